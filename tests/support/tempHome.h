@@ -20,5 +20,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_saved[5];
+    QByteArray m_saved[6];
 };
