@@ -28,7 +28,8 @@ function(qv_add_room_tests room)
     return()
   endif()
   add_executable(${room}_tests ${sources})
-  target_compile_options(${room}_tests PRIVATE ${QV_WARNINGS})
+  target_compile_options(${room}_tests PRIVATE ${QV_WARNINGS}
+                         -include "${PROJECT_SOURCE_DIR}/tests/support/qtPrinters.h")
   target_link_libraries(${room}_tests PRIVATE qvtestsupport ${ARG_DEPENDS})
   gtest_discover_tests(${room}_tests
     DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Base64 with the standard alphabet and padding. With a line length above 0
+// the text is broken into lines of that many characters by the file line end
+// (LF), with none after the last line.
+QString EncodeBase64(const QByteArray &bytes, int lineLength = 0);
+
+// Skips every blank and line end, since stored Base64 may have been wrapped
+// or had its line ends turned into blanks. Padding is optional, but only at
+// the end. Any other character, or a length no bytes can have, gives empty
+// bytes and clears *ok.
+QByteArray DecodeBase64(const QString &text, bool *ok = nullptr);

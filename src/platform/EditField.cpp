@@ -1,0 +1,1261 @@
+#include "platform/EditField.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr QChar kCR = QChar(0x0D);
+constexpr QChar kLF = QChar(0x0A);
+
+// The stored font name and size ride along in each character format, so a
+// run reads back as it was written whatever font this desktop draws it with.
+constexpr int kStoredFont = QTextFormat::UserProperty + 1;
+constexpr int kStoredSize = QTextFormat::UserProperty + 2;
+// A character the text widget would turn into a paragraph break (LF, a
+// literal paragraph separator, the frame markers) goes in as a line separator
+// marked with its own code, and comes back as that code.
+constexpr int kOriginalChar = QTextFormat::UserProperty + 3;
+constexpr QChar kStandIn = QChar::LineSeparator;
+
+bool needsStandIn(QChar c)
+{
+    return c == kLF || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+}
+
+// Line ends from outside (the clipboard) become the system's paragraph break.
+QString toSystemLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    text.replace(kLF, kCR);
+    text.replace(QChar::ParagraphSeparator, kCR);
+    return text;
+}
+
+QString keyText(const QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QString(QChar(9));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    case Qt::Key_Home:
+        return QString(QChar(1));
+    case Qt::Key_End:
+        return QString(QChar(4));
+    case Qt::Key_PageUp:
+        return QString(QChar(11));
+    case Qt::Key_PageDown:
+        return QString(QChar(12));
+    case Qt::Key_Help:
+    case Qt::Key_F1:
+        return QString(QChar(5));
+    case Qt::Key_Period:
+        if (ctrl)
+            return QString(QChar(27));
+        break;
+    default:
+        break;
+    }
+    if (ctrl && event->key() >= 0x20 && event->key() <= 0x7E) {
+        const QChar c(event->key());
+        return QString(event->modifiers() & Qt::ShiftModifier ? c : c.toLower());
+    }
+    return event->text();
+}
+
+bool isTyping(const QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
+}
+
+// What the shown home and the work home both compute for a selection.
+struct SelectionStyle
+{
+    StyleRun first;
+    bool mixedFont = false;
+    bool mixedSize = false;
+    bool allBold = true;
+    bool allItalic = true;
+    bool allUnderline = true;
+    bool any = false;
+
+    void add(const StyleRun &style)
+    {
+        if (!any) {
+            first = style;
+            any = true;
+        } else {
+            mixedFont = mixedFont || style.Font() != first.Font();
+            mixedSize = mixedSize || style.Size() != first.Size();
+        }
+        allBold = allBold && style.Bold();
+        allItalic = allItalic && style.Italic();
+        allUnderline = allUnderline && style.Underline();
+    }
+    static SelectionStyle of(const StyleRun &style)
+    {
+        SelectionStyle s;
+        s.add(style);
+        return s;
+    }
+};
+
+} // namespace
+
+QFont drawingFont(const QString &storedName, int size)
+{
+    QFont font;
+    if (storedName.isEmpty() || storedName.compare(QLatin1String("Geneva"), Qt::CaseInsensitive) == 0 ||
+        storedName.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0) {
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    } else if (storedName.compare(QLatin1String("Monaco"), Qt::CaseInsensitive) == 0) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    } else if (storedName.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0) {
+        font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    } else {
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setFamilies({storedName});
+    }
+    if (size > 0)
+        font.setPointSize(size);
+    return font;
+}
+
+namespace {
+class FieldTextEdit;
+}
+
+struct EditField::Private
+{
+    EditField *q = nullptr;
+
+    // The shown home.
+    QPointer<FieldTextEdit> edit;
+
+    // The work home.
+    ::StyledText text;
+    int selStart = 0;
+    int selLength = 0;
+    // The style an empty selection was given, until the caret moves or the
+    // text changes.
+    std::optional<StyleRun> caretStyle;
+    int scrollPosition = 0;
+    bool visible = true;
+    bool enabled = true;
+    bool readOnly = false;
+
+    QString textFont = QStringLiteral("System");
+    int textSize = 0;
+    Color textColor;
+    Color backColor = RGB(255, 255, 255);
+    bool multiLine = true;
+    bool acceptTabs = true;
+    int limitText = 0;
+
+    // Events wait while the program edits, so each operation reports once.
+    int busy = 0;
+    int styleOnly = 0;
+    bool textPending = false;
+    int lastSelStart = 0;
+    int lastSelLength = 0;
+
+    struct Busy
+    {
+        explicit Busy(Private &p, bool styleOnly = false) : p(p), style(styleOnly)
+        {
+            ++p.busy;
+            if (style)
+                ++p.styleOnly;
+        }
+        ~Busy()
+        {
+            --p.busy;
+            if (style)
+                --p.styleOnly;
+        }
+        Private &p;
+        bool style;
+    };
+
+    // Called after an operation, outside any Busy scope: fires what changed.
+    void settle()
+    {
+        if (busy > 0)
+            return;
+        if (textPending) {
+            textPending = false;
+            if (q->onTextChange)
+                q->onTextChange();
+        }
+        checkSelection();
+    }
+    void checkSelection()
+    {
+        if (busy > 0)
+            return;
+        const int start = q->SelStart();
+        const int length = q->SelLength();
+        if (start == lastSelStart && length == lastSelLength)
+            return;
+        lastSelStart = start;
+        lastSelLength = length;
+        if (q->onSelChange)
+            q->onSelChange();
+    }
+    // From the widget: the user's edits fire at once, the program's wait.
+    void documentChanged()
+    {
+        if (styleOnly > 0)
+            return;
+        textPending = true;
+        settle();
+    }
+
+    int length() const;
+    QTextDocument *document() const;
+
+    // Formats of the shown home.
+    int effectiveSize(int size) const { return size > 0 ? size : textSize; }
+    QString effectiveFont(const QString &font) const { return font.isEmpty() ? textFont : font; }
+    // Mapping a name asks the font database, so a field filled with many
+    // runs asks once per name and size.
+    mutable QHash<QPair<QString, int>, QPair<QStringList, qreal>> drawnFonts;
+    const QPair<QStringList, qreal> &drawn(const QString &font, int size) const
+    {
+        const auto key = qMakePair(font, size);
+        auto it = drawnFonts.find(key);
+        if (it == drawnFonts.end()) {
+            const QFont f = drawingFont(font, size);
+            const qreal points = f.pointSizeF() > 0 ? f.pointSizeF() : 12;
+            it = drawnFonts.insert(
+                key, qMakePair(f.families().isEmpty() ? QStringList{f.family()} : f.families(), points));
+        }
+        return *it;
+    }
+    QTextCharFormat formatOf(const StyleRun &style) const
+    {
+        QTextCharFormat format;
+        const auto &font = drawn(effectiveFont(style.Font()), effectiveSize(style.Size()));
+        format.setFontFamilies(font.first);
+        format.setFontPointSize(font.second);
+        format.setFontWeight(style.Bold() ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(style.Italic());
+        format.setFontUnderline(style.Underline());
+        format.setForeground(style.TextColor().ToQColor());
+        format.setProperty(kStoredFont, style.Font());
+        format.setProperty(kStoredSize, style.Size());
+        return format;
+    }
+    StyleRun styleOf(const QTextCharFormat &format) const
+    {
+        StyleRun style;
+        style.setFont(format.hasProperty(kStoredFont) ? format.stringProperty(kStoredFont) : textFont);
+        style.setSize(format.hasProperty(kStoredSize) ? format.intProperty(kStoredSize) : textSize);
+        style.setBold(format.fontWeight() > QFont::Medium);
+        style.setItalic(format.fontItalic());
+        style.setUnderline(format.fontUnderline());
+        style.setTextColor(format.hasProperty(QTextFormat::ForegroundBrush)
+                               ? Color::FromQColor(format.foreground().color())
+                               : Color());
+        return style;
+    }
+    StyleRun fieldStyle() const
+    {
+        StyleRun style;
+        style.setFont(textFont);
+        style.setSize(textSize);
+        style.setTextColor(textColor);
+        return style;
+    }
+    // The format of the character at pos of the shown text (a paragraph
+    // break's own format included).
+    QTextCharFormat formatAt(int pos) const;
+    // The work home's twin of the widget's typing rule: at the start of a paragraph
+    // that has text, the first character's style; else the one before.
+    StyleRun insertionStyleAt(int pos) const
+    {
+        const QString &t = text.Text();
+        const int p = std::clamp(pos, 0, int(t.size()));
+        const bool paragraphStart = p == 0 || t.at(p - 1) == kCR;
+        if ((paragraphStart && p < t.size() && t.at(p) != kCR) || p == 0)
+            return text.styleAt(p);
+        return text.styleAt(p - 1);
+    }
+    // Inserts system text at the cursor in one format.
+    static void insertSystemText(QTextCursor &cursor, const QString &systemText,
+                                 const QTextCharFormat &format);
+    // Appends at the end of the shown text; a caret there stays where it was.
+    template <typename Fill> void appendShown(Fill fill);
+    // The system text of [from, to) of the shown document.
+    QString shownText(int from, int to) const;
+    // Inserts the runs at the cursor, each in its own format.
+    void insertRuns(QTextCursor &cursor, const ::StyledText &styled) const;
+    SelectionStyle selectionStyle() const;
+    template <typename Apply> void applyToSelection(Apply apply, const QTextCharFormat &delta);
+    void replaceSelection(const QString &systemText);
+    void fieldStyleChanged();
+};
+
+namespace {
+
+class FieldTextEdit : public QTextEdit
+{
+public:
+    FieldTextEdit(EditField::Private &field, QWidget *parent) : QTextEdit(parent), m_field(field) {}
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // Command keys belong to the menus: the field takes none of them
+        // before the menu bar has had its chance.
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QTextEdit::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        EditField &q = *m_field.q;
+        const QString key = keyText(event);
+        if (!key.isEmpty() && q.onKeyDown && q.onKeyDown(key)) {
+            event->accept();
+            return;
+        }
+        const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (isReturn && !m_field.multiLine) {
+            event->ignore();
+            return;
+        }
+        if (isReadOnly()) {
+            QTextEdit::keyPressEvent(event);
+            return;
+        }
+        const bool typing = isTyping(event) || (isReturn && !(event->modifiers() & Qt::ControlModifier));
+        if (typing) {
+            const QString typed = isReturn ? QString(kCR) : event->text();
+            if (m_field.limitText > 0 &&
+                m_field.length() - q.SelLength() + int(typed.size()) > m_field.limitText) {
+                QApplication::beep();
+                event->accept();
+                return;
+            }
+            // Typing over a selection takes the style of its first character;
+            // Return always makes a paragraph, never a line break.
+            if (textCursor().hasSelection() || isReturn) {
+                m_field.replaceSelection(typed);
+                ensureCursorVisible();
+                event->accept();
+                return;
+            }
+        }
+        QTextEdit::keyPressEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        EditField &q = *m_field.q;
+        if (q.onMouseDown) {
+            const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+            if (q.onMouseDown(at.x(), at.y())) {
+                event->accept();
+                return;
+            }
+        }
+        QTextEdit::mousePressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QTextEdit::focusInEvent(event);
+        if (m_field.q->onGotFocus)
+            m_field.q->onGotFocus();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QTextEdit::focusOutEvent(event);
+        if (m_field.q->onLostFocus)
+            m_field.q->onLostFocus();
+    }
+
+    // Only characters come in from outside, styled as typing would be.
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (source->hasText())
+            m_field.replaceSelection(toSystemLineEnds(source->text()));
+    }
+
+private:
+    EditField::Private &m_field;
+};
+
+} // namespace
+
+int EditField::Private::length() const
+{
+    return edit ? document()->characterCount() - 1 : text.Length();
+}
+
+QTextDocument *EditField::Private::document() const
+{
+    return edit->document();
+}
+
+QTextCharFormat EditField::Private::formatAt(int pos) const
+{
+    const QTextBlock block = document()->findBlock(pos);
+    if (!block.isValid())
+        return {};
+    if (pos == block.position() + block.length() - 1)
+        return block.next().isValid() ? block.next().charFormat() : block.charFormat();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (pos < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return block.charFormat();
+}
+
+void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &systemText,
+                                          const QTextCharFormat &format)
+{
+    qsizetype from = 0;
+    const qsizetype n = systemText.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = systemText.at(i);
+        if (c != kCR && !needsStandIn(c))
+            continue;
+        if (i > from)
+            cursor.insertText(systemText.mid(from, i - from), format);
+        if (c == kCR) {
+            cursor.insertBlock(cursor.blockFormat(), format);
+        } else {
+            QTextCharFormat marked = format;
+            marked.setProperty(kOriginalChar, int(c.unicode()));
+            cursor.insertText(QString(kStandIn), marked);
+        }
+        from = i + 1;
+    }
+    if (n > from)
+        cursor.insertText(from == 0 ? systemText : systemText.mid(from), format);
+}
+
+template <typename Fill> void EditField::Private::appendShown(Fill fill)
+{
+    // Copies of a cursor share its position, so the numbers are kept.
+    const int anchor = edit->textCursor().anchor();
+    const int position = edit->textCursor().position();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    fill(cursor);
+    cursor.endEditBlock();
+    QTextCursor now = edit->textCursor();
+    if (now.anchor() != anchor || now.position() != position) {
+        now.setPosition(anchor);
+        now.setPosition(position, QTextCursor::KeepAnchor);
+        edit->setTextCursor(now);
+    }
+}
+
+QString EditField::Private::shownText(int from, int to) const
+{
+    QTextDocument *doc = document();
+    QString raw;
+    if (from == 0 && to == length()) {
+        raw = doc->toRawText();
+    } else {
+        QTextCursor cursor(doc);
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        raw = cursor.selectedText();
+    }
+    raw.replace(QChar::ParagraphSeparator, kCR);
+    if (!raw.contains(kStandIn))
+        return raw;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.hasProperty(kOriginalChar))
+                continue;
+            const QChar original(format.intProperty(kOriginalChar));
+            const int first = std::max(fragment.position(), from);
+            const int last = std::min(fragment.position() + fragment.length(), to);
+            for (int i = first; i < last; ++i) {
+                if (raw.at(i - from) == kStandIn)
+                    raw[i - from] = original;
+            }
+        }
+    }
+    return raw;
+}
+
+void EditField::Private::insertRuns(QTextCursor &cursor, const ::StyledText &styled) const
+{
+    const QString &all = styled.Text();
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        const Range range = styled.StyleRunRange(i);
+        if (range.Length > 0)
+            insertSystemText(cursor, all.mid(range.StartPos, range.Length),
+                             formatOf(styled.styleAt(range.StartPos)));
+    }
+}
+
+SelectionStyle EditField::Private::selectionStyle() const
+{
+    const int start = q->SelStart();
+    const int end = start + q->SelLength();
+    // A run without a font or size has the field's, and is compared so.
+    auto effective = [this](StyleRun style) {
+        style.setFont(effectiveFont(style.Font()));
+        style.setSize(effectiveSize(style.Size()));
+        return style;
+    };
+    if (start == end) {
+        if (edit)
+            return SelectionStyle::of(effective(styleOf(edit->currentCharFormat())));
+        return SelectionStyle::of(effective(caretStyle ? *caretStyle : insertionStyleAt(start)));
+    }
+    SelectionStyle result;
+    if (edit) {
+        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.position() + fragment.length() > start && fragment.position() < end)
+                    result.add(effective(styleOf(fragment.charFormat())));
+            }
+        }
+        if (!result.any)
+            result.add(effective(styleOf(formatAt(start))));
+        return result;
+    }
+    const QString &t = text.Text();
+    for (int i = text.RunIndexAt(start); i >= 0 && i < text.StyleRunCount(); ++i) {
+        const Range range = text.StyleRunRange(i);
+        if (range.StartPos >= end)
+            break;
+        const int from = std::max(range.StartPos, start);
+        const int to = std::min(range.EndPos(), end);
+        bool onlyBreaks = true;
+        for (int k = from; k < to && onlyBreaks; ++k)
+            onlyBreaks = t.at(k) == kCR;
+        if (from < to && !onlyBreaks)
+            result.add(effective(text.styleAt(from)));
+    }
+    if (!result.any)
+        result.add(effective(text.styleAt(start)));
+    return result;
+}
+
+template <typename Apply> void EditField::Private::applyToSelection(Apply apply, const QTextCharFormat &delta)
+{
+    {
+        Busy busyScope(*this, true);
+        if (edit) {
+            QTextCursor cursor = edit->textCursor();
+            if (cursor.hasSelection())
+                cursor.mergeCharFormat(delta);
+            else
+                edit->mergeCurrentCharFormat(delta);
+        } else if (selLength > 0) {
+            apply(text, selStart, selLength);
+        } else {
+            StyleRun style = caretStyle ? *caretStyle : insertionStyleAt(selStart);
+            ::StyledText one;
+            one.AppendStyleRun(style);
+            apply(one, 0, 1);
+            caretStyle = one.styleAt(0);
+        }
+    }
+    settle();
+}
+
+void EditField::Private::replaceSelection(const QString &systemText)
+{
+    const int start = q->SelStart();
+    const int removed = q->SelLength();
+    {
+        Busy busyScope(*this);
+        if (edit) {
+            QTextCursor cursor = edit->textCursor();
+            const QTextCharFormat format = removed > 0 ? formatAt(start) : cursor.charFormat();
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+            insertSystemText(cursor, systemText, format);
+            cursor.endEditBlock();
+            edit->setTextCursor(cursor);
+        } else {
+            const StyleRun style =
+                removed > 0 ? text.styleAt(start) : (caretStyle ? *caretStyle : insertionStyleAt(start));
+            text.replaceText(start, removed, systemText, style);
+            selStart = start + int(systemText.size());
+            selLength = 0;
+            caretStyle.reset();
+        }
+        textPending = textPending || removed > 0 || !systemText.isEmpty();
+    }
+    settle();
+}
+
+EditField::EditField() : d(std::make_unique<Private>())
+{
+    d->q = this;
+    d->fieldStyleChanged();
+}
+
+EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
+{
+    d->q = this;
+    auto *edit = new FieldTextEdit(*d, parent);
+    d->edit = edit;
+    edit->setAcceptRichText(false);
+    edit->setTabChangesFocus(!d->acceptTabs);
+    QTextDocument *doc = edit->document();
+    doc->setUndoRedoEnabled(false);
+    d->fieldStyleChanged();
+    QObject::connect(doc, &QTextDocument::contentsChange, edit,
+                     [this](int, int, int) { d->documentChanged(); });
+    QObject::connect(edit, &QTextEdit::cursorPositionChanged, edit, [this] { d->checkSelection(); });
+    QObject::connect(edit, &QTextEdit::selectionChanged, edit, [this] { d->checkSelection(); });
+}
+
+EditField::~EditField()
+{
+    // The widget's handlers point back here, so it goes first.
+    delete d->edit.data();
+}
+
+QWidget *EditField::widget() const
+{
+    return d->edit.data();
+}
+
+QString EditField::Text() const
+{
+    if (!d->edit)
+        return d->text.Text();
+    return d->shownText(0, d->length());
+}
+
+void EditField::setText(const QString &text)
+{
+    ::StyledText styled;
+    styled.AppendStyleRun(d->fieldStyle().withText(text));
+    setStyledText(styled);
+}
+
+::StyledText EditField::StyledText() const
+{
+    ::StyledText result;
+    StyleRun current;
+    QString pending;
+    bool have = false;
+    auto add = [&](const QString &chars, const StyleRun &style) {
+        if (have && !style.sameStyle(current)) {
+            result.AppendStyleRun(current.withText(pending));
+            pending.clear();
+        }
+        if (!have || !style.sameStyle(current))
+            current = style;
+        have = true;
+        pending += chars;
+    };
+    if (!d->edit) {
+        for (int i = 0; i < d->text.StyleRunCount(); ++i) {
+            const Range range = d->text.StyleRunRange(i);
+            if (range.Length > 0)
+                add(d->text.Text().mid(range.StartPos, range.Length), d->text.styleAt(range.StartPos));
+        }
+        if (!have)
+            add(QString(), d->text.styleAt(0));
+    } else {
+        QTextDocument *doc = d->document();
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                QString chars = fragment.text();
+                if (format.hasProperty(kOriginalChar))
+                    chars.replace(kStandIn, QChar(format.intProperty(kOriginalChar)));
+                add(chars, d->styleOf(format));
+            }
+            if (block.next().isValid())
+                add(QString(kCR), d->styleOf(block.next().charFormat()));
+        }
+        if (!have)
+            add(QString(), d->styleOf(doc->begin().charFormat()));
+    }
+    result.AppendStyleRun(current.withText(pending));
+    return result;
+}
+
+void EditField::setStyledText(const ::StyledText &styled)
+{
+    {
+        Private::Busy busy(*d);
+        if (d->edit) {
+            FieldTextEdit *edit = d->edit;
+            const bool updates = edit->updatesEnabled();
+            edit->setUpdatesEnabled(false);
+            QTextDocument *doc = d->document();
+            QTextCursor cursor(doc);
+            // A document cleared and filled in one edit is a new text to the
+            // layout, which then lays it out lazily, a screenful at a time,
+            // instead of all at once; a change after the filling, while that
+            // goes on, may leave a paragraph unlaid. The widget's own cursor
+            // is set aside meanwhile: left in the text it would ride to the
+            // end, and moving it back from there lays out the whole text.
+            edit->setTextCursor(QTextCursor());
+            cursor.beginEditBlock();
+            doc->clear();
+            // Typing into an empty first paragraph takes this format.
+            const QTextCharFormat first = d->formatOf(styled.styleAt(0));
+            cursor.setBlockCharFormat(first);
+            d->insertRuns(cursor, styled);
+            cursor.endEditBlock();
+            edit->setTextCursor(QTextCursor(doc));
+            if (styled.Length() == 0)
+                edit->setCurrentCharFormat(first);
+            edit->setUpdatesEnabled(updates);
+        } else {
+            d->text = styled;
+            if (d->text.StyleRunCount() == 0)
+                d->text.setText(QString());
+            d->selStart = 0;
+            d->selLength = 0;
+            d->caretStyle.reset();
+        }
+        d->textPending = true;
+    }
+    d->settle();
+}
+
+void EditField::AppendText(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    {
+        Private::Busy busy(*d);
+        if (d->edit) {
+            d->appendShown([&text](QTextCursor &cursor) {
+                const QTextCharFormat format = cursor.charFormat();
+                Private::insertSystemText(cursor, text, format);
+            });
+        } else {
+            const int end = d->text.Length();
+            d->text.replaceText(end, 0, text, d->insertionStyleAt(end));
+        }
+        d->textPending = true;
+    }
+    d->settle();
+}
+
+void EditField::AppendStyleRun(const StyleRun &run)
+{
+    ::StyledText one;
+    one.AppendStyleRun(run);
+    AppendStyledText(one);
+}
+
+void EditField::AppendStyledText(const ::StyledText &styled)
+{
+    if (styled.StyleRunCount() == 0)
+        return;
+    {
+        Private::Busy busy(*d);
+        if (d->edit) {
+            d->appendShown([this, &styled](QTextCursor &cursor) { d->insertRuns(cursor, styled); });
+        } else {
+            if (d->text.Length() == 0)
+                d->text = styled;
+            else
+                d->text.AppendStyledText(styled);
+        }
+        d->textPending = d->textPending || styled.Length() > 0;
+    }
+    d->settle();
+}
+
+int EditField::SelStart() const
+{
+    if (d->edit)
+        return d->edit->textCursor().selectionStart();
+    return d->selStart;
+}
+
+int EditField::SelLength() const
+{
+    if (d->edit) {
+        const QTextCursor cursor = d->edit->textCursor();
+        return cursor.selectionEnd() - cursor.selectionStart();
+    }
+    return d->selLength;
+}
+
+void EditField::setSelStart(int start)
+{
+    const int at = std::clamp(start, 0, d->length());
+    if (d->edit) {
+        QTextCursor cursor = d->edit->textCursor();
+        cursor.setPosition(at);
+        d->edit->setTextCursor(cursor);
+    } else {
+        d->selStart = at;
+        d->selLength = 0;
+        d->caretStyle.reset();
+    }
+    d->checkSelection();
+}
+
+void EditField::setSelLength(int length)
+{
+    const int start = SelStart();
+    const int end = int(std::clamp<qint64>(qint64(start) + std::max(0, length), start, d->length()));
+    if (d->edit) {
+        QTextCursor cursor = d->edit->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        d->edit->setTextCursor(cursor);
+    } else {
+        d->selLength = end - start;
+        d->caretStyle.reset();
+    }
+    d->checkSelection();
+}
+
+QString EditField::SelText() const
+{
+    const int start = SelStart();
+    const int length = SelLength();
+    if (length == 0)
+        return {};
+    if (!d->edit)
+        return d->text.Text().mid(start, length);
+    return d->shownText(start, start + length);
+}
+
+void EditField::setSelText(const QString &text)
+{
+    d->replaceSelection(text);
+}
+
+void EditField::InsertStyledText(const ::StyledText &styled)
+{
+    const int start = SelStart();
+    const int removed = SelLength();
+    {
+        Private::Busy busy(*d);
+        if (d->edit) {
+            QTextCursor cursor = d->edit->textCursor();
+            cursor.beginEditBlock();
+            cursor.removeSelectedText();
+            d->insertRuns(cursor, styled);
+            cursor.endEditBlock();
+            d->edit->setTextCursor(cursor);
+        } else {
+            if (removed > 0)
+                d->text.replaceText(start, removed, QString(), d->text.styleAt(start));
+            d->text.insertStyledText(start, styled);
+            d->selStart = start + styled.Length();
+            d->selLength = 0;
+            d->caretStyle.reset();
+        }
+        d->textPending = d->textPending || removed > 0 || styled.Length() > 0;
+    }
+    d->settle();
+}
+
+void EditField::SelectAll()
+{
+    setSelStart(0);
+    setSelLength(d->length());
+}
+
+bool EditField::SelBold() const
+{
+    return d->selectionStyle().allBold;
+}
+
+bool EditField::SelItalic() const
+{
+    return d->selectionStyle().allItalic;
+}
+
+bool EditField::SelUnderline() const
+{
+    return d->selectionStyle().allUnderline;
+}
+
+Color EditField::SelTextColor() const
+{
+    return d->selectionStyle().first.TextColor();
+}
+
+QString EditField::SelTextFont() const
+{
+    const SelectionStyle s = d->selectionStyle();
+    return s.mixedFont ? QString() : s.first.Font();
+}
+
+int EditField::SelTextSize() const
+{
+    const SelectionStyle s = d->selectionStyle();
+    return s.mixedSize ? -1 : s.first.Size();
+}
+
+void EditField::setSelBold(bool value)
+{
+    QTextCharFormat delta;
+    delta.setFontWeight(value ? QFont::Bold : QFont::Normal);
+    d->applyToSelection([value](::StyledText &t, int s, int n) { t.setBold(s, n, value); }, delta);
+}
+
+void EditField::setSelItalic(bool value)
+{
+    QTextCharFormat delta;
+    delta.setFontItalic(value);
+    d->applyToSelection([value](::StyledText &t, int s, int n) { t.setItalic(s, n, value); }, delta);
+}
+
+void EditField::setSelUnderline(bool value)
+{
+    QTextCharFormat delta;
+    delta.setFontUnderline(value);
+    d->applyToSelection([value](::StyledText &t, int s, int n) { t.setUnderline(s, n, value); }, delta);
+}
+
+void EditField::setSelTextColor(const Color &value)
+{
+    QTextCharFormat delta;
+    delta.setForeground(value.ToQColor());
+    d->applyToSelection([value](::StyledText &t, int s, int n) { t.setTextColor(s, n, value); }, delta);
+}
+
+void EditField::setSelTextFont(const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    QTextCharFormat delta;
+    delta.setFontFamilies(d->drawn(value, 0).first);
+    delta.setProperty(kStoredFont, value);
+    d->applyToSelection([&value](::StyledText &t, int s, int n) { t.setFont(s, n, value); }, delta);
+}
+
+void EditField::setSelTextSize(int value)
+{
+    if (value < 0)
+        return;
+    QTextCharFormat delta;
+    delta.setFontPointSize(d->drawn(d->textFont, d->effectiveSize(value)).second);
+    delta.setProperty(kStoredSize, value);
+    d->applyToSelection([value](::StyledText &t, int s, int n) { t.setSize(s, n, value); }, delta);
+}
+
+void EditField::ToggleSelectionBold()
+{
+    setSelBold(!SelBold());
+}
+
+void EditField::ToggleSelectionItalic()
+{
+    setSelItalic(!SelItalic());
+}
+
+void EditField::ToggleSelectionUnderline()
+{
+    setSelUnderline(!SelUnderline());
+}
+
+void EditField::Private::fieldStyleChanged()
+{
+    if (edit)
+        document()->setDefaultFont(drawingFont(textFont, textSize));
+    if (length() > 0)
+        return;
+    // An empty field types in its own style.
+    Busy busyScope(*this, true);
+    if (edit) {
+        const QTextCharFormat format = formatOf(fieldStyle());
+        QTextCursor cursor(document());
+        cursor.setBlockCharFormat(format);
+        edit->setCurrentCharFormat(format);
+    } else {
+        text = ::StyledText();
+        text.AppendStyleRun(fieldStyle());
+        caretStyle.reset();
+    }
+}
+
+QString EditField::TextFont() const
+{
+    return d->textFont;
+}
+
+void EditField::setTextFont(const QString &font)
+{
+    d->textFont = font;
+    d->fieldStyleChanged();
+}
+
+int EditField::TextSize() const
+{
+    return d->textSize;
+}
+
+void EditField::setTextSize(int size)
+{
+    d->textSize = std::max(0, size);
+    d->fieldStyleChanged();
+}
+
+Color EditField::TextColor() const
+{
+    return d->textColor;
+}
+
+void EditField::setTextColor(const Color &color)
+{
+    d->textColor = color;
+    d->fieldStyleChanged();
+}
+
+bool EditField::ReadOnly() const
+{
+    return d->edit ? d->edit->isReadOnly() : d->readOnly;
+}
+
+void EditField::setReadOnly(bool readOnly)
+{
+    d->readOnly = readOnly;
+    if (d->edit)
+        d->edit->setReadOnly(readOnly);
+}
+
+Color EditField::BackColor() const
+{
+    return d->backColor;
+}
+
+void EditField::setBackColor(const Color &color)
+{
+    d->backColor = color;
+    if (d->edit) {
+        QPalette palette = d->edit->palette();
+        palette.setColor(QPalette::Base, color.ToQColor());
+        d->edit->setPalette(palette);
+    }
+}
+
+bool EditField::Visible() const
+{
+    return d->edit ? !d->edit->isHidden() : d->visible;
+}
+
+void EditField::setVisible(bool visible)
+{
+    d->visible = visible;
+    if (d->edit)
+        d->edit->setVisible(visible);
+}
+
+bool EditField::Enabled() const
+{
+    return d->edit ? d->edit->isEnabled() : d->enabled;
+}
+
+void EditField::setEnabled(bool enabled)
+{
+    d->enabled = enabled;
+    if (d->edit)
+        d->edit->setEnabled(enabled);
+}
+
+bool EditField::MultiLine() const
+{
+    return d->multiLine;
+}
+
+void EditField::setMultiLine(bool multiLine)
+{
+    d->multiLine = multiLine;
+    if (d->edit) {
+        d->edit->setLineWrapMode(multiLine ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        d->edit->setVerticalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        d->edit->setHorizontalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
+}
+
+bool EditField::AcceptTabs() const
+{
+    return d->acceptTabs;
+}
+
+void EditField::setAcceptTabs(bool accept)
+{
+    d->acceptTabs = accept;
+    if (d->edit)
+        d->edit->setTabChangesFocus(!accept);
+}
+
+int EditField::LimitText() const
+{
+    return d->limitText;
+}
+
+void EditField::setLimitText(int limit)
+{
+    d->limitText = std::max(0, limit);
+}
+
+void EditField::SetFocus()
+{
+    if (d->edit)
+        d->edit->setFocus(Qt::OtherFocusReason);
+}
+
+void EditField::Refresh()
+{
+    if (d->edit)
+        d->edit->viewport()->update();
+}
+
+void EditField::Copy()
+{
+    if (SelLength() == 0)
+        return;
+    QString text = SelText();
+    text.replace(kCR, kLF);
+    QApplication::clipboard()->setText(text);
+}
+
+void EditField::Cut()
+{
+    if (SelLength() == 0 || ReadOnly())
+        return;
+    Copy();
+    Clear();
+}
+
+void EditField::Paste()
+{
+    if (ReadOnly())
+        return;
+    const QString text = QApplication::clipboard()->text();
+    if (!text.isEmpty())
+        d->replaceSelection(toSystemLineEnds(text));
+}
+
+void EditField::Clear()
+{
+    if (SelLength() > 0 && !ReadOnly())
+        d->replaceSelection(QString());
+}
+
+int EditField::LineNumAtCharPos(int pos) const
+{
+    const int at = std::clamp(pos, 0, d->length());
+    if (!d->edit) {
+        const QString &t = d->text.Text();
+        return int(std::count(t.begin(), t.begin() + at, kCR));
+    }
+    QTextDocument *doc = d->document();
+    const QTextBlock block = doc->findBlock(at);
+    doc->documentLayout()->blockBoundingRect(block);
+    const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
+    return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
+}
+
+int EditField::CharPosAtLineNum(int line) const
+{
+    if (line <= 0)
+        return 0;
+    if (!d->edit) {
+        const QString &t = d->text.Text();
+        int seen = 0;
+        for (int i = 0; i < t.size(); ++i) {
+            if (t.at(i) == kCR && ++seen == line)
+                return i + 1;
+        }
+        return int(t.size());
+    }
+    // Lays out only as far as the line asked for.
+    QTextDocument *doc = d->document();
+    int seen = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        doc->documentLayout()->blockBoundingRect(block);
+        const int count = block.layout()->lineCount();
+        if (line < seen + count)
+            return block.position() + block.layout()->lineAt(line - seen).textStart();
+        seen += count;
+    }
+    return d->length();
+}
+
+int EditField::ScrollPosition() const
+{
+    if (!d->edit)
+        return d->scrollPosition;
+    const QTextCursor top = d->edit->cursorForPosition(QPoint(0, 0));
+    return LineNumAtCharPos(top.position());
+}
+
+void EditField::setScrollPosition(int line)
+{
+    d->scrollPosition = std::max(0, line);
+    if (!d->edit)
+        return;
+    const int pos = CharPosAtLineNum(d->scrollPosition);
+    QTextDocument *doc = d->document();
+    const QTextBlock block = doc->findBlock(pos);
+    const QRectF rect = doc->documentLayout()->blockBoundingRect(block);
+    const QTextLine textLine = block.layout()->lineForTextPosition(pos - block.position());
+    const qreal y = rect.top() + (textLine.isValid() ? textLine.y() : 0);
+    d->edit->verticalScrollBar()->setValue(int(y));
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/StyledText.h"
+
+#include <functional>
+#include <memory>
+#include <QString>
+
+class QFont;
+class QWidget;
+
+// A styled text field with one interface and two homes. A field made with a
+// parent widget is shown: it edits in a text widget owned by that parent. A
+// field made without one is a work field: it keeps its text and runs in a
+// StyledText, so passes over a whole book never fill or lay out a widget.
+//
+// Both homes speak the system's text model: CR ends a paragraph, and every
+// other character (TAB, LF, character 0) is kept as it is. Positions and
+// lengths are QString indexes of Text(), 0-based.
+//
+// Events fire in both homes, for the user's edits and for the program's alike:
+// onTextChange once per operation that changes characters (style-only changes
+// do not count: whoever restyles says so itself), onSelChange whenever the
+// selection's start or length ends up different from what it was.
+class EditField
+{
+public:
+    // A work field, with no widget.
+    EditField();
+    // A shown field inside parent.
+    explicit EditField(QWidget *parent);
+    ~EditField();
+    EditField(const EditField &) = delete;
+    EditField &operator=(const EditField &) = delete;
+
+    // The widget of a shown field, for the window's layout; nullptr in a work field.
+    QWidget *widget() const;
+
+    QString Text() const;
+    // Discards the styles: the text takes the field's own font, size and colour.
+    void setText(const QString &text);
+    // A copy of the field's runs; neighbouring runs of one style read as one
+    // and empty runs are left out (an empty field gives one empty run in the
+    // style it was last given). Changes to the copy reach the field only
+    // through setStyledText.
+    ::StyledText StyledText() const;
+    // Replaces text and styles in one pass; the selection goes to the start.
+    void setStyledText(const ::StyledText &styled);
+    // Appending keeps the selection where it is.
+    void AppendText(const QString &text);
+    void AppendStyleRun(const StyleRun &run);
+    void AppendStyledText(const ::StyledText &styled);
+
+    int SelStart() const;
+    // Moves the caret to start, with nothing selected.
+    void setSelStart(int start);
+    int SelLength() const;
+    // Selects length characters from SelStart (clipped to the text).
+    void setSelLength(int length);
+    QString SelText() const;
+    // Replaces the selection, or inserts at the caret, leaving the caret after
+    // the new text. The new text takes the style of the first selected
+    // character, or the style typing at the caret would take.
+    void setSelText(const QString &text);
+    // The same with styled text, which keeps its own runs.
+    void InsertStyledText(const ::StyledText &styled);
+    void SelectAll();
+
+    // The selection's style. On an empty selection: the style typing would
+    // take (setting it changes that style only). On a mixed selection: the
+    // font is "" and the size -1; bold, italic and underline are true only
+    // when every character has them; the colour is the first character's.
+    // Paragraph breaks do not count. Writing the mixed signals back ("" or a
+    // negative size) leaves fonts or sizes as they are.
+    bool SelBold() const;
+    void setSelBold(bool value);
+    bool SelItalic() const;
+    void setSelItalic(bool value);
+    bool SelUnderline() const;
+    void setSelUnderline(bool value);
+    Color SelTextColor() const;
+    void setSelTextColor(const Color &value);
+    QString SelTextFont() const;
+    void setSelTextFont(const QString &value);
+    int SelTextSize() const;
+    void setSelTextSize(int value);
+    // Unless every character already has it, all get it; otherwise none.
+    void ToggleSelectionBold();
+    void ToggleSelectionItalic();
+    void ToggleSelectionUnderline();
+
+    // The field's own style, taken by text set through setText and by runs
+    // without a font (or with size 0).
+    QString TextFont() const;
+    void setTextFont(const QString &font);
+    int TextSize() const;
+    void setTextSize(int size);
+    Color TextColor() const;
+    void setTextColor(const Color &color);
+
+    bool ReadOnly() const;
+    void setReadOnly(bool readOnly);
+    Color BackColor() const;
+    void setBackColor(const Color &color);
+    bool Visible() const;
+    void setVisible(bool visible);
+    bool Enabled() const;
+    void setEnabled(bool enabled);
+    // A one-line field leaves Return and Enter to its window (after KeyDown).
+    bool MultiLine() const;
+    void setMultiLine(bool multiLine);
+    // Without AcceptTabs, Tab moves the focus and never reaches KeyDown.
+    bool AcceptTabs() const;
+    void setAcceptTabs(bool accept);
+    // Typing stops at this many characters; 0 = no limit.
+    int LimitText() const;
+    void setLimitText(int limit);
+    void SetFocus();
+    void Refresh();
+
+    void Cut();
+    void Copy();
+    void Paste();
+    void Clear();
+
+    // Lines: a shown field counts the lines as laid out on screen; a work
+    // field counts paragraphs. Both are 0-based, and both agree whenever no
+    // paragraph wraps. A line past the last gives the end of the text.
+    int LineNumAtCharPos(int pos) const;
+    int CharPosAtLineNum(int line) const;
+    // The top visible line; a work field only remembers it.
+    int ScrollPosition() const;
+    void setScrollPosition(int line);
+
+    std::function<void()> onTextChange;
+    std::function<void()> onSelChange;
+    // The key as text: Return chr(13), Enter chr(3), Escape chr(27) (also
+    // Ctrl+.), Tab chr(9), Backspace chr(8), forward Delete chr(127), arrows
+    // left, right, up, down chr(28) to chr(31), Home chr(1), End chr(4), Page
+    // Up chr(11), Page Down chr(12), Help (F1) chr(5); other keys as typed
+    // (with Ctrl held, the key's own character). Returning true swallows it.
+    std::function<bool(const QString &key)> onKeyDown;
+    // Field coordinates; returning true keeps the click from the field.
+    std::function<bool(int x, int y)> onMouseDown;
+    std::function<void()> onGotFocus;
+    std::function<void()> onLostFocus;
+
+    struct Private;
+
+private:
+    std::unique_ptr<Private> d;
+};
+
+// The font this desktop draws a stored font name with: Geneva, System and no
+// name as the desktop's sans font, Monaco as its monospace font, SmallSystem
+// as its small font; other names as they are. A size of 0 or less keeps the
+// mapped font's own size.
+QFont drawingFont(const QString &storedName, int size);

@@ -1,0 +1,46 @@
+#include "platform/FileDialogs.h"
+
+#include "platform/ModalAnswers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace {
+
+QString startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+} // namespace
+
+QString GetOpenFolderItemPath(const QString &filter)
+{
+    const QString what = QStringLiteral("Open: ") + filter;
+    ModalAnswers::record(ModalAnswers::Kind::File, what);
+    if (auto answer = ModalAnswers::takePath(what))
+        return *answer;
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), startFolder(), filter);
+}
+
+QString GetSaveFolderItemPath(const QString &filter, const QString &defaultName)
+{
+    const QString what = QStringLiteral("Save: ") + defaultName;
+    ModalAnswers::record(ModalAnswers::Kind::File, what, filter);
+    if (auto answer = ModalAnswers::takePath(what))
+        return *answer;
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
+                                        QDir(startFolder()).filePath(defaultName), filter);
+}
+
+QString SelectFolderPath(const QString &prompt)
+{
+    const QString what = QStringLiteral("Folder: ") + prompt;
+    ModalAnswers::record(ModalAnswers::Kind::File, what);
+    if (auto answer = ModalAnswers::takePath(what))
+        return *answer;
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt, startFolder());
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The file dialogs, as paths: empty when the user cancels. Filters are Qt name
+// filters ("Documents (*.qvx);;All files (*)"), empty for every file.
+
+QString GetOpenFolderItemPath(const QString &filter = {});
+// The name the user types is used exactly, with no extension added; the
+// dialog itself asks before replacing a file.
+QString GetSaveFolderItemPath(const QString &filter, const QString &defaultName);
+QString SelectFolderPath(const QString &prompt = {});

@@ -1,0 +1,135 @@
+#include "platform/Keyboard.h"
+
+#include <optional>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+
+std::optional<Qt::KeyboardModifiers> gTestModifiers;
+bool gCancelled = false;
+
+class CancelWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape ||
+                (key->key() == Qt::Key_Period && (key->modifiers() & Qt::ControlModifier)))
+                gCancelled = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QPointer<CancelWatcher> gWatcher;
+
+Qt::KeyboardModifiers atEvent()
+{
+    return gTestModifiers ? *gTestModifiers : QGuiApplication::keyboardModifiers();
+}
+
+Qt::KeyboardModifiers now()
+{
+    return gTestModifiers ? *gTestModifiers : QGuiApplication::queryKeyboardModifiers();
+}
+
+} // namespace
+
+bool Keyboard::CommandKey()
+{
+    return atEvent().testFlag(Qt::ControlModifier);
+}
+
+bool Keyboard::OptionKey()
+{
+    return atEvent().testFlag(Qt::AltModifier);
+}
+
+bool Keyboard::ShiftKey()
+{
+    return atEvent().testFlag(Qt::ShiftModifier);
+}
+
+bool Keyboard::ControlKey()
+{
+    return atEvent().testFlag(Qt::MetaModifier);
+}
+
+bool Keyboard::AsyncCommandKey()
+{
+    return now().testFlag(Qt::ControlModifier);
+}
+
+bool Keyboard::AsyncOptionKey()
+{
+    return now().testFlag(Qt::AltModifier);
+}
+
+bool Keyboard::AsyncShiftKey()
+{
+    return now().testFlag(Qt::ShiftModifier);
+}
+
+bool Keyboard::AsyncControlKey()
+{
+    return now().testFlag(Qt::MetaModifier);
+}
+
+bool Keyboard::UserCancelled()
+{
+    watchForCancel();
+    const bool cancelled = gCancelled;
+    gCancelled = false;
+    return cancelled;
+}
+
+void Keyboard::watchForCancel()
+{
+    if (gWatcher || !QCoreApplication::instance())
+        return;
+    gWatcher = new CancelWatcher(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(gWatcher);
+}
+
+QString Keyboard::keyText(const QKeyEvent &event)
+{
+    static const struct
+    {
+        int key;
+        char16_t code;
+    } kSpecial[] = {{Qt::Key_Escape, 27}, {Qt::Key_Return, 13},   {Qt::Key_Enter, 3},     {Qt::Key_Tab, 9},
+                    {Qt::Key_Backtab, 9}, {Qt::Key_Backspace, 8}, {Qt::Key_Delete, 127},  {Qt::Key_Left, 28},
+                    {Qt::Key_Right, 29},  {Qt::Key_Up, 30},       {Qt::Key_Down, 31},     {Qt::Key_Home, 1},
+                    {Qt::Key_End, 4},     {Qt::Key_PageUp, 11},   {Qt::Key_PageDown, 12}, {Qt::Key_F1, 5},
+                    {Qt::Key_Help, 5}};
+    for (const auto &special : kSpecial) {
+        if (event.key() == special.key)
+            return QString(QChar(special.code));
+    }
+    const QString text = event.text();
+    // With Ctrl held the desktop reports a control character; the handlers
+    // want the letter itself.
+    if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z && (text.isEmpty() || text.at(0) < QChar(32))) {
+        const QChar letter(event.key());
+        return QString((event.modifiers() & Qt::ShiftModifier) ? letter : letter.toLower());
+    }
+    return text.left(1);
+}
+
+void Keyboard::setTestModifiers(Qt::KeyboardModifiers modifiers)
+{
+    gTestModifiers = modifiers;
+}
+
+void Keyboard::clearTestModifiers()
+{
+    gTestModifiers.reset();
+}

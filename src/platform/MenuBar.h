@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/MenuItem.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+class QKeyEvent;
+class QMenuBar;
+class QWidget;
+
+// The one model of the menus, shown in the menu bar of every document
+// window. A command goes to the focused control's handlers, then to the
+// front window's, then to the application's (bound here), then to the
+// item's own onAction; the first that handles it ends the line. While a
+// modal window runs, only that window's own handlers are asked.
+class MenuBar : public MenuItem
+{
+    Q_OBJECT
+public:
+    MenuBar();
+    ~MenuBar() override;
+
+    // The application's handler for the items called name (any case).
+    void bindHandler(const QString &name, MenuHandler handler);
+
+    // Brings the menus up to date: every item that does not AutoEnable is
+    // disabled, then the focused control's rule, the front window's
+    // onEnableMenuItems and the application's run. This happens before each
+    // menu opens and before each command key is acted on.
+    void EnableMenuItems();
+
+    // What a click on the item or its command key does: enabling first,
+    // then the handlers if the item is still enabled. False when the item
+    // was disabled (the command did not happen).
+    bool invoke(MenuItem *item);
+    // Hands a command to the handlers without the enabling step.
+    bool dispatch(const QString &name, int index = -1, MenuItem *item = nullptr);
+
+    // The visible, reachable item whose command key this key event is.
+    MenuItem *itemForKey(const QKeyEvent &event) const;
+    // A key pressed in one of our windows: true when it was a command key
+    // of an enabled item and so was used up.
+    bool handleKeyPress(const QKeyEvent &event);
+
+    // Shows the model's menus in a window's own menu bar, kept in step as
+    // menus come and go.
+    void attach(QMenuBar *bar);
+    void detach(QMenuBar *bar);
+
+protected:
+    void insertAction(int position, MenuItem *child) override;
+    void removeAction(MenuItem *child) override;
+
+private:
+    QHash<QString, MenuHandler> m_handlers;
+    QList<QPointer<QMenuBar>> m_bars;
+    bool m_enabling = false;
+};

@@ -1,0 +1,319 @@
+#include "platform/MenuItem.h"
+
+#include "platform/MenuBar.h"
+#include "platform/RuntimeException.h"
+
+#include <algorithm>
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+MenuItem::MenuItem(const QString &name, const QString &text, const QString &commandKey)
+    : m_name(name), m_text(text), m_action(new QAction(this))
+{
+    connect(m_action, &QAction::triggered, this, &MenuItem::triggered);
+    if (!commandKey.isEmpty())
+        setCommandKey(commandKey);
+    syncAction();
+}
+
+MenuItem::~MenuItem()
+{
+    for (MenuItem *child : m_children)
+        child->m_parent = nullptr;
+    m_children.clear();
+    if (m_parent) {
+        MenuItem *parent = m_parent;
+        m_parent = nullptr;
+        parent->m_children.erase(std::find(parent->m_children.begin(), parent->m_children.end(), this));
+        parent->removeAction(this);
+    }
+}
+
+void MenuItem::setText(const QString &text)
+{
+    m_text = text;
+    syncAction();
+}
+
+void MenuItem::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    m_action->setEnabled(enabled);
+}
+
+void MenuItem::setChecked(bool checked)
+{
+    m_checked = checked;
+    syncAction();
+}
+
+void MenuItem::setVisible(bool visible)
+{
+    m_visible = visible;
+    m_action->setVisible(visible);
+}
+
+void MenuItem::setCommandKey(const QString &key)
+{
+    m_commandKey = key;
+    m_shortcut.clear();
+    m_keys = parseKey(key, true);
+    syncAction();
+}
+
+void MenuItem::setKeyboardShortcut(const QString &shortcut)
+{
+    m_shortcut = shortcut;
+    m_commandKey.clear();
+    m_keys = parseKey(shortcut, false);
+    syncAction();
+}
+
+QKeySequence MenuItem::parseKey(const QString &text, bool commandHeld)
+{
+    static const struct
+    {
+        const char *word;
+        Qt::KeyboardModifier modifier;
+    } kModifiers[] = {
+        {"command", Qt::ControlModifier}, {"cmd", Qt::ControlModifier},  {"ctrl", Qt::ControlModifier},
+        {"shift", Qt::ShiftModifier},     {"option", Qt::AltModifier},   {"opt", Qt::AltModifier},
+        {"alt", Qt::AltModifier},         {"control", Qt::MetaModifier}, {"meta", Qt::MetaModifier}};
+    QString rest = text.trimmed();
+    if (rest.isEmpty())
+        return {};
+    Qt::KeyboardModifiers modifiers = commandHeld ? Qt::ControlModifier : Qt::NoModifier;
+    for (bool peeled = true; peeled;) {
+        peeled = false;
+        for (const auto &m : kModifiers) {
+            const int length = int(qstrlen(m.word));
+            if (rest.size() > length + 1 && rest.startsWith(QLatin1String(m.word), Qt::CaseInsensitive) &&
+                (rest.at(length) == QLatin1Char('+') || rest.at(length) == QLatin1Char('-'))) {
+                modifiers |= m.modifier;
+                rest = rest.mid(length + 1);
+                peeled = true;
+                break;
+            }
+        }
+    }
+    int key = 0;
+    if (rest.size() == 1) {
+        key = rest.at(0).toUpper().unicode();
+    } else {
+        const QKeySequence named = QKeySequence::fromString(rest, QKeySequence::PortableText);
+        if (named.count() != 1)
+            return {};
+        key = named[0].key();
+    }
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
+}
+
+MenuItem *MenuItem::Item(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw OutOfBoundsException(
+            QStringLiteral("Menu item %1 of \"%2\" does not exist").arg(index).arg(m_name));
+    return m_children[size_t(index)];
+}
+
+MenuItem *MenuItem::Append(std::unique_ptr<MenuItem> item)
+{
+    return Insert(Count(), std::move(item));
+}
+
+MenuItem *MenuItem::Append(const QString &name, const QString &text, const QString &commandKey)
+{
+    return Append(std::make_unique<MenuItem>(name, text, commandKey));
+}
+
+MenuItem *MenuItem::AppendSeparator()
+{
+    return Append(std::make_unique<MenuItem>(QString(), QStringLiteral("-")));
+}
+
+MenuItem *MenuItem::Insert(int position, std::unique_ptr<MenuItem> item)
+{
+    if (!item)
+        throw NilObjectException(QStringLiteral("No menu item to insert"));
+    if (position < 0 || position > Count())
+        throw OutOfBoundsException(QStringLiteral("Menu position %1 does not exist").arg(position));
+    MenuItem *child = item.release();
+    child->setParent(this);
+    child->m_parent = this;
+    m_children.insert(m_children.begin() + position, child);
+    insertAction(position, child);
+    return child;
+}
+
+void MenuItem::Remove(int position)
+{
+    MenuItem *child = Item(position);
+    m_children.erase(m_children.begin() + position);
+    child->m_parent = nullptr;
+    removeAction(child);
+    // A handler may be running on the item, so it ends with the event; it
+    // stays a QObject child meanwhile so that it can never be lost.
+    child->deleteLater();
+}
+
+void MenuItem::Remove(MenuItem *item)
+{
+    const int position = indexOf(item);
+    if (position >= 0)
+        Remove(position);
+}
+
+void MenuItem::Remove(const QString &name)
+{
+    Remove(Child(name));
+}
+
+int MenuItem::indexOf(const MenuItem *item) const
+{
+    const auto found = std::find(m_children.begin(), m_children.end(), item);
+    return found == m_children.end() ? -1 : int(found - m_children.begin());
+}
+
+MenuItem *MenuItem::Child(const QString &name) const
+{
+    for (MenuItem *child : m_children) {
+        if (sameName(child->m_name, name))
+            return child;
+    }
+    return nullptr;
+}
+
+MenuItem *MenuItem::Lookup(const QString &name, int index) const
+{
+    for (MenuItem *child : m_children) {
+        if (sameName(child->m_name, name) && (index < 0 || child->m_index == index))
+            return child;
+        if (MenuItem *found = child->Lookup(name, index))
+            return found;
+    }
+    return nullptr;
+}
+
+MenuItem *MenuItem::InstallClone(const QString &name, std::unique_ptr<MenuItem> item)
+{
+    MenuItem *first = Lookup(name);
+    if (!first)
+        throw NilObjectException(QStringLiteral("No menu item array \"%1\"").arg(name));
+    MenuItem *menu = first->m_parent;
+    int last = -1;
+    int highest = 0;
+    for (int i = 0; i < menu->Count(); ++i) {
+        const MenuItem *element = menu->m_children[size_t(i)];
+        if (sameName(element->m_name, name)) {
+            last = i;
+            highest = qMax(highest, element->m_index);
+        }
+    }
+    if (!item)
+        item = std::make_unique<MenuItem>();
+    item->m_name = first->m_name;
+    item->m_index = highest + 1;
+    item->m_autoEnable = false;
+    item->m_commandKey.clear();
+    item->m_shortcut.clear();
+    item->m_keys = QKeySequence();
+    if (item->m_text.isEmpty())
+        item->m_text = first->m_text;
+    item->syncAction();
+    return menu->Insert(last + 1, std::move(item));
+}
+
+void MenuItem::Close()
+{
+    if (m_parent)
+        m_parent->Remove(this);
+}
+
+MenuBar *MenuItem::menuBar() const
+{
+    const MenuItem *item = this;
+    while (item->m_parent)
+        item = item->m_parent;
+    return qobject_cast<MenuBar *>(const_cast<MenuItem *>(item));
+}
+
+bool MenuItem::isReachable() const
+{
+    const MenuItem *item = this;
+    for (; item->m_parent; item = item->m_parent) {
+        if (!item->m_visible)
+            return false;
+    }
+    return qobject_cast<const MenuBar *>(item) != nullptr;
+}
+
+void MenuItem::forEachDescendant(const std::function<void(MenuItem *)> &f)
+{
+    // A copy: a rule may add or close items while the walk runs.
+    const std::vector<MenuItem *> children = m_children;
+    for (MenuItem *child : children) {
+        f(child);
+        child->forEachDescendant(f);
+    }
+}
+
+void MenuItem::ensureMenu()
+{
+    if (m_menu)
+        return;
+    m_menu = std::make_unique<QMenu>();
+    // Enabling runs each time a menu opens, so what it shows is current.
+    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        if (::MenuBar *bar = menuBar())
+            bar->EnableMenuItems();
+    });
+    m_action->setMenu(m_menu.get());
+}
+
+void MenuItem::insertAction(int position, MenuItem *child)
+{
+    ensureMenu();
+    QAction *before = position + 1 < Count() ? m_children[size_t(position + 1)]->m_action : nullptr;
+    m_menu->insertAction(before, child->m_action);
+}
+
+void MenuItem::removeAction(MenuItem *child)
+{
+    if (m_menu)
+        m_menu->removeAction(child->m_action);
+}
+
+void MenuItem::syncAction()
+{
+    m_action->setSeparator(isSeparator());
+    // QMenu shows what follows a tab as the key. The key stays off the
+    // QAction itself: its shortcut would fire without asking the model, and
+    // a disabled one would swallow the key.
+    QString text = m_text;
+    if (!m_keys.isEmpty())
+        text += QLatin1Char('\t') + m_keys.toString(QKeySequence::NativeText);
+    m_action->setText(text);
+    m_action->setEnabled(m_enabled);
+    m_action->setCheckable(m_checked);
+    m_action->setChecked(m_checked);
+    m_action->setVisible(m_visible);
+}
+
+void MenuItem::triggered()
+{
+    if (::MenuBar *bar = menuBar())
+        bar->invoke(this);
+    // Qt toggles a checkable action by itself; the model decides.
+    syncAction();
+}

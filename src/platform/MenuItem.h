@@ -1,0 +1,126 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class MenuBar;
+class QAction;
+class QMenu;
+
+// A menu handler gets the item's index (-1 outside item arrays) and says
+// whether it handled the command; an unhandled command goes on to the next
+// handler in line.
+using MenuHandler = std::function<bool(int index)>;
+
+// One entry of the menu-bar model: a command, a separator (Text "-") or a
+// menu holding more items. Items are found by Name, ignoring case. Items of
+// the same Name with an Index form an item array, whose element 0 may stand
+// in while the array is empty ("No Recent Items").
+class MenuItem : public QObject
+{
+    Q_OBJECT
+public:
+    // A command key ("S", "Shift-S", "Option-1") is taken with Command held.
+    explicit MenuItem(const QString &name = {}, const QString &text = {}, const QString &commandKey = {});
+    ~MenuItem() override;
+
+    QString Name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    // "&" marks the access letter and "&&" is a literal "&".
+    QString Text() const { return m_text; }
+    void setText(const QString &text);
+    bool isSeparator() const { return m_text == QLatin1String("-"); }
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool Checked() const { return m_checked; }
+    void setChecked(bool checked);
+    bool Visible() const { return m_visible; }
+    void setVisible(bool visible);
+    // Items that do not enable themselves are disabled each time the menus
+    // are brought up to date, until an EnableMenuItems rule enables them.
+    bool AutoEnable() const { return m_autoEnable; }
+    void setAutoEnable(bool autoEnable) { m_autoEnable = autoEnable; }
+    QVariant Tag() const { return m_tag; }
+    void setTag(const QVariant &tag) { m_tag = tag; }
+    int Index() const { return m_index; }
+    void setIndex(int index) { m_index = index; }
+
+    QString CommandKey() const { return m_commandKey; }
+    void setCommandKey(const QString &key);
+    // The same key written out in full: "Cmd+Shift+Z", "Cmd+'", "F1".
+    QString KeyboardShortcut() const { return m_shortcut; }
+    void setKeyboardShortcut(const QString &shortcut);
+    QKeySequence keySequence() const { return m_keys; }
+    static QKeySequence parseKey(const QString &text, bool commandHeld);
+
+    int Count() const { return int(m_children.size()); }
+    // Throws OutOfBoundsException.
+    MenuItem *Item(int index) const;
+    MenuItem *Append(std::unique_ptr<MenuItem> item);
+    MenuItem *Append(const QString &name, const QString &text, const QString &commandKey = {});
+    MenuItem *AppendSeparator();
+    // Throws OutOfBoundsException for a position past the end.
+    MenuItem *Insert(int position, std::unique_ptr<MenuItem> item);
+    void Remove(int position);
+    void Remove(MenuItem *item);
+    void Remove(const QString &name);
+    int indexOf(const MenuItem *item) const;
+    // A direct child by name, or null.
+    MenuItem *Child(const QString &name) const;
+    // An item at any depth below this one, by name and, from 0 up, by index;
+    // null when there is none.
+    MenuItem *Lookup(const QString &name, int index = -1) const;
+    // Adds one more element to the array called name, after its last
+    // element, with the next index. The element is disabled by default,
+    // has no key and shows the placeholder's text until given its own.
+    // Throws NilObjectException when no element of the array exists.
+    MenuItem *InstallClone(const QString &name, std::unique_ptr<MenuItem> item = {});
+    // Takes the item out of its menu; it ends once the current event is done.
+    void Close();
+
+    MenuItem *parentItem() const { return m_parent; }
+    ::MenuBar *menuBar() const;
+    // Shown in a menu bar with every menu above it.
+    bool isReachable() const;
+    // Runs last, when neither the windows nor the application handled the
+    // command: the platform's own behaviour (Quit quits).
+    std::function<bool()> onAction;
+
+    QAction *action() const { return m_action; }
+    QMenu *menu() const { return m_menu.get(); }
+
+    // Calls f on every item below this one, depth first.
+    void forEachDescendant(const std::function<void(MenuItem *)> &f);
+
+    // Makes the item a menu even before it has items of its own.
+    void ensureMenu();
+
+protected:
+    virtual void insertAction(int position, MenuItem *child);
+    virtual void removeAction(MenuItem *child);
+
+private:
+    void syncAction();
+    void triggered();
+
+    QString m_name;
+    QString m_text;
+    QString m_commandKey;
+    QString m_shortcut;
+    QKeySequence m_keys;
+    QVariant m_tag;
+    int m_index = -1;
+    bool m_enabled = true;
+    bool m_checked = false;
+    bool m_visible = true;
+    bool m_autoEnable = true;
+    MenuItem *m_parent = nullptr;
+    std::vector<MenuItem *> m_children;
+    QAction *m_action;
+    std::unique_ptr<QMenu> m_menu;
+};

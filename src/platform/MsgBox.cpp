@@ -1,0 +1,25 @@
+#include "platform/MsgBox.h"
+
+#include "platform/ModalAnswers.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void MsgBox(const QString &text)
+{
+    ModalAnswers::record(ModalAnswers::Kind::Message, text);
+    if (ModalAnswers::takeAcknowledge(text))
+        return;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), shown, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void Beep()
+{
+    ModalAnswers::recordBeep();
+    QApplication::beep();
+}

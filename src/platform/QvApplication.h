@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QApplication>
+
+// The QApplication of the program. Every event passes through notify, so an
+// error thrown by any event handler ends here and goes to the application's
+// UnhandledException event instead of ending the program.
+class QvApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    QvApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The byte encodings text meets at the file boundaries; inside the program text
+// is always Unicode.
+//
+// UTF16 and UTF32 without a byte order look for a byte-order mark when they
+// decode and take big-endian when there is none; they write big-endian with a
+// mark, so the order travels with the bytes. The explicit orders write no mark.
+enum class TextEncoding {
+    UTF8,
+    UTF16,
+    UTF16LE,
+    UTF16BE,
+    UTF32,
+    UTF32LE,
+    UTF32BE,
+    MacRoman,
+    WindowsLatin1, // Windows code page 1252
+    Latin1,        // ISO 8859-1
+    ASCII,
+};
+
+// Decodes bytes; it never fails. Malformed UTF-8 and UTF-16/32 sequences and
+// bytes above 127 in ASCII become U+FFFD. Every byte of Mac Roman, Latin-1 and
+// Windows-1252 decodes, the five bytes 1252 leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) to the C1 control of the same number, so they survive a round trip.
+// A leading byte-order mark is dropped unless dropByteOrderMark is false (a
+// stream decoding the middle of a file keeps a U+FEFF that is really text).
+QString decodeText(const QByteArray &bytes, TextEncoding encoding, bool dropByteOrderMark = true);
+
+// Encodes text; a character the encoding cannot hold becomes "?" and *ok, when
+// given, turns false (it is left alone otherwise).
+QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok = nullptr);
+
+// What is left of the text after a trip through the encoding: the characters it
+// cannot hold become "?".
+QString ConvertEncoding(const QString &text, TextEncoding encoding);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no
+// sequence cut off at the end.
+bool isValidUtf8(const QByteArray &bytes);
+
+// The import rule for outside text files: a byte-order mark decides (UTF-32 and
+// UTF-16 with their order, UTF-8); else valid UTF-8 (plain ASCII included); else
+// Mac Roman when the lines end in CR alone; else Windows-1252.
+TextEncoding detectTextEncoding(const QByteArray &bytes);
+
+// The encoding's usual name ("UTF-8", "macintosh", "windows-1252", ...).
+QString textEncodingName(TextEncoding encoding);
+
+// Bytes per code unit: 1, 2 or 4.
+int textEncodingUnitSize(TextEncoding encoding);

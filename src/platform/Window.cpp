@@ -1,0 +1,539 @@
+#include "platform/Window.h"
+
+#include "platform/Application.h"
+#include "platform/Keyboard.h"
+#include "platform/MenuBar.h"
+#include "platform/ModalAnswers.h"
+#include "platform/Timer.h"
+
+#include <algorithm>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+// Front (first) to back, as activation left them.
+std::vector<Window *> &registry()
+{
+    static std::vector<Window *> windows;
+    return windows;
+}
+
+// Innermost last.
+std::vector<Window *> &modalStack()
+{
+    static std::vector<Window *> windows;
+    return windows;
+}
+
+void forget(std::vector<Window *> &list, Window *window)
+{
+    list.erase(std::remove(list.begin(), list.end(), window), list.end());
+}
+
+std::unique_ptr<QWidget> makeWidget(Window::Kind kind)
+{
+    switch (kind) {
+    case Window::Kind::Document: {
+        auto main = std::make_unique<QMainWindow>();
+        main->setCentralWidget(new QWidget(main.get()));
+        return main;
+    }
+    case Window::Kind::MovableModal:
+    case Window::Kind::Sheet: {
+        auto dialog =
+            std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        return dialog;
+    }
+    case Window::Kind::FloatingPalette:
+        return std::make_unique<QWidget>(nullptr, Qt::Tool);
+    case Window::Kind::PlainBox:
+        return std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    }
+    return std::make_unique<QWidget>();
+}
+
+bool isDialogKind(Window::Kind kind)
+{
+    return kind == Window::Kind::MovableModal || kind == Window::Kind::Sheet;
+}
+
+} // namespace
+
+Window::Window(Kind kind) : m_kind(kind), m_widget(makeWidget(kind))
+{
+    registry().push_back(this);
+    m_widget->installEventFilter(this);
+    if (QMainWindow *main = mainWindow()) {
+        if (::MenuBar *bar = MenuBar())
+            bar->attach(main->menuBar());
+    }
+}
+
+Window::~Window()
+{
+    forget(registry(), this);
+    forget(modalStack(), this);
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    m_widget->removeEventFilter(this);
+    m_widget.reset();
+    Application::windowsChanged();
+}
+
+void Window::adopt(std::unique_ptr<Window> window)
+{
+    QObject *owner = Application::instance();
+    if (!owner)
+        owner = QCoreApplication::instance();
+    window.release()->setParent(owner);
+}
+
+QMainWindow *Window::mainWindow() const
+{
+    return m_kind == Kind::Document ? static_cast<QMainWindow *>(m_widget.get()) : nullptr;
+}
+
+QWidget *Window::contentWidget() const
+{
+    if (QMainWindow *main = mainWindow())
+        return main->centralWidget();
+    return m_widget.get();
+}
+
+void Window::setTitle(const QString &title)
+{
+    m_title = title;
+    // "[*]" is where Qt puts the modified mark; a literal one is doubled.
+    QString shown = title;
+    shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    m_widget->setWindowTitle(shown + QLatin1String("[*]"));
+}
+
+int Window::Left() const
+{
+    return m_widget->geometry().left();
+}
+
+int Window::Top() const
+{
+    return m_widget->geometry().top();
+}
+
+int Window::Width() const
+{
+    return m_widget->geometry().width();
+}
+
+int Window::Height() const
+{
+    return m_widget->geometry().height();
+}
+
+void Window::setGeometryPart(int left, int top, int width, int height)
+{
+    const QRect before = m_widget->geometry();
+    m_widget->setGeometry(left, top, width, height);
+    // A hidden widget hears of its new size only when shown; the handlers
+    // lay out at once, so they are told now.
+    if (!m_widget->isVisible() && m_widget->geometry().size() != before.size())
+        runGuarded([this] { onResized(); });
+}
+
+void Window::setLeft(int left)
+{
+    setGeometryPart(left, Top(), Width(), Height());
+}
+
+void Window::setTop(int top)
+{
+    setGeometryPart(Left(), top, Width(), Height());
+}
+
+void Window::setWidth(int width)
+{
+    setGeometryPart(Left(), Top(), width, Height());
+}
+
+void Window::setHeight(int height)
+{
+    setGeometryPart(Left(), Top(), Width(), height);
+}
+
+int Window::MinWidth() const
+{
+    return m_widget->minimumWidth();
+}
+
+int Window::MinHeight() const
+{
+    return m_widget->minimumHeight();
+}
+
+int Window::MaxWidth() const
+{
+    return m_widget->maximumWidth();
+}
+
+int Window::MaxHeight() const
+{
+    return m_widget->maximumHeight();
+}
+
+void Window::setMinWidth(int width)
+{
+    m_widget->setMinimumWidth(width);
+}
+
+void Window::setMinHeight(int height)
+{
+    m_widget->setMinimumHeight(height);
+}
+
+void Window::setMaxWidth(int width)
+{
+    m_widget->setMaximumWidth(qMin(width, QWIDGETSIZE_MAX));
+}
+
+void Window::setMaxHeight(int height)
+{
+    m_widget->setMaximumHeight(qMin(height, QWIDGETSIZE_MAX));
+}
+
+bool Window::Visible() const
+{
+    return m_widget->isVisible();
+}
+
+void Window::setVisible(bool visible)
+{
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+bool Window::Modified() const
+{
+    return m_widget->isWindowModified();
+}
+
+void Window::setModified(bool modified)
+{
+    m_widget->setWindowModified(modified);
+}
+
+void Window::runOpen()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    runGuarded([this] { onOpen(); });
+}
+
+void Window::Show()
+{
+    runOpen();
+    if (m_closed)
+        return;
+    m_widget->show();
+    m_widget->raise();
+    m_widget->activateWindow();
+    bringToFront();
+}
+
+void Window::ShowModal()
+{
+    runOpen();
+    if (m_closed || m_modalLoop)
+        return;
+    // Asked before anything shows, so a test with no answer leaves no window up.
+    const std::function<void(Window &)> answer = ModalAnswers::takeWindowAnswer(m_title);
+
+    const bool modalKind = m_widget->windowModality() != Qt::NonModal;
+    if (!modalKind) {
+        m_widget->hide();
+        m_widget->setWindowModality(Qt::ApplicationModal);
+    }
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    modalStack().push_back(this);
+    const QPointer<Window> self(this);
+    bool answerLeftItOpen = false;
+    Show();
+    if (answer) {
+        QTimer::singleShot(0, &loop, [&] {
+            if (self)
+                runGuarded([&] { answer(*self); });
+            if (self && self->Visible() && !self->m_closed) {
+                answerLeftItOpen = true;
+                self->Hide();
+            }
+        });
+    }
+    if (m_widget->isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (!self)
+        return;
+    forget(modalStack(), this);
+    m_modalLoop = nullptr;
+    if (!modalKind && !m_widget->isVisible())
+        m_widget->setWindowModality(Qt::NonModal);
+    if (answerLeftItOpen)
+        throw UnansweredModal(
+            QStringLiteral("The answer to the modal window \"%1\" left it open").arg(m_title).toStdString());
+}
+
+void Window::ShowModalWithin(Window *parent)
+{
+    if (parent && !m_widget->isVisible()) {
+        const QRect over = parent->widget()->geometry();
+        QRect mine = m_widget->geometry();
+        mine.moveCenter(over.center());
+        mine.moveTop(over.top());
+        m_widget->setGeometry(mine);
+    }
+    ShowModal();
+}
+
+void Window::Hide()
+{
+    m_widget->hide();
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+bool Window::Close()
+{
+    if (m_closed)
+        return true;
+    if (runGuarded([this] { return onCancelClose(false); }))
+        return false;
+    closeWithoutAsking();
+    return true;
+}
+
+void Window::closeWithoutAsking()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_widget->hide();
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    runGuarded([this] { onClose(); });
+    // Its timers end with it even while the object lives on.
+    for (Timer *timer : findChildren<Timer *>())
+        timer->setMode(Timer::ModeOff);
+    forget(registry(), this);
+    Application::windowsChanged();
+    if (parent())
+        deleteLater();
+}
+
+void Window::Refresh()
+{
+    m_widget->update();
+}
+
+void Window::UpdateNow()
+{
+    m_widget->repaint();
+}
+
+::MenuBar *Window::MenuBar() const
+{
+    if (m_menuBar)
+        return m_menuBar;
+    Application *app = Application::instance();
+    return app ? app->MenuBar() : nullptr;
+}
+
+void Window::setMenuBar(::MenuBar *bar)
+{
+    QMainWindow *main = mainWindow();
+    if (main && MenuBar())
+        MenuBar()->detach(main->menuBar());
+    m_menuBar = bar;
+    if (main && MenuBar())
+        MenuBar()->attach(main->menuBar());
+}
+
+void Window::bindMenuHandler(const QString &name, MenuHandler handler)
+{
+    m_handlers.insert(name.toCaseFolded(), std::move(handler));
+}
+
+Window::ControlBinding &Window::bindingFor(QWidget *control)
+{
+    m_controls.erase(std::remove_if(m_controls.begin(), m_controls.end(),
+                                    [](const ControlBinding &b) { return b.control.isNull(); }),
+                     m_controls.end());
+    for (ControlBinding &binding : m_controls) {
+        if (binding.control == control)
+            return binding;
+    }
+    m_controls.push_back({control, {}, {}});
+    return m_controls.back();
+}
+
+void Window::bindControlMenuHandler(QWidget *control, const QString &name, MenuHandler handler)
+{
+    bindingFor(control).handlers.insert(name.toCaseFolded(), std::move(handler));
+}
+
+void Window::setControlEnableMenuItems(QWidget *control, std::function<void()> rule)
+{
+    bindingFor(control).enableRule = std::move(rule);
+}
+
+bool Window::runMenuHandler(const QString &name, int index)
+{
+    const auto found = m_handlers.constFind(name.toCaseFolded());
+    if (found == m_handlers.constEnd())
+        return false;
+    const MenuHandler handler = *found;
+    return runGuarded([&] { return handler(index); });
+}
+
+std::vector<const Window::ControlBinding *> Window::bindingsAroundFocus() const
+{
+    std::vector<const ControlBinding *> found;
+    for (const QWidget *w = QApplication::focusWidget(); w && w != m_widget.get(); w = w->parentWidget()) {
+        for (const ControlBinding &binding : m_controls) {
+            if (binding.control == w)
+                found.push_back(&binding);
+        }
+    }
+    return found;
+}
+
+bool Window::runControlMenuHandler(const QString &name, int index)
+{
+    const QString key = name.toCaseFolded();
+    for (const ControlBinding *binding : bindingsAroundFocus()) {
+        const auto found = binding->handlers.constFind(key);
+        if (found == binding->handlers.constEnd())
+            continue;
+        const MenuHandler handler = *found;
+        if (runGuarded([&] { return handler(index); }))
+            return true;
+    }
+    return false;
+}
+
+void Window::runControlEnableMenuItems()
+{
+    // The innermost control with a rule speaks for the focus.
+    for (const ControlBinding *binding : bindingsAroundFocus()) {
+        if (binding->enableRule) {
+            const auto rule = binding->enableRule;
+            runGuarded(rule);
+            return;
+        }
+    }
+}
+
+QList<Window *> Window::frontToBack()
+{
+    QList<Window *> windows;
+    for (Window *window : registry()) {
+        if (window->isListed())
+            windows.append(window);
+    }
+    return windows;
+}
+
+Window *Window::frontWindow()
+{
+    if (!modalStack().empty())
+        return modalStack().back();
+    for (Window *window : registry()) {
+        if (window->isListed() && window->m_kind != Kind::FloatingPalette && window->Visible())
+            return window;
+    }
+    return nullptr;
+}
+
+Window *Window::fromWidget(const QWidget *widget)
+{
+    if (!widget)
+        return nullptr;
+    const QWidget *top = widget->window();
+    for (Window *window : registry()) {
+        if (window->m_widget.get() == top)
+            return window;
+    }
+    return nullptr;
+}
+
+QList<Window *> Window::allWindows()
+{
+    return QList<Window *>(registry().begin(), registry().end());
+}
+
+void Window::bringToFront()
+{
+    std::vector<Window *> &windows = registry();
+    const auto found = std::find(windows.begin(), windows.end(), this);
+    if (found != windows.end())
+        std::rotate(windows.begin(), found, found + 1);
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_widget.get())
+        return false;
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        bringToFront();
+        runGuarded([this] { onActivate(); });
+        break;
+    case QEvent::WindowDeactivate:
+        runGuarded([this] { onDeactivate(); });
+        break;
+    case QEvent::Resize:
+        runGuarded([this] { onResized(); });
+        break;
+    case QEvent::Move:
+        runGuarded([this] { onMoved(); });
+        break;
+    case QEvent::Show:
+        Application::windowsChanged();
+        break;
+    case QEvent::Hide:
+        if (m_modalLoop)
+            m_modalLoop->quit();
+        Application::windowsChanged();
+        break;
+    case QEvent::Close:
+        // The window's own close sequence, which may refuse; the widget is
+        // hidden by it rather than closed by Qt.
+        event->ignore();
+        Close();
+        return true;
+    case QEvent::KeyPress: {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const QString key = Keyboard::keyText(*keyEvent);
+        if (!key.isEmpty() && runGuarded([&] { return onKeyDown(key); }))
+            return true;
+        // A dialog ends through its buttons, not through Qt's Escape.
+        return isDialogKind(m_kind) && keyEvent->key() == Qt::Key_Escape;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = contentWidget()->mapFrom(m_widget.get(), mouse->position().toPoint());
+        return runGuarded([&] { return onMouseDown(at.x(), at.y()); });
+    }
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "platform/MenuItem.h"
+
+#include <functional>
+#include <memory>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class MenuBar;
+class QEventLoop;
+class QMainWindow;
+class QWidget;
+
+// A window of the program: document windows, dialogs, palettes, the splash.
+// Subclasses override the on* events. The window keeps the order in which
+// the user brought windows to the front, which the desktop does not give.
+class Window : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind {
+        Document,        // a QMainWindow with the menu bar
+        MovableModal,    // a dialog that blocks the other windows while shown
+        FloatingPalette, // a tool window above the documents
+        Sheet,           // a question about one window; application-modal here
+        PlainBox         // no frame or title bar: the splash and About box
+    };
+
+    explicit Window(Kind kind = Kind::Document);
+    ~Window() override;
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
+
+    // A window owned by the application, its Open event already run, as the
+    // accessors of single-instance windows expect. It ends when closed.
+    template <typename T, typename... Args> static T *create(Args &&...args)
+    {
+        auto window = std::make_unique<T>(std::forward<Args>(args)...);
+        T *made = window.get();
+        adopt(std::move(window));
+        made->runOpen();
+        return made;
+    }
+
+    Kind kind() const { return m_kind; }
+    QWidget *widget() const { return m_widget.get(); }
+    // The document window's QMainWindow; null for the other kinds.
+    QMainWindow *mainWindow() const;
+    // Where controls go, and what mouse positions are measured from.
+    QWidget *contentWidget() const;
+
+    QString Title() const { return m_title; }
+    void setTitle(const QString &title);
+    // The frame's inside, in screen coordinates.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int left);
+    void setTop(int top);
+    void setWidth(int width);
+    void setHeight(int height);
+    int MinWidth() const;
+    int MinHeight() const;
+    int MaxWidth() const;
+    int MaxHeight() const;
+    void setMinWidth(int width);
+    void setMinHeight(int height);
+    void setMaxWidth(int width);
+    void setMaxHeight(int height);
+    bool Visible() const;
+    void setVisible(bool visible);
+    // The mark of unsaved changes in the title.
+    bool Modified() const;
+    void setModified(bool modified);
+
+    // Shows the window and brings it to the front. A closed window stays closed.
+    void Show();
+    // Shows the window and returns once it is hidden or closed; the other
+    // windows wait meanwhile.
+    void ShowModal();
+    // ShowModal, placed over the given window.
+    void ShowModalWithin(Window *parent);
+    void Hide();
+    // Asks onCancelClose, then runs onClose and ends the window. False when
+    // the close was cancelled.
+    bool Close();
+    // Ends the window without asking, as quitting does once every window agreed.
+    void closeWithoutAsking();
+    void Refresh();
+    void UpdateNow();
+
+    bool isClosed() const { return m_closed; }
+    // Inside ShowModal.
+    bool isModal() const { return m_modalLoop != nullptr; }
+    // Runs onOpen once; Show and ShowModal do it for a window made directly.
+    void runOpen();
+
+    // Document windows show this model; the application's unless set.
+    ::MenuBar *MenuBar() const;
+    void setMenuBar(::MenuBar *bar);
+    void bindMenuHandler(const QString &name, MenuHandler handler);
+    // Handlers of a control, asked first while it has the focus.
+    void bindControlMenuHandler(QWidget *control, const QString &name, MenuHandler handler);
+    void setControlEnableMenuItems(QWidget *control, std::function<void()> rule);
+    bool runMenuHandler(const QString &name, int index);
+    bool runControlMenuHandler(const QString &name, int index);
+    void runControlEnableMenuItems();
+
+    // Windows front to back; closed windows and the application's own
+    // window are left out, hidden ones are not.
+    static QList<Window *> frontToBack();
+    // The window commands go to: the running modal window, else the
+    // frontmost visible window that is not a palette.
+    static Window *frontWindow();
+    static Window *fromWidget(const QWidget *widget);
+    // Every open window, listed or not.
+    static QList<Window *> allWindows();
+
+    virtual void onOpen() {}
+    virtual void onClose() {}
+    // True keeps the window open.
+    virtual bool onCancelClose(bool appQuitting)
+    {
+        Q_UNUSED(appQuitting)
+        return false;
+    }
+    virtual void onActivate() {}
+    virtual void onDeactivate() {}
+    // True when the key was used; see Keyboard::keyText for its form.
+    virtual bool onKeyDown(const QString &key)
+    {
+        Q_UNUSED(key)
+        return false;
+    }
+    // A press on the window's background, in content coordinates.
+    virtual bool onMouseDown(int x, int y)
+    {
+        Q_UNUSED(x)
+        Q_UNUSED(y)
+        return false;
+    }
+    virtual void onResized() {}
+    virtual void onMoved() {}
+    virtual void onEnableMenuItems() {}
+
+    // False for windows that the program's window list should not see.
+    virtual bool isListed() const { return true; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct ControlBinding
+    {
+        QPointer<QWidget> control;
+        QHash<QString, MenuHandler> handlers;
+        std::function<void()> enableRule;
+    };
+
+    static void adopt(std::unique_ptr<Window> window);
+    void bringToFront();
+    void setGeometryPart(int left, int top, int width, int height);
+    ControlBinding &bindingFor(QWidget *control);
+    // The bindings of the focused control and of the controls around it, innermost first.
+    std::vector<const ControlBinding *> bindingsAroundFocus() const;
+
+    Kind m_kind;
+    std::unique_ptr<QWidget> m_widget;
+    QString m_title;
+    bool m_opened = false;
+    bool m_closed = false;
+    QEventLoop *m_modalLoop = nullptr;
+    QPointer<::MenuBar> m_menuBar;
+    QHash<QString, MenuHandler> m_handlers;
+    std::vector<ControlBinding> m_controls;
+};

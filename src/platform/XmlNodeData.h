@@ -1,0 +1,55 @@
+#pragma once
+
+// The inside of the XML document model, shared by XmlNode and XmlDocument only.
+
+#include <QString>
+#include <QStringView>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+struct XmlAttribute
+{
+    QString name;
+    QString value;
+};
+
+struct XmlNodeData
+{
+    int type = 0;
+    QString name;  // element name or processing-instruction target
+    QString value; // text, CDATA, comment or processing-instruction data
+    std::vector<XmlAttribute> attributes;
+    XmlNodeData *parent = nullptr;
+    qsizetype index = -1; // position among the parent's children, so a sibling is one step away
+    std::vector<XmlNodeData *> children;
+};
+
+// Every node of a document lives in its store until the last handle to the document or to any of its
+// nodes is gone, so a handle never dangles, not even one to a removed subtree. Nodes sit side by side in
+// chunks whose addresses never move, and the store frees them flat: no depth of nesting can overflow the
+// stack when a document dies.
+struct XmlDocumentData
+{
+    using Chunk = std::deque<XmlNodeData>;
+
+    XmlNodeData documentNode;
+    std::vector<std::unique_ptr<Chunk>> chunks;
+
+    XmlDocumentData() { documentNode.type = 9; }
+
+    XmlNodeData *newNode(int type)
+    {
+        if (chunks.empty())
+            chunks.push_back(std::make_unique<Chunk>());
+        XmlNodeData &node = chunks.back()->emplace_back();
+        node.type = type;
+        return &node;
+    }
+};
+
+enum class XmlNameUse { Element, Attribute };
+
+// Whether the text is a name that our reader takes for an element or an attribute.
+bool isXmlName(QStringView name, XmlNameUse use);

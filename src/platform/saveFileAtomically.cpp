@@ -1,0 +1,189 @@
+#include "platform/saveFileAtomically.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxLinkDepth = 40;
+constexpr int kNameAttempts = 100;
+
+bool inGroup(gid_t gid)
+{
+    if (gid == getegid())
+        return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(count);
+    const int got = getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[i] == gid)
+            return true;
+    return false;
+}
+
+bool writeProtected(const struct stat &st)
+{
+    if (st.st_uid == geteuid())
+        return !(st.st_mode & S_IWUSR);
+    if (inGroup(st.st_gid))
+        return !(st.st_mode & S_IWGRP);
+    return !(st.st_mode & S_IWOTH);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Follows a chain of symlinks to the path that is really written.
+QString writtenPath(const QString &path)
+{
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+// Extended attributes carry a file's type and creator codes; a replaced file
+// should not lose them.
+void copyAttributes(const QByteArray &from, int toFd)
+{
+    const ssize_t size = llistxattr(from.constData(), nullptr, 0);
+    if (size <= 0)
+        return;
+    QByteArray names(size, '\0');
+    const ssize_t got = llistxattr(from.constData(), names.data(), names.size());
+    if (got <= 0)
+        return;
+    for (const QByteArray &name : names.left(got).split('\0')) {
+        if (!name.startsWith("user."))
+            continue;
+        const ssize_t length = lgetxattr(from.constData(), name.constData(), nullptr, 0);
+        if (length < 0)
+            continue;
+        QByteArray value(length, '\0');
+        const ssize_t read = lgetxattr(from.constData(), name.constData(), value.data(), value.size());
+        if (read >= 0)
+            fsetxattr(toFd, name.constData(), value.constData(), read, 0);
+    }
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool isLockedPath(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return writeProtected(st);
+}
+
+QString saveFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QString target = writtenPath(path);
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    const auto failure = [&](const QString &why) {
+        return QStringLiteral("The file \"%1\" could not be saved: %2.").arg(name, why);
+    };
+
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    struct stat old;
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return failure(QStringLiteral("a folder has that name"));
+    if (exists && writeProtected(old))
+        return failure(QStringLiteral("it is locked"));
+    struct stat dir;
+    if (::stat(folder.constData(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+        return failure(QStringLiteral("its folder does not exist"));
+    if (writeProtected(dir))
+        return failure(QStringLiteral("its folder is locked"));
+
+    // A hidden, random name beside the target: the rename then stays on one
+    // file system, and nothing else will ever pick the same name.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+        temporary = folder + "/." + QFile::encodeName(name) + '.' +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        // A new file gets the usual permissions the umask leaves; an old one
+        // gets its own back below.
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return failure(systemError(errno));
+    }
+    if (fd < 0)
+        return failure(QStringLiteral("no temporary name was free"));
+
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return failure(systemError(error));
+    };
+    if (exists) {
+        if (old.st_uid != geteuid() || old.st_gid != getegid())
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return abandon(errno);
+        copyAttributes(targetName, fd);
+    }
+    if (!writeAll(fd, bytes))
+        return abandon(errno);
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return failure(systemError(error));
+    }
+    if (::rename(temporary.constData(), targetName.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return failure(systemError(error));
+    }
+    syncFolder(folder);
+    return {};
+}

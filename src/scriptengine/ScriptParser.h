@@ -1,0 +1,17 @@
+// Turns tokens into the compiled tree, resolving every name as it goes: variables
+// to slots, calls to script functions, host methods or built-ins.
+#pragma once
+
+#include "scriptengine/ScriptNodes.h"
+
+class ScriptContext;
+
+struct CompileError
+{
+    int line;
+    ScriptError error;
+    QString message;
+};
+
+// Throws CompileError. The context may be null: then no host method exists.
+std::unique_ptr<Program> compileScript(const QString &source, const ScriptContext *context);

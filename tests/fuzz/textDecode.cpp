@@ -1,0 +1,26 @@
+// Any bytes may arrive as an imported text file: the guess and every decoder
+// must take them without a fault, and what a decoder gives must encode again.
+#include "platform/TextEncoding.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const TextEncoding guessed = detectTextEncoding(bytes);
+    const QString text = decodeText(bytes, guessed);
+    if (guessed == TextEncoding::UTF8 && isValidUtf8(bytes) && text.contains(QChar(0xFFFD)) &&
+        !bytes.contains("\xEF\xBF\xBD"))
+        __builtin_trap(); // valid UTF-8 must decode without replacement
+    for (TextEncoding encoding :
+         {TextEncoding::UTF8, TextEncoding::UTF16, TextEncoding::UTF16LE, TextEncoding::UTF32BE,
+          TextEncoding::MacRoman, TextEncoding::WindowsLatin1, TextEncoding::ASCII}) {
+        const QString decoded = decodeText(bytes, encoding, false);
+        bool ok = true;
+        encodeText(decoded, TextEncoding::UTF8, &ok);
+        if (!ok)
+            __builtin_trap(); // decoders never leave a lone surrogate
+    }
+    return 0;
+}

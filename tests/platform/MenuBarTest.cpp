@@ -1,0 +1,283 @@
+#include "FrameworkFixture.h"
+
+#include "platform/MenuBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+class MenuBarTest : public FrameworkTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        app = std::make_unique<TestApp>();
+        file = app->MenuBar()->Append("FileMenu", "&File");
+        save = file->Append("FileSave", "&Save", "S");
+    }
+    void TearDown() override
+    {
+        app.reset();
+        FrameworkTest::TearDown();
+    }
+
+    static void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &press);
+    }
+
+    std::unique_ptr<TestApp> app;
+    MenuItem *file = nullptr;
+    MenuItem *save = nullptr;
+};
+
+TEST_F(MenuBarTest, CommandGoesToTheFrontWindowThenTheApplicationThenTheItem)
+{
+    struct Case
+    {
+        bool windowHandles;
+        bool appHandles;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {true, true, {"front"}},
+        {false, true, {"front", "app"}},
+        {false, false, {"front", "app", "item"}},
+    };
+    for (const Case &c : cases) {
+        QStringList trace;
+        TracingWindow back("back"), front("front");
+        back.bindMenuHandler("FileSave", [&](int) { return trace << "back", true; });
+        front.bindMenuHandler("FileSave", [&](int) { return trace << "front", c.windowHandles; });
+        // Bound in another case than the item's name: names match ignoring case.
+        app->MenuBar()->bindHandler("filesave", [&](int) { return trace << "app", c.appHandles; });
+        save->onAction = [&] { return trace << "item", true; };
+        back.Show();
+        front.Show();
+
+        EXPECT_TRUE(app->MenuBar()->invoke(save));
+        EXPECT_EQ(trace, c.expected) << "window handles " << c.windowHandles << ", app " << c.appHandles;
+    }
+}
+
+TEST_F(MenuBarTest, ModalWindowKeepsCommandsFromTheRestOfTheProgram)
+{
+    QStringList trace;
+    app->MenuBar()->bindHandler("FileSave", [&](int) { return trace << "app", true; });
+    TracingWindow document("document");
+    document.bindMenuHandler("FileSave", [&](int) { return trace << "document", true; });
+    document.Show();
+    TracingWindow dialog("dialog", Window::Kind::MovableModal);
+    ModalAnswers::push([&](Window &w) {
+        app->MenuBar()->dispatch("FileSave");
+        w.Hide();
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(trace.isEmpty()) << trace.join(", ").toStdString();
+
+    dialog.bindMenuHandler("FileSave", [&](int) { return trace << "dialog", true; });
+    ModalAnswers::push([&](Window &w) {
+        app->MenuBar()->dispatch("FileSave");
+        w.Hide();
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(trace, QStringList{"dialog"});
+}
+
+TEST_F(MenuBarTest, FocusedControlHandlesBeforeItsWindow)
+{
+    QStringList trace;
+    TracingWindow window("window");
+    auto *field = new QLineEdit(window.contentWidget());
+    window.bindMenuHandler("EditCopy", [&](int) { return trace << "window", true; });
+    window.bindControlMenuHandler(field, "EditCopy", [&](int) { return trace << "field", true; });
+    window.Show();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.widget(); }));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    app->MenuBar()->dispatch("EditCopy");
+    field->clearFocus();
+    app->MenuBar()->dispatch("EditCopy");
+    EXPECT_EQ(trace, (QStringList{"field", "window"}));
+}
+
+TEST_F(MenuBarTest, EnablingRunsBeforeACommandKeyFires)
+{
+    struct Case
+    {
+        bool appEnables;
+        bool windowEnables;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {false, false, {"window rule", "app rule"}},
+        {true, false, {"window rule", "app rule", "saved"}},
+        {false, true, {"window rule", "app rule", "saved"}},
+    };
+    save->setAutoEnable(false);
+    for (const Case &c : cases) {
+        QStringList trace;
+        TracingWindow window("doc");
+        window.enableRule = [&] {
+            trace << "window rule";
+            if (c.windowEnables)
+                app->MenuBar()->Lookup("FileSave")->setEnabled(true);
+        };
+        app->enableRule = [&] {
+            trace << "app rule";
+            if (c.appEnables)
+                save->setEnabled(true);
+        };
+        // Enabled from an earlier showing of the menu: the key must not trust it.
+        save->setEnabled(true);
+        window.bindMenuHandler("FileSave", [&](int) { return trace << "saved", true; });
+        window.Show();
+
+        pressKey(window.widget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(trace, c.expected) << "app enables " << c.appEnables << ", window " << c.windowEnables;
+        // A disabled command leaves the key to the window.
+        EXPECT_EQ(window.keys.size(), c.expected.contains("saved") ? 0 : 1);
+    }
+}
+
+TEST_F(MenuBarTest, CommandKeyFromAFocusedFieldIsTakenOnce)
+{
+    int saves = 0;
+    TracingWindow window("doc");
+    auto *field = new QLineEdit(window.contentWidget());
+    window.bindMenuHandler("FileSave", [&](int) { return ++saves, true; });
+    window.Show();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.widget(); }));
+    field->setFocus();
+
+    pressKey(field, Qt::Key_S, Qt::ControlModifier);
+    pressKey(field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(field->text().isEmpty());
+}
+
+TEST_F(MenuBarTest, AutoEnableDecidesTheStateBeforeTheRules)
+{
+    MenuItem *close = file->Append("FileClose", "&Close", "W");
+    close->setAutoEnable(false);
+    save->setEnabled(false);
+    int rulesRun = 0;
+    app->enableRule = [&] { ++rulesRun; };
+
+    app->EnableMenuItems();
+    EXPECT_TRUE(save->Enabled());
+    EXPECT_FALSE(close->Enabled());
+    EXPECT_FALSE(close->action()->isEnabled()) << "the Qt menu shows the model's state";
+    EXPECT_EQ(rulesRun, 1);
+
+    // Opening a menu brings it up to date.
+    emit file->menu()->aboutToShow();
+    EXPECT_EQ(rulesRun, 2);
+}
+
+TEST_F(MenuBarTest, ItemArrayGrowsAfterItsLastElementAndShrinksOnClose)
+{
+    MenuItem *recent = file->Append("FileRecent", "Open &Recent");
+    MenuItem *placeholder = recent->Append("RecentItem", "No Recent Items");
+    placeholder->setIndex(0);
+    recent->AppendSeparator();
+    recent->Append("RecentClear", "Clear Menu");
+
+    MenuItem *first = app->MenuBar()->InstallClone("RecentItem");
+    MenuItem *second = app->MenuBar()->InstallClone("recentitem");
+    second->setText("chapter.qvx");
+    EXPECT_EQ(first->Index(), 1);
+    EXPECT_EQ(second->Index(), 2);
+    EXPECT_EQ(first->Text(), "No Recent Items");
+    EXPECT_FALSE(first->AutoEnable());
+    EXPECT_EQ(recent->indexOf(second), 2) << "after the array, before the separator";
+    EXPECT_EQ(recent->menu()->actions().indexOf(second->action()), 2);
+    EXPECT_EQ(app->MenuBar()->Lookup("RecentItem", 2), second);
+
+    QList<int> handled;
+    app->MenuBar()->bindHandler("RecentItem", [&](int index) { return handled << index, true; });
+    second->setAutoEnable(true);
+    app->MenuBar()->invoke(second);
+    EXPECT_EQ(handled, QList<int>{2});
+
+    first->Close();
+    EXPECT_EQ(recent->Count(), 4);
+    EXPECT_FALSE(recent->menu()->actions().contains(first->action()));
+    EXPECT_EQ(app->MenuBar()->InstallClone("RecentItem")->Index(), 3);
+    EXPECT_THROW(app->MenuBar()->InstallClone("NoSuchArray"), NilObjectException);
+}
+
+TEST_F(MenuBarTest, CommandKeysReadAsTheDesktopKeys)
+{
+    struct Case
+    {
+        QString text;
+        bool commandHeld;
+        QKeySequence expected;
+    };
+    const Case cases[] = {
+        {"S", true, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"Shift-S", true, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"Option-1", true, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1)},
+        {"Cmd+Shift+Z", false, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {"Cmd+'", false, QKeySequence(Qt::CTRL | Qt::Key_Apostrophe)},
+        {"Cmd+-", false, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {"Cmd+Option+[", false, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_BracketLeft)},
+        {"F1", false, QKeySequence(Qt::Key_F1)},
+        {"", true, QKeySequence()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MenuItem::parseKey(c.text, c.commandHeld), c.expected) << c.text.toStdString();
+}
+
+TEST_F(MenuBarTest, KeyEventFindsOnlyReachableItems)
+{
+    MenuItem *help = file->Append("HelpWhat", "Help", "?");
+    MenuItem *hidden = file->Append("FileHidden", "Hidden", "H");
+    hidden->setVisible(false);
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        MenuItem *expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_S, Qt::ControlModifier, save},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, nullptr},
+        {Qt::Key_S, Qt::NoModifier, nullptr},
+        {Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier, help},
+        {Qt::Key_H, Qt::ControlModifier, nullptr},
+    };
+    for (const Case &c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(app->MenuBar()->itemForKey(event), c.expected) << "key " << c.key;
+    }
+    file->setVisible(false);
+    EXPECT_EQ(app->MenuBar()->itemForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier)),
+              nullptr);
+}
+
+TEST_F(MenuBarTest, EveryDocumentWindowShowsTheOneModel)
+{
+    TracingWindow first("first"), second("second");
+    TracingWindow palette("palette", Window::Kind::FloatingPalette);
+    MenuItem *edit = app->MenuBar()->Append("EditMenu", "&Edit");
+    for (TracingWindow *w : {&first, &second})
+        EXPECT_EQ(w->mainWindow()->menuBar()->actions(), (QList<QAction *>{file->action(), edit->action()}));
+    EXPECT_EQ(palette.mainWindow(), nullptr);
+
+    app->MenuBar()->Remove(0);
+    for (TracingWindow *w : {&first, &second})
+        EXPECT_EQ(w->mainWindow()->menuBar()->actions(), QList<QAction *>{edit->action()});
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "platform/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+#include <set>
+
+namespace {
+
+QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out += char(v);
+    return out;
+}
+
+QString chars(std::initializer_list<char32_t> codePoints)
+{
+    QString out;
+    for (char32_t c : codePoints)
+        out += QString::fromUcs4(&c, 1);
+    return out;
+}
+
+// The C library's own tables, a second opinion on ours; nullopt when it has
+// no table or no character for the byte.
+std::optional<char32_t> libcDecode(const char *charset, uchar byte)
+{
+    iconv_t cd = iconv_open("UTF-32LE", charset);
+    if (cd == iconv_t(-1))
+        return std::nullopt;
+    char in[1] = {char(byte)};
+    char out[8] = {};
+    char *inp = in, *outp = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    const size_t result = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+    iconv_close(cd);
+    if (result == size_t(-1) || outLeft != 4)
+        return std::nullopt;
+    return char32_t(uchar(out[0]) | uchar(out[1]) << 8 | uchar(out[2]) << 16 | uchar(out[3]) << 24);
+}
+
+} // namespace
+
+TEST(TextEncoding, EightBitTablesRoundTripEveryByte)
+{
+    for (TextEncoding encoding :
+         {TextEncoding::MacRoman, TextEncoding::WindowsLatin1, TextEncoding::Latin1}) {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        const QString text = decodeText(all, encoding);
+        ASSERT_EQ(text.size(), 256) << textEncodingName(encoding).toStdString();
+        EXPECT_EQ(std::set<char16_t>(text.utf16(), text.utf16() + 256).size(), 256u)
+            << "two bytes share a character in " << textEncodingName(encoding).toStdString();
+        bool ok = true;
+        EXPECT_EQ(encodeText(text, encoding, &ok), all) << textEncodingName(encoding).toStdString();
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(TextEncoding, EightBitTablesAgreeWithTheCLibrary)
+{
+    struct Case
+    {
+        TextEncoding encoding;
+        const char *charset;
+        std::set<int> differs; // bytes where we decide otherwise, on purpose
+    };
+    const Case cases[] = {
+        // The C library keeps the older Delta for INCREMENT and puts the Apple
+        // logo elsewhere in the private use area.
+        {TextEncoding::MacRoman, "MACINTOSH", {0xC6, 0xF0}},
+        // Windows leaves five bytes undefined; ours stand for the C1 controls.
+        {TextEncoding::WindowsLatin1, "CP1252", {0x81, 0x8D, 0x8F, 0x90, 0x9D}},
+    };
+    for (const Case &c : cases) {
+        if (!libcDecode(c.charset, 'a'))
+            GTEST_SKIP() << "no " << c.charset << " table in the C library";
+        for (int b = 0x80; b < 0x100; ++b) {
+            if (c.differs.count(b))
+                continue;
+            const auto theirs = libcDecode(c.charset, uchar(b));
+            ASSERT_TRUE(theirs.has_value()) << c.charset << " byte " << b;
+            EXPECT_EQ(decodeText(QByteArray(1, char(b)), c.encoding), chars({*theirs}))
+                << c.charset << " byte " << std::hex << b;
+        }
+    }
+}
+
+TEST(TextEncoding, DecodesKnownCharacters)
+{
+    struct Case
+    {
+        TextEncoding encoding;
+        int byte;
+        char32_t expected;
+    };
+    const Case cases[] = {
+        {TextEncoding::MacRoman, 0x80, 0x00C4},      {TextEncoding::MacRoman, 0xA5, 0x2022},
+        {TextEncoding::MacRoman, 0xBD, 0x03A9},      {TextEncoding::MacRoman, 0xCA, 0x00A0},
+        {TextEncoding::MacRoman, 0xDB, 0x20AC},      {TextEncoding::MacRoman, 0xF0, 0xF8FF},
+        {TextEncoding::MacRoman, 0xC6, 0x2206},      {TextEncoding::MacRoman, 0xFF, 0x02C7},
+        {TextEncoding::WindowsLatin1, 0x80, 0x20AC}, {TextEncoding::WindowsLatin1, 0x81, 0x0081},
+        {TextEncoding::WindowsLatin1, 0x8D, 0x008D}, {TextEncoding::WindowsLatin1, 0x8F, 0x008F},
+        {TextEncoding::WindowsLatin1, 0x90, 0x0090}, {TextEncoding::WindowsLatin1, 0x9D, 0x009D},
+        {TextEncoding::WindowsLatin1, 0x9F, 0x0178}, {TextEncoding::WindowsLatin1, 0xE9, 0x00E9},
+        {TextEncoding::ASCII, 0xE9, 0xFFFD},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(decodeText(QByteArray(1, char(c.byte)), c.encoding), chars({c.expected}))
+            << textEncodingName(c.encoding).toStdString() << " byte " << std::hex << c.byte;
+}
+
+TEST(TextEncoding, Utf8ReplacesEachIllFormedPartAndAgreesWithTheValidityTest)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QString expected;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", "", true},
+        {"plain", "plain", true},
+        {"caf\xC3\xA9", QString::fromUtf8("café"), true},
+        {"\xEF\xBB\xBFmark", "mark", true},
+        {"\xF0\x9F\x98\x80", chars({0x1F600}), true},
+        {"a\xFF"
+         "b",
+         chars({'a', 0xFFFD, 'b'}), false},
+        {"\xC0\xAF", chars({0xFFFD, 0xFFFD}), false},             // overlong "/"
+        {"\xED\xA0\x80", chars({0xFFFD, 0xFFFD, 0xFFFD}), false}, // a surrogate
+        {"\xF4\x90\x80\x80", chars({0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}), false},
+        {"\xE2\x82", chars({0xFFFD}), false}, // cut off at the end
+        {"\xE2\x82x", chars({0xFFFD, 'x'}), false},
+        {"\x80", chars({0xFFFD}), false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(decodeText(c.bytes, TextEncoding::UTF8), c.expected) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes.toHex().toStdString();
+    }
+}
+
+TEST(TextEncoding, DecodesUtf16AndUtf32InEitherOrder)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        TextEncoding encoding;
+        QString expected;
+    };
+    const Case cases[] = {
+        {bytesOf({0x00, 0x61}), TextEncoding::UTF16, "a"}, // big-endian without a mark
+        {bytesOf({0xFE, 0xFF, 0x00, 0x61}), TextEncoding::UTF16, "a"},
+        {bytesOf({0xFF, 0xFE, 0x61, 0x00}), TextEncoding::UTF16, "a"},
+        {bytesOf({0xFF, 0xFE, 0x61, 0x00}), TextEncoding::UTF16LE, "a"},
+        {bytesOf({0xFF, 0xFE, 0x61, 0x00}), TextEncoding::UTF16BE, chars({0xFFFE, 0x6100})},
+        {bytesOf({0xD8, 0x3D, 0xDE, 0x00}), TextEncoding::UTF16BE, chars({0x1F600})},
+        {bytesOf({0xD8, 0x3D, 0x00, 0x61}), TextEncoding::UTF16BE, chars({0xFFFD, 'a'})},
+        {bytesOf({0x00, 0x61, 0x00}), TextEncoding::UTF16BE, chars({'a', 0xFFFD})},
+        {bytesOf({0x00, 0x00, 0xFE, 0xFF, 0x00, 0x01, 0xF6, 0x00}), TextEncoding::UTF32, chars({0x1F600})},
+        {bytesOf({0xFF, 0xFE, 0x00, 0x00, 0x61, 0x00, 0x00, 0x00}), TextEncoding::UTF32, "a"},
+        {bytesOf({0x00, 0x00, 0x11, 0x00}), TextEncoding::UTF32LE, chars({0xFFFD})},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(decodeText(c.bytes, c.encoding), c.expected)
+            << textEncodingName(c.encoding).toStdString() << " " << c.bytes.toHex().toStdString();
+}
+
+TEST(TextEncoding, EncodesAndMarksWhatItCannotHold)
+{
+    struct Case
+    {
+        QString text;
+        TextEncoding encoding;
+        QByteArray expected;
+        bool ok;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("é€"), TextEncoding::MacRoman, bytesOf({0x8E, 0xDB}), true},
+        {QString::fromUtf8("ŁA"), TextEncoding::MacRoman, "?A", false},
+        {QString::fromUtf8("€"), TextEncoding::WindowsLatin1, bytesOf({0x80}), true},
+        {chars({0x81}), TextEncoding::WindowsLatin1, bytesOf({0x81}), true},
+        {chars({0x80}), TextEncoding::WindowsLatin1, "?", false},
+        {QString::fromUtf8("€"), TextEncoding::Latin1, "?", false},
+        {QString::fromUtf8("é"), TextEncoding::ASCII, "?", false},
+        {chars({0x1F600}), TextEncoding::WindowsLatin1, "?", false}, // one character, one "?"
+        {chars({0xD83D}), TextEncoding::UTF8, "?", false},           // a lone surrogate
+        {QString::fromUtf8("Ä€"), TextEncoding::UTF8, "\xC3\x84\xE2\x82\xAC", true},
+        {chars({0x1F600}), TextEncoding::UTF16BE, bytesOf({0xD8, 0x3D, 0xDE, 0x00}), true},
+        {"a", TextEncoding::UTF16, bytesOf({0xFE, 0xFF, 0x00, 0x61}), true},
+        {"a", TextEncoding::UTF16LE, bytesOf({0x61, 0x00}), true},
+        {"a", TextEncoding::UTF32LE, bytesOf({0x61, 0x00, 0x00, 0x00}), true},
+    };
+    for (const Case &c : cases) {
+        bool ok = true;
+        EXPECT_EQ(encodeText(c.text, c.encoding, &ok).toHex(), c.expected.toHex())
+            << textEncodingName(c.encoding).toStdString();
+        EXPECT_EQ(ok, c.ok) << textEncodingName(c.encoding).toStdString();
+    }
+    EXPECT_EQ(ConvertEncoding(QString::fromUtf8("Łódź €"), TextEncoding::MacRoman),
+              QString::fromUtf8("?ód? €"));
+    EXPECT_EQ(ConvertEncoding(chars({0xFEFF, 'a'}), TextEncoding::UTF16), chars({0xFEFF, 'a'}));
+}
+
+TEST(TextEncoding, DetectsTheEncodingOfImportedText)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        TextEncoding expected;
+    };
+    const Case cases[] = {
+        {"", TextEncoding::UTF8},
+        {"plain ascii\n", TextEncoding::UTF8},
+        {"caf\xC3\xA9\r", TextEncoding::UTF8},
+        {"\xEF\xBB\xBF"
+         "caf\xE9",
+         TextEncoding::UTF8}, // a mark wins over the bytes
+        {bytesOf({0xFE, 0xFF, 0x00, 0x61}), TextEncoding::UTF16BE},
+        {bytesOf({0xFF, 0xFE, 0x61, 0x00}), TextEncoding::UTF16LE},
+        {bytesOf({0xFF, 0xFE, 0x00, 0x00, 0x61, 0x00, 0x00, 0x00}), TextEncoding::UTF32LE},
+        {bytesOf({0x00, 0x00, 0xFE, 0xFF}), TextEncoding::UTF32BE},
+        {"caf\x8E\rsecond line\r", TextEncoding::MacRoman},
+        {"caf\xE9\r\nsecond line", TextEncoding::WindowsLatin1},
+        {"caf\xE9\nsecond line", TextEncoding::WindowsLatin1},
+        {"caf\x8E\rmixed\n", TextEncoding::WindowsLatin1},
+        {"caf\xE9", TextEncoding::WindowsLatin1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(detectTextEncoding(c.bytes), c.expected) << c.bytes.toHex().toStdString();
+}

@@ -1,0 +1,236 @@
+#include "FrameworkFixture.h"
+
+#include "platform/ApplicationWindow.h"
+#include "platform/Timer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+namespace {
+
+using WindowTest = FrameworkTest;
+
+QStringList namesFrontToBack()
+{
+    QStringList names;
+    for (Window *w : Window::frontToBack())
+        names << w->Title();
+    return names;
+}
+
+TEST_F(WindowTest, OrderFollowsActivationFrontToBack)
+{
+    TestApp app;
+    TracingWindow a("a"), b("b"), c("c");
+    a.Show();
+    b.Show();
+    c.Show();
+    EXPECT_EQ(namesFrontToBack(), (QStringList{"c", "b", "a"}));
+
+    a.widget()->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == a.widget(); }));
+    EXPECT_EQ(namesFrontToBack(), (QStringList{"a", "c", "b"}));
+    EXPECT_EQ(Application::Window(0), &a);
+    EXPECT_EQ(Application::Window(3), nullptr);
+
+    // Hidden windows keep their place; closed ones leave the list, and the
+    // application's own window is never in it.
+    c.Hide();
+    b.Close();
+    app.applicationWindow()->Show();
+    EXPECT_EQ(namesFrontToBack(), (QStringList{"a", "c"}));
+    EXPECT_EQ(Window::frontWindow(), &a);
+    EXPECT_EQ(Application::WindowCount(), 2);
+}
+
+TEST_F(WindowTest, CloseAsksThenEndsTheWindowAndItsTimers)
+{
+    struct Case
+    {
+        bool refuse;
+        bool byTheUser;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {true, false, {"open", "cancelClose"}},
+        {false, false, {"open", "cancelClose", "close"}},
+        {true, true, {"open", "cancelClose"}},
+        {false, true, {"open", "cancelClose", "close"}},
+    };
+    for (const Case &c : cases) {
+        TracingWindow window("w");
+        auto *timer = new Timer(&window);
+        timer->setMode(Timer::ModeMultiple);
+        window.refuseClose = c.refuse;
+        window.Show();
+        if (c.byTheUser)
+            window.widget()->close();
+        else
+            EXPECT_EQ(window.Close(), !c.refuse);
+
+        EXPECT_EQ(window.trace, c.expected);
+        EXPECT_EQ(window.Visible(), c.refuse);
+        EXPECT_EQ(window.isClosed(), !c.refuse);
+        EXPECT_EQ(Window::frontToBack().contains(&window), c.refuse);
+        EXPECT_EQ(timer->Mode(), c.refuse ? Timer::ModeMultiple : Timer::ModeOff);
+        // A second close does nothing more.
+        window.refuseClose = false;
+        window.Close();
+        window.Close();
+        EXPECT_EQ(window.trace.count("close"), 1);
+    }
+}
+
+TEST_F(WindowTest, CreatedWindowIsOpenedAtOnceAndEndsWhenClosed)
+{
+    TestApp app;
+    TracingWindow *made = Window::create<TracingWindow>("made");
+    EXPECT_EQ(made->trace, QStringList{"open"});
+    made->Show();
+    EXPECT_EQ(made->trace, QStringList{"open"}) << "Open runs once";
+
+    const QPointer<TracingWindow> watch(made);
+    made->Close();
+    flushDeletes();
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(WindowTest, ShowModalRunsTheAnswerWhileModalAndReturnsAfterIt)
+{
+    TracingWindow dialog("Options", Window::Kind::MovableModal);
+    bool wasModal = false;
+    bool wasVisible = false;
+    ModalAnswers::push([&](Window &w) {
+        wasModal = w.isModal();
+        wasVisible = w.Visible();
+        w.Hide();
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(wasModal);
+    EXPECT_TRUE(wasVisible);
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_FALSE(dialog.Visible());
+
+    // Closing ends the modal as well, and a document window can be modal too.
+    TracingWindow document("About");
+    ModalAnswers::push([](Window &w) { w.Close(); });
+    document.ShowModal();
+    EXPECT_TRUE(document.isClosed());
+    EXPECT_EQ(document.widget()->windowModality(), Qt::NonModal);
+}
+
+TEST_F(WindowTest, ShowModalWithoutAnAnswerFailsInsteadOfWaiting)
+{
+    TracingWindow dialog("Nobody answers", Window::Kind::Sheet);
+    EXPECT_THROW(dialog.ShowModal(), UnansweredModal);
+    EXPECT_FALSE(dialog.Visible());
+
+    ModalAnswers::push([](Window &) {});
+    EXPECT_THROW(dialog.ShowModal(), UnansweredModal) << "an answer that leaves the window open";
+    EXPECT_FALSE(dialog.Visible());
+}
+
+TEST_F(WindowTest, KeysReachKeyDownAsCharacters)
+{
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", QString(QChar(27))},
+        {Qt::Key_Return, Qt::NoModifier, "\r", QString(QChar(13))},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", QString(QChar(3))},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", QString(QChar(9))},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", QString(QChar(8))},
+        {Qt::Key_Delete, Qt::NoModifier, "", QString(QChar(127))},
+        {Qt::Key_Left, Qt::NoModifier, "", QString(QChar(28))},
+        {Qt::Key_Right, Qt::NoModifier, "", QString(QChar(29))},
+        {Qt::Key_Up, Qt::NoModifier, "", QString(QChar(30))},
+        {Qt::Key_Down, Qt::NoModifier, "", QString(QChar(31))},
+        {Qt::Key_PageUp, Qt::NoModifier, "", QString(QChar(11))},
+        {Qt::Key_F1, Qt::NoModifier, "", QString(QChar(5))},
+        {Qt::Key_A, Qt::ShiftModifier, "A", "A"},
+        {Qt::Key_K, Qt::ControlModifier, "\x0b", "k"},
+    };
+    TracingWindow window("keys");
+    window.Show();
+    for (const Case &c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        QApplication::sendEvent(window.widget(), &press);
+    }
+    QStringList expected;
+    for (const Case &c : cases)
+        expected << c.expected;
+    EXPECT_EQ(window.keys, expected);
+
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(window.widget(), &shift);
+    EXPECT_EQ(window.keys.size(), expected.size()) << "a lone modifier types nothing";
+}
+
+TEST_F(WindowTest, EscapeDoesNotDismissADialogBehindItsButtons)
+{
+    TracingWindow dialog("progress", Window::Kind::MovableModal);
+    dialog.Show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog.widget(), &escape);
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_EQ(dialog.keys, QStringList{QString(QChar(27))});
+}
+
+TEST_F(WindowTest, MouseDownIsInContentCoordinates)
+{
+    TracingWindow window("mouse");
+    window.Show();
+    QWidget *content = window.contentWidget();
+    ASSERT_NE(content, window.widget()) << "a document window's content sits below its menu bar";
+    const QPointF at(10, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, at, content->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(content, &press);
+    EXPECT_EQ(window.trace.last(), "mouseDown 10,20");
+}
+
+TEST_F(WindowTest, GeometryTitleAndModifiedMark)
+{
+    TracingWindow window("Chapter [*] One");
+    window.setMinWidth(200);
+    window.setWidth(150);
+    EXPECT_EQ(window.Width(), 200) << "the minimum holds";
+    const int before = window.resized;
+    window.setHeight(333);
+    EXPECT_EQ(window.Height(), 333);
+    EXPECT_GT(window.resized, before) << "Resized runs for a hidden window too";
+
+    window.setModified(true);
+    EXPECT_EQ(window.Title(), "Chapter [*] One");
+    EXPECT_EQ(window.widget()->windowTitle(), "Chapter [*][*] One[*]");
+    EXPECT_TRUE(window.Modified());
+}
+
+TEST_F(WindowTest, ApplicationWindowStandsInWhileNoDocumentIsShown)
+{
+    TestApp app;
+    ApplicationWindow *standIn = app.applicationWindow();
+    ASSERT_TRUE(waitUntil([&] { return standIn->Visible(); }));
+    EXPECT_EQ(standIn->mainWindow()->menuBar(), standIn->widget()->findChild<QMenuBar *>());
+
+    TracingWindow palette("palette", Window::Kind::FloatingPalette);
+    palette.Show();
+    TracingWindow document("document");
+    document.Show();
+    ASSERT_TRUE(waitUntil([&] { return !standIn->Visible(); }));
+    EXPECT_TRUE(palette.Visible());
+
+    document.Close();
+    ASSERT_TRUE(waitUntil([&] { return standIn->Visible(); })) << "a palette is no document window";
+    EXPECT_FALSE(app.quitRequested());
+}
+
+} // namespace

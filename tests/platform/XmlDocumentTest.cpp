@@ -1,0 +1,292 @@
+#include "platform/XmlDocument.h"
+#include "platform/RuntimeException.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+XmlDocument parsed(const QString &text)
+{
+    XmlDocument doc;
+    doc.LoadXml(text);
+    return doc;
+}
+
+// A document nesting `depth` elements named "e".
+QString nested(int depth)
+{
+    return QString("<e>").repeated(depth) + QString("</e>").repeated(depth);
+}
+
+QByteArray billionLaughs()
+{
+    QByteArray bomb = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol0 \"lol\">";
+    for (int i = 1; i <= 9; ++i)
+        bomb += "<!ENTITY lol" + QByteArray::number(i) + " \"" +
+                ("&lol" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    return bomb + "]><lolz>&lol9;</lolz>";
+}
+
+} // namespace
+
+TEST(XmlDocument, AttributeAndTextValuesSurviveARoundTrip)
+{
+    const QString values[] = {
+        "a\tb\tc",
+        "one\rtwo\r\rthree",
+        "one\ntwo",
+        "windows\r\nline",
+        "\"double\" and 'single'",
+        "<tag> & </tag> &amp; ]]>",
+        "emoji \U0001F600 and \u00E9",
+        " leading and trailing  ",
+        "\t\r\n",
+    };
+    for (const QString &value : values) {
+        XmlDocument doc;
+        XmlNode root = doc.AppendChild(doc.CreateElement("root"));
+        root.SetAttribute("v", value);
+        root.AppendChild(doc.CreateTextNode(value));
+
+        for (bool asBytes : {false, true}) {
+            XmlDocument back;
+            if (asBytes)
+                back.LoadXml(doc.ToString().toUtf8());
+            else
+                back.LoadXml(doc.ToString());
+            const XmlNode r = back.DocumentElement();
+            EXPECT_EQ(r.GetAttribute("v"), value) << doc.ToString().toStdString();
+            ASSERT_EQ(r.ChildCount(), 1) << doc.ToString().toStdString();
+            EXPECT_EQ(r.Child(0).Type(), XmlNodeType::TEXT_NODE);
+            EXPECT_EQ(r.Child(0).Value(), value) << doc.ToString().toStdString();
+        }
+    }
+}
+
+// The file layout tools (line ends put before known tags) depend on this exact spelling.
+TEST(XmlDocument, WritesCompactWellKnownForm)
+{
+    XmlDocument doc;
+    XmlNode root = doc.AppendChild(doc.CreateElement("root"));
+    XmlNode version = root.AppendChild(doc.CreateElement("Version"));
+    version.SetAttribute("platform", "Mac");
+    version.SetAttribute("version", "1.3");
+    root.AppendChild(doc.CreateElement("Misc")).SetAttribute("toolbar", "ON\t0");
+    XmlNode section = root.AppendChild(doc.CreateElement("Section"));
+    section.SetAttribute("name", "a\nb");
+    section.AppendChild(doc.CreateElement("stylerun"));
+    section.AppendChild(doc.CreateTextNode("x\ry"));
+    section.AppendChild(doc.CreateCDATASection("c]]>d"));
+    section.AppendChild(doc.CreateComment("a--b-"));
+    section.AppendChild(doc.CreateComment("-x"));
+
+    EXPECT_EQ(doc.ToString(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root>"
+              "<Version platform=\"Mac\" version=\"1.3\"/><Misc toolbar=\"ON&#9;0\"/>"
+              "<Section name=\"a&#10;b\"><stylerun/>x&#13;y<![CDATA[c]]]]><![CDATA[>d]]><!--a- -b- "
+              "--><!---x--></Section>"
+              "</root>");
+    EXPECT_EQ(section.ToString().left(9), "<Section ");
+    EXPECT_EQ(parsed(doc.ToString()).ToString(), doc.ToString());
+}
+
+TEST(XmlDocument, LeavesOutCharactersXmlCannotHold)
+{
+    struct Case
+    {
+        QString value;
+        QString kept;
+    };
+    const Case cases[] = {
+        {QString("a") + QChar(0) + "b", "ab"},
+        {"a\x01\x1b\x1f"
+         "b",
+         "ab"},
+        {QString("x") + QChar(0xFFFE) + QChar(0xFFFF) + "y", "xy"},
+        {QString("lone") + QChar(0xD800) + "high", "lonehigh"},
+        {QString("lone") + QChar(0xDC00) + "low", "lonelow"},
+        {"tab\tkept\x7f", "tab\tkept\x7f"},
+    };
+    for (const Case &c : cases) {
+        XmlDocument doc;
+        XmlNode root = doc.AppendChild(doc.CreateElement("r"));
+        root.SetAttribute("a", c.value);
+        root.AppendChild(doc.CreateTextNode(c.value));
+        root.AppendChild(doc.CreateCDATASection(c.value));
+        root.AppendChild(doc.CreateComment(c.value));
+
+        const XmlNode back = parsed(doc.ToString()).DocumentElement();
+        EXPECT_EQ(back.GetAttribute("a"), c.kept);
+        ASSERT_EQ(back.ChildCount(), 3);
+        EXPECT_EQ(back.Child(0).Value(), c.kept);
+        EXPECT_EQ(back.Child(1).Value(), c.kept);
+        EXPECT_EQ(back.Child(2).Value(), c.kept);
+    }
+}
+
+TEST(XmlDocument, BadXmlThrowsWithLineAndNode)
+{
+    struct Case
+    {
+        QString text;
+        int line;
+        QString node;
+    };
+    const Case cases[] = {
+        {"", 1, ""},
+        {"plain text", 1, ""},
+        {"<root>\n<Misc>\n</root>", 3, "Misc"},
+        {"<root>\n\n<Section a='1' a='2'/></root>", 3, "root"}, // refused before it opens
+        {"<root>\n<a>&undeclared;</a></root>", 2, "a"},
+        {"<root/>\n<second/>", 2, ""},
+        {"<root>\n<a>&#1;</a></root>", 2, "a"},
+        {"<root><unclosed>", 1, "unclosed"},
+    };
+    for (const Case &c : cases) {
+        try {
+            parsed(c.text);
+            ADD_FAILURE() << "parsed: " << c.text.toStdString();
+        } catch (const XmlException &e) {
+            EXPECT_EQ(e.Line(), c.line) << c.text.toStdString();
+            EXPECT_EQ(e.Node(), c.node) << c.text.toStdString();
+            EXPECT_FALSE(e.Message().isEmpty());
+        }
+    }
+}
+
+TEST(XmlDocument, FailedLoadLeavesTheDocumentAsItWas)
+{
+    XmlDocument doc = parsed("<root><kept a='1'/></root>");
+    const QString before = doc.ToString();
+    EXPECT_THROW(doc.LoadXml("<root><broken></root>"), XmlException);
+    EXPECT_EQ(doc.ToString(), before);
+    EXPECT_EQ(doc.DocumentElement().FirstChild().GetAttribute("a"), "1");
+}
+
+TEST(XmlDocument, ReloadKeepsOldHandlesValidAndDetached)
+{
+    XmlDocument doc = parsed("<old><child/></old>");
+    const XmlNode oldRoot = doc.DocumentElement();
+    doc.LoadXml("<new/>");
+    EXPECT_EQ(doc.DocumentElement().Name(), "new");
+    EXPECT_EQ(doc.ChildCount(), 1);
+    EXPECT_EQ(oldRoot.Name(), "old");
+    EXPECT_TRUE(oldRoot.Parent().isNull());
+    EXPECT_EQ(oldRoot.FirstChild().Name(), "child");
+}
+
+TEST(XmlDocument, RefusesEntityTricks)
+{
+    const QByteArray cases[] = {
+        billionLaughs(),
+        // The same bomb hidden in a parameter entity.
+        "<!DOCTYPE a [<!ENTITY % p \"<!ENTITY e 'x'>\">%p;]><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
+        "<!DOCTYPE a SYSTEM \"file:///etc/passwd\"><a>&e;</a>",
+        "<!DOCTYPE a [<!ENTITY e \"inner\">]><a>&e;</a>",
+    };
+    for (const QByteArray &text : cases) {
+        XmlDocument doc;
+        EXPECT_THROW(doc.LoadXml(text), XmlException) << text.toStdString();
+        EXPECT_EQ(doc.ChildCount(), 0);
+    }
+}
+
+TEST(XmlDocument, DropsHarmlessDocumentTypeAndOutsideWhitespace)
+{
+    const XmlDocument doc = parsed("<?xml version='1.0'?>\n<!DOCTYPE root>\n<!--note-->\n<root/>\n");
+    EXPECT_EQ(doc.ToString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!--note--><root/>");
+    EXPECT_EQ(doc.DocumentElement().Name(), "root");
+}
+
+TEST(XmlDocument, LimitsNesting)
+{
+    EXPECT_NO_THROW(parsed(nested(XmlDocument::kMaxDepth)));
+    for (int depth : {XmlDocument::kMaxDepth + 1, 10000}) {
+        try {
+            parsed(nested(depth));
+            ADD_FAILURE() << depth;
+        } catch (const XmlException &e) {
+            EXPECT_EQ(e.Node(), "e");
+        }
+    }
+}
+
+// Trees built in code have no depth limit, so writing, copying and freeing them must not recurse.
+TEST(XmlDocument, DeepBuiltTreeWritesCopiesAndFreesWithoutRecursion)
+{
+    constexpr int kDepth = 200000;
+    QString written;
+    {
+        XmlDocument doc;
+        XmlNode n = doc.AppendChild(doc.CreateElement("e"));
+        for (int i = 1; i < kDepth; ++i)
+            n = n.AppendChild(doc.CreateElement("e"));
+        n.AppendChild(doc.CreateTextNode("leaf"));
+        written = doc.ToString();
+        EXPECT_EQ(doc.DocumentElement().Value(), "leaf");
+        const XmlNode copy = doc.DocumentElement().Clone(true);
+        EXPECT_EQ(copy.ToString().size(), written.size() - 38);
+        EXPECT_THROW(n.AppendChild(doc.DocumentElement()), XmlException);
+    }
+    EXPECT_EQ(written.size(), 38 + kDepth * 7 + 4);
+    EXPECT_TRUE(written.contains("<e>leaf</e></e>"));
+}
+
+TEST(XmlDocument, ReadsNodeKindsAsWritten)
+{
+    const XmlDocument doc = parsed("<?xml version='1.0'?><root>\n <a x='t\tu'>one&amp;two&#13;three\r\nfour"
+                                   "<![CDATA[<raw>]]><!-- c --><?pi some data?></a>\n</root>");
+    const XmlNode root = doc.DocumentElement();
+    ASSERT_EQ(root.ChildCount(), 3);
+    EXPECT_EQ(root.Child(0).Type(), XmlNodeType::TEXT_NODE); // white space between elements stays
+    EXPECT_EQ(root.Child(0).Value(), "\n ");
+    const XmlNode a = root.Child(1);
+    EXPECT_EQ(a.GetAttribute("x"), "t u"); // a literal TAB in an attribute reads as a blank
+    ASSERT_EQ(a.ChildCount(), 4);
+
+    struct Case
+    {
+        int type;
+        QString name;
+        QString value;
+    };
+    const Case kinds[] = {
+        {XmlNodeType::TEXT_NODE, "#text", "one&two\rthree\nfour"},
+        {XmlNodeType::CDATA_SECTION_NODE, "#cdata-section", "<raw>"},
+        {XmlNodeType::COMMENT_NODE, "#comment", " c "},
+        {XmlNodeType::PROCESSING_INSTRUCTION_NODE, "pi", "some data"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(a.Child(i).Type(), kinds[i].type) << i;
+        EXPECT_EQ(a.Child(i).Name(), kinds[i].name) << i;
+        EXPECT_EQ(a.Child(i).Value(), kinds[i].value) << i;
+    }
+    EXPECT_EQ(a.Value(), "one&two\rthree\nfour<raw>");
+    EXPECT_EQ(doc.Type(), XmlNodeType::DOCUMENT_NODE);
+    EXPECT_EQ(parsed(doc.ToString()).ToString(), doc.ToString());
+}
+
+TEST(XmlDocument, DecodesBytesByTheirDeclaration)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"<?xml version='1.0' encoding='ISO-8859-1'?><a>\xe9</a>", "\u00e9"},
+        {"\xef\xbb\xbf<a>\xc3\xa9</a>", "\u00e9"},
+        {"<a>\xf0\x9f\x98\x80</a>", "\U0001F600"},
+        {"<a xmlns:x='u' x:b='1'><y:c/></a>", ""}, // prefixes need no declaration
+    };
+    for (const Case &c : cases) {
+        XmlDocument doc;
+        doc.LoadXml(c.bytes);
+        EXPECT_EQ(doc.DocumentElement().Value(), c.text) << c.bytes.toStdString();
+    }
+    XmlDocument doc;
+    doc.LoadXml("<a xmlns:x='u' x:b='1'><y:c/></a>");
+    EXPECT_EQ(doc.DocumentElement().GetAttribute("x:b"), "1");
+    EXPECT_EQ(doc.DocumentElement().FirstChild().Name(), "y:c");
+}

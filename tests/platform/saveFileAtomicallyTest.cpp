@@ -1,0 +1,109 @@
+#include "platform/saveFileAtomically.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+QStringList entries(const QTemporaryDir &dir)
+{
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Files may grow only to a few bytes while it lives, so a write fails the way
+// a full disk makes it fail.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(saveFileAtomically, ReplacesTheFileAndKeepsItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("novel.qvx");
+    EXPECT_EQ(saveFileAtomically(path, "first"), "");
+    EXPECT_EQ(contents(path), "first");
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    EXPECT_EQ(saveFileAtomically(path, "second"), "");
+    EXPECT_EQ(contents(path), "second");
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_EQ(entries(dir), QStringList{"novel.qvx"});
+
+    // Through a link the file it names is replaced, and the link stays.
+    const QString link = dir.filePath("shortcut");
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_EQ(saveFileAtomically(link, "third"), "");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(path), "third");
+}
+
+TEST(saveFileAtomically, AFailedSaveLeavesTheOldFileWholeAndNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("novel.qvx");
+    const QByteArray old(100, 'o');
+    ASSERT_EQ(saveFileAtomically(path, old), "");
+    {
+        FileSizeLimit limit(10);
+        EXPECT_NE(saveFileAtomically(path, QByteArray(1000, 'n')), "");
+    }
+    EXPECT_EQ(contents(path), old);
+    EXPECT_EQ(entries(dir), QStringList{"novel.qvx"});
+
+    struct Case
+    {
+        const char *what;
+        QString path;
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const Case refused[] = {
+        {"a locked file", path},
+        {"a folder in the way", dir.filePath("folder")},
+        {"a missing folder", dir.filePath("missing/novel.qvx")},
+    };
+    for (const Case &c : refused)
+        EXPECT_NE(saveFileAtomically(c.path, "new"), "") << c.what;
+    EXPECT_EQ(contents(path), old);
+    EXPECT_EQ(modeOf(path), 0444u);
+    EXPECT_EQ(entries(dir), (QStringList{"folder", "novel.qvx"}));
+}

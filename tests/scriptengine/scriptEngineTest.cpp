@@ -1,0 +1,245 @@
+// The engine object: compile errors with their lines, line ends, recompiling,
+// stopping a run, and the error and built-in tables others generate from.
+#include "scriptHarness.h"
+
+#include "scriptengine/scriptBuiltins.h"
+#include "scriptengine/scriptErrors.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QSet>
+
+namespace {
+
+struct Outcome
+{
+    QStringList printed;
+    int compileLine = -1;
+    int compileError = 0;
+    int runtimeLine = -1;
+    QString runtimeClass;
+    RBScript::RunResult result = RBScript::RunResult::Finished;
+};
+
+Outcome run(const QString &source, ScriptContext *context = nullptr)
+{
+    Outcome o;
+    RBScript engine;
+    engine.setContext(context);
+    engine.setSource(source);
+    engine.onPrint = [&](const QString &text) { o.printed << text; };
+    engine.onCompilerError = [&](int line, int number, const QString &) {
+        o.compileLine = line;
+        o.compileError = number;
+    };
+    engine.onRuntimeError = [&](int line, const ScriptException &e) {
+        o.runtimeLine = line;
+        o.runtimeClass = e.className;
+    };
+    o.result = engine.Run();
+    return o;
+}
+
+} // namespace
+
+TEST(ScriptEngine, CompileErrorsNameTheirLineAndNumberAndNothingRuns)
+{
+    struct Case
+    {
+        const char *source;
+        int line;
+        ScriptError error;
+    };
+    const Case cases[] = {
+        {"Print 1\nPrint (2\n", 1, ScriptError::Syntax},
+        {"Dim x As Integer\nx = y\n", 1, ScriptError::UnknownIdentifier},
+        {"Print 1\nundefinedThing 5", 1, ScriptError::UnknownIdentifier},
+        {"Declare Function f Lib \"libc\" () As Integer", 0, ScriptError::DeclareRefused},
+        {"Print 1\n\nClass Foo\nEnd Class", 2, ScriptError::NotSupported},
+        {"Module M\nEnd Module", 0, ScriptError::NotSupported},
+        {"Print 1\nIf True Then\n  Print 1\n", 1, ScriptError::BlockNotClosed},
+        {"For i As Integer = 1 To 2\nPrint i\nEnd If", 2, ScriptError::MisplacedEnd},
+        {"Print Len(\"a\", \"b\")", 0, ScriptError::WrongArgumentCount},
+        {"Print pick(1, 2, 3)", 0, ScriptError::WrongArgumentCount},
+        {"Print 1\nPrint \"abc", 1, ScriptError::UnterminatedString},
+        {"Exit For", 0, ScriptError::MisplacedExit},
+        {"While True\nExit For\nWend", 1, ScriptError::MisplacedExit},
+        {"Sub s()\n  Return 5\nEnd Sub", 1, ScriptError::MisplacedReturn},
+        {"Const k = 1\nk = 2", 1, ScriptError::NotAssignable},
+        {"today = 3", 0, ScriptError::NotAssignable},
+        {"Dim w As Widget", 0, ScriptError::UnknownType},
+        {"Print 1\nNext", 1, ScriptError::MisplacedEnd},
+        {"Dim a As Integer\nDim a As String", 1, ScriptError::Redeclared},
+        {"Print 12abc", 0, ScriptError::BadLiteral},
+        {"Dim x As Integer\nx = 1 +", 1, ScriptError::ExpectedExpression},
+        {"Print 1 + _\n  2\nnoSuchName", 2, ScriptError::UnknownIdentifier},
+        {"Dim a(2, 3) As Integer", 0, ScriptError::NotSupported},
+        {"If True Then\nSub inner()\nEnd Sub\nEnd If", 1, ScriptError::Syntax},
+    };
+    ScriptHarness host;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        const Outcome o = run(QString::fromUtf8(c.source), &host.context);
+        EXPECT_EQ(o.result, RBScript::RunResult::CompilerError);
+        EXPECT_EQ(o.compileLine, c.line);
+        EXPECT_EQ(o.compileError, int(c.error));
+        EXPECT_TRUE(o.printed.isEmpty());
+    }
+    const QString deep = QStringLiteral("Print ") + QString(300, QLatin1Char('(')) + QStringLiteral("1") +
+                         QString(300, QLatin1Char(')'));
+    EXPECT_EQ(run(deep).compileError, int(ScriptError::TooDeep));
+    QString chain = QStringLiteral("Dim s As String\ns = \"a\"");
+    for (int k = 0; k < 5000; ++k)
+        chain += QStringLiteral(" + \"a\"");
+    const Outcome longChain = run(chain);
+    EXPECT_EQ(longChain.compileError, int(ScriptError::TooDeep));
+    EXPECT_EQ(longChain.compileLine, 1);
+}
+
+TEST(ScriptEngine, DeepCallsEndInStackOverflowWhateverTheirFrames)
+{
+    // Each call sits under a long expression, so frames are large: the stack
+    // guard, not the call count, must stop it.
+    QString sum = QStringLiteral("f(n + 1)");
+    for (int k = 0; k < 400; ++k)
+        sum += QStringLiteral(" + 1");
+    RBScript engine;
+    engine.setRecursionLimit(1000000);
+    engine.setSource(QStringLiteral("Function f(n As Integer) As Integer\n  Return ") + sum +
+                     QStringLiteral("\nEnd Function\nPrint f(0)"));
+    QString cls;
+    engine.onRuntimeError = [&](int line, const ScriptException &e) {
+        EXPECT_EQ(line, 1);
+        cls = e.className;
+    };
+    EXPECT_EQ(engine.Run(), RBScript::RunResult::RuntimeError);
+    EXPECT_EQ(cls, QStringLiteral("StackOverflowException"));
+}
+
+TEST(ScriptEngine, EveryLineEndCountsOnceAndALeadingBomIsIgnored)
+{
+    struct Case
+    {
+        QString source;
+        QStringList printed;
+        int compileLine;
+        int runtimeLine;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Print 1\rPrint 2\r\nPrint 3\nPrint 4"), {"1", "2", "3", "4"}, -1, -1},
+        {QChar(0xFEFF) + QStringLiteral("Print 1\r\nPrint 2"), {"1", "2"}, -1, -1},
+        {QChar(0xFEFF) + QStringLiteral("Print 1\r\rPrint 2\n\nzzz"), {}, 4, -1},
+        {QStringLiteral("Print 1\r\n\r\nDim a(0) As Integer\ra(1) = 2"), {"1"}, -1, 3},
+        {QStringLiteral("Print \"a\" + _\r\n \"b\"\r\nDim a(0) As Integer\na(1) = 2"), {"ab"}, -1, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        const Outcome o = run(c.source);
+        EXPECT_EQ(o.printed, c.printed);
+        EXPECT_EQ(o.compileLine, c.compileLine);
+        EXPECT_EQ(o.runtimeLine, c.runtimeLine);
+    }
+}
+
+TEST(ScriptEngine, RecompilesWhenSourceOrContextChanges)
+{
+    RBScript engine;
+    QStringList printed;
+    engine.onPrint = [&](const QString &t) { printed << t; };
+    engine.setSource(QStringLiteral("Print 1"));
+    EXPECT_TRUE(engine.Precompile());
+    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
+    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
+    engine.setSource(QStringLiteral("Print 2"));
+    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
+    EXPECT_EQ(printed, QStringList({"1", "1", "2"}));
+
+    // A method the context gains after a failed compile is found on the next Run.
+    ScriptContext context;
+    engine.setContext(&context);
+    engine.setSource(QStringLiteral("Print answer"));
+    int compileErrors = 0;
+    engine.onCompilerError = [&](int, int, const QString &) { ++compileErrors; };
+    EXPECT_EQ(engine.Run(), RBScript::RunResult::CompilerError);
+    context.addMethod(QStringLiteral("Answer"), 0, [](const QVariantList &) { return QVariant(42); });
+    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
+    EXPECT_EQ(compileErrors, 1);
+    EXPECT_EQ(printed.last(), QStringLiteral("42"));
+}
+
+TEST(ScriptEngine, AHostFlagOrCancelStopsARunAndTheNextRunStartsClean)
+{
+    RBScript engine;
+    std::atomic<bool> stop{false};
+    engine.setCancelFlag(&stop);
+    engine.setPollInterval(50);
+    int polls = 0;
+    engine.onYield = [&] {
+        if (++polls == 4)
+            stop = true;
+    };
+    engine.setSource(QStringLiteral("Dim n As Integer\nDo\n  n = n + 1\nLoop Until n < 0"));
+    EXPECT_EQ(engine.Run(), RBScript::RunResult::Cancelled);
+    EXPECT_EQ(polls, 4);
+    EXPECT_GE(engine.StepCount(), 150);
+
+    stop = false;
+    engine.onYield = [&] { engine.Cancel(); };
+    EXPECT_EQ(engine.Run(), RBScript::RunResult::Cancelled);
+
+    engine.onYield = nullptr;
+    engine.setSource(QStringLiteral("For i As Integer = 1 To 1000\nNext"));
+    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
+}
+
+TEST(ScriptEngine, AHostExceptionLeavesTheEngineReadyForTheNextRun)
+{
+    ScriptHarness host;
+    RBScript engine;
+    engine.setContext(&host.context);
+    QStringList printed;
+    engine.onPrint = [&](const QString &t) { printed << t; };
+    engine.setSource(QStringLiteral("Dim s As String = \"kept\"\nPrint s\nfailNil\nPrint \"never\""));
+    for (int k = 0; k < 2; ++k)
+        EXPECT_THROW(engine.Run(), HostFailure);
+    EXPECT_EQ(printed, QStringList({"kept", "kept"}));
+}
+
+TEST(ScriptEngine, ErrorTableIsOrderedUniqueAndDumpable)
+{
+    const auto &rows = scriptErrorTable();
+    QSet<int> numbers;
+    int previous = 0;
+    for (const ScriptErrorRow &row : rows) {
+        EXPECT_GT(row.number, previous);
+        previous = row.number;
+        numbers.insert(row.number);
+        EXPECT_FALSE(QString::fromUtf8(row.message).isEmpty());
+        // Compile errors have no exception class; run-time ones always do.
+        EXPECT_EQ(QString::fromUtf8(row.exceptionClass).isEmpty(), row.number < 100) << row.number;
+    }
+    const QStringList lines = scriptErrorTableText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), qsizetype(rows.size()));
+    EXPECT_EQ(lines.first(), QStringLiteral("1\tSyntax error"));
+    for (ScriptError e : {ScriptError::Syntax, ScriptError::DeclareRefused, ScriptError::NilObject,
+                          ScriptError::OutOfBounds, ScriptError::StackOverflow, ScriptError::OutOfMemory,
+                          ScriptError::StepBudget, ScriptError::Stopped})
+        EXPECT_TRUE(numbers.contains(int(e)));
+    EXPECT_EQ(scriptErrorClass(ScriptError::NilObject), QStringLiteral("NilObjectException"));
+    EXPECT_EQ(scriptErrorClass(ScriptError::OutOfBounds), QStringLiteral("OutOfBoundsException"));
+}
+
+TEST(ScriptEngine, ReferenceListsEveryBuiltinOnce)
+{
+    QFile f(QStringLiteral(QV_REFERENCE_MD));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString reference = QString::fromUtf8(f.readAll());
+    QSet<QString> seen;
+    for (const Builtin &b : builtinTable()) {
+        const QString name = QString::fromLatin1(b.name);
+        EXPECT_FALSE(seen.contains(name.toLower())) << b.name;
+        seen.insert(name.toLower());
+        EXPECT_EQ(findBuiltin(name.toLower()), &b);
+        EXPECT_TRUE(reference.contains(QStringLiteral("`") + name)) << b.name;
+    }
+}
