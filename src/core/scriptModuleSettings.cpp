@@ -1,0 +1,3 @@
+#include "core/scriptModuleSettings.h"
+
+scriptModuleSettings scriptModule;
