@@ -6,7 +6,6 @@
 
 JOBS ?= $(shell nproc)
 GENERATOR := -G Ninja
-export QT_QPA_PLATFORM ?= offscreen
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -25,19 +24,19 @@ build: deps build/build.ninja
 	cmake --build build -j $(JOBS)
 
 run: build
-	env -u QT_QPA_PLATFORM ./build/src/app/quovelle
+	./build/src/app/quovelle
 
 test: test-release test-asan
 
 test-release: build
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j $(JOBS)
 
 build-asan/build.ninja:
 	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Asan
 
 test-asan: deps build-asan/build.ninja
 	cmake --build build-asan -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 build-bench/build.ninja:
 	cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
@@ -46,7 +45,7 @@ bench:
 	@tools/install-deps bench
 	$(MAKE) build-bench/build.ninja
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@for b in build-bench/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
 build-fuzz/build.ninja:
 	CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_FUZZ=ON
