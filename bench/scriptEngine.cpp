@@ -5,7 +5,7 @@
 // Lua builds its long string through a table buffer and table.concat, its
 // idiomatic linear way: "..." in a loop is quadratic there. InStr ignores case;
 // Lua's string.find and Python's str.find respect it.
-#include "scriptengine/RBScript.h"
+#include "scriptengine/ScriptEngine.h"
 #include "scriptengine/ScriptContext.h"
 
 #include <benchmark/benchmark.h>
@@ -106,7 +106,7 @@ void runOurs(benchmark::State &state, const Program &program)
     ScriptContext context;
     const QString text = QString::fromStdString(bigText());
     context.addMethod(QStringLiteral("bigText"), 0, [&](const QVariantList &) { return QVariant(text); });
-    RBScript engine;
+    ScriptEngine engine;
     engine.setContext(&context);
     engine.setSource(QString::fromUtf8(program.ours));
     QString printed;

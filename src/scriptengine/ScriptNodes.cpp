@@ -157,12 +157,18 @@ int64_t wrapMul(int64_t a, int64_t b)
 template <BinOp Op> constexpr bool compareIntegers(int64_t x, int64_t y)
 {
     switch (Op) {
-    case BinOp::Eq: return x == y;
-    case BinOp::Ne: return x != y;
-    case BinOp::Lt: return x < y;
-    case BinOp::Le: return x <= y;
-    case BinOp::Gt: return x > y;
-    default: return x >= y;
+    case BinOp::Eq:
+        return x == y;
+    case BinOp::Ne:
+        return x != y;
+    case BinOp::Lt:
+        return x < y;
+    case BinOp::Le:
+        return x <= y;
+    case BinOp::Gt:
+        return x > y;
+    default:
+        return x >= y;
     }
 }
 
@@ -338,11 +344,19 @@ bool IsExpr::evalBool(Frame &f)
 
 static void bindParams(Function &fn, std::vector<ExprPtr> &args, Frame &f, Value *locals, Frame &callee);
 
+// The address of a local tells how deep into the C++ stack the run has gone.
+[[gnu::noinline]] static bool stackExhausted(const Interp &in)
+{
+    volatile char probe = 0;
+    const char *here = const_cast<const char *>(&probe);
+    return in.stackBase && size_t(in.stackBase - here) > in.stackBytes;
+}
+
 Value callFunction(Function &fn, std::vector<ExprPtr> &args, Frame &f)
 {
     Interp &in = *f.in;
-    const char *here = static_cast<const char *>(__builtin_frame_address(0));
-    if (++in.depth > in.maxDepth || (in.stackBase && size_t(in.stackBase - here) > in.stackBytes)) {
+    // The stack is measured every few levels only: measuring takes the frame out of registers.
+    if (++in.depth > in.maxDepth || ((in.depth & 7) == 0 && stackExhausted(in))) {
         --in.depth;
         throwScriptError(ScriptError::StackOverflow, {}, true);
     }
@@ -422,6 +436,15 @@ static void bindParams(Function &fn, std::vector<ExprPtr> &args, Frame &f, Value
         if (p.byRef)
             locals[p.slot] = Value::ref(target);
     }
+}
+
+thread_local PendingCalls *tlsPendingCalls = nullptr;
+
+CallExpr::~CallExpr()
+{
+    if (tlsPendingCalls && pendingIndex >= 0 && size_t(pendingIndex) < tlsPendingCalls->order.size() &&
+        tlsPendingCalls->order[size_t(pendingIndex)] == this)
+        tlsPendingCalls->order[size_t(pendingIndex)] = nullptr;
 }
 
 Value CallExpr::eval(Frame &f)
@@ -688,7 +711,7 @@ Flow DimStmt::exec(Frame &f)
         if (arraySize) {
             Value n = arraySize->eval(f);
             coerce(n, Kind::Integer);
-            count = n.i() + 1;
+            count = n.i() < INT64_MAX ? n.i() + 1 : n.i();
         }
         v = makeArray(elem, count);
     } else {
@@ -703,7 +726,7 @@ Flow ReDimStmt::exec(Frame &f)
     Value *t = target->ref(f);
     Value n = size->eval(f);
     coerce(n, Kind::Integer);
-    const int64_t count = std::max<int64_t>(n.i() + 1, 0);
+    const int64_t count = std::max<int64_t>(n.i() < INT64_MAX ? n.i() + 1 : n.i(), 0);
     if (t->type() != VType::Array) {
         *t = makeArray(elem, count);
         return Flow::Next;

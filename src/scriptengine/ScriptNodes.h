@@ -271,8 +271,18 @@ struct CallExpr : Expr
     Function *fn = nullptr;
     const Builtin *builtin = nullptr;
     HostMethod host;
+    int pendingIndex = -1;
     Value eval(Frame &f) override;
+    ~CallExpr() override;
 };
+
+// The calls a compile has yet to resolve; a call node that goes before then
+// (a discarded expression) takes itself off.
+struct PendingCalls
+{
+    std::vector<CallExpr *> order; // null where a node went
+};
+extern thread_local PendingCalls *tlsPendingCalls;
 
 struct IndexExpr : Expr
 {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMaxNesting = 100;
+constexpr int kMaxNesting = 200;
 constexpr int kMaxExprDepth = 500;
 
 struct Var
@@ -73,6 +73,12 @@ public:
 
     std::unique_ptr<Program> run()
     {
+        struct Register
+        {
+            PendingCalls *saved;
+            explicit Register(PendingCalls *p) : saved(tlsPendingCalls) { tlsPendingCalls = p; }
+            ~Register() { tlsPendingCalls = saved; }
+        } reg(&pending);
         prog = std::make_unique<Program>();
         top.blocks.emplace_back();
         scope = &top;
@@ -305,6 +311,7 @@ private:
     // ---- statements ----
     StmtPtr parseStatement()
     {
+        Nest nest(*this);
         const int at = line();
         StmtPtr s = parseStatementBody();
         if (s)
@@ -419,6 +426,8 @@ private:
                 if (d.isNew && d.type.cls.isEmpty())
                     fail(ScriptError::TypeMismatch, QStringLiteral("New needs a class"));
             }
+            if (d.isNew && is(Tok::Eq))
+                syntax(QStringLiteral("a New object takes no value"));
             if (accept(Tok::Eq)) {
                 if (d.size)
                     syntax(QStringLiteral("an array with a size takes no value"));
@@ -1344,7 +1353,8 @@ private:
         }
         for (const ExprPtr &a : call->args)
             deepen(call.get(), a.get());
-        calls.push_back(call.get());
+        call->pendingIndex = int(pending.order.size());
+        pending.order.push_back(call.get());
         return call;
     }
 
@@ -1410,7 +1420,9 @@ private:
     // ---- resolution ----
     void resolveCalls()
     {
-        for (CallExpr *c : calls) {
+        for (CallExpr *c : pending.order) {
+            if (!c)
+                continue;
             const int n = int(c->args.size());
             auto f = functions.find(c->lower);
             if (f != functions.end()) {
@@ -1460,7 +1472,7 @@ private:
     int inlineIf = 0;
     const Var *lastVar = nullptr;
     std::vector<Flow> loops;
-    std::vector<CallExpr *> calls;
+    PendingCalls pending;
     std::unordered_map<QString, Function *, QStringHash> functions;
 };
 

@@ -4,6 +4,57 @@
 #include <limits>
 
 thread_local MemoryBudget *tlsBudget = nullptr;
+thread_local ArrayRegistry *tlsArrays = nullptr;
+static thread_local std::vector<Value> *tlsDraining = nullptr;
+
+ArrObj::ArrObj()
+{
+    if (ArrayRegistry *r = tlsArrays) {
+        owner = r;
+        nextLive = r->head;
+        if (nextLive)
+            nextLive->prevLive = this;
+        r->head = this;
+    }
+}
+
+ArrObj::~ArrObj()
+{
+    if (prevLive)
+        prevLive->nextLive = nextLive;
+    else if (owner)
+        owner->head = nextLive;
+    if (nextLive)
+        nextLive->prevLive = prevLive;
+    auto takeOnlyOwned = [this](std::vector<Value> &into) {
+        for (Value &e : v)
+            if (e.type() == VType::Array && e.heap()->refs == 1)
+                into.push_back(std::move(e));
+    };
+    if (tlsDraining) {
+        takeOnlyOwned(*tlsDraining);
+        return;
+    }
+    std::vector<Value> pending;
+    tlsDraining = &pending;
+    takeOnlyOwned(pending);
+    while (!pending.empty()) {
+        Value last = std::move(pending.back());
+        pending.pop_back();
+    }
+    tlsDraining = nullptr;
+}
+
+void sweepArrays(ArrayRegistry &registry)
+{
+    std::vector<Value> graveyard;
+    for (ArrObj *a = registry.head; a; a = a->nextLive) {
+        for (Value &e : a->v)
+            graveyard.push_back(std::move(e));
+        a->v.clear();
+    }
+    graveyard.clear();
+}
 
 HeapObj::~HeapObj()
 {

@@ -144,11 +144,27 @@ struct StrObj : HeapObj
     QString s;
 };
 
+// Arrays may hold arrays, even themselves. Freeing a long chain of them goes
+// by a work list, not by recursion, and the arrays a run leaves in cycles are
+// emptied when the run ends (sweepArrays).
 struct ArrObj : HeapObj
 {
     Kind elem = Kind::Variant;
     std::vector<Value> v;
+    struct ArrayRegistry *owner = nullptr;
+    ArrObj *prevLive = nullptr;
+    ArrObj *nextLive = nullptr;
+    ArrObj();
+    ~ArrObj() override;
 };
+
+// The arrays alive in the run on this thread.
+struct ArrayRegistry
+{
+    ArrObj *head = nullptr;
+};
+extern thread_local ArrayRegistry *tlsArrays;
+void sweepArrays(ArrayRegistry &registry);
 
 // Script-visible objects: exceptions and dates.
 struct ObjObj : HeapObj

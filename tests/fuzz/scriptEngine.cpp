@@ -1,6 +1,6 @@
 // Any script text either gives a compile error with its line or runs, within
 // the step, memory and recursion budgets, without crashing.
-#include "scriptengine/RBScript.h"
+#include "scriptengine/ScriptEngine.h"
 #include "scriptengine/ScriptContext.h"
 
 #include <cstddef>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         c.addSetter(QStringLiteral("selStart"), 1, [](const QVariantList &) { return QVariant(); });
         return &c;
     }();
-    RBScript engine;
+    ScriptEngine engine;
     engine.setContext(context);
     engine.setSource(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
     engine.setStepLimit(200000);

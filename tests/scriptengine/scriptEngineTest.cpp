@@ -18,13 +18,13 @@ struct Outcome
     int compileError = 0;
     int runtimeLine = -1;
     QString runtimeClass;
-    RBScript::RunResult result = RBScript::RunResult::Finished;
+    ScriptEngine::RunResult result = ScriptEngine::RunResult::Finished;
 };
 
 Outcome run(const QString &source, ScriptContext *context = nullptr)
 {
     Outcome o;
-    RBScript engine;
+    ScriptEngine engine;
     engine.setContext(context);
     engine.setSource(source);
     engine.onPrint = [&](const QString &text) { o.printed << text; };
@@ -75,12 +75,13 @@ TEST(ScriptEngine, CompileErrorsNameTheirLineAndNumberAndNothingRuns)
         {"Print 1 + _\n  2\nnoSuchName", 2, ScriptError::UnknownIdentifier},
         {"Dim a(2, 3) As Integer", 0, ScriptError::NotSupported},
         {"If True Then\nSub inner()\nEnd Sub\nEnd If", 1, ScriptError::Syntax},
+        {"Print 1\nDim d As New Date = today", 1, ScriptError::Syntax},
     };
     ScriptHarness host;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source);
         const Outcome o = run(QString::fromUtf8(c.source), &host.context);
-        EXPECT_EQ(o.result, RBScript::RunResult::CompilerError);
+        EXPECT_EQ(o.result, ScriptEngine::RunResult::CompilerError);
         EXPECT_EQ(o.compileLine, c.line);
         EXPECT_EQ(o.compileError, int(c.error));
         EXPECT_TRUE(o.printed.isEmpty());
@@ -88,6 +89,10 @@ TEST(ScriptEngine, CompileErrorsNameTheirLineAndNumberAndNothingRuns)
     const QString deep = QStringLiteral("Print ") + QString(300, QLatin1Char('(')) + QStringLiteral("1") +
                          QString(300, QLatin1Char(')'));
     EXPECT_EQ(run(deep).compileError, int(ScriptError::TooDeep));
+    QString ifs;
+    for (int k = 0; k < 20000; ++k)
+        ifs += QStringLiteral("If True Then ");
+    EXPECT_EQ(run(ifs + QStringLiteral("Print 1")).compileError, int(ScriptError::TooDeep));
     QString chain = QStringLiteral("Dim s As String\ns = \"a\"");
     for (int k = 0; k < 5000; ++k)
         chain += QStringLiteral(" + \"a\"");
@@ -103,7 +108,7 @@ TEST(ScriptEngine, DeepCallsEndInStackOverflowWhateverTheirFrames)
     QString sum = QStringLiteral("f(n + 1)");
     for (int k = 0; k < 400; ++k)
         sum += QStringLiteral(" + 1");
-    RBScript engine;
+    ScriptEngine engine;
     engine.setRecursionLimit(1000000);
     engine.setSource(QStringLiteral("Function f(n As Integer) As Integer\n  Return ") + sum +
                      QStringLiteral("\nEnd Function\nPrint f(0)"));
@@ -112,7 +117,7 @@ TEST(ScriptEngine, DeepCallsEndInStackOverflowWhateverTheirFrames)
         EXPECT_EQ(line, 1);
         cls = e.className;
     };
-    EXPECT_EQ(engine.Run(), RBScript::RunResult::RuntimeError);
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::RuntimeError);
     EXPECT_EQ(cls, QStringLiteral("StackOverflowException"));
 }
 
@@ -143,15 +148,15 @@ TEST(ScriptEngine, EveryLineEndCountsOnceAndALeadingBomIsIgnored)
 
 TEST(ScriptEngine, RecompilesWhenSourceOrContextChanges)
 {
-    RBScript engine;
+    ScriptEngine engine;
     QStringList printed;
     engine.onPrint = [&](const QString &t) { printed << t; };
     engine.setSource(QStringLiteral("Print 1"));
     EXPECT_TRUE(engine.Precompile());
-    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
-    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::Finished);
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::Finished);
     engine.setSource(QStringLiteral("Print 2"));
-    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::Finished);
     EXPECT_EQ(printed, QStringList({"1", "1", "2"}));
 
     // A method the context gains after a failed compile is found on the next Run.
@@ -160,16 +165,16 @@ TEST(ScriptEngine, RecompilesWhenSourceOrContextChanges)
     engine.setSource(QStringLiteral("Print answer"));
     int compileErrors = 0;
     engine.onCompilerError = [&](int, int, const QString &) { ++compileErrors; };
-    EXPECT_EQ(engine.Run(), RBScript::RunResult::CompilerError);
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::CompilerError);
     context.addMethod(QStringLiteral("Answer"), 0, [](const QVariantList &) { return QVariant(42); });
-    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::Finished);
     EXPECT_EQ(compileErrors, 1);
     EXPECT_EQ(printed.last(), QStringLiteral("42"));
 }
 
 TEST(ScriptEngine, AHostFlagOrCancelStopsARunAndTheNextRunStartsClean)
 {
-    RBScript engine;
+    ScriptEngine engine;
     std::atomic<bool> stop{false};
     engine.setCancelFlag(&stop);
     engine.setPollInterval(50);
@@ -179,23 +184,23 @@ TEST(ScriptEngine, AHostFlagOrCancelStopsARunAndTheNextRunStartsClean)
             stop = true;
     };
     engine.setSource(QStringLiteral("Dim n As Integer\nDo\n  n = n + 1\nLoop Until n < 0"));
-    EXPECT_EQ(engine.Run(), RBScript::RunResult::Cancelled);
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::Cancelled);
     EXPECT_EQ(polls, 4);
     EXPECT_GE(engine.StepCount(), 150);
 
     stop = false;
     engine.onYield = [&] { engine.Cancel(); };
-    EXPECT_EQ(engine.Run(), RBScript::RunResult::Cancelled);
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::Cancelled);
 
     engine.onYield = nullptr;
     engine.setSource(QStringLiteral("For i As Integer = 1 To 1000\nNext"));
-    EXPECT_EQ(engine.Run(), RBScript::RunResult::Finished);
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::Finished);
 }
 
 TEST(ScriptEngine, AHostExceptionLeavesTheEngineReadyForTheNextRun)
 {
     ScriptHarness host;
-    RBScript engine;
+    ScriptEngine engine;
     engine.setContext(&host.context);
     QStringList printed;
     engine.onPrint = [&](const QString &t) { printed << t; };

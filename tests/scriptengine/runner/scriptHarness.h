@@ -6,7 +6,7 @@
 //   // options: memory=BYTES steps=N recursion=N poll=N cancel-after-polls=N
 #pragma once
 
-#include "scriptengine/RBScript.h"
+#include "scriptengine/ScriptEngine.h"
 #include "scriptengine/ScriptContext.h"
 
 #include <QRegularExpression>
@@ -89,7 +89,7 @@ public:
     {
         out.clear();
         selStart = 0;
-        RBScript engine;
+        ScriptEngine engine;
         int cancelAfterPolls = 0;
         int polls = 0;
         static const QRegularExpression optionLine(QStringLiteral("^\\s*//\\s*options:(.*)$"),
@@ -128,7 +128,7 @@ public:
                 engine.Cancel();
         };
         try {
-            if (engine.Run() == RBScript::RunResult::Cancelled)
+            if (engine.Run() == ScriptEngine::RunResult::Cancelled)
                 out << QStringLiteral("Cancelled after %1 polls").arg(polls);
         } catch (const HostFailure &e) {
             out << QStringLiteral("Host exception out of Run: %1").arg(QString::fromUtf8(e.what()));

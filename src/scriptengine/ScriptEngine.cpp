@@ -1,26 +1,26 @@
-#include "scriptengine/RBScript.h"
+#include "scriptengine/ScriptEngine.h"
 
 #include "scriptengine/ScriptContext.h"
 #include "scriptengine/ScriptParser.h"
 
 #include <chrono>
 
-RBScript::RBScript() = default;
-RBScript::~RBScript() = default;
+ScriptEngine::ScriptEngine() = default;
+ScriptEngine::~ScriptEngine() = default;
 
-void RBScript::setSource(const QString &source)
+void ScriptEngine::setSource(const QString &source)
 {
     source_ = source;
     dirty_ = true;
 }
 
-void RBScript::setContext(ScriptContext *context)
+void ScriptEngine::setContext(ScriptContext *context)
 {
     context_ = context;
     dirty_ = true;
 }
 
-bool RBScript::compile()
+bool ScriptEngine::compile()
 {
     const uint64_t generation = context_ ? context_->generation() : 0;
     if (!dirty_ && program_ && generation == compiledGeneration_)
@@ -41,7 +41,7 @@ bool RBScript::compile()
     return true;
 }
 
-bool RBScript::Precompile()
+bool ScriptEngine::Precompile()
 {
     return compile();
 }
@@ -56,16 +56,22 @@ struct RunScope
     Program &prog;
     MemoryBudget budget;
     MemoryBudget *saved;
+    ArrayRegistry arrays;
+    ArrayRegistry *savedArrays;
     RunScope(Interp &interp, Program &program, int64_t limit) : in(interp), prog(program), budget{0, limit}
     {
         saved = tlsBudget;
         tlsBudget = &budget;
+        savedArrays = tlsArrays;
+        tlsArrays = &arrays;
     }
     ~RunScope()
     {
         in.globals.clear();
         for (Value &v : in.charCache)
             v = Value();
+        sweepArrays(arrays);
+        tlsArrays = savedArrays;
         tlsBudget = saved;
     }
 };
@@ -88,7 +94,7 @@ ScriptException toPublic(const Value &v)
 
 } // namespace
 
-RBScript::RunResult RBScript::Run()
+ScriptEngine::RunResult ScriptEngine::Run()
 {
     cancelled_.store(false, std::memory_order_relaxed);
     steps_ = 0;

@@ -19,15 +19,15 @@ struct ScriptException
     int errorNumber = 0; // a row of scriptErrorTable(), or what the script set
 };
 
-class RBScript
+class ScriptEngine
 {
 public:
     enum class RunResult { Finished, CompilerError, RuntimeError, Cancelled };
 
-    RBScript();
-    ~RBScript();
-    RBScript(const RBScript &) = delete;
-    RBScript &operator=(const RBScript &) = delete;
+    ScriptEngine();
+    ~ScriptEngine();
+    ScriptEngine(const ScriptEngine &) = delete;
+    ScriptEngine &operator=(const ScriptEngine &) = delete;
 
     QString Source() const { return source_; }
     void setSource(const QString &source);
