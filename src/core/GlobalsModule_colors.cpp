@@ -1,5 +1,6 @@
 #include "core/GlobalsModule_colors.h"
 
+#include "core/applicationResources.h"
 #include "core/GlobalsModule.h"
 #include "platform/ModalAnswers.h"
 #include "platform/textFunctions.h"
@@ -70,10 +71,7 @@ int hexPair(const QString &pair)
 
 QString defaultcolorlist()
 {
-    return QStringLiteral(
-        "Red#FF0000\tDark Red#800000\tOrange#FF8000\tBrown#804000\tYellow#FFFF00\tGreen#008000\t"
-        "Dark Green#004000\tTeal#008080\tCyan#00FFFF\tBlue#0000FF\tNavy#000080\tPurple#800080\t"
-        "Magenta#FF00FF\tGray#808080\tLight Gray#C0C0C0\tWhite#FFFFFF");
+    return heldResourceText(1005);
 }
 
 void buildColorList(const QString &list)

@@ -1,5 +1,6 @@
 #include "core/GlobalsModule_support.h"
 
+#include "core/applicationResources.h"
 #include "core/brixLibrary.h"
 #include "core/GlobalsModule.h"
 #include "platform/SpecialFolder.h"
@@ -108,31 +109,9 @@ SpellingFiles initSpelling()
     return files;
 }
 
-namespace {
-
-// The built-in HTML templates, for when the support folder offers none. Lines
-// end in CR, as the export cuts them.
-QString defaultTocTemplate()
-{
-    return QStringLiteral(
-        "<!DOCTYPE html>\r<html>\r<head>\r<meta charset=\"utf-8\">\r<title>{title}</title>\r"
-        "</head>\r<body>\r<h1>{title}</h1>\r<p>{section}</p>\r</body>\r</html>\r");
-}
-
-QString defaultDocTemplate()
-{
-    return QStringLiteral(
-        "<!DOCTYPE html>\r<html>\r<head>\r<meta charset=\"utf-8\">\r<title>{title}</title>\r"
-        "</head>\r<body>\r<p><a href=\"{previousfile}\">{previousname}</a> "
-        "<a href=\"{TOCfilename}\">Contents</a> <a href=\"{nextfile}\">{nextname}</a></p>\r"
-        "{sectiontext}\r</body>\r</html>\r");
-}
-
-} // namespace
-
 QString returnDefaultTemplate(const QString &kind)
 {
-    return textEquals(kind, QStringLiteral("TOC Template")) ? defaultTocTemplate() : defaultDocTemplate();
+    return textEquals(kind, QStringLiteral("TOC Template")) ? defaulttoc() : defaultdoc();
 }
 
 bool enoughRAM(int length, int factor)

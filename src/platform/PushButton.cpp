@@ -1,0 +1,70 @@
+#include "platform/PushButton.h"
+
+#include "platform/Application.h"
+
+#include <QPushButton>
+
+PushButton::PushButton(QWidget *parent) : m_button(new QPushButton(parent))
+{
+    m_button->setAutoDefault(false);
+    QObject::connect(m_button, &QPushButton::clicked, m_button, [this] {
+        if (onAction)
+            runGuarded([this] { onAction(); });
+    });
+}
+
+PushButton::~PushButton()
+{
+    // The button must not outlive the handler its click reaches.
+    delete m_button.data();
+}
+
+QWidget *PushButton::widget() const
+{
+    return m_button;
+}
+
+QString PushButton::Caption() const
+{
+    return m_button->text();
+}
+
+void PushButton::setCaption(const QString &caption)
+{
+    m_button->setText(caption);
+}
+
+bool PushButton::Default() const
+{
+    return m_button->isDefault();
+}
+
+void PushButton::setDefault(bool isDefault)
+{
+    m_button->setDefault(isDefault);
+}
+
+bool PushButton::Enabled() const
+{
+    return m_button->isEnabled();
+}
+
+void PushButton::setEnabled(bool enabled)
+{
+    m_button->setEnabled(enabled);
+}
+
+bool PushButton::Visible() const
+{
+    return !m_button->isHidden();
+}
+
+void PushButton::setVisible(bool visible)
+{
+    m_button->setVisible(visible);
+}
+
+void PushButton::Push()
+{
+    m_button->click();
+}
