@@ -1,45 +1,64 @@
-#include "platform/Application.h"
-#include "platform/ApplicationWindow.h"
-#include "platform/MenuBar.h"
+#include "app/App.h"
+#include "app/Menu.h"
+#include "app/singleInstance.h"
+#include "core/applicationResources.h"
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_recent.h"
 #include "platform/QvApplication.h"
+#include "platform/Window.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
-// Until the program's own application object arrives: the menus, and a
-// window to carry them.
-class QuovelleApplication : public Application
+QStringList documentArguments()
 {
-public:
-    void onOpen() override
-    {
-        ::MenuBar *bar = MenuBar();
-        MenuItem *file = bar->Append("FileMenu", "&File");
-        file->Append("FileNew", "&New", "N");
-        file->Append("FileOpen", "&Open...", "O");
-        file->AppendSeparator();
-        file->Append("FileClose", "&Close", "W");
-        file->AppendSeparator();
-        MenuItem *quit = file->Append("FileQuit", "&Quit", "Q");
-        quit->onAction = [this] {
-            Quit();
-            return true;
-        };
-        MenuItem *edit = bar->Append("EditMenu", "&Edit");
-        edit->Append("EditPreferences", "Pr&eferences...");
-        bar->Append("WindowMenu", "&Window");
-        MenuItem *help = bar->Append("HelpMenu", "&Help");
-        help->Append("HelpAbout", "&About Quovelle...");
-        applicationWindow()->Show();
+    QStringList files;
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-')))
+            files.append(argument);
     }
-};
+    return files;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QvApplication qtApplication(argc, argv);
-    QApplication::setApplicationName("Quovelle");
-    QApplication::setApplicationVersion(QV_VERSION);
-    QuovelleApplication app;
-    return app.Run();
+    QCoreApplication::setApplicationName(QStringLiteral("Quovelle"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QV_VERSION));
+
+    // A second launch gives its files to the program already running.
+    const QString serverName = SingleInstance::defaultServerName();
+    if (SingleInstance::handOver(serverName, documentArguments()))
+        return 0;
+
+    int exitCode = 0;
+    {
+        QuovelleApp app;
+        // TODO(subsystem 8): FileTypes._Initialize; TODO(subsystem 18): qvscFileTypes._Initialize.
+        Menu();
+        app.addMenuHandlers();
+        app.applicationWindow();
+
+        SingleInstance instance;
+        instance.onOpenDocument = [&app](const QString &path) {
+            runGuarded([&] { app.onOpenDocument(path); });
+        };
+        instance.onActivated = [] {
+            if (Window *front = Window::frontWindow())
+                front->Show();
+        };
+        instance.listen(serverName);
+
+        exitCode = app.Run();
+        resetPaletteHooks();
+    }
+    resetGlobalsModule();
+    releaseApplicationResources();
+    return exitCode;
 }

@@ -1,0 +1,354 @@
+#include "app/App.h"
+
+#include "app/AboutBox.h"
+#include "app/dynamicMenuItems.h"
+#include "app/Menu.h"
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_recent.h"
+#include "core/GlobalsModule_support.h"
+#include "core/prefsModule.h"
+#include "core/windowItemClass.h"
+#include "platform/FileDialogs.h"
+#include "platform/Keyboard.h"
+#include "platform/MenuBar.h"
+#include "platform/MsgBox.h"
+#include "platform/Window.h"
+
+namespace {
+
+// Past this many windows the commands that open one more are refused.
+constexpr int kMaxWindowsForNewOnes = 32;
+
+// Option asks for the printable manual, and so does an item showing that it
+// offers it.
+bool wantsPdf(const QString &itemName)
+{
+    if (Keyboard::OptionKey())
+        return true;
+    const Application *app = Application::instance();
+    const MenuItem *item = app && app->MenuBar() ? app->MenuBar()->Lookup(itemName) : nullptr;
+    return item && item->Text().contains(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void QuovelleApp::bind(const QString &name, std::function<bool(int)> handler)
+{
+    m_bound.insert(name.toLower());
+    MenuBar()->bindHandler(name, std::move(handler));
+}
+
+bool QuovelleApp::isBound(const QString &name) const
+{
+    return m_bound.contains(name.toLower());
+}
+
+void QuovelleApp::addMenuHandlers()
+{
+    bind(QStringLiteral("AppleAbout"), [this](int) { return _AppleAbout_Action(); });
+    bind(QStringLiteral("FileQuit"), [this](int) { return _FileQuit_Action(); });
+    bind(QStringLiteral("windowMenuItem"), [this](int index) { return _windowMenuItem_Action(index); });
+    bind(QStringLiteral("helpEmailBugReport"), [this](int) { return _helpEmailBugReport_Action(); });
+    bind(QStringLiteral("helpGotoVDSWebsite"), [this](int) { return _helpGotoVDSWebsite_Action(); });
+    bind(QStringLiteral("WindowCycleThroughWindows"),
+         [this](int) { return _WindowCycleThroughWindows_Action(); });
+    bind(QStringLiteral("HelpShowSupportFolder"), [this](int) { return _HelpShowSupportFolder_Action(); });
+    // TODO(subsystem 8): bind FileNew, FileOpen, FileOpenTemplate, ImportFolder,
+    // ImportFile and RecentMenuItem once newDoc, openFile and openTemplate exist.
+    // TODO(subsystem 20): bind filePreferences to the preferences window.
+    // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
+    // HelpCheckWebsiteforUpdates once the help windows and the update check exist.
+    // TODO(subsystem 18): bind WindowShowScriptsPalette to the scripts palette.
+}
+
+void QuovelleApp::enableItem(const QString &name, bool enabled)
+{
+    ::MenuBar *bar = MenuBar();
+    if (MenuItem *item = bar ? bar->Lookup(name) : nullptr)
+        item->setEnabled(enabled && isBound(name));
+}
+
+void QuovelleApp::onEnableMenuItems()
+{
+    ::MenuBar *bar = MenuBar();
+    if (!bar)
+        return;
+    const bool option = Keyboard::OptionKey();
+    enableItem(QStringLiteral("AppleAbout"), true);
+    enableItem(QStringLiteral("HelpShowSupportFolder"), true);
+    if (MenuItem *item = bar->Lookup(QStringLiteral("HelpInstructions")))
+        item->setText(option ? QStringLiteral("Quovelle Manual (PDF version)...")
+                             : QStringLiteral("Quovelle Manual..."));
+    enableItem(QStringLiteral("HelpInstructions"), true);
+    if (MenuItem *item = bar->Lookup(QStringLiteral("HelpZEZavureingManual")))
+        item->setText(option ? QStringLiteral("ZEZavureing Manual (PDF version)...")
+                             : QStringLiteral("ZEZavureing Manual..."));
+    enableItem(QStringLiteral("HelpZEZavureingManual"), true);
+    for (const char *name :
+         {"HelpCheckWebsiteforUpdates", "HelpEmailBugReport", "HelpGotoVDSWebsite", "filePreferences"})
+        enableItem(QString::fromLatin1(name), true);
+
+    // Every window counts here, palettes and dialogs too.
+    const bool roomForMore = ::Window::allWindows().size() <= kMaxWindowsForNewOnes;
+    for (const char *name : {"ImportFolder", "ImportFile", "FileOpenTemplate", "FileOpen", "FileNew"})
+        enableItem(QString::fromLatin1(name), roomForMore);
+    if (MenuItem *import = bar->Lookup(QStringLiteral("FileImport")))
+        import->setEnabled(roomForMore && (isBound(QStringLiteral("ImportFolder")) ||
+                                           isBound(QStringLiteral("ImportFile"))));
+
+    enableItem(QStringLiteral("WindowCycleThroughWindows"), returnDocWindows().size() > 1);
+    if (MenuItem *placeholder = bar->Lookup(QStringLiteral("windowMenuItem"), 0)) {
+        placeholder->setVisible(gWindowMenuItems.size() < 2);
+        placeholder->setEnabled(false);
+    }
+    rebuildWindowMenu();
+
+    trimRecentFiles();
+    if (MenuItem *recent = bar->Lookup(QStringLiteral("FileOpenRecent")))
+        recent->setEnabled(true);
+    if (MenuItem *placeholder = bar->Lookup(QStringLiteral("RecentMenuItem"), 0)) {
+        placeholder->setVisible(gRecentDocs.size() < 2);
+        placeholder->setEnabled(false);
+    }
+    rebuildRecentMenu();
+
+    if (MenuItem *item = bar->Lookup(QStringLiteral("WindowShowScriptsPalette")))
+        item->setText(gScriptPalette ? QStringLiteral("Hide Script Palette")
+                                     : QStringLiteral("Show Script Palette"));
+    enableItem(QStringLiteral("WindowShowScriptsPalette"), true);
+    // The document window's items wait for the document window's handlers.
+    disableUnboundMenuItems(*bar);
+}
+
+void QuovelleApp::rebuildWindowMenu()
+{
+    if (!MenuBar()->Lookup(QStringLiteral("windowMenuItem"), 0))
+        return;
+    QStringList titles;
+    for (int j = 1; j < gWindowMenuItems.size(); ++j) {
+        const std::shared_ptr<windowItemClass> &entry = gWindowMenuItems.at(j);
+        titles.append(
+            entry && entry->theWindowRef
+                ? QString(entry->theWindowRef->Title()).replace(QLatin1Char('&'), QLatin1String("&&"))
+                : QString());
+    }
+    const QList<QPointer<MenuItem>> items = rebuildMenuItemArray(QStringLiteral("windowMenuItem"), titles);
+    for (int j = 1; j < gWindowMenuItems.size() && j < items.size(); ++j) {
+        if (gWindowMenuItems.at(j))
+            gWindowMenuItems.at(j)->theWindowMenuItem = items.at(j);
+    }
+}
+
+void QuovelleApp::rebuildRecentMenu()
+{
+    if (!MenuBar()->Lookup(QStringLiteral("RecentMenuItem"), 0))
+        return;
+    QStringList names;
+    for (int j = 1; j < gRecentDocs.size(); ++j) {
+        // Paths here are written with "/" between folders.
+        const QString &path = gRecentDocs.at(j);
+        names.append(
+            path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).replace(QLatin1Char('&'), QLatin1String("&&")));
+    }
+    gRecentDocsMenuItem = rebuildMenuItemArray(QStringLiteral("RecentMenuItem"), names);
+}
+
+bool QuovelleApp::_AppleAbout_Action()
+{
+    AboutBox::instance()->ShowModal();
+    EnableMenuItems();
+    return false;
+}
+
+bool QuovelleApp::_HelpInstructions_Action()
+{
+    const std::optional<FolderItem> pdf = returnSupportFileLocation(QStringLiteral("Quovelle Manual.pdf"));
+    if (wantsPdf(QStringLiteral("HelpInstructions")) && pdf && pdf->Exists() && launchItem)
+        launchItem(*pdf);
+    else
+        showHelp(false);
+    return false;
+}
+
+bool QuovelleApp::_HelpZEZavureingManual_Action()
+{
+    const std::optional<FolderItem> pdf =
+        returnSupportFileLocation(QStringLiteral("Quovelle Scripting Manual.pdf"));
+    if (wantsPdf(QStringLiteral("HelpZEZavureingManual")) && pdf && pdf->Exists() && launchItem)
+        launchItem(*pdf);
+    else
+        showHelp(true);
+    return false;
+}
+
+void QuovelleApp::showHelp(bool scripting)
+{
+    const std::optional<FolderItem> folder = returnSupportFileLocation(
+        scripting ? QStringLiteral("qvscripting_html") : QStringLiteral("qvmanual_html"));
+    if (!folder || !folder->Exists() || !folder->Directory()) {
+        MsgBox(QStringLiteral("Sorry, I couldn't find the help files."));
+        return;
+    }
+    // TODO(subsystem 21): helpWindowWebScriptHelp / helpWindowWebQVHelp helpShow(folder).
+}
+
+bool QuovelleApp::_HelpShowSupportFolder_Action()
+{
+    const std::optional<FolderItem> support = returnSupportFileLocation({});
+    if (support && support->Exists() && launchItem)
+        launchItem(*support);
+    return false;
+}
+
+bool QuovelleApp::_HelpCheckWebsiteforUpdates_Action()
+{
+    // TODO(subsystem 21): show the update window modally.
+    return false;
+}
+
+QString QuovelleApp::supportAddress()
+{
+    const QString value = pGetDirective(QString::fromLatin1(kSupportAddressKey));
+    return value.isEmpty() ? QString::fromLatin1(kDefaultSupportAddress) : value;
+}
+
+QString QuovelleApp::webSite()
+{
+    QString value = pGetDirective(QString::fromLatin1(kWebSiteKey));
+    if (value.isEmpty())
+        value = QString::fromLatin1(kDefaultWebSite);
+    while (value.endsWith(QLatin1Char('/')))
+        value.chop(1);
+    return value;
+}
+
+bool QuovelleApp::_helpEmailBugReport_Action()
+{
+    if (openUrl)
+        openUrl(
+            QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(supportAddress(), "@"), QUrl::StrictMode));
+    return false;
+}
+
+bool QuovelleApp::_helpGotoVDSWebsite_Action()
+{
+    if (openUrl)
+        openUrl(QUrl(webSite() + QStringLiteral("/support.html")));
+    return false;
+}
+
+bool QuovelleApp::_FileNew_Action()
+{
+    newDoc();
+    return false;
+}
+
+bool QuovelleApp::_FileOpen_Action()
+{
+    // TODO(subsystem 8): the filter of every document type (FileTypes.All).
+    const QString path = GetOpenFolderItemPath();
+    openFile(path.isEmpty() ? std::nullopt : std::optional<FolderItem>(FolderItem(path)));
+    return false;
+}
+
+bool QuovelleApp::_FileOpenTemplate_Action()
+{
+    // TODO(subsystem 8): the filter of the XML and container document types.
+    const QString path = GetOpenFolderItemPath();
+    if (!path.isEmpty())
+        openTemplate(FolderItem(path));
+    return false;
+}
+
+bool QuovelleApp::_ImportFolder_Action()
+{
+    const QString path = SelectFolderPath();
+    gImportFolder = path.isEmpty() ? std::nullopt : std::optional<FolderItem>(FolderItem(path));
+    if (gImportFolder)
+        newDoc();
+    return false;
+}
+
+bool QuovelleApp::_ImportFile_Action()
+{
+    // TODO(subsystem 17): a plain-text file becomes a section of a new
+    // document, as each file of Import Folder does; until the importer
+    // exists the chosen file goes to openFile.
+    const QString path = GetOpenFolderItemPath();
+    openFile(path.isEmpty() ? std::nullopt : std::optional<FolderItem>(FolderItem(path)));
+    return false;
+}
+
+bool QuovelleApp::_RecentMenuItem_Action(int index)
+{
+    try {
+        if (index < 1 || index >= gRecentDocs.size())
+            throw OutOfBoundsException(QStringLiteral("No recent document ") + QString::number(index));
+        openFile(FolderItem(gRecentDocs.at(index)));
+    } catch (const std::exception &) {
+        Beep();
+    }
+    return false;
+}
+
+bool QuovelleApp::_filePreferences_Action()
+{
+    // TODO(subsystem 20): show the application preferences window modally first.
+    EnableMenuItems();
+    const QString problem = savePrefs();
+    if (!problem.isEmpty())
+        MsgBox(problem);
+    suspendDocTimers(false);
+    return false;
+}
+
+bool QuovelleApp::_FileQuit_Action()
+{
+    gRememberPath = QStringList{QString()};
+    const QList<::Window *> windows = returnDocWindows();
+    for (int i = int(windows.size()) - 1; i >= 0; --i) {
+        // TODO(subsystem 4): only document windows bound to a file
+        // (docWindow.document) are remembered; until then none is.
+        Q_UNUSED(windows.at(i))
+    }
+    pRemoveAll(QStringLiteral("rememberpath"));
+    const QString problem = savePrefs();
+    if (!problem.isEmpty())
+        MsgBox(problem);
+    gQuitting = true;
+    // The quit runs here rather than after the handler, so a quit that a
+    // window refused (its save question answered Cancel) is known at once
+    // and documents handed over later open again.
+    Quit();
+    if (!quitRequested())
+        gQuitting = false;
+    return true;
+}
+
+bool QuovelleApp::_windowMenuItem_Action(int index)
+{
+    if (index > 0 && index < gWindowMenuItems.size() && gWindowMenuItems.at(index) &&
+        gWindowMenuItems.at(index)->theWindowRef)
+        gWindowMenuItems.at(index)->theWindowRef->Show();
+    return false;
+}
+
+bool QuovelleApp::_WindowCycleThroughWindows_Action()
+{
+    const QList<::Window *> windows = returnDocWindows();
+    if (!windows.isEmpty())
+        windows.last()->Show();
+    return false;
+}
+
+bool QuovelleApp::_WindowShowScriptsPalette_Action()
+{
+    if (gScriptPalette) {
+        // TODO(subsystem 18): hide the scripts palette.
+        gScriptPalette = false;
+    } else {
+        gScriptPalette = true;
+        showScriptPalette();
+    }
+    return false;
+}

@@ -1,0 +1,172 @@
+#include "app/App.h"
+
+#include "app/htmlCharacterTable.h"
+#include "app/sectionButtonIcons.h"
+#include "core/directiveClass.h"
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_support.h"
+#include "core/glossaryFiles.h"
+#include "platform/MsgBox.h"
+#include "platform/Resources.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
+
+namespace {
+
+// Room the desktop keeps above a window for its title bar.
+constexpr int kTitleBarRoom = 25;
+
+void cannotReadResources()
+{
+    Beep();
+    MsgBox(QStringLiteral("Severe error! Can't read my own Resource file. Must quit."));
+    if (Application *app = Application::instance())
+        app->Quit(0);
+}
+
+} // namespace
+
+void QuovelleApp::initPictureButtons()
+{
+    if (!makeSectionButtonIcons())
+        cannotReadResources();
+}
+
+void QuovelleApp::initHTMLSpecialChars()
+{
+    if (!hasResourceFile()) {
+        cannotReadResources();
+        return;
+    }
+    const QString text = resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource);
+    if (text.isEmpty())
+        return;
+    gHTMLSpecialCharTable = parseHTMLSpecialChars(text);
+}
+
+void QuovelleApp::loadGlossaries()
+{
+    ::loadGlossaries(gDirectives);
+}
+
+bool QuovelleApp::extractDirectives(const QString &path)
+{
+    return ::extractDirectives(path, gDirectives);
+}
+
+void QuovelleApp::addWindow(const QString &title)
+{
+    Q_UNUSED(title)
+    ++gNumWindowsOpen;
+}
+
+void QuovelleApp::adjustWindowSize(::Window *w)
+{
+    if (!w)
+        return;
+    int chosen = -1;
+    const int screens = ScreenCount();
+    for (int i = 0; i < screens; ++i) {
+        const Screen screen(i);
+        if (screen.Left() <= w->Left() && w->Left() <= screen.Left() + screen.AvailableWidth() &&
+            screen.Top() + kTitleBarRoom <= w->Top() &&
+            w->Top() <= screen.Top() + kTitleBarRoom + screen.AvailableHeight())
+            chosen = i;
+    }
+    if (chosen < 0) {
+        const Screen main(0);
+        w->setLeft(main.Left() + 10);
+        w->setTop(main.Top() + 50);
+        chosen = 0;
+    }
+    const Screen screen(chosen);
+    if (screen.AvailableWidth() < w->Width())
+        w->setWidth(screen.AvailableWidth() - 20);
+    if (screen.AvailableHeight() - 30 < w->Height())
+        w->setHeight(screen.AvailableHeight() - 50);
+}
+
+void QuovelleApp::suspendDocTimers(bool suspend)
+{
+    Q_UNUSED(suspend)
+    // TODO(subsystem 4): docWindow.suspendTimers(suspend) for every document
+    // window, front to back.
+}
+
+bool QuovelleApp::statsWindowIsOpen() const
+{
+    // TODO(subsystem 13): true when the statistics window is among the open windows.
+    return false;
+}
+
+::Window *QuovelleApp::returnFrontDoc()
+{
+    const QList<::Window *> documents = returnDocWindows();
+    return documents.isEmpty() ? nullptr : documents.first();
+}
+
+QList<::Window *> QuovelleApp::returnDocWindows()
+{
+    QList<::Window *> documents;
+    for (::Window *window : ::Window::frontToBack()) {
+        if (window->kind() == ::Window::Kind::Document)
+            documents.append(window);
+    }
+    return documents;
+}
+
+void QuovelleApp::showScriptPalette()
+{
+    // TODO(subsystem 18): the scripts palette at gScriptPaletteLocation.
+}
+
+void QuovelleApp::showStylePalette()
+{
+    // TODO(subsystem 11): the style palette at gStylePalettePosition.
+}
+
+void QuovelleApp::runScript(const QString &name, const QString &source)
+{
+    Q_UNUSED(name)
+    Q_UNUSED(source)
+    // TODO(subsystem 18): a new rbsClass's executeScript(source, name, false).
+}
+
+void QuovelleApp::newDoc()
+{
+    // TODO(subsystem 8): a new document from gTemplate or an untitled one.
+}
+
+void QuovelleApp::openFile(const std::optional<FolderItem> &item)
+{
+    Q_UNUSED(item)
+    // TODO(subsystem 8): choose the reader by type and extension.
+}
+
+void QuovelleApp::openTemplate(const std::optional<FolderItem> &item)
+{
+    Q_UNUSED(item)
+    // TODO(subsystem 8): a new untitled document from the template.
+}
+
+void QuovelleApp::openSampleDoc()
+{
+    const std::optional<FolderItem> support = returnSupportFileLocation({});
+    if (!support)
+        return;
+    const FolderItem extras = support->Child(QStringLiteral("Extras"));
+    if (!extras.Exists())
+        return;
+    const FolderItem sample = extras.Child(QStringLiteral("The Great American Novel (Sample Document).qvx"));
+    if (sample.Exists())
+        openFile(sample);
+}
+
+bool QuovelleApp::docExists(const std::optional<FolderItem> &item) const
+{
+    Q_UNUSED(item)
+    if (amReverting)
+        return false;
+    // TODO(subsystem 4): true when a document window shows that file.
+    return false;
+}

@@ -1,0 +1,8 @@
+#include "app/AppleMenuItem.h"
+
+#include <QAction>
+
+AppleMenuItem::AppleMenuItem()
+{
+    action()->setMenuRole(QAction::AboutRole);
+}

@@ -1,0 +1,8 @@
+#include "app/PrefsMenuItem.h"
+
+#include <QAction>
+
+PrefsMenuItem::PrefsMenuItem()
+{
+    action()->setMenuRole(QAction::PreferencesRole);
+}

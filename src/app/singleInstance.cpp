@@ -1,0 +1,162 @@
+#include "app/singleInstance.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <unistd.h>
+
+namespace {
+
+// A hand-over is a list of paths; anything bigger is not one.
+constexpr qint64 kMaxMessageBytes = 1 << 20;
+constexpr char kTaken = 'K';
+
+QByteArray encode(const QStringList &paths)
+{
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << paths;
+    QByteArray message;
+    QDataStream framed(&message, QIODevice::WriteOnly);
+    framed.setVersion(QDataStream::Qt_6_4);
+    framed << quint32(body.size());
+    message.append(body);
+    return message;
+}
+
+bool ownedByUser(const QFileInfo &info)
+{
+    return info.exists() && info.ownerId() == uint(::getuid());
+}
+
+} // namespace
+
+bool isPrivateSocketFolder(const QString &serverName)
+{
+    const QFileInfo socket(serverName);
+    if (!socket.isAbsolute())
+        return false;
+    const QFileInfo folder(socket.absolutePath());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return folder.isDir() && ownedByUser(folder) && !(folder.permissions() & others);
+}
+
+QString SingleInstance::defaultServerName()
+{
+    const QString name = QStringLiteral("quovelle-") + QString::number(::getuid());
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return name;
+    return QDir(runtime).filePath(name);
+}
+
+bool SingleInstance::handOver(const QString &serverName, const QStringList &paths, int timeoutMs)
+{
+    // Files go only to a program of this user's, behind a folder no one else enters.
+    if (QFileInfo(serverName).isAbsolute() &&
+        (!isPrivateSocketFolder(serverName) || !ownedByUser(QFileInfo(serverName))))
+        return false;
+    QStringList files;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (info.isFile())
+            files.append(info.absoluteFilePath());
+    }
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(encode(files));
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    char answer = 0;
+    return socket.getChar(&answer) && answer == kTaken;
+}
+
+SingleInstance::SingleInstance(QObject *parent) : QObject(parent)
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::listen(const QString &serverName)
+{
+    if (QFileInfo(serverName).isAbsolute() && !isPrivateSocketFolder(serverName))
+        return false;
+    // Listening would put a new socket in place of a live one, so a program
+    // still answering at the name keeps it; a socket left behind by one that
+    // ended without cleaning up answers nobody and is taken over.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(serverName);
+        if (probe.waitForConnected(500))
+            return false;
+    }
+    QLocalServer::removeServer(serverName);
+    delete m_server;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(serverName))
+        return false;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    return true;
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        if (socket->bytesAvailable() > 0)
+            read(socket);
+    }
+}
+
+void SingleInstance::read(QLocalSocket *socket)
+{
+    if (socket->property("qvDone").toBool())
+        return;
+    if (socket->bytesAvailable() < qint64(sizeof(quint32)))
+        return;
+    QDataStream peek(socket->peek(sizeof(quint32)));
+    peek.setVersion(QDataStream::Qt_6_4);
+    quint32 size = 0;
+    peek >> size;
+    if (size > kMaxMessageBytes) {
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < qint64(sizeof(quint32)) + size)
+        return;
+    socket->read(sizeof(quint32));
+    QDataStream in(socket->read(size));
+    in.setVersion(QDataStream::Qt_6_4);
+    QStringList paths;
+    in >> paths;
+    socket->setProperty("qvDone", true);
+    if (in.status() != QDataStream::Ok) {
+        socket->abort();
+        return;
+    }
+    socket->putChar(kTaken);
+    socket->flush();
+    if (onActivated)
+        onActivated();
+    for (const QString &path : paths) {
+        // The peer is the user's own, but what it sends is still checked.
+        const QFileInfo info(path);
+        if (info.isAbsolute() && info.isFile() && onOpenDocument)
+            onOpenDocument(info.absoluteFilePath());
+    }
+}

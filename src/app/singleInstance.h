@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One running program per user: a second launch hands the files it was
+// given to the running one over a local socket and ends, as a double-click
+// in the file manager expects. The socket lives in the user's private
+// runtime folder, and a peer is trusted only when that folder and the
+// socket belong to the user and nobody else may enter the folder.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    // The socket of this user's running program: an absolute path in the
+    // runtime folder, or a bare name when the desktop gives no such folder.
+    static QString defaultServerName();
+
+    // Asks the program listening at serverName to open the files (the
+    // existing ones, made absolute). True when it took them; false when none
+    // is running or it does not answer. Blocks for at most timeoutMs, and
+    // may run on any thread.
+    static bool handOver(const QString &serverName, const QStringList &paths, int timeoutMs = 3000);
+
+    explicit SingleInstance(QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // Listens at serverName, taking over a socket that nobody answers at.
+    // False when another program holds it or the folder is not private.
+    bool listen(const QString &serverName);
+
+    // Each absolute path of an existing file that a later launch handed over.
+    std::function<void(const QString &path)> onOpenDocument;
+    // A later launch came, with or without files: the program comes forward.
+    std::function<void()> onActivated;
+
+private:
+    void accept();
+    void read(QLocalSocket *socket);
+
+    QLocalServer *m_server = nullptr;
+};
+
+// Whether the folder holding the socket is the user's own, closed to others.
+bool isPrivateSocketFolder(const QString &serverName);

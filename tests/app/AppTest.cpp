@@ -1,0 +1,466 @@
+// The application object: the start-up sequence behind the splash, the
+// documents handed over meanwhile, the error report, quitting, and the
+// enabling of the application's menu items.
+#include "app/App.h"
+#include "app/AboutBox.h"
+#include "app/Menu.h"
+#include "app/menuItemAccess.h"
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_recent.h"
+#include "platform/Clipboard.h"
+#include "platform/Keyboard.h"
+#include "platform/MenuBar.h"
+#include "platform/ModalAnswers.h"
+#include "platform/RuntimeException.h"
+#include "platform/Screen.h"
+#include "platform/StyledText.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "support/tempHome.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+class RecordingApp : public QuovelleApp
+{
+public:
+    QStringList steps;
+    QStringList statuses;
+    QStringList opened;
+    int newDocs = 0;
+    int reports = 0;
+    QString reportedMessage;
+    QString failAt;
+    std::function<void(const QString &step)> afterStep;
+
+    using QuovelleApp::bind;
+
+    void openFile(const std::optional<FolderItem> &item) override
+    {
+        opened.append(item ? item->Name() : QStringLiteral("<nil>"));
+    }
+    void newDoc() override { ++newDocs; }
+    bool onUnhandledException(const RuntimeException &error) override
+    {
+        ++reports;
+        reportedMessage = error.Message();
+        return true;
+    }
+
+protected:
+    void runStartUpStep(const StartUpStep &step) override
+    {
+        steps.append(step.name);
+        if (step.name == failAt)
+            throw NilObjectException(QStringLiteral("broken ") + step.name);
+        QuovelleApp::runStartUpStep(step);
+        if (afterStep)
+            afterStep(step.name);
+    }
+    void showStatus(const QString &text) override
+    {
+        QuovelleApp::showStatus(text);
+        // What the splash shows, not only what was asked for.
+        AboutBox *box = AboutBox::existing();
+        statuses.append(box ? box->statusText() : QStringLiteral("<no splash>"));
+    }
+};
+
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Each case has a home of its own: a preferences file written by one
+        // start-up must not reach the next.
+        home = std::make_unique<TempHome>();
+        ModalAnswers::clear();
+        app = std::make_unique<RecordingApp>();
+        Menu();
+        app->addMenuHandlers();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        resetPaletteHooks();
+        resetGlobalsModule();
+        Keyboard::clearTestModifiers();
+        ModalAnswers::clear();
+        home.reset();
+    }
+    QString makeFile(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        return path;
+    }
+
+    std::unique_ptr<TempHome> home;
+    QTemporaryDir dir;
+    std::unique_ptr<RecordingApp> app;
+};
+
+TEST_F(AppTest, StartUpRunsItsStepsInOrderBehindTheSplash)
+{
+    app->onOpen();
+    AboutBox *splash = AboutBox::existing();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(app->splash);
+    EXPECT_EQ(app->prefFilename, "Quovelle Prefs.txt");
+    EXPECT_EQ(app->oldPrefName, "Quovelle Prefs");
+    EXPECT_TRUE(creditString.startsWith("Special thanks to "));
+    // The splash stands still and keys and clicks leave it up.
+    EXPECT_EQ(splash->creditTimer()->Mode(), Timer::ModeOff);
+    EXPECT_FALSE(splash->onKeyDown("x"));
+    EXPECT_FALSE(splash->onMouseDown(5, 5));
+    EXPECT_EQ(AboutBox::existing(), splash);
+
+    app->finishStartUp();
+    const QStringList expectedSteps = {"defaults",      "fontMenu",         "icons",          "htmlTable",
+                                       "preferences",   "htmlApplications", "statistics",     "glossaries",
+                                       "supportFolder", "spelling",         "template",       "closeSplash",
+                                       "updateCheck",   "palettes",         "sampleDocument", "documents"};
+    EXPECT_EQ(app->steps, expectedSteps);
+    const QStringList expectedStatuses = {"Loading defaults...", "Building font menu...",
+                                          "Loading preferences...", "Loading glossaries...",
+                                          "Loading spelling dictionaries..."};
+    EXPECT_EQ(app->statuses, expectedStatuses);
+    EXPECT_FALSE(app->splash);
+    EXPECT_TRUE(app->readyToOpen);
+    EXPECT_EQ(AboutBox::existing(), nullptr);
+    EXPECT_EQ(app->reports, 0);
+    // What the steps leave behind.
+    EXPECT_EQ(gHTMLCreatorList.size(), 5);
+    EXPECT_EQ(gHTMLCreatorList.at(2), "Netscape (MOSS)");
+    EXPECT_EQ(gStats.size(), 4);
+    EXPECT_NE(gStats.at(0), nullptr);
+    EXPECT_GT(gHTMLSpecialCharTable.size(), 1);
+    EXPECT_NE(iSectionIconPushed.value(5), nullptr);
+    EXPECT_TRUE(gTemplate.endsWith("Default Template.qvx"));
+    EXPECT_FALSE(TypeFontFont(0)->Text().isEmpty());
+
+    // Once started, the About box scrolls and a key closes it.
+    AboutBox *about = AboutBox::instance();
+    EXPECT_EQ(about->creditTimer()->Mode(), Timer::ModeMultiple);
+    EXPECT_EQ(about->creditTimer()->Period(), AboutBox::kCreditPeriod);
+    EXPECT_EQ(about->versionText(), "Version " + QuovelleApp::LongVersion());
+    EXPECT_TRUE(about->onKeyDown("x"));
+    EXPECT_EQ(AboutBox::existing(), nullptr);
+}
+
+TEST_F(AppTest, DocumentsHandedOverDuringStartUpWaitForItsEnd)
+{
+    const QString a = makeFile("a.qvx");
+    const QString b = makeFile("b.qvx");
+    const QString c = makeFile("c.qvx");
+    struct Case
+    {
+        const char *launchOption;
+        QStringList handedOver;
+        QStringList remembered;
+        QStringList expectedOpened;
+        int expectedNewDocs;
+    };
+    const Case cases[] = {
+        {"Blank", {a, b}, {}, {"a.qvx", "b.qvx"}, 0},
+        {"Blank", {}, {}, {}, 1},
+        {"Nothing", {}, {a}, {}, 0},
+        {"Last", {}, {a, b}, {"b.qvx"}, 0},
+        {"Last", {}, {}, {}, 0},
+        {"all", {}, {a, b, c}, {"a.qvx", "b.qvx", "c.qvx"}, 0},
+        {"Sometimes", {}, {a}, {}, 0},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::string(test.launchOption) + " with " + std::to_string(test.handedOver.size()));
+        TearDown();
+        SetUp();
+        app->afterStep = [&](const QString &step) {
+            if (step != "preferences")
+                return;
+            gDefaultOpen = QString::fromLatin1(test.launchOption);
+            gRememberPath = QStringList{QString()} + test.remembered;
+        };
+        app->onOpen();
+        for (const QString &path : test.handedOver)
+            app->onOpenDocument(path);
+        EXPECT_TRUE(app->opened.isEmpty());
+        app->finishStartUp();
+        EXPECT_EQ(app->opened, test.expectedOpened);
+        EXPECT_EQ(app->newDocs, test.expectedNewDocs);
+    }
+
+    // After start-up a document opens at once; while quitting it is ignored.
+    app->opened.clear();
+    app->onOpenDocument(a);
+    EXPECT_EQ(app->opened, QStringList{"a.qvx"});
+    gQuitting = true;
+    app->onOpenDocument(b);
+    EXPECT_EQ(app->opened, QStringList{"a.qvx"});
+}
+
+TEST_F(AppTest, AFailingStepStillEndsTheStartUp)
+{
+    const QString a = makeFile("a.qvx");
+    for (const char *step : {"defaults", "fontMenu", "icons", "preferences", "glossaries", "spelling",
+                             "template", "closeSplash", "updateCheck", "palettes"}) {
+        SCOPED_TRACE(step);
+        TearDown();
+        SetUp();
+        app->failAt = QString::fromLatin1(step);
+        app->onOpen();
+        app->onOpenDocument(a);
+        app->finishStartUp();
+        EXPECT_EQ(AboutBox::existing(), nullptr);
+        EXPECT_FALSE(app->splash);
+        EXPECT_TRUE(app->readyToOpen);
+        EXPECT_EQ(app->opened, QStringList{"a.qvx"});
+        EXPECT_EQ(app->reports, 1);
+        EXPECT_EQ(app->reportedMessage, QStringLiteral("broken ") + step);
+        EXPECT_EQ(app->steps.last(), "documents");
+    }
+}
+
+TEST_F(AppTest, AQuitThatAWindowRefusesLeavesDocumentsWelcome)
+{
+    class Refusing : public Window
+    {
+    public:
+        bool refuse = true;
+        bool onCancelClose(bool) override { return refuse; }
+    };
+    app->onOpen();
+    app->finishStartUp();
+    Refusing *window = Window::create<Refusing>();
+    window->Show();
+
+    app->_FileQuit_Action();
+    EXPECT_FALSE(app->quitRequested());
+    EXPECT_FALSE(gQuitting);
+    const QString a = makeFile("a.qvx");
+    app->onOpenDocument(a);
+    EXPECT_EQ(app->opened, QStringList{"a.qvx"});
+
+    window->refuse = false;
+    app->_FileQuit_Action();
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_TRUE(gQuitting);
+    EXPECT_TRUE(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                              "/Quovelle Prefs.txt"));
+}
+
+TEST_F(AppTest, TheSevereErrorReportAnswersByItsButtons)
+{
+    struct Case
+    {
+        ModalAnswers::Button button;
+        std::function<void()> raise;
+        QString kind;
+        bool expectedCarryOn;
+        bool expectedMail;
+    };
+    const Case cases[] = {
+        {ModalAnswers::ActionButton, [] { throw NilObjectException("gone", 7); }, "NilObject exception.",
+         true, true},
+        {ModalAnswers::CancelButton, [] { throw OutOfBoundsException("past", 8); }, "OutOfBounds exception.",
+         true, false},
+        {ModalAnswers::AlternateActionButton, [] { throw XmlException("bad", 12, "para"); },
+         "XML exception Line (12) Node (para)", false, false},
+        {ModalAnswers::CancelButton, [] { throw RuntimeException("odd"); }, "Unknown exception.", true,
+         false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.kind.toStdString());
+        ModalAnswers::clear();
+        QuovelleApp plain;
+        QList<QUrl> mailed;
+        plain.openUrl = [&](const QUrl &url) {
+            mailed.append(url);
+            return true;
+        };
+        ModalAnswers::push(test.button);
+        bool carryOn = false;
+        try {
+            test.raise();
+        } catch (const RuntimeException &error) {
+            carryOn = plain.QuovelleApp::onUnhandledException(error);
+        }
+        EXPECT_EQ(carryOn, test.expectedCarryOn);
+        EXPECT_EQ(ModalAnswers::beeps(), 1);
+        ASSERT_FALSE(ModalAnswers::shown().isEmpty());
+        EXPECT_EQ(ModalAnswers::shown().last().text, "Severe Error Encountered!");
+        const QString details = "Version: " + QuovelleApp::LongVersion() + "\nThe Error: " + test.kind;
+        EXPECT_TRUE(ModalAnswers::shown().last().detail.contains(details));
+        EXPECT_TRUE(Clipboard().Text().startsWith(QString(details).replace('\n', '\r')));
+        ASSERT_EQ(mailed.size(), test.expectedMail ? 1 : 0);
+        if (test.expectedMail) {
+            EXPECT_EQ(mailed.first().scheme(), "mailto");
+            EXPECT_TRUE(mailed.first().toEncoded().endsWith("?Subject=%27Quovelle%20Bug%20Report%27"));
+        }
+    }
+}
+
+TEST_F(AppTest, MenuEnablingFollowsTheWindowsAndTheSettings)
+{
+    struct Case
+    {
+        int documents;
+        bool option;
+        bool scriptPalette;
+        bool expectedCycle;
+        QString expectedManual;
+        QString expectedScripts;
+    };
+    const Case cases[] = {
+        {0, false, false, false, "Quovelle Manual...", "Show Script Palette"},
+        {1, true, true, false, "Quovelle Manual (PDF version)...", "Hide Script Palette"},
+        {2, false, false, true, "Quovelle Manual...", "Show Script Palette"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.documents);
+        TearDown();
+        SetUp();
+        QList<Window *> windows;
+        for (int i = 0; i < test.documents; ++i) {
+            windows.append(Window::create<Window>());
+            windows.last()->Show();
+        }
+        Keyboard::setTestModifiers(test.option ? Qt::AltModifier : Qt::NoModifier);
+        gScriptPalette = test.scriptPalette;
+        app->EnableMenuItems();
+        EXPECT_TRUE(AppleAbout()->Enabled());
+        EXPECT_TRUE(HelpShowSupportFolder()->Enabled());
+        EXPECT_TRUE(HelpEmailBugReport()->Enabled());
+        EXPECT_EQ(WindowCycleThroughWindows()->Enabled(), test.expectedCycle);
+        EXPECT_EQ(HelpInstructions()->Text(), test.expectedManual);
+        EXPECT_EQ(WindowShowScriptsPalette()->Text(), test.expectedScripts);
+        // Commands whose code is still to come stay disabled.
+        EXPECT_FALSE(FileNew()->Enabled());
+        EXPECT_FALSE(WindowShowScriptsPalette()->Enabled());
+        for (Window *window : windows)
+            window->closeWithoutAsking();
+    }
+}
+
+TEST_F(AppTest, NewDocumentsStopAtThirtyThreeWindows)
+{
+    app->bind("FileNew", [](int) { return false; });
+    QList<Window *> windows;
+    while (Window::allWindows().size() < 32)
+        windows.append(Window::create<Window>(Window::Kind::FloatingPalette));
+    app->EnableMenuItems();
+    EXPECT_TRUE(FileNew()->Enabled());
+    windows.append(Window::create<Window>(Window::Kind::FloatingPalette));
+    app->EnableMenuItems();
+    EXPECT_FALSE(FileNew()->Enabled());
+    EXPECT_TRUE(FileOpenRecent()->Enabled());
+    for (Window *window : windows)
+        window->closeWithoutAsking();
+}
+
+TEST_F(AppTest, TheWindowAndRecentListsAreRebuiltAtEachShowing)
+{
+    app->EnableMenuItems();
+    EXPECT_TRUE(windowMenuItem(0)->Visible());
+    EXPECT_FALSE(windowMenuItem(0)->Enabled());
+    EXPECT_TRUE(RecentMenuItem(0)->Visible());
+
+    Window *first = Window::create<Window>();
+    first->setTitle("Novel");
+    addWindowMenu(first);
+    const QString kept = makeFile("Kept.qvx");
+    gRecentDocs = QStringList{QString(), kept, dir.filePath("Gone.qvx")};
+    app->EnableMenuItems();
+    EXPECT_FALSE(windowMenuItem(0)->Visible());
+    ASSERT_NE(windowMenuItem(1), nullptr);
+    EXPECT_EQ(windowMenuItem(1)->Text(), "Novel");
+    EXPECT_TRUE(windowMenuItem(1)->Enabled());
+    EXPECT_FALSE(RecentMenuItem(0)->Visible());
+    ASSERT_NE(RecentMenuItem(1), nullptr);
+    EXPECT_EQ(RecentMenuItem(1)->Text(), "Kept.qvx");
+    EXPECT_EQ(RecentMenuItem(2), nullptr);
+
+    first->setTitle("Novel, revised");
+    app->EnableMenuItems();
+    EXPECT_EQ(windowMenuItem(1)->Text(), "Novel, revised");
+    EXPECT_EQ(windowMenuItem(2), nullptr);
+    removeWindowMenu(first);
+    first->closeWithoutAsking();
+}
+
+TEST_F(AppTest, DeactivationHandsTheLastCopyToTheClipboardOnce)
+{
+    struct Case
+    {
+        bool rtfClipboard;
+        bool copied;
+        bool expectedHandedOver;
+    };
+    const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::to_string(test.rtfClipboard) + std::to_string(test.copied));
+        app->rtfForLastCopy = [](const StyledText &) { return QByteArray("{\\rtf0\\mac}"); };
+        {
+            Clipboard before;
+            before.setText("earlier");
+            before.Close();
+        }
+        gRTFClipboard = test.rtfClipboard;
+        gLastCopyText = "copied";
+        gLastCopyStyle = test.copied ? std::make_shared<StyledText>() : nullptr;
+        app->onDeactivate();
+        EXPECT_FALSE(isActive);
+        EXPECT_EQ(Clipboard().Text(), test.expectedHandedOver ? "copied" : "earlier");
+        EXPECT_EQ(Clipboard().RawDataAvailable("RTF "), test.expectedHandedOver);
+        if (!test.expectedHandedOver)
+            continue;
+        EXPECT_EQ(gLastCopyStyle, nullptr);
+        {
+            Clipboard later;
+            later.setText("elsewhere");
+            later.Close();
+        }
+        app->onDeactivate();
+        EXPECT_EQ(Clipboard().Text(), "elsewhere");
+    }
+}
+
+TEST_F(AppTest, AdjustWindowSizeKeepsWindowsOnTheScreen)
+{
+    const Screen main(0);
+    const int w = main.AvailableWidth();
+    const int h = main.AvailableHeight();
+    struct Case
+    {
+        int left, top, width, height;
+        int expectedLeft, expectedTop, expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {main.Left() + 5, main.Top() + 40, 200, 150, main.Left() + 5, main.Top() + 40, 200, 150},
+        {main.Left() + 5, main.Top() + 10, 200, 150, main.Left() + 10, main.Top() + 50, 200, 150},
+        {main.Left() + 5, main.Top() + 40, w, h - 30, main.Left() + 5, main.Top() + 40, w, h - 30},
+        {main.Left() + 5, main.Top() + 40, w + 1, h - 29, main.Left() + 5, main.Top() + 40, w - 20, h - 50},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::to_string(test.top) + "/" + std::to_string(test.width));
+        Window *window = Window::create<Window>();
+        window->setLeft(test.left);
+        window->setTop(test.top);
+        window->setWidth(test.width);
+        window->setHeight(test.height);
+        QuovelleApp::adjustWindowSize(window);
+        EXPECT_EQ(window->Left(), test.expectedLeft);
+        EXPECT_EQ(window->Top(), test.expectedTop);
+        EXPECT_EQ(window->Width(), test.expectedWidth);
+        EXPECT_EQ(window->Height(), test.expectedHeight);
+        window->closeWithoutAsking();
+    }
+}
+
+} // namespace
