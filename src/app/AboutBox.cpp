@@ -10,9 +10,11 @@
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -45,6 +47,7 @@ AboutBox *AboutBox::existing()
 
 AboutBox::AboutBox() : Window(Kind::PlainBox)
 {
+    m_made.start();
     setTitle(QStringLiteral("About Quovelle"));
     setWidth(kWidth);
     setHeight(kHeight);
@@ -145,4 +148,14 @@ QString AboutBox::versionText() const
 void AboutBox::creditTimer_Action()
 {
     m_creditCanvas->animate();
+}
+
+void AboutBox::waitUntilShownFor(int milliseconds)
+{
+    const qint64 remaining = milliseconds - m_made.elapsed();
+    if (remaining <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(int(remaining), &loop, &QEventLoop::quit);
+    loop.exec();
 }

@@ -126,9 +126,11 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                              gTemplate =
                                  templates->Child(QStringLiteral("Default Template.qvx")).AbsolutePath();
                      }});
-    steps.push_back({QStringLiteral("closeSplash"), {}, [] {
-                         if (AboutBox *box = AboutBox::existing())
+    steps.push_back({QStringLiteral("closeSplash"), {}, [this] {
+                         if (AboutBox *box = AboutBox::existing()) {
+                             box->waitUntilShownFor(m_minimumSplashTime);
                              box->Close();
+                         }
                      }});
     steps.push_back({QStringLiteral("updateCheck"), {}, [this] {
                          // TODO(subsystem 21): when gAutomaticUpdate is on, show the update

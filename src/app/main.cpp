@@ -13,6 +13,9 @@
 
 namespace {
 
+// Long enough to read the splash, short enough not to hold anyone up.
+constexpr int kMinimumSplashTime = 1200;
+
 QStringList documentArguments()
 {
     QStringList files;
@@ -40,6 +43,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     {
         QuovelleApp app;
+        app.setMinimumSplashTime(kMinimumSplashTime);
         // TODO(subsystem 8): FileTypes._Initialize; TODO(subsystem 18): qvscFileTypes._Initialize.
         Menu();
         app.addMenuHandlers();

@@ -7,10 +7,23 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <algorithm>
+
+namespace {
+constexpr int kMinimumWidth = 360;
+}
+
 ApplicationWindow::ApplicationWindow() : Window(Kind::Document)
 {
     setTitle(QCoreApplication::applicationName());
-    mainWindow()->resize(360, mainWindow()->menuBar()->sizeHint().height() + 40);
+    mainWindow()->resize(kMinimumWidth, mainWindow()->menuBar()->sizeHint().height() + 40);
+}
+
+void ApplicationWindow::onOpen()
+{
+    // The menus are filled by now: every title shows, none folds into an overflow.
+    QMenuBar *bar = mainWindow()->menuBar();
+    mainWindow()->resize(std::max(kMinimumWidth, bar->sizeHint().width() + 16), bar->sizeHint().height() + 40);
 }
 
 bool ApplicationWindow::onCancelClose(bool appQuitting)

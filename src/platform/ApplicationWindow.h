@@ -12,5 +12,6 @@ public:
     ApplicationWindow();
 
     bool isListed() const override { return false; }
+    void onOpen() override;
     bool onCancelClose(bool appQuitting) override;
 };
