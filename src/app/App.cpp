@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -62,11 +61,7 @@ void QuovelleApp::onOpen()
     AboutBox::instance()->Show();
     // Files named on the command line that are not there never reach
     // OpenDocument; the user hears of them once start-up is over.
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    for (const QString &argument : arguments) {
-        if (!argument.startsWith(QLatin1Char('-')) && !QFileInfo(argument).isFile())
-            m_notFound.append(argument);
-    }
+    m_notFound = commandLineFiles().missing;
     QTimer::singleShot(0, this, [this] { runGuarded([this] { finishStartUp(); }); });
 }
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -162,7 +161,6 @@ protected:
     virtual void runStartUpStep(const StartUpStep &step);
     virtual void showStatus(const QString &text);
 
-
 private:
     void enableItem(const QString &name, bool enabled);
     void rebuildWindowMenu();
@@ -170,7 +168,6 @@ private:
     void applyLaunchOption();
     void reportNotFound();
 
-    QSet<QString> m_bound;
     bool m_startUpBegun = false;
     bool m_startUpDone = false;
     bool m_firstRun = false;

@@ -34,13 +34,12 @@ bool wantsPdf(const QString &itemName)
 
 void QuovelleApp::bind(const QString &name, std::function<bool(int)> handler)
 {
-    m_bound.insert(name.toLower());
     MenuBar()->bindHandler(name, std::move(handler));
 }
 
 bool QuovelleApp::isBound(const QString &name) const
 {
-    return m_bound.contains(name.toLower());
+    return MenuBar() && MenuBar()->hasHandler(name);
 }
 
 void QuovelleApp::addMenuHandlers()

@@ -13,13 +13,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSet>
 #include <QTextEdit>
 #include <utility>
 #include <vector>
@@ -40,6 +38,7 @@ struct Row
     Side side;
     int index = -1; // array elements only
     Kind kind = Kind::Plain;
+    const char *extraShortcut = "";
 };
 
 struct MenuDefinition
@@ -241,7 +240,9 @@ const std::vector<MenuDefinition> &definition()
              {"UntitledMenu0", "HelpEmailBugReport", "Email Bug Report...", "", kOff, A},
              {"UntitledMenu0", "HelpGotoVDSWebsite", "Go to VDS Website...", "", kOff, A},
              {"UntitledMenu0", "UntitledMenu1", "-", "", kOff, T},
-             {"UntitledMenu0", "HelpInstructions", "Quovelle Manual", "Cmd+?", kOff, A},
+             // The desktop's help key opens the manual too.
+             {"UntitledMenu0", "HelpInstructions", "Quovelle Manual", "Cmd+?", kOff, A, -1, Kind::Plain,
+              "F1"},
              {"UntitledMenu0", "HelpZEZavureingManual", "Quovelle Scripting Manual", "", kOn, A},
              {"UntitledMenu0", "HelpShowSupportFolder", "Show Support Folder", "", kOn, A},
              {"UntitledMenu0", "AppleAbout", "About Quovelle...", "", kOff, A, -1, Kind::About},
@@ -352,99 +353,6 @@ struct FocusedText
     }
 };
 
-// The names each window bound, for as long as the window lives.
-struct WindowNames
-{
-    QPointer<Window> window;
-    QSet<QString> names;
-};
-std::vector<WindowNames> gWindowNames;
-
-QSet<QString> *namesOf(const Window *window)
-{
-    for (WindowNames &entry : gWindowNames) {
-        if (entry.window == window)
-            return &entry.names;
-    }
-    return nullptr;
-}
-
-// Shifted punctuation arrives as the character it types: Shift+, as "<" on
-// the common layouts. The items name the key under it.
-Qt::Key unshifted(int key)
-{
-    switch (key) {
-    case Qt::Key_Less:
-        return Qt::Key_Comma;
-    case Qt::Key_Greater:
-        return Qt::Key_Period;
-    case Qt::Key_AsciiTilde:
-        return Qt::Key_QuoteLeft;
-    case Qt::Key_BraceLeft:
-        return Qt::Key_BracketLeft;
-    case Qt::Key_BraceRight:
-        return Qt::Key_BracketRight;
-    default:
-        return Qt::Key(key);
-    }
-}
-
-// Finds the item whose key is exactly the one pressed, before the bar's own
-// lookup, which also takes a chord with Shift for the same chord without it
-// and so would answer Ctrl+Shift+, with Preferences instead of Document
-// Settings. Where both agree the bar goes on as usual.
-class ExactCommandKeys : public QObject
-{
-public:
-    explicit ExactCommandKeys(MenuBar *bar) : QObject(bar), m_bar(bar) { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-            return false;
-        // A key that nobody used travels up to the window; it is looked at once.
-        auto *widget = static_cast<QWidget *>(watched);
-        const bool goingUp = event == m_lastEvent && m_lastReceiver && m_lastReceiver != widget &&
-                             widget->isAncestorOf(m_lastReceiver);
-        m_lastEvent = event;
-        m_lastReceiver = widget;
-        if (goingUp)
-            return false;
-        Window *window = Window::fromWidget(widget);
-        if (!window || window->MenuBar() != m_bar)
-            return false;
-        const auto &key = *static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers kModifierMask =
-            Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
-        const Qt::KeyboardModifiers modifiers = key.modifiers() & kModifierMask;
-        // The desktop's help key opens the manual, as Ctrl+? does.
-        if (key.key() == Qt::Key_F1 && modifiers == Qt::NoModifier) {
-            MenuItem *manual = m_bar->Lookup(QStringLiteral("HelpInstructions"));
-            return manual && manual->isReachable() && m_bar->invoke(manual);
-        }
-        if (!(modifiers & Qt::ControlModifier))
-            return false;
-        const QKeyCombination pressed(modifiers, unshifted(key.key()));
-        MenuItem *exact = nullptr;
-        m_bar->forEachDescendant([&](MenuItem *item) {
-            if (!exact && !item->keySequence().isEmpty() && item->keySequence()[0] == pressed &&
-                item->isReachable())
-                exact = item;
-        });
-        if (!exact || exact == m_bar->itemForKey(key))
-            return false;
-        // A disabled command ends here too, or the bar would run the other one.
-        m_bar->invoke(exact);
-        return true;
-    }
-
-private:
-    MenuBar *m_bar;
-    const QEvent *m_lastEvent = nullptr;
-    QPointer<QWidget> m_lastReceiver;
-};
-
 // The bar the seven menus went into last.
 QPointer<MenuBar> gBuiltBar;
 
@@ -480,6 +388,7 @@ void buildMenu(MenuBar &bar)
                     item->setIndex(row.index);
                 item->setText(QString::fromUtf8(row.text));
                 item->setKeyboardShortcut(QString::fromLatin1(row.shortcut));
+                item->setExtraShortcut(QString::fromLatin1(row.extraShortcut));
                 MenuItem *parent = found(bar.Child(QString::fromLatin1(menu.name)), menu.name);
                 if (qstrcmp(row.parent, menu.name) != 0)
                     parent = found(parent->Child(QString::fromLatin1(row.parent)), row.parent);
@@ -505,7 +414,6 @@ void buildMenu(MenuBar &bar)
         throw;
     }
     watchMenus(bar);
-    new ExactCommandKeys(&bar); // owned by the bar
 }
 
 } // namespace
@@ -528,25 +436,10 @@ MenuCommandSide menuCommandSide(const QString &name)
     return sides().value(name.toCaseFolded(), Side::None);
 }
 
-void addMenuHandler(Window *window, const QString &name, MenuHandler handler)
-{
-    if (!window)
-        throw NilObjectException(QStringLiteral("No window to bind \"%1\" to").arg(name));
-    window->bindMenuHandler(name, std::move(handler));
-    std::erase_if(gWindowNames, [](const WindowNames &entry) { return !entry.window; });
-    QSet<QString> *names = namesOf(window);
-    if (!names) {
-        gWindowNames.push_back({window, {}});
-        names = &gWindowNames.back().names;
-    }
-    names->insert(name.toCaseFolded());
-}
-
 bool frontWindowHandles(const QString &name)
 {
-    Window *front = Window::frontWindow();
-    const QSet<QString> *names = front ? namesOf(front) : nullptr;
-    return names && names->contains(name.toCaseFolded());
+    const Window *front = Window::frontWindow();
+    return front && front->hasMenuHandler(name);
 }
 
 void disableUnboundMenuItems(MenuBar &bar)

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "platform/MenuItem.h"
-
 #include <QString>
 
 class MenuBar;
-class Window;
 
 // The application's one menu bar: File, Edit, Type, Section Tools, Utilities,
 // Window and Help, every item under the fixed name the rest of the program
@@ -29,12 +26,10 @@ enum class MenuCommandSide {
 // array); None for names the bar does not define.
 MenuCommandSide menuCommandSide(const QString &name);
 
-// A window binds its handlers through this rather than on the window
-// directly: the window's commands are offered only while a handler for them
-// can be reached, so a command whose code does not exist yet shows disabled
-// instead of doing nothing. Names match without regard to case.
-void addMenuHandler(Window *window, const QString &name, MenuHandler handler);
-// The front window (the running modal one, if any) has a handler for the name.
+// The front window (the running modal one, if any) has bound a handler for
+// the name, in any case. A window's commands are offered only while it has
+// (Window::bindMenuHandler), so a command whose code does not exist yet
+// shows disabled instead of doing nothing.
 bool frontWindowHandles(const QString &name);
 
 // The last step of every menu update. Each item that the front window

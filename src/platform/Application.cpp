@@ -79,17 +79,36 @@ int Application::Run()
 {
     m_running = true;
     runGuarded([this] { onOpen(); });
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    for (const QString &argument : arguments) {
+    const QStringList files = commandLineFiles().existing;
+    for (const QString &path : files) {
         if (m_quitRequested)
             break;
-        if (!argument.startsWith(QLatin1Char('-')) && QFileInfo(argument).isFile())
-            runGuarded([&] { onOpenDocument(QFileInfo(argument).absoluteFilePath()); });
+        runGuarded([&] { onOpenDocument(path); });
     }
     if (!m_quitRequested)
         m_exitCode = QCoreApplication::exec();
     m_running = false;
     return m_exitCode;
+}
+
+Application::CommandLineFiles Application::commandLineFiles(const QStringList &arguments)
+{
+    CommandLineFiles files;
+    for (const QString &argument : arguments) {
+        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QFileInfo info(argument);
+        if (info.isFile())
+            files.existing.append(info.absoluteFilePath());
+        else
+            files.missing.append(argument);
+    }
+    return files;
+}
+
+Application::CommandLineFiles Application::commandLineFiles()
+{
+    return commandLineFiles(QCoreApplication::arguments().mid(1));
 }
 
 void Application::Quit(int exitCode)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <type_traits>
 
 class ApplicationWindow;
@@ -35,9 +36,22 @@ public:
     // A run-time error no handler caught. True carries on; false quits.
     virtual bool onUnhandledException(const RuntimeException &error);
 
-    // Runs onOpen, hands the files named on the command line to
-    // onOpenDocument, then runs the event loop until Quit.
+    // Runs onOpen, hands the files named on the command line that are there
+    // to onOpenDocument, then runs the event loop until Quit.
     int Run();
+
+    // The documents named on a command line: each argument that is not an
+    // option (an option starts with "-"), the files that are there as
+    // absolute paths, in order, and the names that are not (a folder is no
+    // document) as they were given.
+    struct CommandLineFiles
+    {
+        QStringList existing;
+        QStringList missing;
+    };
+    static CommandLineFiles commandLineFiles(const QStringList &arguments);
+    // Those of the program's own command line.
+    static CommandLineFiles commandLineFiles();
     // Asks every window whether it may close (onCancelClose with
     // appQuitting), then closes them all, runs onClose and ends the event
     // loop. Returns at once when a window refused.

@@ -9,6 +9,9 @@
 namespace {
 
 std::optional<Qt::KeyboardModifiers> gTestModifiers;
+std::optional<Qt::KeyboardModifiers> gTestKeyboardState;
+// The keys held with the input event being delivered; empty outside one.
+std::optional<Qt::KeyboardModifiers> gEventModifiers;
 bool gCancelled = false;
 
 class CancelWatcher : public QObject
@@ -31,14 +34,35 @@ protected:
 
 QPointer<CancelWatcher> gWatcher;
 
-Qt::KeyboardModifiers atEvent()
-{
-    return gTestModifiers ? *gTestModifiers : QGuiApplication::keyboardModifiers();
-}
-
 Qt::KeyboardModifiers now()
 {
-    return gTestModifiers ? *gTestModifiers : QGuiApplication::queryKeyboardModifiers();
+    if (gTestModifiers)
+        return *gTestModifiers;
+    return gTestKeyboardState ? *gTestKeyboardState : QGuiApplication::queryKeyboardModifiers();
+}
+
+// Qt's own idea of the held keys is the last input event's, which outlives
+// the event: asked later, it would report a key released long ago.
+Qt::KeyboardModifiers atEvent()
+{
+    if (gTestModifiers)
+        return *gTestModifiers;
+    return gEventModifiers ? *gEventModifiers : now();
+}
+
+std::optional<Qt::KeyboardModifiers> modifiersOf(const QEvent *event)
+{
+    if (!event || !event->isInputEvent())
+        return std::nullopt;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        // QKeyEvent corrects the keys for a modifier key's own press and release.
+        return static_cast<const QKeyEvent *>(event)->modifiers();
+    default:
+        return static_cast<const QInputEvent *>(event)->modifiers();
+    }
 }
 
 } // namespace
@@ -124,12 +148,28 @@ QString Keyboard::keyText(const QKeyEvent &event)
     return text.left(1);
 }
 
+Keyboard::EventScope::EventScope(const QEvent *event) : m_outer(gEventModifiers)
+{
+    gEventModifiers = modifiersOf(event);
+}
+
+Keyboard::EventScope::~EventScope()
+{
+    gEventModifiers = m_outer;
+}
+
 void Keyboard::setTestModifiers(Qt::KeyboardModifiers modifiers)
 {
     gTestModifiers = modifiers;
 }
 
+void Keyboard::setTestKeyboardState(Qt::KeyboardModifiers modifiers)
+{
+    gTestKeyboardState = modifiers;
+}
+
 void Keyboard::clearTestModifiers()
 {
     gTestModifiers.reset();
+    gTestKeyboardState.reset();
 }

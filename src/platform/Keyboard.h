@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <qnamespace.h>
 #include <QString>
 
+class QEvent;
 class QKeyEvent;
 
 // The modifier keys under their desktop names: Command is Ctrl, Option is
@@ -10,7 +12,8 @@ class QKeyEvent;
 class Keyboard
 {
 public:
-    // The state with the event being handled.
+    // Inside a key or mouse event, the keys held with that event; outside
+    // one, the keys held this moment.
     static bool CommandKey();
     static bool OptionKey();
     static bool ShiftKey();
@@ -34,7 +37,27 @@ public:
     // Empty for a key that types nothing (a lone modifier).
     static QString keyText(const QKeyEvent &event);
 
-    // Lets tests hold modifier keys without a keyboard.
+    // Marks the event being delivered for as long as it lives, so that the
+    // queries above can tell an input event's keys from the keyboard's.
+    // QvApplication::notify makes one around every event; the innermost
+    // speaks, so what a timer or a nested event loop runs sees the keyboard.
+    class EventScope
+    {
+    public:
+        explicit EventScope(const QEvent *event);
+        ~EventScope();
+        EventScope(const EventScope &) = delete;
+        EventScope &operator=(const EventScope &) = delete;
+
+    private:
+        std::optional<Qt::KeyboardModifiers> m_outer;
+    };
+
+    // Lets tests hold modifier keys without a keyboard; they win over the
+    // event's keys and the keyboard's.
     static void setTestModifiers(Qt::KeyboardModifiers modifiers);
+    // Lets tests say what the keyboard holds this moment, as the desktop
+    // would report it. clearTestModifiers ends both.
+    static void setTestKeyboardState(Qt::KeyboardModifiers modifiers);
     static void clearTestModifiers();
 };

@@ -10,6 +10,51 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace {
+
+// Shifted punctuation of the US layout and the key each one is typed on.
+constexpr struct
+{
+    Qt::Key shifted;
+    Qt::Key base;
+} kShiftedPunctuation[] = {
+    {Qt::Key_AsciiTilde, Qt::Key_QuoteLeft},
+    {Qt::Key_Exclam, Qt::Key_1},
+    {Qt::Key_At, Qt::Key_2},
+    {Qt::Key_NumberSign, Qt::Key_3},
+    {Qt::Key_Dollar, Qt::Key_4},
+    {Qt::Key_Percent, Qt::Key_5},
+    {Qt::Key_AsciiCircum, Qt::Key_6},
+    {Qt::Key_Ampersand, Qt::Key_7},
+    {Qt::Key_Asterisk, Qt::Key_8},
+    {Qt::Key_ParenLeft, Qt::Key_9},
+    {Qt::Key_ParenRight, Qt::Key_0},
+    {Qt::Key_Underscore, Qt::Key_Minus},
+    {Qt::Key_Plus, Qt::Key_Equal},
+    {Qt::Key_BraceLeft, Qt::Key_BracketLeft},
+    {Qt::Key_BraceRight, Qt::Key_BracketRight},
+    {Qt::Key_Bar, Qt::Key_Backslash},
+    {Qt::Key_Colon, Qt::Key_Semicolon},
+    {Qt::Key_QuoteDbl, Qt::Key_Apostrophe},
+    {Qt::Key_Less, Qt::Key_Comma},
+    {Qt::Key_Greater, Qt::Key_Period},
+    {Qt::Key_Question, Qt::Key_Slash},
+};
+
+// A chord as the keys under the fingers: an item's "Cmd+?" and a press that
+// arrives as Ctrl+Shift+"?" or as Ctrl+Shift+"/" all become Ctrl+Shift+"/".
+QKeyCombination physicalChord(Qt::KeyboardModifiers modifiers, int key)
+{
+    modifiers &= Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
+    for (const auto &punctuation : kShiftedPunctuation) {
+        if (key == punctuation.shifted)
+            return QKeyCombination(modifiers | Qt::ShiftModifier, punctuation.base);
+    }
+    return QKeyCombination(modifiers, Qt::Key(key));
+}
+
+} // namespace
+
 MenuBar::MenuBar() : MenuItem(QStringLiteral("MenuBar"))
 {
 }
@@ -19,6 +64,11 @@ MenuBar::~MenuBar() = default;
 void MenuBar::bindHandler(const QString &name, MenuHandler handler)
 {
     m_handlers.insert(name.toCaseFolded(), std::move(handler));
+}
+
+bool MenuBar::hasHandler(const QString &name) const
+{
+    return m_handlers.contains(name.toCaseFolded());
 }
 
 void MenuBar::EnableMenuItems()
@@ -73,25 +123,28 @@ bool MenuBar::dispatch(const QString &name, int index, MenuItem *item)
 
 MenuItem *MenuBar::itemForKey(const QKeyEvent &event) const
 {
-    const Qt::KeyboardModifiers kModifierMask =
-        Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier;
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & kModifierMask;
-    const int key = event.key();
-    const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
-    MenuItem *found = nullptr;
+    const QKeyCombination pressed = physicalChord(event.modifiers(), event.key());
+    const bool letter = pressed.key() >= Qt::Key_A && pressed.key() <= Qt::Key_Z;
+    const bool shiftTolerated = !letter && pressed.keyboardModifiers().testFlag(Qt::ShiftModifier);
+    const QKeyCombination withoutShift(pressed.keyboardModifiers() & ~Qt::ShiftModifier, pressed.key());
+    MenuItem *exact = nullptr;
+    MenuItem *tolerant = nullptr;
     const_cast<MenuBar *>(this)->forEachDescendant([&](MenuItem *item) {
-        if (found || item->keySequence().isEmpty() || item->isSeparator() || !item->isReachable())
+        if (exact || item->isSeparator() || !item->isReachable())
             return;
-        const QKeyCombination wanted = item->keySequence()[0];
-        if (wanted.key() != key)
-            return;
-        // "Cmd+?" arrives as Ctrl+Shift+? on most keyboards.
-        if (wanted.keyboardModifiers() == modifiers ||
-            (!letter && (modifiers & Qt::ShiftModifier) &&
-             wanted.keyboardModifiers() == (modifiers & ~Qt::ShiftModifier)))
-            found = item;
+        for (const QKeySequence &keys : {item->keySequence(), item->extraKeySequence()}) {
+            if (keys.isEmpty())
+                continue;
+            const QKeyCombination wanted = physicalChord(keys[0].keyboardModifiers(), keys[0].key());
+            if (wanted == pressed) {
+                exact = item;
+                return;
+            }
+            if (!tolerant && shiftTolerated && wanted == withoutShift)
+                tolerant = item;
+        }
     });
-    return found;
+    return exact ? exact : tolerant;
 }
 
 bool MenuBar::handleKeyPress(const QKeyEvent &event)

@@ -24,6 +24,8 @@ public:
 
     // The application's handler for the items called name (any case).
     void bindHandler(const QString &name, MenuHandler handler);
+    // The application has bound a handler for the items called name (any case).
+    bool hasHandler(const QString &name) const;
 
     // Brings the menus up to date: every item that does not AutoEnable is
     // disabled, then the focused control's rule, the front window's
@@ -38,7 +40,13 @@ public:
     // Hands a command to the handlers without the enabling step.
     bool dispatch(const QString &name, int index = -1, MenuItem *item = nullptr);
 
-    // The visible, reachable item whose command key this key event is.
+    // The visible, reachable item whose command key (or extra key) this key
+    // event is. Shifted punctuation counts as the key under it on the US
+    // layout, however it arrives: Ctrl+Shift+"<" is Ctrl+Shift+",". The
+    // chord as pressed wins; only when no item has it does a chord with
+    // Shift stand for the same chord without it, since some layouts need
+    // Shift to type what an item names. Never on letters: there Shift makes
+    // another command.
     MenuItem *itemForKey(const QKeyEvent &event) const;
     // A key pressed in one of our windows: true when it was a command key
     // of an enabled item and so was used up.

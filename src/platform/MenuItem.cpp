@@ -80,6 +80,12 @@ void MenuItem::setKeyboardShortcut(const QString &shortcut)
     syncAction();
 }
 
+void MenuItem::setExtraShortcut(const QString &shortcut)
+{
+    m_extraShortcut = shortcut;
+    m_extraKeys = parseKey(shortcut, false);
+}
+
 QKeySequence MenuItem::parseKey(const QString &text, bool commandHeld)
 {
     static const struct
@@ -228,6 +234,8 @@ MenuItem *MenuItem::InstallClone(const QString &name, std::unique_ptr<MenuItem> 
     item->m_commandKey.clear();
     item->m_shortcut.clear();
     item->m_keys = QKeySequence();
+    item->m_extraShortcut.clear();
+    item->m_extraKeys = QKeySequence();
     if (item->m_text.isEmpty())
         item->m_text = first->m_text;
     item->syncAction();

@@ -56,6 +56,11 @@ public:
     QString KeyboardShortcut() const { return m_shortcut; }
     void setKeyboardShortcut(const QString &shortcut);
     QKeySequence keySequence() const { return m_keys; }
+    // A second key for the same command, written in full ("F1"). The menu
+    // shows only the first.
+    QString ExtraShortcut() const { return m_extraShortcut; }
+    void setExtraShortcut(const QString &shortcut);
+    QKeySequence extraKeySequence() const { return m_extraKeys; }
     static QKeySequence parseKey(const QString &text, bool commandHeld);
 
     int Count() const { return int(m_children.size()); }
@@ -113,6 +118,8 @@ private:
     QString m_commandKey;
     QString m_shortcut;
     QKeySequence m_keys;
+    QString m_extraShortcut;
+    QKeySequence m_extraKeys;
     QVariant m_tag;
     int m_index = -1;
     bool m_enabled = true;

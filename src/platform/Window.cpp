@@ -371,6 +371,11 @@ void Window::bindMenuHandler(const QString &name, MenuHandler handler)
     m_handlers.insert(name.toCaseFolded(), std::move(handler));
 }
 
+bool Window::hasMenuHandler(const QString &name) const
+{
+    return m_handlers.contains(name.toCaseFolded());
+}
+
 Window::ControlBinding &Window::bindingFor(QWidget *control)
 {
     m_controls.erase(std::remove_if(m_controls.begin(), m_controls.end(),

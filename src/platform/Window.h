@@ -105,6 +105,9 @@ public:
     ::MenuBar *MenuBar() const;
     void setMenuBar(::MenuBar *bar);
     void bindMenuHandler(const QString &name, MenuHandler handler);
+    // The window itself has bound a handler for the items called name (any
+    // case); its controls' handlers are not asked.
+    bool hasMenuHandler(const QString &name) const;
     // Handlers of a control, asked first while it has the focus.
     void bindControlMenuHandler(QWidget *control, const QString &name, MenuHandler handler);
     void setControlEnableMenuItems(QWidget *control, std::function<void()> rule);

@@ -43,7 +43,7 @@ public:
     void bind(const QString &name)
     {
         bound << name;
-        addMenuHandler(this, name, [this, name](int index) {
+        bindMenuHandler(name, [this, name](int index) {
             calls << (index < 0 ? name : name + QString::number(index));
             return true;
         });

@@ -5,7 +5,10 @@
 #include "platform/Timer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <stdexcept>
 
@@ -132,6 +135,29 @@ TEST_F(ApplicationTest, DoEventsInsideDoEventsReturnsAtOnce)
     EXPECT_TRUE(nestedSawGuard);
     EXPECT_EQ(order, (QStringList{"first", "first done", "second"}));
     EXPECT_FALSE(Application::isInDoEvents());
+}
+
+TEST_F(ApplicationTest, CommandLineNamesSplitIntoFilesThereAndNamesMissing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"chapter.qvx", "notes.qvx"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("drafts"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString here = QDir::currentPath();
+
+    const Application::CommandLineFiles files =
+        Application::commandLineFiles({"--verbose", "chapter.qvx", dir.filePath("gone.qvx"), "-x", "drafts",
+                                       "", dir.filePath("notes.qvx")});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(files.existing, (QStringList{here + "/chapter.qvx", dir.filePath("notes.qvx")}))
+        << "files come as absolute paths, in order";
+    EXPECT_EQ(files.missing, (QStringList{dir.filePath("gone.qvx"), "drafts"}))
+        << "names not there come as given; a folder is no document";
 }
 
 } // namespace

@@ -189,6 +189,7 @@ TEST_F(MenuBarTest, ItemArrayGrowsAfterItsLastElementAndShrinksOnClose)
     MenuItem *recent = file->Append("FileRecent", "Open &Recent");
     MenuItem *placeholder = recent->Append("RecentItem", "No Recent Items");
     placeholder->setIndex(0);
+    placeholder->setExtraShortcut("F2");
     recent->AppendSeparator();
     recent->Append("RecentClear", "Clear Menu");
 
@@ -199,6 +200,7 @@ TEST_F(MenuBarTest, ItemArrayGrowsAfterItsLastElementAndShrinksOnClose)
     EXPECT_EQ(second->Index(), 2);
     EXPECT_EQ(first->Text(), "No Recent Items");
     EXPECT_FALSE(first->AutoEnable());
+    EXPECT_TRUE(first->extraKeySequence().isEmpty()) << "elements take no key of the placeholder";
     EXPECT_EQ(recent->indexOf(second), 2) << "after the array, before the separator";
     EXPECT_EQ(recent->menu()->actions().indexOf(second->action()), 2);
     EXPECT_EQ(app->MenuBar()->Lookup("RecentItem", 2), second);
@@ -264,6 +266,83 @@ TEST_F(MenuBarTest, KeyEventFindsOnlyReachableItems)
     file->setVisible(false);
     EXPECT_EQ(app->MenuBar()->itemForKey(QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier)),
               nullptr);
+}
+
+TEST_F(MenuBarTest, ChordAsPressedWinsAndShiftedPunctuationMeetsTheKeyUnderIt)
+{
+    // The chords without Shift come first, where a lookup that let Shift go
+    // too early would stop.
+    const auto keyed = [this](const QString &name, const QString &shortcut) {
+        MenuItem *item = file->Append(name, name);
+        item->setKeyboardShortcut(shortcut);
+        return item;
+    };
+    MenuItem *prefs = keyed("Prefs", "Cmd+,");
+    MenuItem *docPrefs = keyed("DocPrefs", "Cmd+Shift+,");
+    MenuItem *cycle = keyed("Cycle", "Cmd+`");
+    MenuItem *twiddle = keyed("Twiddle", "Cmd+Shift+`");
+    MenuItem *indent = keyed("Indent", "Cmd+]");
+    MenuItem *help = keyed("Help", "Cmd+?");
+    help->setExtraShortcut("F1");
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        MenuItem *expected;
+    };
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {Qt::Key_Comma, Qt::ControlModifier, prefs},
+        {Qt::Key_Comma, ctrlShift, docPrefs},
+        {Qt::Key_Less, ctrlShift, docPrefs},
+        {Qt::Key_QuoteLeft, Qt::ControlModifier, cycle},
+        {Qt::Key_AsciiTilde, ctrlShift, twiddle},
+        {Qt::Key_QuoteLeft, ctrlShift, twiddle},
+        // No item has these with Shift: a layout that needs Shift for "]" still reaches Indent.
+        {Qt::Key_BracketRight, ctrlShift, indent},
+        {Qt::Key_BraceRight, ctrlShift, indent},
+        {Qt::Key_Question, ctrlShift, help},
+        {Qt::Key_Slash, ctrlShift, help},
+        {Qt::Key_F1, Qt::NoModifier, help},
+        {Qt::Key_Comma, Qt::ControlModifier | Qt::AltModifier, nullptr},
+        {Qt::Key_F1, Qt::ControlModifier, nullptr},
+    };
+    for (const Case &c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(app->MenuBar()->itemForKey(event), c.expected) << "key " << c.key << " " << c.modifiers;
+    }
+
+    // The exact item, disabled, leaves the key alone rather than run the other.
+    QStringList ran;
+    app->MenuBar()->bindHandler("Prefs", [&](int) { return ran << "prefs", true; });
+    app->MenuBar()->bindHandler("DocPrefs", [&](int) { return ran << "docPrefs", true; });
+    docPrefs->setAutoEnable(false);
+    EXPECT_FALSE(app->MenuBar()->handleKeyPress(QKeyEvent(QEvent::KeyPress, Qt::Key_Less, ctrlShift)));
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(", ").toStdString();
+}
+
+TEST_F(MenuBarTest, BoundNamesAreKnownInAnyCase)
+{
+    TracingWindow window("doc");
+    auto *field = new QLineEdit(window.contentWidget());
+    app->MenuBar()->bindHandler("FileSave", [](int) { return true; });
+    window.bindMenuHandler("EditCopy", [](int) { return true; });
+    window.bindControlMenuHandler(field, "EditPaste", [](int) { return true; });
+    struct Case
+    {
+        const char *name;
+        bool application;
+        bool window;
+    };
+    const Case cases[] = {
+        {"FileSave", true, false},   {"FILESAVE", true, false},
+        {"editcopy", false, true},   {"EditPaste", false, false}, // the control's, not the window's
+        {"FileClose", false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(app->MenuBar()->hasHandler(c.name), c.application) << c.name;
+        EXPECT_EQ(window.hasMenuHandler(c.name), c.window) << c.name;
+    }
 }
 
 TEST_F(MenuBarTest, EveryDocumentWindowShowsTheOneModel)
