@@ -1,0 +1,102 @@
+#include "platform/BevelButton.h"
+
+#include "platform/Application.h"
+#include "platform/Picture.h"
+
+#include <QIcon>
+#include <QToolButton>
+
+BevelButton::BevelButton(QWidget *parent) : m_button(new QToolButton(parent))
+{
+    // Checkable only for its pressed look: the click itself decides nothing.
+    m_button->setCheckable(true);
+    m_button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(m_button, &QToolButton::clicked, m_button, [this] {
+        // Qt flipped the pressed look; the Value stays as it was unless the
+        // button toggles.
+        m_button->setChecked(m_toggles ? m_button->isChecked() : !m_button->isChecked());
+        if (onAction)
+            runGuarded([this] { onAction(); });
+    });
+}
+
+BevelButton::~BevelButton()
+{
+    // The button must not outlive the handler its click reaches.
+    delete m_button.data();
+}
+
+QWidget *BevelButton::widget() const
+{
+    return m_button;
+}
+
+QString BevelButton::Caption() const
+{
+    return m_button->text();
+}
+
+void BevelButton::setCaption(const QString &caption)
+{
+    m_button->setText(caption);
+}
+
+void BevelButton::setIcon(std::shared_ptr<Picture> icon)
+{
+    m_icon = std::move(icon);
+    m_button->setIcon(m_icon ? m_icon->ToQIcon() : QIcon());
+    if (m_icon)
+        m_button->setIconSize(QSize(m_icon->Width(), m_icon->Height()));
+    m_button->setToolButtonStyle(m_icon ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
+}
+
+bool BevelButton::Value() const
+{
+    return m_button->isChecked();
+}
+
+void BevelButton::setValue(bool pressed)
+{
+    m_button->setChecked(pressed);
+}
+
+bool BevelButton::Enabled() const
+{
+    return m_button->isEnabled();
+}
+
+void BevelButton::setEnabled(bool enabled)
+{
+    m_button->setEnabled(enabled);
+}
+
+bool BevelButton::Visible() const
+{
+    return !m_button->isHidden();
+}
+
+void BevelButton::setVisible(bool visible)
+{
+    m_button->setVisible(visible);
+}
+
+QString BevelButton::HelpTag() const
+{
+    return m_button->toolTip();
+}
+
+void BevelButton::setHelpTag(const QString &tag)
+{
+    m_button->setToolTip(tag);
+}
+
+void BevelButton::setBounds(int left, int top, int width, int height)
+{
+    m_button->setGeometry(left, top, width, height);
+}
+
+void BevelButton::Push()
+{
+    m_button->click();
+}
