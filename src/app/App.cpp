@@ -12,6 +12,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Screen.h"
+#include "storage/installModule.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -106,9 +107,11 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
     steps.push_back({QStringLiteral("supportFolder"), {}, [this] {
                          const std::optional<FolderItem> support = returnSupportFileLocation({});
                          m_firstRun = !support || !support->Exists();
-                         // TODO(subsystem 7): install the support files, in full when Option
-                         // is held, the version is newer or on a first run, else only the
-                         // missing folders, under "Installing critical resources...".
+                         const bool full = m_firstRun || Keyboard::AsyncOptionKey() || isNewerVersion();
+                         if (!full && !isMissingSupport())
+                             return;
+                         showStatus(QStringLiteral("Installing critical resources..."));
+                         runInstaller(QString(), QString(), full);
                      }});
     steps.push_back({QStringLiteral("spelling"), QStringLiteral("Loading spelling dictionaries..."),
                      [] { initSpelling(); }});

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "docwindow/docWindow.h"
+
 #include "app/AboutBox.h"
 #include "app/dynamicMenuItems.h"
 #include "app/Menu.h"
@@ -52,8 +54,9 @@ void QuovelleApp::addMenuHandlers()
     bind(QStringLiteral("WindowCycleThroughWindows"),
          [this](int) { return _WindowCycleThroughWindows_Action(); });
     bind(QStringLiteral("HelpShowSupportFolder"), [this](int) { return _HelpShowSupportFolder_Action(); });
-    // TODO(subsystem 8): bind FileNew, FileOpen, FileOpenTemplate, ImportFolder,
-    // ImportFile and RecentMenuItem once newDoc, openFile and openTemplate exist.
+    bind(QStringLiteral("FileNew"), [this](int) { return _FileNew_Action(); });
+    // TODO(subsystem 8): bind FileOpen, FileOpenTemplate, ImportFolder,
+    // ImportFile and RecentMenuItem once openFile and openTemplate exist.
     // TODO(subsystem 20): bind filePreferences to the preferences window.
     // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
     // HelpCheckWebsiteforUpdates once the help windows and the update check exist.
@@ -306,9 +309,9 @@ bool QuovelleApp::_FileQuit_Action()
     gRememberPath = QStringList{QString()};
     const QList<::Window *> windows = returnDocWindows();
     for (int i = int(windows.size()) - 1; i >= 0; --i) {
-        // TODO(subsystem 4): only document windows bound to a file
-        // (docWindow.document) are remembered; until then none is.
-        Q_UNUSED(windows.at(i))
+        auto *document = qobject_cast<docWindow *>(windows.at(i));
+        if (document && document->document)
+            gRememberPath.append(document->document->NativePath());
     }
     pRemoveAll(QStringLiteral("rememberpath"));
     const QString problem = savePrefs();

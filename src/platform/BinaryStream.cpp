@@ -40,6 +40,13 @@ std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path)
     return stream;
 }
 
+std::unique_ptr<BinaryStream> BinaryStream::createCommitting(Commit commit, QByteArray bytes)
+{
+    auto stream = std::make_unique<BinaryStream>(std::move(bytes));
+    stream->m_commit = std::move(commit);
+    return stream;
+}
+
 qint64 BinaryStream::Position() const
 {
     return m_device->isOpen() ? m_device->pos() : 0;
@@ -226,7 +233,12 @@ bool BinaryStream::Close()
     if (m_closed)
         return m_lastError.isEmpty();
     m_closed = true;
-    if (!m_commitPath.isEmpty()) {
+    if (m_commit) {
+        const Commit commit = std::move(m_commit);
+        m_commit = nullptr;
+        if (m_lastError.isEmpty())
+            m_lastError = commit(bytes());
+    } else if (!m_commitPath.isEmpty()) {
         // A save whose writes failed is not a save: the old file stays.
         if (m_lastError.isEmpty())
             m_lastError = saveFileAtomically(m_commitPath, bytes());

@@ -2,6 +2,7 @@
 
 #include "platform/TextEncoding.h"
 
+#include <functional>
 #include <memory>
 #include <QByteArray>
 #include <QString>
@@ -15,7 +16,9 @@ class QIODevice;
 //
 // A stream made by create() collects the bytes in memory and writes the file by
 // atomic replace when it closes, so a failed save leaves the old file whole. A
-// stream from open(path, true) changes the file in place.
+// stream from open(path, true) changes the file in place. A stream made by
+// createCommitting() hands its bytes on when it closes, to whoever keeps them
+// (an entry of a container volume).
 class BinaryStream
 {
 public:
@@ -30,6 +33,11 @@ public:
     // nullptr when the file cannot be opened.
     static std::unique_ptr<BinaryStream> open(const QString &path, bool writable);
     static std::unique_ptr<BinaryStream> create(const QString &path);
+    // Starts on bytes, readable and writable; at Close, unless a write failed,
+    // commit gets the bytes and answers an error text, empty on success. The
+    // commit is let go of then, with whatever it holds.
+    using Commit = std::function<QString(const QByteArray &bytes)>;
+    static std::unique_ptr<BinaryStream> createCommitting(Commit commit, QByteArray bytes = {});
 
     bool LittleEndian() const { return m_littleEndian; }
     void setLittleEndian(bool littleEndian) { m_littleEndian = littleEndian; }
@@ -95,6 +103,7 @@ private:
 
     std::unique_ptr<QIODevice> m_device;
     QString m_commitPath;
+    Commit m_commit;
     QString m_lastError;
     bool m_littleEndian = false;
     bool m_closed = false;

@@ -5,6 +5,7 @@
 #include "platform/MouseCursor.h"
 #include "platform/Picture.h"
 
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -69,6 +70,31 @@ protected:
     {
         if (m_canvas->onMouseExit)
             runGuarded([this] { m_canvas->onMouseExit(); });
+    }
+
+    void dragEnterEvent(QDragEnterEvent *event) override { dragMoveEvent(event); }
+
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (m_canvas->m_accepted.accepts(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        if (!m_canvas->m_accepted.accepts(event->mimeData())) {
+            event->ignore();
+            return;
+        }
+        DragItem drag = DragItem::fromMimeData(event->mimeData());
+        drag.setDropPoint(event->position().toPoint());
+        event->acceptProposedAction();
+        if (m_canvas->onDropObject)
+            runGuarded([this, &drag, event] {
+                m_canvas->onDropObject(drag, DragItem::actionFor(event->dropAction()));
+            });
     }
 
 private:
@@ -189,4 +215,24 @@ void Canvas::Refresh()
 void Canvas::Invalidate()
 {
     m_widget->update();
+}
+
+void Canvas::AcceptMacDataDrop(const QString &type)
+{
+    if (!m_accepted.macTypes.contains(type))
+        m_accepted.macTypes << type;
+    m_widget->setAcceptDrops(true);
+}
+
+void Canvas::AcceptTextDrop()
+{
+    m_accepted.text = true;
+    m_widget->setAcceptDrops(true);
+}
+
+void Canvas::AcceptFileDrop(const QString &fileType)
+{
+    if (!m_accepted.fileTypes.contains(fileType, Qt::CaseInsensitive))
+        m_accepted.fileTypes << fileType;
+    m_widget->setAcceptDrops(true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DragItem.h"
+
 #include <functional>
 #include <memory>
 #include <QPointer>
@@ -73,12 +75,20 @@ public:
     std::function<void()> onMouseEnter;
     std::function<void()> onMouseExit;
 
+    // Drops the canvas takes: data of a type (public or private), text,
+    // files of a file type. onDropObject gets them with the drop point.
+    void AcceptMacDataDrop(const QString &type);
+    void AcceptTextDrop();
+    void AcceptFileDrop(const QString &fileType);
+    std::function<void(DragItem &obj, int action)> onDropObject;
+
 private:
     friend class CanvasWidget;
 
     QPointer<QWidget> m_widget;
     std::shared_ptr<Picture> m_backdrop;
     std::shared_ptr<::MouseCursor> m_cursor;
+    DragItem::AcceptedTypes m_accepted;
     int m_index = -1;
     bool m_eraseBackground = true;
 };

@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHash>
+#include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -333,6 +335,11 @@ struct EditField::Private
     template <typename Apply> void applyToSelection(Apply apply, const QTextCharFormat &delta);
     void replaceSelection(const QString &systemText);
     void fieldStyleChanged();
+    void beforeUserEdit()
+    {
+        if (q->onBeforeUserEdit)
+            q->onBeforeUserEdit();
+    }
 };
 
 namespace {
@@ -375,6 +382,8 @@ protected:
             return;
         }
         const bool typing = isTyping(event) || (isReturn && !(event->modifiers() & Qt::ControlModifier));
+        if (typing || mayEdit(event))
+            m_field.beforeUserEdit();
         if (typing) {
             const QString typed = isReturn ? QString(kCR) : event->text();
             if (m_field.limitText > 0 &&
@@ -425,8 +434,33 @@ protected:
     // Only characters come in from outside, styled as typing would be.
     void insertFromMimeData(const QMimeData *source) override
     {
-        if (source->hasText())
+        if (source->hasText()) {
+            m_field.beforeUserEdit();
             m_field.replaceSelection(toSystemLineEnds(source->text()));
+        }
+    }
+
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (!isReadOnly() && !event->commitString().isEmpty())
+            m_field.beforeUserEdit();
+        QTextEdit::inputMethodEvent(event);
+    }
+
+private:
+    // Keys that delete or move text without typing a character.
+    static bool mayEdit(QKeyEvent *event)
+    {
+        if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+            return true;
+        for (QKeySequence::StandardKey standard :
+             {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
+              QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
+              QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine}) {
+            if (event->matches(standard))
+                return true;
+        }
+        return false;
     }
 
 private:

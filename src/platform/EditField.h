@@ -135,6 +135,10 @@ public:
 
     std::function<void()> onTextChange;
     std::function<void()> onSelChange;
+    // Raised in a shown field just before the user's typing, deleting,
+    // pasting or dropping changes the text, while the old text is still
+    // there to keep; the program's own edits do not raise it.
+    std::function<void()> onBeforeUserEdit;
     // The key as text: Return chr(13), Enter chr(3), Escape chr(27) (also
     // Ctrl+.), Tab chr(9), Backspace chr(8), forward Delete chr(127), arrows
     // left, right, up, down chr(28) to chr(31), Home chr(1), End chr(4), Page

@@ -7,6 +7,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextInputStream.h"
 #include "platform/TextOutputStream.h"
+#include "platform/VirtualVolume.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -218,6 +219,28 @@ FolderItem::FolderItem(const QString &nativePath) : m_path(cleanAbsolute(nativeP
 {
 }
 
+FolderItem::FolderItem(std::shared_ptr<VirtualVolume> volume, QStringList names)
+    : m_path(volume->path() + QLatin1Char('/') + names.join(QLatin1Char('/'))), m_volume(std::move(volume)),
+      m_names(std::move(names))
+{
+}
+
+int FolderItem::volumeNode() const
+{
+    return m_volume->find(m_names);
+}
+
+std::optional<FolderItem> FolderItem::volumeEntry(int index) const
+{
+    const int node = volumeNode();
+    if (node < 0 || index < 1)
+        return std::nullopt;
+    const auto &children = m_volume->node(node).children;
+    if (size_t(index) > children.size())
+        return std::nullopt;
+    return FolderItem(m_volume, m_names + QStringList{m_volume->node(children[size_t(index - 1)]).name});
+}
+
 std::optional<FolderItem> GetFolderItem(const QString &path)
 {
     if (path.isEmpty())
@@ -231,12 +254,18 @@ std::optional<FolderItem> GetFolderItem(const QString &path)
 
 bool FolderItem::Exists() const
 {
+    if (m_volume)
+        return volumeNode() >= 0;
     struct stat st;
     return lstatOf(m_path, st);
 }
 
 bool FolderItem::Directory() const
 {
+    if (m_volume) {
+        const int node = volumeNode();
+        return node >= 0 && m_volume->node(node).folder;
+    }
     struct stat st;
     if (m_asLink && lstatOf(m_path, st) && S_ISLNK(st.st_mode))
         return false;
@@ -250,22 +279,37 @@ bool FolderItem::Visible() const
 
 bool FolderItem::Alias() const
 {
+    if (m_volume)
+        return false;
     struct stat st;
     return lstatOf(m_path, st) && S_ISLNK(st.st_mode);
 }
 
 bool FolderItem::Locked() const
 {
+    if (m_volume)
+        return !m_volume->path().isEmpty() && isLockedPath(m_volume->path());
     return isLockedPath(m_path);
 }
 
 QString FolderItem::Name() const
 {
+    if (m_volume) {
+        const int node = volumeNode();
+        if (node > 0)
+            return m_volume->node(node).name;
+        return m_names.isEmpty() ? QFileInfo(m_volume->path()).fileName() : m_names.last();
+    }
     return QFileInfo(m_path).fileName();
 }
 
 std::optional<FolderItem> FolderItem::Parent() const
 {
+    if (m_volume) {
+        if (m_names.isEmpty())
+            return std::nullopt;
+        return FolderItem(m_volume, m_names.mid(0, m_names.size() - 1));
+    }
     if (m_path == QLatin1String("/"))
         return std::nullopt;
     return FolderItem(QFileInfo(m_path).path());
@@ -273,6 +317,8 @@ std::optional<FolderItem> FolderItem::Parent() const
 
 FolderItem FolderItem::Child(const QString &name) const
 {
+    if (m_volume)
+        return FolderItem(m_volume, m_names + QStringList{name});
     return FolderItem(m_path + QLatin1Char('/') + name);
 }
 
@@ -302,12 +348,18 @@ QStringList FolderItem::names() const
 
 int FolderItem::Count() const
 {
+    if (m_volume) {
+        const int node = volumeNode();
+        return node >= 0 ? int(m_volume->node(node).children.size()) : 0;
+    }
     m_listing.reset();
     return int(names().size());
 }
 
 std::optional<FolderItem> FolderItem::entry(int index, bool resolve) const
 {
+    if (m_volume)
+        return volumeEntry(index);
     const QStringList list = names();
     if (index < 1 || index > list.size())
         return std::nullopt;
@@ -336,17 +388,30 @@ std::optional<FolderItem> FolderItem::TrueItem(int index) const
 
 qint64 FolderItem::Length() const
 {
+    if (m_volume) {
+        const int node = volumeNode();
+        return node >= 0 ? qint64(m_volume->node(node).data.size()) : 0;
+    }
     struct stat st;
     return statOf(m_path, st) && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
 }
 
 Date FolderItem::ModificationDate() const
 {
+    if (m_volume) {
+        const int node = volumeNode();
+        return node >= 0 ? Date::FromTotalSeconds(m_volume->node(node).modified) : Date(QDateTime());
+    }
     return Date(QFileInfo(m_path).lastModified());
 }
 
 bool FolderItem::setModificationDate(const Date &date) const
 {
+    if (m_volume) {
+        if (!Exists())
+            return fail(kFileNotFound);
+        return fail(m_volume->setModified(m_names, date.TotalSeconds()) ? kNoError : kLocked);
+    }
     timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
@@ -359,6 +424,10 @@ bool FolderItem::setModificationDate(const Date &date) const
 
 Date FolderItem::CreationDate() const
 {
+    if (m_volume) {
+        const int node = volumeNode();
+        return node >= 0 ? Date::FromTotalSeconds(m_volume->node(node).created) : Date(QDateTime());
+    }
     const QFileInfo info(m_path);
     const QDateTime birth = info.birthTime();
     return Date(birth.isValid() ? birth : info.lastModified());
@@ -368,6 +437,14 @@ QString FolderItem::storedCode(int field) const
 {
     if (Directory())
         return {};
+    if (m_volume) {
+        const int node = volumeNode();
+        const QString kept = node > 0 ? codeOf(m_volume->node(node).creator) : QString();
+        if (field == kCreatorField && !kept.isEmpty())
+            return kept;
+        const TypeCodes codes = typeLookup()(Name());
+        return field == kTypeField ? codes.type : codes.creator;
+    }
     const QString own = codeOf(attribute(m_path, field == kTypeField ? kTypeAttribute : kCreatorAttribute));
     if (!own.isEmpty())
         return own;
@@ -415,11 +492,21 @@ QString FolderItem::MacCreator() const
 
 bool FolderItem::setMacType(const QString &code) const
 {
+    // A volume keeps no type: its entries take theirs from their names.
+    if (m_volume)
+        return false;
     return storeCode(kTypeAttribute, code);
 }
 
 bool FolderItem::setMacCreator(const QString &code) const
 {
+    if (m_volume) {
+        bool ok = true;
+        const QByteArray bytes = encodeText(code, TextEncoding::MacRoman, &ok);
+        if (!ok || (!bytes.isEmpty() && bytes.size() != kCodeLength))
+            return false;
+        return fail(m_volume->setCreator(m_names, bytes) ? kNoError : kIOError);
+    }
     return storeCode(kCreatorAttribute, code);
 }
 
@@ -428,9 +515,10 @@ void FolderItem::setTypeFromExtension(TypeLookup lookup)
     typeLookup() = lookup ? std::move(lookup) : TypeLookup(builtInTypes);
 }
 
-bool FolderItem::fail(int code) const
+bool FolderItem::fail(int code, const QString &message) const
 {
     m_lastError = code;
+    m_lastMessage = message;
     return code == kNoError;
 }
 
@@ -441,6 +529,10 @@ bool FolderItem::failFromErrno() const
 
 bool FolderItem::Delete() const
 {
+    if (m_volume) {
+        int code = kNoError;
+        return fail(m_volume->removeItem(m_names, code) ? kNoError : code);
+    }
     struct stat st;
     if (!lstatOf(m_path, st))
         return failFromErrno();
@@ -454,6 +546,13 @@ bool FolderItem::Delete() const
 
 bool FolderItem::CreateAsFolder() const
 {
+    if (m_volume) {
+        const int node = volumeNode();
+        if (node >= 0)
+            return fail(m_volume->node(node).folder ? kNoError : kFileExists);
+        int code = kNoError;
+        return fail(m_volume->makeItem(m_names, true, code) >= 0 ? kNoError : code);
+    }
     if (::mkdir(encoded(m_path).constData(), 0777) == 0)
         return fail(kNoError);
     if (errno == EEXIST && Directory())
@@ -469,12 +568,65 @@ QString destinationPath(const FolderItem &source, const FolderItem &destination)
                                    : destination.AbsolutePath();
 }
 
+// A copy into or out of a volume goes through the items' own calls, as a
+// folder on disk and a folder in a volume answer them alike.
+bool copyThroughItems(const FolderItem &from, const FolderItem &to)
+{
+    if (from.Directory()) {
+        if (!to.CreateAsFolder())
+            return false;
+        for (int i = 1; i <= from.Count(); ++i) {
+            const auto item = from.TrueItem(i);
+            if (item && !copyThroughItems(*item, to.Child(item->Name())))
+                return false;
+        }
+        return true;
+    }
+    const auto in = from.OpenAsBinaryFile(false);
+    const auto out = to.CreateBinaryFile(from.MacType());
+    if (!in || !out)
+        return false;
+    out->Write(in->Read(in->Length()));
+    if (!out->Close())
+        return false;
+    if (from.Volume() && !from.MacCreator().isEmpty())
+        to.setMacCreator(from.MacCreator());
+    return true;
+}
+
+bool deleteThroughItems(const FolderItem &item)
+{
+    for (int i = item.Directory() ? item.Count() : 0; i >= 1; --i) {
+        const auto inner = item.TrueItem(i);
+        if (inner && !deleteThroughItems(*inner))
+            return false;
+    }
+    return item.Delete();
+}
+
 } // namespace
+
+bool FolderItem::copyAcrossVolumes(const FolderItem &destination) const
+{
+    const FolderItem target = destination.Directory() ? destination.Child(Name()) : destination;
+    if (target.Exists())
+        return fail(kFileExists);
+    const auto parent = target.Parent();
+    if (!parent || !parent->Directory())
+        return fail(kFolderNotFound);
+    if (!copyThroughItems(*this, target)) {
+        deleteThroughItems(target);
+        return fail(kIOError);
+    }
+    return fail(kNoError);
+}
 
 bool FolderItem::CopyFileTo(const FolderItem &destination) const
 {
     if (!Exists())
         return fail(kFileNotFound);
+    if (m_volume || destination.m_volume)
+        return copyAcrossVolumes(destination);
     const QString target = destinationPath(*this, destination);
     if (FolderItem(target).Exists())
         return fail(kFileExists);
@@ -490,6 +642,17 @@ bool FolderItem::MoveFileTo(const FolderItem &destination)
 {
     if (!Exists())
         return fail(kFileNotFound);
+    if (m_volume || destination.m_volume) {
+        const FolderItem target = destination.Directory() ? destination.Child(Name()) : destination;
+        if (!copyAcrossVolumes(destination))
+            return false;
+        if (m_volume)
+            deleteThroughItems(*this);
+        else
+            removeTree(m_path);
+        *this = target;
+        return fail(kNoError);
+    }
     const QString target = destinationPath(*this, destination);
     if (FolderItem(target).Exists())
         return fail(kFileExists);
@@ -546,6 +709,19 @@ bool FolderItem::checkReadable(bool writable) const
 
 std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const
 {
+    if (m_volume) {
+        const int node = volumeNode();
+        if (node < 0) {
+            fail(kFileNotFound);
+            return nullptr;
+        }
+        if (m_volume->node(node).folder) {
+            fail(kNotAFile);
+            return nullptr;
+        }
+        fail(kNoError);
+        return std::make_unique<TextInputStream>(m_volume->node(node).data);
+    }
     if (!checkReadable(false))
         return nullptr;
     return opened(TextInputStream::open(m_path));
@@ -553,6 +729,10 @@ std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const
 
 std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile() const
 {
+    if (m_volume) {
+        fail(kIOError, QStringLiteral("Entries of a volume are written as binary files."));
+        return nullptr;
+    }
     if (!checkWritable(true))
         return nullptr;
     return std::make_unique<TextOutputStream>(m_path, TextOutputStream::Mode::Replace);
@@ -560,6 +740,10 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile() const
 
 std::unique_ptr<TextOutputStream> FolderItem::AppendToTextFile() const
 {
+    if (m_volume) {
+        fail(kIOError, QStringLiteral("Entries of a volume are written as binary files."));
+        return nullptr;
+    }
     if (!checkWritable(false))
         return nullptr;
     return std::make_unique<TextOutputStream>(m_path, TextOutputStream::Mode::Append);
@@ -567,6 +751,12 @@ std::unique_ptr<TextOutputStream> FolderItem::AppendToTextFile() const
 
 std::unique_ptr<BinaryStream> FolderItem::CreateBinaryFile(const QString &) const
 {
+    if (m_volume) {
+        int code = kNoError;
+        auto stream = m_volume->createEntry(m_names, code);
+        fail(stream ? kNoError : code);
+        return stream;
+    }
     if (!checkWritable(true))
         return nullptr;
     return BinaryStream::create(m_path);
@@ -574,6 +764,12 @@ std::unique_ptr<BinaryStream> FolderItem::CreateBinaryFile(const QString &) cons
 
 std::unique_ptr<BinaryStream> FolderItem::OpenAsBinaryFile(bool writable) const
 {
+    if (m_volume) {
+        int code = kNoError;
+        auto stream = m_volume->openEntry(m_names, writable, code);
+        fail(stream ? kNoError : code);
+        return stream;
+    }
     if (!checkReadable(writable))
         return nullptr;
     return opened(BinaryStream::open(m_path, writable));
@@ -581,7 +777,41 @@ std::unique_ptr<BinaryStream> FolderItem::OpenAsBinaryFile(bool writable) const
 
 bool FolderItem::Launch(bool) const
 {
+    if (m_volume)
+        return fail(kIOError);
     if (!Exists())
         return fail(kFileNotFound);
     return fail(QDesktopServices::openUrl(QUrl::fromLocalFile(m_path)) ? kNoError : kIOError);
+}
+
+std::shared_ptr<VirtualVolume> FolderItem::OpenAsVirtualVolume() const
+{
+    if (m_volume) {
+        fail(kNotAFile);
+        return nullptr;
+    }
+    if (!checkReadable(false))
+        return nullptr;
+    QString error;
+    auto volume = VirtualVolume::open(m_path, &error);
+    if (!volume) {
+        fail(QFileInfo(m_path).isReadable() ? kBadVolume : kAccessDenied, error);
+        return nullptr;
+    }
+    fail(kNoError);
+    return volume;
+}
+
+std::shared_ptr<VirtualVolume> FolderItem::CreateVirtualVolume() const
+{
+    if (m_volume) {
+        fail(kNotAFile);
+        return nullptr;
+    }
+    if (!checkWritable(true))
+        return nullptr;
+    QString error;
+    auto volume = VirtualVolume::create(m_path, &error);
+    fail(volume ? kNoError : kIOError, error);
+    return volume;
 }

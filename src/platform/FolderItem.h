@@ -11,6 +11,7 @@
 class BinaryStream;
 class TextInputStream;
 class TextOutputStream;
+class VirtualVolume;
 
 // A file or folder by its path: a value, cheap to copy, that names an item
 // whether or not it exists. Where the framework gave nil (no item could be
@@ -23,6 +24,16 @@ class TextOutputStream;
 // Actions report failure by their result and by LastErrorCode, one of the
 // named codes below (the classic numbers, which the document loaders show and
 // test: -54 is a locked file).
+//
+// An item can also live inside a VirtualVolume (Root() and what is found
+// below it). Such an item answers the same calls from the volume: a folder
+// lists its items in the order they were made, names match without regard to
+// case, it is never a link, its MacType comes from its name through the
+// file-type lookup and its MacCreator is kept in the volume, its text streams
+// are read-only, and it does not launch. CopyFileTo and MoveFileTo carry items
+// between a volume and the disk or another volume. Its AbsolutePath is the
+// container file's path followed by the item's names, which names it but
+// opens nothing on disk.
 class FolderItem
 {
 public:
@@ -30,10 +41,13 @@ public:
         kNoError = 0,
         kDiskFull = -34,
         kIOError = -36,
+        kBadName = -37,
         kFileNotFound = -43,
         kFolderNotEmpty = -47,
         kFileExists = -48,
         kLocked = -54,
+        // The file is not a container volume this program can read.
+        kBadVolume = -60,
         kFolderNotFound = -120,
         kNotAFile = -1302,
         kAccessDenied = -5000,
@@ -43,7 +57,10 @@ public:
     // current folder. An empty path names nothing, and every action on it fails.
     explicit FolderItem(const QString &nativePath);
 
-    bool operator==(const FolderItem &other) const { return m_path == other.m_path; }
+    bool operator==(const FolderItem &other) const
+    {
+        return m_path == other.m_path && m_volume == other.m_volume;
+    }
 
     // A symlink exists even when what it names does not.
     bool Exists() const;
@@ -123,14 +140,30 @@ public:
     // file manager).
     bool Launch(bool activate = true) const;
 
+    // The file as a container volume, or nullptr with LastErrorCode set and,
+    // when the file is there but damaged, LastErrorMessage saying where.
+    std::shared_ptr<VirtualVolume> OpenAsVirtualVolume() const;
+    // A new, empty volume written at once over this file, or nullptr.
+    std::shared_ptr<VirtualVolume> CreateVirtualVolume() const;
+    // The volume this item lives in; nullptr for an item on disk.
+    std::shared_ptr<VirtualVolume> Volume() const { return m_volume; }
+
     int LastErrorCode() const { return m_lastError; }
+    // Why the last action failed, where there is more to say than the code.
+    QString LastErrorMessage() const { return m_lastMessage; }
 
 private:
+    friend class VirtualVolume;
     struct Listing;
+
+    FolderItem(std::shared_ptr<VirtualVolume> volume, QStringList names);
+    int volumeNode() const;
+    std::optional<FolderItem> volumeEntry(int index) const;
+    bool copyAcrossVolumes(const FolderItem &destination) const;
 
     QStringList names() const;
     std::optional<FolderItem> entry(int index, bool resolve) const;
-    bool fail(int code) const;
+    bool fail(int code, const QString &message = {}) const;
     bool failFromErrno() const;
     bool checkWritable(bool replacing) const;
     bool checkReadable(bool writable) const;
@@ -141,7 +174,11 @@ private:
     QString m_path;
     bool m_asLink = false;
     mutable int m_lastError = kNoError;
+    mutable QString m_lastMessage;
     mutable std::shared_ptr<const Listing> m_listing;
+    // Set for an item inside a volume: its names below the volume's root.
+    std::shared_ptr<VirtualVolume> m_volume;
+    QStringList m_names;
 };
 
 // The item at a path; empty when none can be made: an empty path, or a folder

@@ -1,17 +1,106 @@
 #include "platform/Listbox.h"
 
 #include "platform/Application.h"
+#include "platform/ContextualMenu.h"
+#include "platform/EditField.h"
+#include "platform/Graphics.h"
+#include "platform/Keyboard.h"
+#include "platform/MenuItem.h"
 #include "platform/RuntimeException.h"
 
+#include <algorithm>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+
+namespace {
+
+// Light enough to sit under text, dark enough to show on a white list.
+const QColor kGridColor(0xA0, 0xA0, 0xA0);
+
+template <typename Hook> bool paintInCell(QPainter *painter, const QRect &cell, Hook &&hook)
+{
+    painter->save();
+    painter->translate(cell.topLeft());
+    painter->setClipRect(QRect(QPoint(0, 0), cell.size()), Qt::IntersectClip);
+    bool handled = false;
+    {
+        Graphics g(painter, cell.width(), cell.height());
+        handled = runGuarded([&] { return hook(g); });
+    }
+    painter->restore();
+    return handled;
+}
+
+} // namespace
+
+// Draws a cell in the order the paint events promise: background event,
+// background and selection, text event, text.
+class ListDelegate : public QStyledItemDelegate
+{
+public:
+    ListDelegate(Listbox *list, QObject *parent) : QStyledItemDelegate(parent), m_list(list) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!m_list->onCellBackgroundPaint && !m_list->onCellTextPaint)
+            return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        const int row = index.row();
+        const int column = index.column();
+
+        const bool backgroundDone =
+            m_list->onCellBackgroundPaint && paintInCell(painter, opt.rect, [&](Graphics &g) {
+                return m_list->onCellBackgroundPaint(g, row, column);
+            });
+        if (!backgroundDone)
+            style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const QFontMetrics metrics(opt.font);
+        const int textX = textRect.left() - opt.rect.left();
+        const int baseline =
+            textRect.top() - opt.rect.top() + (textRect.height() + metrics.ascent() - metrics.descent()) / 2;
+        const bool textDone = m_list->onCellTextPaint && paintInCell(painter, opt.rect, [&](Graphics &g) {
+                                  return m_list->onCellTextPaint(g, row, column, textX, baseline);
+                              });
+        if (textDone)
+            return;
+        painter->save();
+        painter->setFont(opt.font);
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->setPen(
+            opt.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect inner = textRect.adjusted(margin, 0, -margin, 0);
+        painter->drawText(inner, int(opt.displayAlignment),
+                          metrics.elidedText(opt.text, opt.textElideMode, inner.width()));
+        painter->restore();
+    }
+
+private:
+    Listbox *m_list;
+};
 
 class ListTree : public QTreeWidget
 {
 public:
     ListTree(Listbox *list, QWidget *parent) : QTreeWidget(parent), m_list(list) {}
+
+    std::unique_ptr<QMimeData> rowsData(const QList<QTreeWidgetItem *> &items) const
+    {
+        return std::unique_ptr<QMimeData>(mimeData(items));
+    }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -24,23 +113,147 @@ protected:
         QTreeWidget::mousePressEvent(event);
     }
 
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (m_list->onMouseMove) {
+            const QPoint at = event->position().toPoint();
+            runGuarded([this, at] { m_list->onMouseMove(at.x(), at.y()); });
+        }
+        QTreeWidget::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QTreeWidget::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && m_list->onMouseUp) {
+            const QPoint at = event->position().toPoint();
+            runGuarded([this, at] { m_list->onMouseUp(at.x(), at.y()); });
+        }
+    }
+
+    void enterEvent(QEnterEvent *event) override
+    {
+        QTreeWidget::enterEvent(event);
+        if (m_list->onMouseEnter)
+            runGuarded([this] { m_list->onMouseEnter(); });
+    }
+
+    void leaveEvent(QEvent *event) override
+    {
+        QTreeWidget::leaveEvent(event);
+        if (m_list->onMouseExit)
+            runGuarded([this] { m_list->onMouseExit(); });
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_list->onKeyDown) {
+            const QString key = Keyboard::keyText(*event);
+            if (!key.isEmpty() && runGuarded([this, &key] { return m_list->onKeyDown(key); })) {
+                event->accept();
+                return;
+            }
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (!m_list->onConstructContextualMenu)
+            return QTreeWidget::contextMenuEvent(event);
+        event->accept();
+        m_list->contextualClick(event->pos().x(), event->pos().y());
+    }
+
+    void startDrag(Qt::DropActions) override
+    {
+        const int row = indexOfTopLevelItem(currentItem());
+        if (row < 0)
+            return;
+        std::optional<DragItem> drag = m_list->makeRowDrag(row);
+        if (drag)
+            drag->Drag(this);
+    }
+
+    // A row of this list dropped on it is a reorder; the view's own drag
+    // handling then shows where the row would land.
+    bool isOwnReorder(const QMimeData *data) const
+    {
+        return m_list->m_dragReorder && DragItem::fromMimeData(data).source() == this;
+    }
+
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (isOwnReorder(event->mimeData()))
+            return QTreeWidget::dragEnterEvent(event);
+        if (m_list->m_accepted.accepts(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (isOwnReorder(event->mimeData()))
+            return QTreeWidget::dragMoveEvent(event);
+        if (m_list->m_accepted.accepts(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+
     void dropEvent(QDropEvent *event) override
     {
-        if (event->source() != this || !m_list->m_dragReorder)
-            return QTreeWidget::dropEvent(event);
-        const int row = indexOfTopLevelItem(currentItem());
-        QTreeWidgetItem *target = itemAt(event->position().toPoint());
-        int position = target ? indexOfTopLevelItem(target) : topLevelItemCount();
-        if (target && dropIndicatorPosition() == BelowItem)
-            ++position;
-        // Where the row lands once it has left its old place.
-        if (row >= 0 && position > row)
-            --position;
-        // The list moves the row itself; Qt must not remove it as well.
-        event->setDropAction(Qt::IgnoreAction);
-        event->accept();
-        if (row >= 0)
-            m_list->dragReorder(row, position);
+        stopAutoScroll();
+        setState(NoState);
+        viewport()->update();
+        const QPoint at = event->position().toPoint();
+        if (isOwnReorder(event->mimeData())) {
+            const int row = indexOfTopLevelItem(currentItem());
+            QTreeWidgetItem *target = itemAt(at);
+            int dropAt = target ? indexOfTopLevelItem(target) : topLevelItemCount();
+            if (target && dropIndicatorPosition() == BelowItem)
+                ++dropAt;
+            // The list moves the rows itself; Qt must not remove them as well.
+            event->setDropAction(Qt::IgnoreAction);
+            event->accept();
+            if (row < 0)
+                return;
+            // Where the rows land once they have left their old places.
+            const QList<int> moving = m_list->rowsToMove(row);
+            const auto above =
+                std::count_if(moving.begin(), moving.end(), [dropAt](int r) { return r < dropAt; });
+            m_list->dragReorder(row, dropAt - int(above));
+            return;
+        }
+        if (!m_list->m_accepted.accepts(event->mimeData())) {
+            event->ignore();
+            return;
+        }
+        DragItem drag = DragItem::fromMimeData(event->mimeData());
+        drag.setDropPoint(at);
+        event->acceptProposedAction();
+        if (m_list->onDropObject)
+            runGuarded([this, &drag, event] {
+                m_list->onDropObject(drag, DragItem::actionFor(event->dropAction()));
+            });
+    }
+
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) const override
+    {
+        QTreeWidget::drawRow(painter, option, index);
+        const int style = m_list->m_gridLines;
+        if (style <= Listbox::GridLinesNone)
+            return;
+        const QRect &row = option.rect;
+        if (style == Listbox::GridLinesThinDotted) {
+            for (int x = row.left(); x <= row.right(); x += 2)
+                painter->fillRect(x, row.bottom(), 1, 1, kGridColor);
+            return;
+        }
+        const int thickness = style == Listbox::GridLinesThickSolid ? 2 : 1;
+        painter->fillRect(row.left(), row.bottom() - thickness + 1, row.width(), thickness, kGridColor);
     }
 
 private:
@@ -54,6 +267,10 @@ Listbox::Listbox(QWidget *parent) : m_tree(new ListTree(this, parent))
     m_tree->setRootIsDecorated(false);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tree->setSortingEnabled(false);
+    m_tree->header()->setSectionsClickable(true);
+    m_tree->viewport()->setMouseTracking(true);
+    m_tree->setItemDelegate(new ListDelegate(this, m_tree));
     QObject::connect(m_tree, &QTreeWidget::itemSelectionChanged, m_tree, [this] {
         if (!m_settingIndex)
             raiseChange();
@@ -62,6 +279,8 @@ Listbox::Listbox(QWidget *parent) : m_tree(new ListTree(this, parent))
         if (onDoubleClick)
             runGuarded([this] { onDoubleClick(); });
     });
+    QObject::connect(m_tree->header(), &QHeaderView::sectionClicked, m_tree,
+                     [this](int column) { headingClicked(column); });
 }
 
 Listbox::~Listbox()
@@ -95,7 +314,7 @@ void Listbox::RemoveRow(int row)
     const bool wasSelected = item->isSelected();
     {
         const QScopedValueRollback<bool> setting(m_settingIndex, true);
-        if (wasSelected) {
+        if (wasSelected && m_selectionType == SelectionSingle) {
             m_tree->clearSelection();
             m_tree->setCurrentItem(nullptr);
         }
@@ -132,6 +351,85 @@ void Listbox::DeleteAllRows()
     m_lastIndex = -1;
 }
 
+int Listbox::ColumnCount() const
+{
+    return m_tree->columnCount();
+}
+
+void Listbox::setColumnCount(int count)
+{
+    m_tree->setColumnCount(qMax(1, count));
+}
+
+int Listbox::ColumnWidth(int column) const
+{
+    checkColumn(column);
+    return m_tree->columnWidth(column);
+}
+
+void Listbox::setColumnWidth(int column, int width)
+{
+    checkColumn(column);
+    m_tree->setColumnWidth(column, qMax(0, width));
+}
+
+QString Listbox::Cell(int row, int column) const
+{
+    checkColumn(column);
+    return checkedRow(row)->text(column);
+}
+
+void Listbox::setCell(int row, int column, const QString &text)
+{
+    checkColumn(column);
+    checkedRow(row)->setText(column, text);
+}
+
+bool Listbox::HasHeading() const
+{
+    return !m_tree->isHeaderHidden();
+}
+
+void Listbox::setHasHeading(bool has)
+{
+    m_tree->setHeaderHidden(!has);
+}
+
+QString Listbox::Heading(int column) const
+{
+    checkColumn(column);
+    return m_tree->headerItem()->text(column);
+}
+
+void Listbox::setHeading(int column, const QString &text)
+{
+    checkColumn(column);
+    m_tree->headerItem()->setText(column, text);
+}
+
+void Listbox::setHeadingIndex(int column)
+{
+    m_headingIndex = column >= 0 && column < ColumnCount() ? column : -1;
+    QHeaderView *header = m_tree->header();
+    header->setSortIndicatorShown(m_headingIndex >= 0);
+    if (m_headingIndex >= 0)
+        header->setSortIndicator(m_headingIndex, Qt::AscendingOrder);
+}
+
+void Listbox::headingClicked(int column)
+{
+    if (onSortColumn && runGuarded([this, column] { return onSortColumn(column); })) {
+        // Whatever the handler set stays shown, not the header's own flip.
+        setHeadingIndex(m_headingIndex);
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> setting(m_settingIndex, true);
+        m_tree->sortItems(column, Qt::AscendingOrder);
+    }
+    setHeadingIndex(column);
+}
+
 int Listbox::ListIndex() const
 {
     int selected = -1;
@@ -148,30 +446,58 @@ void Listbox::setListIndex(int row)
     {
         const QScopedValueRollback<bool> setting(m_settingIndex, true);
         QTreeWidgetItem *item = m_tree->topLevelItem(row);
+        m_tree->clearSelection();
         if (item) {
             m_tree->setCurrentItem(item);
+            item->setSelected(true);
             m_tree->scrollToItem(item);
         } else {
-            m_tree->clearSelection();
             m_tree->setCurrentItem(nullptr);
         }
     }
     raiseChange();
 }
 
+void Listbox::setSelectionType(int type)
+{
+    m_selectionType = type == SelectionMultiple ? SelectionMultiple : SelectionSingle;
+    m_tree->setSelectionMode(m_selectionType == SelectionMultiple ? QAbstractItemView::ExtendedSelection
+                                                                  : QAbstractItemView::SingleSelection);
+}
+
+bool Listbox::Selected(int row) const
+{
+    return checkedRow(row)->isSelected();
+}
+
+void Listbox::setSelected(int row, bool selected)
+{
+    QTreeWidgetItem *item = checkedRow(row);
+    if (m_selectionType == SelectionSingle && selected) {
+        setListIndex(row);
+        return;
+    }
+    item->setSelected(selected);
+}
+
+int Listbox::SelCount() const
+{
+    return int(m_tree->selectedItems().size());
+}
+
 bool Listbox::CellItalic(int row, int column) const
 {
-    Q_UNUSED(column)
-    return checkedRow(row)->font(0).italic();
+    checkColumn(column);
+    return checkedRow(row)->font(column).italic();
 }
 
 void Listbox::setCellItalic(int row, int column, bool italic)
 {
-    Q_UNUSED(column)
+    checkColumn(column);
     QTreeWidgetItem *item = checkedRow(row);
-    QFont font = item->font(0);
+    QFont font = item->font(column);
     font.setItalic(italic);
-    item->setFont(0, font);
+    item->setFont(column, font);
 }
 
 std::optional<Color> Listbox::RowBackColor(int row) const
@@ -184,7 +510,40 @@ std::optional<Color> Listbox::RowBackColor(int row) const
 
 void Listbox::setRowBackColor(int row, std::optional<Color> color)
 {
-    checkedRow(row)->setBackground(0, color ? QBrush(color->ToQColor()) : QBrush());
+    QTreeWidgetItem *item = checkedRow(row);
+    for (int column = 0; column < ColumnCount(); ++column)
+        item->setBackground(column, color ? QBrush(color->ToQColor()) : QBrush());
+}
+
+void Listbox::setTextFont(const QString &font)
+{
+    m_textFont = font;
+    applyFont();
+}
+
+void Listbox::setTextSize(int size)
+{
+    m_textSize = qMax(0, size);
+    applyFont();
+}
+
+void Listbox::applyFont()
+{
+    m_tree->setFont(drawingFont(m_textFont, m_textSize));
+}
+
+void Listbox::setGridLinesHorizontal(int style)
+{
+    m_gridLines = qBound(int(GridLinesNone), style, int(GridLinesThickSolid));
+    Invalidate();
+}
+
+int Listbox::RowFromXY(int x, int y) const
+{
+    Q_UNUSED(x)
+    // The row is decided by the height alone, also beside the columns.
+    const QModelIndex index = m_tree->indexAt(QPoint(m_tree->header()->sectionViewportPosition(0), y));
+    return index.isValid() ? m_tree->indexOfTopLevelItem(m_tree->itemFromIndex(index)) : -1;
 }
 
 bool Listbox::Visible() const
@@ -207,30 +566,99 @@ void Listbox::setEnabled(bool enabled)
     m_tree->setEnabled(enabled);
 }
 
+void Listbox::Invalidate()
+{
+    m_tree->viewport()->update();
+}
+
+void Listbox::Refresh()
+{
+    m_tree->viewport()->repaint();
+}
+
 void Listbox::setEnableDragReorder(bool enable)
 {
     m_dragReorder = enable;
-    m_tree->setDragEnabled(enable);
-    m_tree->setAcceptDrops(enable);
-    m_tree->setDropIndicatorShown(enable);
-    m_tree->setDragDropMode(enable ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    updateDragAndDrop();
 }
 
-void Listbox::dragReorder(int row, int newPosition)
+void Listbox::setEnableDrag(bool enable)
+{
+    m_enableDrag = enable;
+    updateDragAndDrop();
+}
+
+void Listbox::AcceptMacDataDrop(const QString &type)
+{
+    if (!m_accepted.macTypes.contains(type))
+        m_accepted.macTypes << type;
+    updateDragAndDrop();
+}
+
+void Listbox::AcceptTextDrop()
+{
+    m_accepted.text = true;
+    updateDragAndDrop();
+}
+
+void Listbox::AcceptFileDrop(const QString &fileType)
+{
+    if (!m_accepted.fileTypes.contains(fileType, Qt::CaseInsensitive))
+        m_accepted.fileTypes << fileType;
+    updateDragAndDrop();
+}
+
+void Listbox::updateDragAndDrop()
+{
+    const bool drags = m_dragReorder || m_enableDrag;
+    const bool drops = m_dragReorder || m_accepted.any();
+    m_tree->setDragEnabled(drags);
+    m_tree->setAcceptDrops(drops);
+    m_tree->viewport()->setAcceptDrops(drops);
+    m_tree->setDropIndicatorShown(m_dragReorder);
+    m_tree->setDragDropMode(drags && drops ? QAbstractItemView::DragDrop
+                            : drags        ? QAbstractItemView::DragOnly
+                            : drops        ? QAbstractItemView::DropOnly
+                                           : QAbstractItemView::NoDragDrop);
+}
+
+std::optional<DragItem> Listbox::makeRowDrag(int row)
 {
     checkedRow(row);
-    newPosition = qBound(0, newPosition, ListCount() - 1);
-    if (onDragReorderRows && runGuarded([this, newPosition] { return onDragReorderRows(newPosition, -1); }))
-        return;
-    if (newPosition == row)
-        return;
-    {
-        const QScopedValueRollback<bool> setting(m_settingIndex, true);
-        QTreeWidgetItem *item = m_tree->takeTopLevelItem(row);
-        m_tree->insertTopLevelItem(newPosition, item);
-        m_tree->setCurrentItem(item);
+    if (!m_enableDrag && !m_dragReorder)
+        return std::nullopt;
+    DragItem drag;
+    drag.setSource(m_tree.data());
+    if (m_enableDrag && onDragRow && !runGuarded([this, &drag, row] { return onDragRow(drag, row); }))
+        return std::nullopt;
+    drag.Rewind();
+    if (m_dragReorder) {
+        // The view recognises its own rows by this, and shows where they
+        // would land.
+        QList<QTreeWidgetItem *> items;
+        for (int r : rowsToMove(row))
+            items << m_tree->topLevelItem(r);
+        const std::unique_ptr<QMimeData> rows = static_cast<ListTree *>(m_tree.data())->rowsData(items);
+        if (rows)
+            for (const QString &format : rows->formats())
+                drag.setRawData(format, rows->data(format));
     }
-    raiseChange();
+    return drag;
+}
+
+void Listbox::contextualClick(int x, int y)
+{
+    if (!onConstructContextualMenu)
+        return;
+    MenuItem base;
+    if (!runGuarded([this, &base, x, y] { return onConstructContextualMenu(base, x, y); }) ||
+        base.Count() == 0)
+        return;
+    const QPoint global = m_tree->viewport()->mapToGlobal(QPoint(x, y));
+    MenuItem *chosen =
+        runGuarded([this, &base, global] { return ContextualMenu::Popup(base, m_tree, global); });
+    if (chosen && onContextualMenuAction)
+        runGuarded([this, chosen] { return onContextualMenuAction(*chosen); });
 }
 
 QTreeWidgetItem *Listbox::checkedRow(int row) const
@@ -239,6 +667,51 @@ QTreeWidgetItem *Listbox::checkedRow(int row) const
     if (!item)
         throw OutOfBoundsException(QStringLiteral("Listbox row %1 of %2").arg(row).arg(ListCount()));
     return item;
+}
+
+void Listbox::checkColumn(int column) const
+{
+    if (column < 0 || column >= ColumnCount())
+        throw OutOfBoundsException(QStringLiteral("Listbox column %1 of %2").arg(column).arg(ColumnCount()));
+}
+
+QList<int> Listbox::rowsToMove(int row) const
+{
+    QTreeWidgetItem *item = m_tree->topLevelItem(row);
+    if (m_selectionType != SelectionMultiple || !item || !item->isSelected())
+        return {row};
+    QList<int> rows;
+    for (int r = 0; r < ListCount(); ++r)
+        if (m_tree->topLevelItem(r)->isSelected())
+            rows << r;
+    return rows;
+}
+
+void Listbox::dragReorder(int row, int newPosition)
+{
+    checkedRow(row);
+    const QList<int> moving = rowsToMove(row);
+    newPosition = qBound(0, newPosition, ListCount() - int(moving.size()));
+    if (onDragReorderRows && runGuarded([this, newPosition] { return onDragReorderRows(newPosition, -1); }))
+        return;
+    bool inPlace = true;
+    for (int i = 0; i < moving.size(); ++i)
+        inPlace = inPlace && moving[i] == newPosition + i;
+    if (inPlace)
+        return;
+    {
+        const QScopedValueRollback<bool> setting(m_settingIndex, true);
+        QTreeWidgetItem *dragged = m_tree->topLevelItem(row);
+        QList<QTreeWidgetItem *> items;
+        for (auto it = moving.crbegin(); it != moving.crend(); ++it)
+            items.prepend(m_tree->takeTopLevelItem(*it));
+        m_tree->insertTopLevelItems(newPosition, items);
+        m_tree->clearSelection();
+        m_tree->setCurrentItem(dragged);
+        for (QTreeWidgetItem *item : items)
+            item->setSelected(true);
+    }
+    raiseChange();
 }
 
 void Listbox::raiseChange()

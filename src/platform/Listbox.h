@@ -1,26 +1,42 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "platform/DragItem.h"
 
 #include <functional>
 #include <optional>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
+class Graphics;
+class MenuItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-// A list of rows of text in one column, one row selected at a time. Rows
-// are 0-based; ListIndex is the selected row, -1 for none. Built on a tree
-// view so that rows can later hold rows of their own.
+// A list of rows of text in one or more columns, with one row or several
+// selected. Rows and columns are 0-based; ListIndex is the topmost selected
+// row, -1 for none. Built on a tree view so that rows can later hold rows
+// of their own.
 //
 // Assigning ListIndex raises onChange even when the row stays the same, so
 // code that keeps the selected row's content elsewhere can have it stored
 // by selecting the row again. A change the user makes raises it once.
+//
+// Points (x, y) in events and in RowFromXY are pixels from the top left of
+// the rows' area, below the headings.
 class Listbox
 {
 public:
+    enum SelectionTypes { SelectionSingle = 0, SelectionMultiple = 1 };
+    enum GridLineStyles {
+        GridLinesNone = 1,
+        GridLinesThinDotted = 2,
+        GridLinesThinSolid = 3,
+        GridLinesThickSolid = 4
+    };
+
     explicit Listbox(QWidget *parent);
     ~Listbox();
     Listbox(const Listbox &) = delete;
@@ -36,7 +52,7 @@ public:
     int ListCount() const;
     // The row added or inserted last; -1 before any.
     int LastIndex() const { return m_lastIndex; }
-    // The row's text; empty past the end.
+    // The row's text in column 0; empty past the end.
     QString List(int row) const;
     // Throws OutOfBoundsException.
     void setList(int row, const QString &text);
@@ -44,45 +60,144 @@ public:
     QString Text() const;
     void DeleteAllRows();
 
-    int ListIndex() const;
-    // -1, or a row past the end, selects nothing.
-    void setListIndex(int row);
+    int ColumnCount() const;
+    void setColumnCount(int count);
+    // Pixels; the last column takes the width the others leave.
+    int ColumnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+    // Throw OutOfBoundsException for a row or column past the end.
+    QString Cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
 
-    // Throws OutOfBoundsException for a row past the end; the list has
-    // column 0 only.
+    // A heading row above the rows; clicking a heading raises onSortColumn,
+    // and unless it answers true the list sorts by that column.
+    bool HasHeading() const;
+    void setHasHeading(bool has);
+    QString Heading(int column) const;
+    void setHeading(int column, const QString &text);
+    // The column whose heading shows the sort order; -1 shows none.
+    int HeadingIndex() const { return m_headingIndex; }
+    void setHeadingIndex(int column);
+
+    int ListIndex() const;
+    // -1, or a row past the end, selects nothing; with several rows
+    // selected, this one alone stays selected.
+    void setListIndex(int row);
+    // Several rows may be selected at once under SelectionMultiple (Shift
+    // and Ctrl extend the selection).
+    int SelectionType() const { return m_selectionType; }
+    void setSelectionType(int type);
+    // Throws OutOfBoundsException. Every change of a row's selection raises
+    // onChange.
+    bool Selected(int row) const;
+    void setSelected(int row, bool selected);
+    int SelCount() const;
+
+    // Throws OutOfBoundsException for a row or column past the end.
     bool CellItalic(int row, int column) const;
     void setCellItalic(int row, int column, bool italic);
     // A row's own background, for the colour tags of what it stands for;
-    // none shows the list's.
+    // none shows the list's. A selected row shows the selection instead.
     std::optional<Color> RowBackColor(int row) const;
     void setRowBackColor(int row, std::optional<Color> color);
+
+    // The stored font name, mapped for drawing as the edit fields map it;
+    // a size of 0 is the font's standard size.
+    QString TextFont() const { return m_textFont; }
+    void setTextFont(const QString &font);
+    int TextSize() const { return m_textSize; }
+    void setTextSize(int size);
+    // A line under every row: GridLineStyles.
+    int GridLinesHorizontal() const { return m_gridLines; }
+    void setGridLinesHorizontal(int style);
+    // The row under a point; -1 below the last row.
+    int RowFromXY(int x, int y) const;
 
     bool Visible() const;
     void setVisible(bool visible);
     bool Enabled() const;
     void setEnabled(bool enabled);
+    // Draws the list again when events next run, or now.
+    void Invalidate();
+    void Refresh();
 
     // Rows dragged to a new place inside the list.
     bool EnableDragReorder() const { return m_dragReorder; }
     void setEnableDragReorder(bool enable);
     // Moves row to newPosition as a drop there does: onDragReorderRows runs
     // first with the row's new position (after the move) and -1, and true
-    // from it leaves the rows as they are. The moved row is selected.
+    // from it leaves the rows as they are. When row is one of several
+    // selected rows, all of them move as one block in their order, the
+    // first landing at newPosition. The moved rows are selected.
     void dragReorder(int row, int newPosition);
+
+    // Rows dragged out of the list to other controls and programs: the drag
+    // carries what onDragRow puts on it, and goes ahead only when it says
+    // true.
+    bool EnableDrag() const { return m_enableDrag; }
+    void setEnableDrag(bool enable);
+    // What a drag of row carries, or nothing when no drag may start. The
+    // list starts its drags from this; tests drop it with
+    // DragItem::simulateDrop.
+    std::optional<DragItem> makeRowDrag(int row);
+
+    // Drops the list takes: onDropObject runs for them with the drop point
+    // in the drag item. A row of this list dropped on it reorders instead,
+    // while drag reordering is on.
+    void AcceptMacDataDrop(const QString &type);
+    void AcceptTextDrop();
+    // A file type as the program's file-type table names it.
+    void AcceptFileDrop(const QString &fileType);
+
+    // Opens the contextual menu as a contextual click at the point does.
+    void contextualClick(int x, int y);
 
     std::function<void()> onChange;
     std::function<void()> onDoubleClick;
     // True takes the press: the list neither selects nor starts a drag.
     std::function<bool(int x, int y)> onMouseDown;
+    std::function<void(int x, int y)> onMouseUp;
+    std::function<void(int x, int y)> onMouseMove;
+    std::function<void()> onMouseEnter;
+    std::function<void()> onMouseExit;
+    // True when the key was handled; the list then does nothing with it.
+    std::function<bool(const QString &key)> onKeyDown;
     std::function<bool(int newPosition, int parentRow)> onDragReorderRows;
+    std::function<bool(DragItem &drag, int row)> onDragRow;
+    std::function<void(DragItem &obj, int action)> onDropObject;
+    // Fills base; true shows it when it holds items.
+    std::function<bool(MenuItem &base, int x, int y)> onConstructContextualMenu;
+    std::function<bool(MenuItem &hitItem)> onContextualMenuAction;
+    // True keeps the rows as they are.
+    std::function<bool(int column)> onSortColumn;
+    // Draw in the cell's own coordinates. The background event comes
+    // first; false lets the list draw its background and the selection
+    // highlight after it. The text event comes next; false lets the list
+    // draw the cell's text over what it drew; x and y are the text's left
+    // edge and baseline.
+    std::function<bool(Graphics &g, int row, int column)> onCellBackgroundPaint;
+    std::function<bool(Graphics &g, int row, int column, int x, int y)> onCellTextPaint;
 
 private:
     friend class ListTree;
+    friend class ListDelegate;
     QTreeWidgetItem *checkedRow(int row) const;
+    void checkColumn(int column) const;
+    QList<int> rowsToMove(int row) const;
     void raiseChange();
+    void updateDragAndDrop();
+    void applyFont();
+    void headingClicked(int column);
 
     QPointer<QTreeWidget> m_tree;
+    DragItem::AcceptedTypes m_accepted;
+    QString m_textFont;
+    int m_textSize = 0;
     int m_lastIndex = -1;
+    int m_headingIndex = -1;
+    int m_selectionType = SelectionSingle;
+    int m_gridLines = GridLinesNone;
     bool m_dragReorder = false;
+    bool m_enableDrag = false;
     bool m_settingIndex = false;
 };

@@ -38,7 +38,7 @@ bool isView(int view)
 
 } // namespace
 
-Toolbar::Toolbar(QMainWindow *mainWindow) : m_bar(new QToolBar(mainWindow))
+Toolbar::Toolbar(QWidget *parent) : m_bar(new QToolBar(parent))
 {
     m_bar->setObjectName(QStringLiteral("Toolbar"));
     m_bar->setMovable(false);
@@ -51,7 +51,9 @@ Toolbar::Toolbar(QMainWindow *mainWindow) : m_bar(new QToolBar(mainWindow))
         const std::unique_ptr<QMenu> menu = makeContextMenu();
         menu->exec(m_bar->mapToGlobal(pos));
     });
-    if (mainWindow)
+    // In a main window's toolbar area the toolbar takes its own band; in any
+    // other parent it is a control its window places itself.
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(parent))
         mainWindow->addToolBar(Qt::TopToolBarArea, m_bar);
     applyView();
 }

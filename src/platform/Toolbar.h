@@ -11,6 +11,7 @@
 class QMainWindow;
 class QMenu;
 class QToolBar;
+class QWidget;
 
 // The toolbar across the top of a document window. It shows its items in
 // one of three view modes, each with a height of its own, and offers the
@@ -22,7 +23,7 @@ class Toolbar : public QObject
 public:
     enum View { IconAndText = 0, IconOnly = 1, TextOnly = 2 };
 
-    explicit Toolbar(QMainWindow *mainWindow);
+    explicit Toolbar(QWidget *parent);
     ~Toolbar() override;
 
     QToolBar *widget() const;

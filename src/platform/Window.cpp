@@ -144,7 +144,7 @@ void Window::setGeometryPart(int left, int top, int width, int height)
     // A hidden widget hears of its new size only when shown; the handlers
     // lay out at once, so they are told now.
     if (!m_widget->isVisible() && m_widget->geometry().size() != before.size())
-        runGuarded([this] { onResized(); });
+        resized();
 }
 
 void Window::setLeft(int left)
@@ -165,6 +165,55 @@ void Window::setWidth(int width)
 void Window::setHeight(int height)
 {
     setGeometryPart(Left(), Top(), Width(), height);
+}
+
+int Window::contentWidth() const
+{
+    return Width();
+}
+
+int Window::contentHeight() const
+{
+    int height = Height();
+    if (QMainWindow *main = mainWindow()) {
+        QMenuBar *bar = main->menuBar();
+        if (bar && !bar->isNativeMenuBar() && !bar->isHidden())
+            height -= bar->sizeHint().height();
+    }
+    return height;
+}
+
+void Window::setControlLocks(QWidget *control, bool left, bool top, bool right, bool bottom)
+{
+    if (m_laidOutSize.isEmpty())
+        m_laidOutSize = QSize(contentWidth(), contentHeight());
+    m_locks.push_back({control, left, top, right, bottom});
+}
+
+void Window::resized()
+{
+    const QSize now(contentWidth(), contentHeight());
+    if (!m_laidOutSize.isEmpty() && now != m_laidOutSize) {
+        const int dw = now.width() - m_laidOutSize.width();
+        const int dh = now.height() - m_laidOutSize.height();
+        for (const ControlLocks &locks : m_locks) {
+            if (!locks.control)
+                continue;
+            QRect r = locks.control->geometry();
+            if (locks.right && locks.left)
+                r.setWidth(r.width() + dw);
+            else if (locks.right)
+                r.moveLeft(r.left() + dw);
+            if (locks.bottom && locks.top)
+                r.setHeight(r.height() + dh);
+            else if (locks.bottom)
+                r.moveTop(r.top() + dh);
+            locks.control->setGeometry(r);
+        }
+    }
+    if (!m_locks.empty())
+        m_laidOutSize = now;
+    runGuarded([this] { onResized(); });
 }
 
 int Window::MinWidth() const
@@ -505,7 +554,7 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
         runGuarded([this] { onDeactivate(); });
         break;
     case QEvent::Resize:
-        runGuarded([this] { onResized(); });
+        resized();
         break;
     case QEvent::Move:
         runGuarded([this] { onMoved(); });

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -73,6 +74,14 @@ public:
     void setMinHeight(int height);
     void setMaxWidth(int width);
     void setMaxHeight(int height);
+    // The room for controls: the frame's inside less the menu bar.
+    int contentWidth() const;
+    int contentHeight() const;
+    // The edges of the content a control keeps its distance to when the
+    // window is resized: locked to two opposite edges it stretches, to the
+    // right or bottom edge alone it moves. Applied before onResized.
+    void setControlLocks(QWidget *control, bool left, bool top, bool right, bool bottom);
+
     bool Visible() const;
     void setVisible(bool visible);
     // The mark of unsaved changes in the title.
@@ -166,7 +175,14 @@ private:
         std::function<void()> enableRule;
     };
 
+    struct ControlLocks
+    {
+        QPointer<QWidget> control;
+        bool left, top, right, bottom;
+    };
+
     static void adopt(std::unique_ptr<Window> window);
+    void resized();
     void bringToFront();
     void setGeometryPart(int left, int top, int width, int height);
     ControlBinding &bindingFor(QWidget *control);
@@ -182,4 +198,6 @@ private:
     QPointer<::MenuBar> m_menuBar;
     QHash<QString, MenuHandler> m_handlers;
     std::vector<ControlBinding> m_controls;
+    std::vector<ControlLocks> m_locks;
+    QSize m_laidOutSize;
 };

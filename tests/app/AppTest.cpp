@@ -7,6 +7,7 @@
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
+#include "docwindow/docWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
@@ -130,6 +131,7 @@ TEST_F(AppTest, StartUpRunsItsStepsInOrderBehindTheSplash)
     EXPECT_EQ(app->steps, expectedSteps);
     const QStringList expectedStatuses = {"Loading defaults...", "Building font menu...",
                                           "Loading preferences...", "Loading glossaries...",
+                                          "Installing critical resources...",
                                           "Loading spelling dictionaries..."};
     EXPECT_EQ(app->statuses, expectedStatuses);
     EXPECT_FALSE(app->splash);
@@ -328,7 +330,7 @@ TEST_F(AppTest, MenuEnablingFollowsTheWindowsAndTheSettings)
         SetUp();
         QList<Window *> windows;
         for (int i = 0; i < test.documents; ++i) {
-            windows.append(Window::create<Window>());
+            windows.append(Window::create<docWindow>());
             windows.last()->Show();
         }
         Keyboard::setTestModifiers(test.option ? Qt::AltModifier : Qt::NoModifier);
@@ -340,8 +342,9 @@ TEST_F(AppTest, MenuEnablingFollowsTheWindowsAndTheSettings)
         EXPECT_EQ(WindowCycleThroughWindows()->Enabled(), test.expectedCycle);
         EXPECT_EQ(HelpInstructions()->Text(), test.expectedManual);
         EXPECT_EQ(WindowShowScriptsPalette()->Text(), test.expectedScripts);
+        EXPECT_TRUE(FileNew()->Enabled());
         // Commands whose code is still to come stay disabled.
-        EXPECT_FALSE(FileNew()->Enabled());
+        EXPECT_FALSE(FileOpen()->Enabled());
         EXPECT_FALSE(WindowShowScriptsPalette()->Enabled());
         for (Window *window : windows)
             window->closeWithoutAsking();

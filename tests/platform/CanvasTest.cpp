@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include "platform/DragItem.h"
 #include "platform/Graphics.h"
 #include "platform/MouseCursor.h"
 #include "platform/Picture.h"
@@ -125,6 +126,57 @@ TEST(Canvas, EnterExitAndCursor)
     EXPECT_EQ(canvas.widget()->cursor().shape(), Qt::SplitHCursor);
     canvas.setMouseCursor(nullptr);
     EXPECT_FALSE(canvas.widget()->testAttribute(Qt::WA_SetCursor));
+}
+
+TEST(Canvas, DropsReachDropObjectOnlyForAcceptedTypes)
+{
+    DragItem section;
+    section.setPrivateMacData("dragSection", "Intro");
+    section.setText("<link Intro>");
+    DragItem publicSection;
+    publicSection.setMacData("dragSection", "Intro");
+    DragItem text;
+    text.setText("plain");
+    struct Case
+    {
+        const char *name;
+        bool acceptText;
+        const DragItem &drag;
+        bool withinProgram;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"private section from within", false, section, true, true},
+        {"private data does not leave the program", false, section, false, false},
+        {"public section from outside", false, publicSection, false, true},
+        {"text while only sections are taken", false, text, true, false},
+        {"text once text is taken", true, text, false, true},
+    };
+    for (const Case &c : cases) {
+        QWidget parent;
+        Canvas canvas(&parent);
+        canvas.setBounds(0, 0, 40, 40);
+        canvas.AcceptMacDataDrop("dragSection");
+        if (c.acceptText)
+            canvas.AcceptTextDrop();
+        QStringList drops;
+        canvas.onDropObject = [&](DragItem &obj, int action) {
+            drops << QStringLiteral("%1 at %2,%3 action %4")
+                         .arg(obj.TextAvailable()
+                                  ? obj.Text()
+                                  : obj.MacData("dragSection") + obj.PrivateMacData("dragSection"))
+                         .arg(obj.DropLeft())
+                         .arg(obj.DropTop())
+                         .arg(action);
+        };
+        const bool taken = DragItem::simulateDrop(canvas.widget(), c.drag, QPoint(7, 9),
+                                                  DragItem::DragActionMove, c.withinProgram);
+        EXPECT_EQ(taken, c.expected) << c.name;
+        EXPECT_EQ(drops.size(), c.expected ? 1 : 0) << c.name;
+        if (c.expected && !drops.isEmpty()) {
+            EXPECT_TRUE(drops[0].endsWith(" at 7,9 action 2")) << drops[0].toStdString();
+        }
+    }
 }
 
 } // namespace

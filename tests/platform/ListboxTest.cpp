@@ -1,10 +1,21 @@
 #include "platform/Listbox.h"
 
+#include "platform/ContextualMenu.h"
+#include "platform/Graphics.h"
+#include "platform/MenuItem.h"
 #include "platform/RuntimeException.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -109,6 +120,433 @@ TEST(Listbox, DragReorderAsksFirstThenMovesAndSelectsTheRow)
             EXPECT_EQ(f.list.ListIndex(), landed);
             EXPECT_EQ(f.changes, QList<int>{landed});
         }
+    }
+}
+
+QTreeWidget *treeOf(const Listbox &list)
+{
+    return static_cast<QTreeWidget *>(list.widget());
+}
+
+// A shown list, so that rows have places on the screen.
+struct ShownFixture : Fixture
+{
+    ShownFixture()
+    {
+        parent.resize(200, 300);
+        list.widget()->setGeometry(0, 0, 200, 300);
+        parent.show();
+        QApplication::processEvents();
+    }
+    QRect rowRect(int row) const { return treeOf(list)->visualItemRect(treeOf(list)->topLevelItem(row)); }
+    QImage drawn() const { return treeOf(list)->viewport()->grab().toImage(); }
+};
+
+QStringList selectedRows(const Listbox &list)
+{
+    QStringList texts;
+    for (int row = 0; row < list.ListCount(); ++row)
+        if (list.Selected(row))
+            texts << list.List(row);
+    return texts;
+}
+
+TEST(Listbox, RowDragCarriesWhatDragRowPutsOnIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool enableDrag;
+        bool reorder;
+        bool handlerSays;
+        bool expectDrag;
+        QStringList expectAsked;
+    };
+    const Case cases[] = {
+        {"drag out", true, false, true, true, {"1"}},
+        {"refused", true, true, false, false, {"1"}},
+        {"reorder only", false, true, true, true, {}},
+        {"no dragging", false, false, true, false, {}},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        f.list.setEnableDrag(c.enableDrag);
+        f.list.setEnableDragReorder(c.reorder);
+        QStringList asked;
+        f.list.onDragRow = [&](DragItem &drag, int row) {
+            asked << QString::number(row);
+            drag.setPrivateMacData("SCTN", f.list.List(row));
+            drag.setText("<link " + f.list.List(row) + ">");
+            return c.handlerSays;
+        };
+        const std::optional<DragItem> drag = f.list.makeRowDrag(1);
+        EXPECT_EQ(drag.has_value(), c.expectDrag) << c.name;
+        EXPECT_EQ(asked, c.expectAsked) << c.name;
+        if (drag && c.enableDrag) {
+            EXPECT_EQ(drag->PrivateMacData("SCTN"), "Two") << c.name;
+            EXPECT_EQ(drag->Text(), "<link Two>") << c.name;
+        }
+    }
+    Fixture f;
+    f.list.setEnableDrag(true);
+    EXPECT_THROW(f.list.makeRowDrag(4), OutOfBoundsException);
+}
+
+TEST(Listbox, DropsReachDropObjectOnlyForAcceptedTypes)
+{
+    Fixture source;
+    source.list.setEnableDrag(true);
+    source.list.onDragRow = [&](DragItem &drag, int row) {
+        drag.setPrivateMacData("SCTN", source.list.List(row));
+        drag.setText("<link " + source.list.List(row) + ">");
+        return true;
+    };
+    const DragItem section = *source.list.makeRowDrag(0);
+    DragItem files;
+    files.setFolderItem(FolderItem("/tmp/a.rtf"));
+    files.AddItem();
+    files.setFolderItem(FolderItem("/tmp/b.txt"));
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(Listbox &)> accept;
+        const DragItem &drag;
+        bool withinProgram;
+        QString expected; // what the handler saw; empty for no drop
+    };
+    const Case cases[] = {
+        {"section from another list", [](Listbox &l) { l.AcceptMacDataDrop("SCTN"); }, section, true,
+         "SCTN One on row 2"},
+        {"nothing accepted", [](Listbox &l) { l.setEnableDragReorder(true); }, section, true, ""},
+        {"private type from another program", [](Listbox &l) { l.AcceptMacDataDrop("SCTN"); }, section, false,
+         ""},
+        {"text from another program", [](Listbox &l) { l.AcceptTextDrop(); }, section, false,
+         "text <link One> on row 2"},
+        {"files", [](Listbox &l) { l.AcceptFileDrop("rtf"); }, files, false, "files a.rtf b.txt on row 2"},
+        {"files of other types", [](Listbox &l) { l.AcceptFileDrop("pdf"); }, files, false, ""},
+    };
+    for (const Case &c : cases) {
+        ShownFixture target;
+        c.accept(target.list);
+        QString seen;
+        target.list.onDropObject = [&](DragItem &obj, int) {
+            const QString where =
+                QStringLiteral(" on row %1").arg(target.list.RowFromXY(obj.DropLeft(), obj.DropTop()));
+            if (obj.PrivateMacDataAvailable("SCTN")) {
+                seen = "SCTN " + obj.PrivateMacData("SCTN") + where;
+            } else if (obj.TextAvailable()) {
+                seen = "text " + obj.Text() + where;
+            } else {
+                seen = "files";
+                do
+                    seen += " " + obj.FolderItem()->Name();
+                while (obj.NextItem());
+                seen += where;
+            }
+        };
+        const QPoint at = target.rowRect(2).center();
+        EXPECT_EQ(DragItem::simulateDrop(target.list.widget(), c.drag, at, DragItem::DragActionCopy,
+                                         c.withinProgram),
+                  !c.expected.isEmpty())
+            << c.name;
+        EXPECT_EQ(seen, c.expected) << c.name;
+        EXPECT_EQ(rows(target.list), (QStringList{"One", "Two", "Three", "Four"})) << c.name;
+    }
+}
+
+TEST(Listbox, ARowDroppedOnItsOwnListReordersAndTheMovedRowsStaySelected)
+{
+    struct Case
+    {
+        const char *name;
+        QList<int> selected;
+        int dropBelow;
+        QStringList expected;
+        QStringList expectSelected;
+        int expectedPosition;
+    };
+    const Case cases[] = {
+        {"one row down", {0}, 2, {"Two", "Three", "One", "Four"}, {"One"}, 2},
+        {"one row to the end", {1}, 3, {"One", "Three", "Four", "Two"}, {"Two"}, 3},
+        {"two rows as a block", {0, 2}, 3, {"Two", "Four", "One", "Three"}, {"One", "Three"}, 2},
+    };
+    for (const Case &c : cases) {
+        ShownFixture f;
+        f.list.setSelectionType(Listbox::SelectionMultiple);
+        f.list.setEnableDragReorder(true);
+        f.list.setEnableDrag(true);
+        // A list that takes sections still reorders its own rows.
+        f.list.AcceptMacDataDrop("SCTN");
+        f.list.onDragRow = [&](DragItem &drag, int row) {
+            drag.setPrivateMacData("SCTN", f.list.List(row));
+            return true;
+        };
+        int dropped = 0;
+        f.list.onDropObject = [&](DragItem &, int) { ++dropped; };
+        QList<int> asked;
+        f.list.onDragReorderRows = [&](int newPosition, int) {
+            asked << newPosition;
+            return false;
+        };
+        f.list.setListIndex(c.selected.front());
+        for (int row : c.selected)
+            f.list.setSelected(row, true);
+        const DragItem drag = *f.list.makeRowDrag(c.selected.front());
+        const QRect target = f.rowRect(c.dropBelow);
+        EXPECT_TRUE(DragItem::simulateDrop(f.list.widget(), drag,
+                                           QPoint(target.center().x(), target.bottom() - 1),
+                                           DragItem::DragActionMove))
+            << c.name;
+        EXPECT_EQ(rows(f.list), c.expected) << c.name;
+        EXPECT_EQ(selectedRows(f.list), c.expectSelected) << c.name;
+        EXPECT_EQ(asked, QList<int>{c.expectedPosition}) << c.name;
+        EXPECT_EQ(dropped, 0) << c.name;
+    }
+}
+
+TEST(Listbox, RowFromXYIsMinusOneBelowTheLastRow)
+{
+    for (bool heading : {false, true}) {
+        ShownFixture f;
+        f.list.setHasHeading(heading);
+        QApplication::processEvents();
+        const QRect first = f.rowRect(0);
+        const QRect last = f.rowRect(3);
+        EXPECT_EQ(f.list.RowFromXY(first.left() + 2, first.top()), 0) << heading;
+        EXPECT_EQ(f.list.RowFromXY(190, last.center().y()), 3) << heading;
+        EXPECT_EQ(f.list.RowFromXY(5, last.bottom() + 1), -1) << heading;
+        EXPECT_EQ(f.list.RowFromXY(5, 280), -1) << heading;
+    }
+}
+
+TEST(Listbox, MultipleSelectionReportsEveryChange)
+{
+    Fixture f;
+    f.list.setSelectionType(Listbox::SelectionMultiple);
+    f.list.setSelected(3, true);
+    f.list.setSelected(1, true);
+    f.list.setSelected(1, true); // no change, no report
+    EXPECT_EQ(f.changes, (QList<int>{3, 1}));
+    EXPECT_EQ(f.list.ListIndex(), 1);
+    EXPECT_EQ(f.list.SelCount(), 2);
+    EXPECT_EQ(selectedRows(f.list), (QStringList{"Two", "Four"}));
+    f.list.setSelected(1, false);
+    EXPECT_EQ(f.list.ListIndex(), 3);
+
+    // Assigning the index leaves that row alone selected.
+    f.list.setSelected(0, true);
+    f.list.setListIndex(2);
+    EXPECT_EQ(selectedRows(f.list), QStringList{"Three"});
+
+    // A single-selection list has one row selected at most.
+    Fixture single;
+    single.list.setSelected(0, true);
+    single.list.setSelected(2, true);
+    EXPECT_EQ(selectedRows(single.list), QStringList{"Three"});
+    EXPECT_THROW(single.list.Selected(4), OutOfBoundsException);
+}
+
+TEST(Listbox, ContextualMenuIsBuiltPerClickAndReportsTheChoice)
+{
+    struct Case
+    {
+        const char *name;
+        bool build;
+        QString choose;
+        bool byEvent;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"chosen", true, "colour: red", false, "built at 5,20 | chose Colour: Red tag 2"},
+        {"through the desktop's event", true, "Rename", true, "built at 5,20 | chose Rename tag -"},
+        {"dismissed", true, "Not there", false, "built at 5,20"},
+        {"not shown", false, "Rename", false, "built at 5,20"},
+    };
+    for (const Case &c : cases) {
+        ContextualMenu::clear();
+        Fixture f;
+        QStringList trace;
+        f.list.onConstructContextualMenu = [&](MenuItem &base, int x, int y) {
+            trace << QStringLiteral("built at %1,%2").arg(x).arg(y);
+            base.Append("", "Rename");
+            base.AppendSeparator();
+            base.Append("", "Colour: Red")->setTag(2);
+            return c.build;
+        };
+        f.list.onContextualMenuAction = [&](MenuItem &hit) {
+            trace << "chose " + hit.Text() + " tag " + (hit.Tag().isValid() ? hit.Tag().toString() : "-");
+            return true;
+        };
+        ContextualMenu::pushChoice(c.choose);
+        if (c.byEvent) {
+            QWidget *viewport = treeOf(f.list)->viewport();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 20),
+                                    viewport->mapToGlobal(QPoint(5, 20)));
+            QApplication::sendEvent(viewport, &event);
+        } else {
+            f.list.contextualClick(5, 20);
+        }
+        EXPECT_EQ(trace.join(" | "), c.expected) << c.name;
+        EXPECT_EQ(ContextualMenu::pending(), c.build ? 0 : 1) << c.name;
+    }
+    ContextualMenu::clear();
+}
+
+TEST(Listbox, PointerEventsReachTheirHandlersInTheRowsCoordinates)
+{
+    ShownFixture f;
+    QStringList trace;
+    f.list.onMouseEnter = [&] { trace << "enter"; };
+    f.list.onMouseMove = [&](int x, int y) {
+        trace << QStringLiteral("move row %1").arg(f.list.RowFromXY(x, y));
+    };
+    f.list.onMouseUp = [&](int x, int y) {
+        trace << QStringLiteral("up row %1").arg(f.list.RowFromXY(x, y));
+    };
+    f.list.onMouseExit = [&] { trace << "exit"; };
+    QWidget *viewport = treeOf(f.list)->viewport();
+    const QPointF at = f.rowRect(2).center();
+    QEnterEvent enter(at, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(f.list.widget(), &enter);
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.list.widget(), &leave);
+    EXPECT_EQ(trace, (QStringList{"enter", "move row 2", "up row 2", "exit"}));
+    EXPECT_EQ(f.list.ListIndex(), 2);
+}
+
+TEST(Listbox, AKeyHandledByKeyDownDoesNotMoveTheSelection)
+{
+    for (bool handled : {true, false}) {
+        Fixture f;
+        f.list.setListIndex(1);
+        QStringList keys;
+        f.list.onKeyDown = [&](const QString &key) {
+            keys << QString::number(key.at(0).unicode());
+            return handled;
+        };
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(f.list.widget(), &down);
+        EXPECT_EQ(keys, QStringList{"31"});
+        EXPECT_EQ(f.list.ListIndex(), handled ? 1 : 2);
+    }
+}
+
+TEST(Listbox, GridLinesAreDrawnUnderEveryRow)
+{
+    const QRgb grid = qRgb(0xA0, 0xA0, 0xA0);
+    struct Case
+    {
+        int style;
+        bool atEven, atOdd, above;
+    };
+    const Case cases[] = {
+        {Listbox::GridLinesNone, false, false, false},
+        {Listbox::GridLinesThinDotted, true, false, false},
+        {Listbox::GridLinesThinSolid, true, true, false},
+        {Listbox::GridLinesThickSolid, true, true, true},
+    };
+    for (const Case &c : cases) {
+        ShownFixture f;
+        f.list.setGridLinesHorizontal(c.style);
+        const QImage image = f.drawn();
+        for (int row : {0, 3}) {
+            const QRect r = f.rowRect(row);
+            const int x = r.left() + 150;
+            EXPECT_EQ(image.pixel(x, r.bottom()) == grid, c.atEven) << c.style << " row " << row;
+            EXPECT_EQ(image.pixel(x + 1, r.bottom()) == grid, c.atOdd) << c.style << " row " << row;
+            EXPECT_EQ(image.pixel(x, r.bottom() - 1) == grid, c.above) << c.style << " row " << row;
+        }
+    }
+}
+
+TEST(Listbox, CellPaintEventsDrawUnderTheSelectionAndTheText)
+{
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    struct Case
+    {
+        const char *name;
+        bool selected;
+        bool backgroundHandled;
+        bool textHandled;
+        bool expectRed;  // the background event's fill shows
+        bool expectText; // the list drew the row's text
+    };
+    const Case cases[] = {
+        {"plain row", false, false, false, true, true},
+        {"selected row: the highlight covers the fill", true, false, false, false, true},
+        {"selected row drawn by the handler", true, true, false, true, true},
+        {"text drawn by the handler", false, false, true, true, false},
+    };
+    for (const Case &c : cases) {
+        ShownFixture f;
+        f.list.setList(1, "WWWWWWWW");
+        if (c.selected)
+            f.list.setListIndex(1);
+        f.list.onCellBackgroundPaint = [&](Graphics &g, int row, int) {
+            if (row == 1) {
+                g.setForeColor(Color::FromInteger(0xFF0000));
+                g.FillRect(0, 0, g.Width(), g.Height());
+            }
+            return c.backgroundHandled;
+        };
+        f.list.onCellTextPaint = [&](Graphics &g, int row, int, int, int) {
+            if (row == 1) {
+                g.setForeColor(Color::FromInteger(0x0000FF));
+                g.FillRect(g.Width() - 25, 0, 23, g.Height());
+            }
+            return c.textHandled;
+        };
+        const QImage image = f.drawn();
+        const QRect r = f.rowRect(1);
+        EXPECT_EQ(image.pixel(r.right() - 40, r.center().y()) == red, c.expectRed) << c.name;
+        EXPECT_EQ(image.pixel(r.right() - 12, r.center().y()), blue) << c.name;
+        bool textSeen = false;
+        const QRgb around = image.pixel(r.left() + 1, r.center().y());
+        for (int x = r.left() + 1; x < r.left() + 60; ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                textSeen = textSeen || image.pixel(x, y) != around;
+        EXPECT_EQ(textSeen, c.expectText) << c.name;
+    }
+}
+
+TEST(Listbox, HeadingClicksSortUnlessSortColumnSaysNo)
+{
+    for (bool keep : {true, false}) {
+        Fixture f;
+        f.list.setColumnCount(2);
+        f.list.setHasHeading(true);
+        f.list.setHeading(0, "On");
+        f.list.setHeading(1, "Section Name");
+        const char *names[] = {"b", "d", "a", "c"};
+        for (int row = 0; row < 4; ++row)
+            f.list.setCell(row, 1, names[row]);
+        QList<int> asked;
+        f.list.onSortColumn = [&](int column) {
+            asked << column;
+            f.list.setHeadingIndex(-1);
+            return keep;
+        };
+        emit treeOf(f.list)->header()->sectionClicked(1);
+        EXPECT_EQ(asked, QList<int>{1});
+        EXPECT_EQ(f.list.Heading(1), "Section Name");
+        EXPECT_EQ(f.list.HeadingIndex(), keep ? -1 : 1);
+        QStringList column1;
+        for (int row = 0; row < 4; ++row)
+            column1 << f.list.Cell(row, 1);
+        EXPECT_EQ(column1, keep ? (QStringList{"b", "d", "a", "c"}) : (QStringList{"a", "b", "c", "d"}));
+        EXPECT_THROW(f.list.Cell(0, 2), OutOfBoundsException);
+        EXPECT_THROW(f.list.setCell(4, 0, "x"), OutOfBoundsException);
     }
 }
 

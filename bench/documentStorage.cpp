@@ -1,0 +1,162 @@
+// Saving and loading a whole manuscript: 1,000 words and 100 style runs per
+// section, up to 1,000 sections (1,000,000 words, 100,000 runs). Both
+// directions are one pass over the document, so time per section stays flat
+// as the section count grows. Before the benchmarks run, one save of the
+// largest document reports how far the process's peak memory grew above the
+// document already in memory, against the size of the file written.
+#include "app/App.h"
+#include "app/Menu.h"
+#include "core/appPreferences.h"
+#include "docwindow/docWindow.h"
+#include "platform/QvApplication.h"
+#include "platform/StyleRun.h"
+#include "storage/fileModule.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kWordsPerSection = 1000;
+constexpr int kRunsPerSection = 100;
+
+QTemporaryDir *gFolder = nullptr;
+
+QString pathOf(const QString &name)
+{
+    return QDir(gFolder->path()).filePath(name);
+}
+
+docWindow *manuscript(int sections)
+{
+    static const QStringList words{"the",  "manuscript", "grows", "word",    "by",
+                                   "word", "until",      "a",     "chapter", "ends."};
+    auto *w = Window::create<docWindow>();
+    for (int s = 0; s < sections; ++s) {
+        auto section = std::make_shared<TextClass>();
+        section->name = QStringLiteral("Chapter %1").arg(s + 1);
+        section->sText = std::make_shared<StyledText>();
+        for (int r = 0; r < kRunsPerSection; ++r) {
+            QString text;
+            for (int i = 0; i < kWordsPerSection / kRunsPerSection; ++i)
+                text += words.at((r + i) % words.size()) + QLatin1Char(' ');
+            if (r % 10 == 9)
+                text += QLatin1Char('\r');
+            StyleRun run;
+            run.setText(text);
+            run.setFont(r % 2 ? QStringLiteral("Geneva") : QStringLiteral("Monaco"));
+            run.setSize(10 + r % 5);
+            run.setBold(r % 3 == 0);
+            run.setItalic(r % 7 == 0);
+            section->sText->AppendStyleRun(run);
+        }
+        section->text = section->sText->Text();
+        w->appendSection(section);
+    }
+    return w;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void reportSavePeak()
+{
+    docWindow *w = manuscript(1000);
+    const long before = peakKilobytes();
+    const QString answer = saveTheDocumentXML(w, FolderItem(pathOf("peak.qvx")), QString());
+    const long after = peakKilobytes();
+    const double fileMB = double(QFileInfo(pathOf("peak.qvx")).size()) / (1024.0 * 1024.0);
+    const double growthMB = double(after - before) / 1024.0;
+    std::fprintf(stderr,
+                 "save of 1000 sections: %s file %.1f MB, peak memory grew %.1f MB (%.2fx the file)\n",
+                 answer.isEmpty() ? "ok," : answer.toUtf8().constData(), fileMB, growthMB, growthMB / fileMB);
+    w->closeWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_saveTheDocumentXML(benchmark::State &state)
+{
+    docWindow *w = manuscript(int(state.range(0)));
+    const FolderItem file(pathOf("save.qvx"));
+    for (auto _ : state) {
+        const QString answer = saveTheDocumentXML(w, file, QString());
+        if (!answer.isEmpty())
+            state.SkipWithError(answer.toUtf8().constData());
+    }
+    state.counters["fileMB"] = double(file.Length()) / (1024.0 * 1024.0);
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kWordsPerSection);
+    w->closeWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_loadTheDocumentXML(benchmark::State &state)
+{
+    docWindow *source = manuscript(int(state.range(0)));
+    const FolderItem file(pathOf("load.qvx"));
+    saveTheDocumentXML(source, file, QString());
+    source->closeWithoutAsking();
+    for (auto _ : state) {
+        auto *w = Window::create<docWindow>();
+        const QString answer = loadTheDocumentXML(w, file, false);
+        if (!answer.isEmpty())
+            state.SkipWithError(answer.toUtf8().constData());
+        state.PauseTiming();
+        w->closeWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kWordsPerSection);
+}
+
+BENCHMARK(BM_saveTheDocumentXML)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_loadTheDocumentXML)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    QTemporaryDir folder;
+    gFolder = &folder;
+    QvApplication application(argc, argv);
+    QvApplication::setApplicationName(QStringLiteral("Quovelle"));
+    auto app = std::make_unique<QuovelleApp>();
+    Menu();
+    app->addMenuHandlers();
+    assignPreferenceDefaults();
+
+    reportSavePeak();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    app.reset();
+    return 0;
+}

@@ -1,0 +1,560 @@
+#include "docwindow/docWindow.h"
+
+#include "app/App.h"
+#include "app/menuItemAccess.h"
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_colors.h"
+#include "core/GlobalsModule_recent.h"
+#include "core/styledTextModule.h"
+#include "platform/Application.h"
+#include "platform/Canvas.h"
+#include "platform/Graphics.h"
+#include "platform/Listbox.h"
+#include "platform/MenuBar.h"
+#include "platform/Picture.h"
+#include "platform/Timer.h"
+#include "platform/Toolbar.h"
+#include "platform/ToolbarItem.h"
+#include "platform/textFunctions.h"
+#include "spelling/EFSpellingClass.h"
+#include "storage/fileModule.h"
+#include "text/myEditClass.h"
+
+#include <QFrame>
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace {
+
+// The menu bar takes part of the frame's inside; the design sizes are the
+// content's.
+int menuBarHeight(const Window &window)
+{
+    QMainWindow *main = window.mainWindow();
+    if (!main || !main->menuBar() || main->menuBar()->isNativeMenuBar())
+        return 0;
+    return main->menuBar()->sizeHint().height();
+}
+
+void setupTextField(EditField &field)
+{
+    field.setTextFont(QStringLiteral("Monaco"));
+    field.setTextSize(12);
+    field.setTextColor(Color());
+    field.setBackColor(RGB(255, 255, 255));
+}
+
+} // namespace
+
+docWindow::docWindow() : Window(Kind::Document)
+{
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+}
+
+docWindow::~docWindow()
+{
+    if (gCurrentDoc == this)
+        gCurrentDoc = nullptr;
+}
+
+void docWindow::Layout()
+{
+    setTitle(QStringLiteral("Untitled"));
+    const int bar = menuBarHeight(*this);
+    setMinWidth(kMinWidth);
+    setMinHeight(kMinHeight + bar);
+    setMaxWidth(kMaxSize);
+    setMaxHeight(kMaxSize + bar);
+    setWidth(kDesignWidth);
+    setHeight(kDesignHeight + bar);
+}
+
+void docWindow::CreateControls()
+{
+    QWidget *content = contentWidget();
+
+    createToolbar();
+
+    topicsList = std::make_unique<Listbox>(content);
+    topicsList->widget()->setGeometry(-1, 59, 140, 330);
+    topicsList->widget()->setFont(drawingFont(QStringLiteral("Geneva"), 10));
+    topicsList->setEnableDragReorder(true);
+    setControlLocks(topicsList->widget(), true, true, false, true);
+    topicsList->onChange = [this] { topicsList_Change(); };
+
+    // The text area's right border stays inside the window.
+    wpText = std::make_unique<EFSpellingClass>(content);
+    wpText->widget()->setGeometry(150, 58, kDesignWidth - 150 - 5, 362);
+    setupTextField(*wpText);
+    wpText->setMultiLine(true);
+    wpText->setAcceptTabs(true);
+    setControlLocks(wpText->widget(), true, true, true, true);
+    bindTextArea();
+
+    Separator1 = std::make_unique<QFrame>(content);
+    Separator1->setFrameShape(QFrame::HLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+    Separator1->setGeometry(-1, 420, 1000, 4);
+    setControlLocks(Separator1.get(), true, false, false, true);
+
+    hiddenEdit = std::make_unique<EditField>();
+    setupTextField(*hiddenEdit);
+    hiddenEdit->setMultiLine(false);
+    hiddenEdit4 = std::make_unique<myEditClass>();
+    setupTextField(*hiddenEdit4);
+    hiddenEdit4->setMultiLine(false);
+    hiddenEdit4->w = this;
+
+    createSectionButtons();
+    createSplitter();
+    createStatusLine();
+    createTimers();
+}
+
+void docWindow::bindTextArea()
+{
+    wpText->onTextChange = [this] { wpText_TextChange(); };
+    wpText->onSelChange = [this] { wpText_SelChange(); };
+    wpText->onBeforeUserEdit = [this] { wpText_BeforeUserEdit(); };
+    QWidget *area = wpText->widget();
+    bindControlMenuHandler(area, QStringLiteral("EditCopy"), [this](int) { return wpText->_EditCopy_Action(); });
+    bindControlMenuHandler(area, QStringLiteral("EditPaste"), [this](int) { return wpText->_EditPaste_Action(); });
+    bindControlMenuHandler(area, QStringLiteral("EditClear"), [this](int) { return wpText->_EditClear_Action(); });
+    bindControlMenuHandler(area, QStringLiteral("EditCut"), [this](int) { return wpText->_EditCut_Action(); });
+}
+
+// ---- Window events -------------------------------------------------------
+
+void docWindow::onOpen()
+{
+    // The controls open before the window does.
+    moveBar_Open();
+    wpText_Open();
+
+    previousSection = -1;
+    wpText->w = this;
+    theAttributes = std::make_shared<AttributesClass>();
+    resetSaveTimer();
+    resetAutobackTimer();
+    oldCategory = 0;
+    topicsList->setListIndex(-1);
+    gCurrentDoc = this;
+    undoStyle = std::make_shared<StyledText>();
+    statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
+    backingUp = false;
+    adjustColumns(oldColumn);
+    textHasChanged(false);
+    updateFontMenu(wpText->SelTextFont());
+    if (document)
+        addRecentFile(document->NativePath());
+    ToolbarCanvas->InitWithView(initialToolbarView);
+}
+
+void docWindow::onActivate()
+{
+    gCurrentDoc = this;
+    if (gDragClassItem)
+        gDragClassItem->theDoc = nullptr;
+    updatePalettes();
+    checkWindows();
+    if (Application *app = Application::instance())
+        app->EnableMenuItems();
+}
+
+void docWindow::onDeactivate()
+{
+    if (gDragClassItem)
+        gDragClassItem->theDoc = nullptr;
+}
+
+void docWindow::onResized()
+{
+    // Layout() sizes the window before its controls exist.
+    if (!wpText)
+        return;
+    if (wpText->widget()->width() < topicsList->widget()->width())
+        oldColumn = wpText->widget()->width();
+    adjustColumns(oldColumn);
+}
+
+bool docWindow::onMouseDown(int x, int y)
+{
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+    // TODO(subsystem 22): with Option held, the hidden game shown modally.
+    return false;
+}
+
+bool docWindow::onCancelClose(bool appQuitting)
+{
+    Q_UNUSED(appQuitting)
+    return doFileClose();
+}
+
+void docWindow::onClose()
+{
+    if (document)
+        addRecentFile(document->NativePath());
+    removeWindowMenu(this);
+    while (closeViewWindows(Title() + QLatin1Char(':'))) {
+    }
+    if (Application *app = Application::instance())
+        app->EnableMenuItems();
+    if (gCurrentDoc == this)
+        gCurrentDoc = nullptr;
+    updatePalettes();
+    QuovelleApp *app = theApp();
+    if (app && app->statsWindowIsOpen()) {
+        gStats = {gStats.isEmpty() ? std::make_shared<StatsClass>() : gStats.first()};
+        // TODO(subsystem 13): the statistics window refills its table from gStats.
+    }
+}
+
+// ---- Modified flag -------------------------------------------------------
+
+void docWindow::textHasChanged(bool flag)
+{
+    // A save under way keeps the mark when the document changes meanwhile.
+    if (flag)
+        noteDocumentEdit(this);
+    theTextHasChanged = flag;
+    setModified(flag);
+}
+
+// ---- Display refresh -----------------------------------------------------
+
+void docWindow::updateDisplay()
+{
+    updateStats();
+    if (!gToolbar)
+        return;
+    // TODO(subsystem 14): printButton follows the section selection once
+    // printing exists; until then it stays disabled.
+    // TODO(subsystem 10): findButton likewise, once find exists.
+    saveButton->setEnabled(textHasChanged());
+    if (wpText->SelLength() < 1)
+        return;
+    // TODO(subsystem 10): CaseButton and bulletButton are enabled here once
+    // the case and paragraph tools exist.
+    MenuItem *colours = colorButton->Menu();
+    const int checked = returnColorMenuItem(wpText->SelTextColor());
+    for (int i = 0; i < colours->Count(); ++i)
+        colours->Item(i)->setChecked(false);
+    if (checked >= 0 && checked < colours->Count())
+        colours->Item(checked)->setChecked(true);
+}
+
+void docWindow::updateStats()
+{
+    if (topicsList->ListIndex() == -1)
+        return;
+    QString style;
+    if (gDisplayStyleinfo) {
+        QStringList parts;
+        const QString font = wpText->SelTextFont();
+        parts << (font.isEmpty() ? QStringLiteral("Mixed fonts") : font);
+        const int size = wpText->SelTextSize();
+        parts << (size < 0 ? QStringLiteral("Mixed sizes") : QString::number(size) + QStringLiteral(" pt"));
+        if (wpText->SelBold())
+            parts << QStringLiteral("Bold");
+        if (wpText->SelItalic())
+            parts << QStringLiteral("Italic");
+        if (wpText->SelUnderline())
+            parts << QStringLiteral("Underline");
+        parts << returnColorName(wpText->SelTextColor());
+        style = parts.join(QStringLiteral(", "));
+    }
+    if (!gInfoDisplay || !OkayToDrawInfo)
+        return;
+    // While the user types, the counts wait for the statistics timer, which
+    // comes back once typing has paused; the permission stays set for it.
+    if (m_typing)
+        return;
+    // TODO(subsystem 13): the statistics room's own counting replaces this
+    // count of characters and of runs of non-blank characters.
+    const auto countWords = [](const QString &text) {
+        int words = 0;
+        bool inWord = false;
+        for (const QChar c : text) {
+            const bool blank = c.isSpace();
+            if (!blank && !inWord)
+                ++words;
+            inWord = !blank;
+        }
+        return words;
+    };
+    const QString pattern = QStringLiteral("#,###,###");
+    const QString text = wpText->Text();
+    QString chars = QStringLiteral("     Chars: ") + Format(double(text.size()), pattern);
+    QString words = QStringLiteral("  Words: ") + Format(double(countWords(text)), pattern);
+    if (wpText->SelLength() > 0) {
+        const QString selected = wpText->SelText();
+        chars += QStringLiteral(" (") + Format(double(selected.size()), pattern) + QLatin1Char(')');
+        words += QStringLiteral(" (") + Format(double(countWords(selected)), pattern) + QLatin1Char(')');
+    }
+    bufferedInfo = chars + words;
+    const QString line = style + bufferedInfo;
+    if (!line.isEmpty())
+        drawInfo(line);
+    OkayToDrawInfo = false;
+    wpText->changed = false;
+}
+
+// ---- The text area ---------------------------------------------------------
+
+void docWindow::wpText_TextChange()
+{
+    if (m_showingSection)
+        return;
+    wpText->changed = true;
+    textHasChanged(true);
+    // The snapshot of a typing burst is taken before its first change
+    // (wpText_BeforeUserEdit); this one catches changes that came another way.
+    if (Application::Ticks() > typingTime + 60 && !doingUndo)
+        saveUndo();
+    m_typing = true;
+    updateDisplay();
+    m_typing = false;
+}
+
+void docWindow::wpText_SelChange()
+{
+    if (wpText->SelLength() > 0 && !doingUndo)
+        typingTime = Application::Ticks();
+    updateDisplay();
+}
+
+void docWindow::wpText_BeforeUserEdit()
+{
+    if (Application::Ticks() > typingTime + 60 && !doingUndo)
+        saveUndo();
+}
+
+// ---- Text tools ------------------------------------------------------------
+
+void docWindow::doStyleButton(int index)
+{
+    saveUndo();
+    doingUndo = true;
+    switch (index) {
+    case 0:
+        wpText->setSelBold(false);
+        wpText->setSelItalic(false);
+        wpText->setSelUnderline(false);
+        wpText->setSelTextColor(Color());
+        break;
+    case 1:
+        wpText->ToggleSelectionBold();
+        break;
+    case 2:
+        wpText->ToggleSelectionItalic();
+        break;
+    case 3:
+        wpText->ToggleSelectionUnderline();
+        break;
+    default:
+        break;
+    }
+    doingUndo = false;
+    textHasChanged(true);
+    updateDisplay();
+}
+
+void docWindow::updateFontMenu(const QString &fontName)
+{
+    for (int i = 0;; ++i) {
+        MenuItem *item = TypeFontFont(i);
+        if (!item)
+            break;
+        item->setEnabled(true);
+        item->setChecked(false);
+        if (item->Text() == fontName) {
+            item->setChecked(true);
+            theCheckedFont = fontName;
+        }
+    }
+}
+
+// ---- Menu handlers -------------------------------------------------------
+
+void docWindow::AddMenuHandlers()
+{
+    const auto bind = [this](const char *name, auto handler) {
+        bindMenuHandler(QString::fromLatin1(name), [this, handler](int index) {
+            Q_UNUSED(index)
+            return (this->*handler)();
+        });
+    };
+    bind("FileSave", &docWindow::_FileSave_Action);
+    bind("FileSaveAs", &docWindow::_FileSaveAs_Action);
+    bind("FileClose", &docWindow::_FileClose_Action);
+    bind("EditUndo", &docWindow::_EditUndo_Action);
+    bind("EditShowButtonbar", &docWindow::_EditShowButtonbar_Action);
+    bind("ToolbarIconText", &docWindow::_ToolbarIconText_Action);
+    bind("ToolbarIconOnly", &docWindow::_ToolbarIconOnly_Action);
+    bind("ToolbarTextOnly", &docWindow::_ToolbarTextOnly_Action);
+    bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
+    bind("UtilitiesOpenViewWindow", &docWindow::_UtilitiesOpenViewWindow_Action);
+    bind("StyleBold", &docWindow::_StyleBold_Action);
+    bind("StyleItalic", &docWindow::_StyleItalic_Action);
+    bind("StyleUnderline", &docWindow::_StyleUnderline_Action);
+    bind("StylePlain", &docWindow::_StylePlain_Action);
+    bindMenuHandler(QStringLiteral("ColorItem"), [this](int index) { return _ColorItem_Action(index); });
+    addSectionMenuHandlers();
+}
+
+void docWindow::onEnableMenuItems()
+{
+    // TODO(subsystem 9): the whole enabling rule of the document commands;
+    // these are the ones this window answers already.
+    if (MenuItem *item = FileSave())
+        item->setEnabled(textHasChanged());
+    if (MenuItem *item = EditUndo())
+        item->setEnabled(undoOffered());
+    if (MenuItem *item = EditShowButtonbar()) {
+        item->setEnabled(true);
+        item->setText(gToolbar ? QStringLiteral("Hide") : QStringLiteral("Show"));
+    }
+    const std::array<MenuItem *, 3> views{ToolbarIconText(), ToolbarIconOnly(), ToolbarTextOnly()};
+    for (int view = 0; view < 3; ++view) {
+        if (MenuItem *item = views[size_t(view)]) {
+            item->setEnabled(gToolbar);
+            item->setChecked(gToolbar && toolbarCanvasView() == view);
+        }
+    }
+    const bool selected = topicsList->ListIndex() >= 0;
+    for (MenuItem *item : {StyleBold(), StyleItalic(), StyleUnderline(), StylePlain()}) {
+        if (item)
+            item->setEnabled(selected);
+    }
+    if (MenuItem *item = StyleBold())
+        item->setChecked(selected && wpText->SelBold());
+    if (MenuItem *item = StyleItalic())
+        item->setChecked(selected && wpText->SelItalic());
+    if (MenuItem *item = StyleUnderline())
+        item->setChecked(selected && wpText->SelUnderline());
+    if (MenuItem *item = UtilitiesOpenViewWindow())
+        item->setEnabled(selected);
+    if (MenuItem *item = FileMakeBackup())
+        item->setEnabled(document.has_value());
+}
+
+bool docWindow::_FileSave_Action()
+{
+    if (document)
+        doFileSave(document);
+    else
+        doSaveAs();
+    return true;
+}
+
+bool docWindow::_FileSaveAs_Action()
+{
+    doSaveAs();
+    return true;
+}
+
+bool docWindow::_FileClose_Action()
+{
+    Close();
+    return true;
+}
+
+bool docWindow::_EditUndo_Action()
+{
+    doUndo();
+    return true;
+}
+
+bool docWindow::_EditShowButtonbar_Action()
+{
+    gToolbar = !gToolbar;
+    toolbarCanvasHide(!gToolbar);
+    updateToolbar();
+    return true;
+}
+
+bool docWindow::_ToolbarIconText_Action()
+{
+    ToolbarCanvas->ChangeView(Toolbar::IconAndText);
+    return true;
+}
+
+bool docWindow::_ToolbarIconOnly_Action()
+{
+    ToolbarCanvas->ChangeView(Toolbar::IconOnly);
+    return true;
+}
+
+bool docWindow::_ToolbarTextOnly_Action()
+{
+    ToolbarCanvas->ChangeView(Toolbar::TextOnly);
+    return true;
+}
+
+bool docWindow::_FileMakeBackup_Action()
+{
+    if (document)
+        doAutoBackup();
+    return true;
+}
+
+bool docWindow::_UtilitiesOpenViewWindow_Action()
+{
+    const int row = topicsList->ListIndex();
+    if (row < 0)
+        return true;
+    // Selecting the row again stores the text area into its section, so the
+    // view window shows the latest text.
+    topicsList->setListIndex(row);
+    doOpenViewWindow(row + 1);
+    return true;
+}
+
+bool docWindow::_StyleBold_Action()
+{
+    doStyleButton(1);
+    return true;
+}
+
+bool docWindow::_StyleItalic_Action()
+{
+    doStyleButton(2);
+    return true;
+}
+
+bool docWindow::_StyleUnderline_Action()
+{
+    doStyleButton(3);
+    return true;
+}
+
+bool docWindow::_StylePlain_Action()
+{
+    saveUndo();
+    doingUndo = true;
+    wpText->setSelBold(false);
+    wpText->setSelItalic(false);
+    wpText->setSelUnderline(false);
+    doingUndo = false;
+    textHasChanged(true);
+    updateDisplay();
+    return true;
+}
+
+bool docWindow::_ColorItem_Action(int index)
+{
+    if (index < 0 || index >= gColorMenuItem.size() || !gColorMenuItem.at(index))
+        return true;
+    const Color before = wpText->SelTextColor();
+    const Color chosen = chooseColor(gColorMenuItem.at(index)->Text(), before);
+    if (chosen == before)
+        return true;
+    saveUndo();
+    wpText->setSelTextColor(chosen);
+    textHasChanged(true);
+    updateDisplay();
+    return true;
+}

@@ -1,0 +1,411 @@
+#pragma once
+
+#include "core/AttributesClass.h"
+#include "core/HTMLPrefsClass.h"
+#include "core/TextClass.h"
+#include "core/docPrintingClass.h"
+#include "core/pSnippetClass.h"
+#include "core/styleClass.h"
+#include "platform/FolderItem.h"
+#include "platform/StyledText.h"
+#include "platform/Window.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Canvas;
+class EditField;
+class EFSpellingClass;
+class Listbox;
+class myEditClass;
+class QFrame;
+class Timer;
+class Toolbar;
+class ToolbarItem;
+
+// The document window, and at the same time the document in memory: its
+// sections, stylesheet, header and footer, print and HTML settings, bookmark
+// names and file live here and nowhere else, for as long as the window is
+// open. Other rooms read and write these members directly; the modified
+// flag alone goes through textHasChanged.
+//
+// The section shown in wpText is live there; its TextClass copy is brought
+// up to date when the list switches away and before the document is written.
+class docWindow : public Window
+{
+    Q_OBJECT
+public:
+    docWindow();
+    ~docWindow() override;
+
+    // The window's own design size and limits.
+    static constexpr int kDesignWidth = 630;
+    static constexpr int kDesignHeight = 439;
+    static constexpr int kMinWidth = 552;
+    static constexpr int kMinHeight = 200;
+    static constexpr int kMaxSize = 32000;
+
+    // ---- The document --------------------------------------------------
+    // Sections 1..n; element 0 holds nothing. Section i is row i - 1 of topicsList.
+    QList<std::shared_ptr<TextClass>> theText{nullptr};
+    // Styles 1..n; element 0 holds nothing.
+    QList<std::shared_ptr<styleClass>> theStylesheet{nullptr};
+    QString defaultStyle;
+    // Element 0 the page header, element 1 the page footer; both nil until
+    // a creator or reader fills them.
+    std::array<std::shared_ptr<pSnippetClass>, 2> docHeadFoot;
+    std::shared_ptr<docPrintingClass> docPrint;
+    std::shared_ptr<HTMLPrefsClass> HTMLPrefs;
+    // Bookmark names 1..n; element 0 holds an empty name.
+    QStringList namedBookmarks{QString()};
+    // Names of the sections last chosen for a multi-section command, TAB-joined.
+    QString theSectionRange;
+    // The file the document is bound to; none for a new, template-made or
+    // converted document.
+    std::optional<FolderItem> document;
+
+    // ---- Window state --------------------------------------------------
+    QString theDate;
+    QString undoText;
+    int undoSelStart = 0;
+    int undoSelLength = 0;
+    std::shared_ptr<StyledText> undoStyle;
+    // Ticks of the last editing activity; the idle tests measure from it.
+    qint64 typingTime = 0;
+    int oldColumn = 0;
+    int oldX = 0;
+    int oldCategory = 0;
+    bool notFound = false;
+    int replaceCount = 0;
+    std::shared_ptr<AttributesClass> theAttributes;
+    bool gToolbar = false;
+    QString exportKind;
+    bool pressed = false;
+    bool dragging = false;
+    bool doingUndo = false;
+    int theOriginalDragSection = 0;
+    int previousSection = -1;
+    int lastSection = 0;
+    bool listCollapsed = false;
+    qint64 clickTime = 0;
+    bool dontSave = false;
+    QString saveString;
+    // Always false; the document writer reads it.
+    bool backingUp = false;
+    // Nothing assigns it: every window opens in view mode 0.
+    int initialToolbarView = 0;
+    bool OkayToDrawInfo = false;
+    bool clipDragging = false;
+    QString bufferedInfo;
+    QString theCheckedFont;
+    QString theError;
+    qint64 suspendInfoDraw = 0;
+
+    // ---- Controls (created with the window, never replaced) ------------
+    std::unique_ptr<Toolbar> ToolbarCanvas;
+    ToolbarItem *saveButton = nullptr;
+    ToolbarItem *openButton = nullptr;
+    ToolbarItem *printButton = nullptr;
+    ToolbarItem *separatorButton1 = nullptr;
+    ToolbarItem *CaseButton = nullptr;
+    ToolbarItem *bulletButton = nullptr;
+    ToolbarItem *separatorButton2 = nullptr;
+    ToolbarItem *infoButton = nullptr;
+    ToolbarItem *findButton = nullptr;
+    ToolbarItem *bookmarkButton = nullptr;
+    ToolbarItem *glossaryButton = nullptr;
+    ToolbarItem *separatorButton3 = nullptr;
+    std::array<ToolbarItem *, 4> Button{};
+    ToolbarItem *colorButton = nullptr;
+
+    std::unique_ptr<Listbox> topicsList;
+    std::unique_ptr<EFSpellingClass> wpText;
+    std::unique_ptr<QFrame> Separator1;
+    // Work fields, never shown: parsed RTF and one-section staging in
+    // hiddenEdit, joined sections and inline-code cleaning in hiddenEdit4.
+    std::unique_ptr<EditField> hiddenEdit;
+    std::unique_ptr<myEditClass> hiddenEdit4;
+    std::array<std::unique_ptr<Canvas>, 6> sectionCanvas;
+    std::unique_ptr<Canvas> moveBar;
+    std::unique_ptr<Canvas> timeDisplay;
+    std::unique_ptr<Canvas> dateDisplay;
+    std::unique_ptr<Canvas> infoDisplay;
+    std::unique_ptr<Timer> clockTimer;
+    std::unique_ptr<Timer> autosaveTimer;
+    std::unique_ptr<Timer> AutoBackTimer;
+    std::unique_ptr<Timer> statsTimer;
+
+    // ---- Window events -------------------------------------------------
+    void onOpen() override;
+    void onClose() override;
+    bool onCancelClose(bool appQuitting) override;
+    void onActivate() override;
+    void onDeactivate() override;
+    bool onMouseDown(int x, int y) override;
+    void onResized() override;
+    void onEnableMenuItems() override;
+
+    // ---- Modified flag -------------------------------------------------
+    void textHasChanged(bool flag);
+    bool textHasChanged() const { return theTextHasChanged; }
+
+    // ---- Display refresh and status line -------------------------------
+    void updateDisplay();
+    void drawTime(const QString &text);
+    void drawDate(const QString &text);
+    void drawClocks();
+    // Shows text on the info line, shortened with "..." to fit; "" clears it.
+    void drawInfo(const QString &text);
+    // What the info line shows now; the status canvases paint from these.
+    QString infoText() const { return m_infoText; }
+    QString timeText() const { return m_timeText; }
+    QString dateText() const { return m_dateText; }
+    // The statistics and style of the selection on the info line.
+    void updateStats();
+
+    // ---- Save, Save As and close ---------------------------------------
+    void doSaveAs();
+    bool doFileClose();
+    void doFileSave(const std::optional<FolderItem> &file);
+    void saveTheFile(const FolderItem &file);
+
+    // ---- One-level undo ------------------------------------------------
+    void doUndo();
+    void saveUndo();
+
+    // ---- Columns, toolbar ---------------------------------------------
+    void adjustColumns(int column);
+    void changeCollapsedState();
+    void updateToolbar();
+    void updateToolbar(int height);
+    int toolbarCanvasView() const;
+    void toolbarCanvasHide(bool hidden);
+    void toolbarCanvasChangeView(int view);
+
+    // ---- View windows --------------------------------------------------
+    void renameWindow(int n, const QString &newName);
+    void checkWindows();
+    bool closeViewWindows(const QString &prefix);
+    void doOpenViewWindow(int n);
+    // The view windows of this document, by owner rather than by title.
+    QList<Window *> viewWindows() const;
+
+    // ---- Timers, autosave and backup -----------------------------------
+    void resetSaveTimer();
+    void resetAutobackTimer();
+    void doAutoBackup();
+    void suspendTimers(bool suspend);
+
+    // ---- Sections (sections/docWindow_sections*.cpp) --------------------
+    // Stores wpText into the shown section and shows the selected one.
+    void topicsList_Change();
+    // Appends a section with its row; its number.
+    int appendSection(const std::shared_ptr<TextClass> &section);
+    // Puts the text area's text, styles, selection and scroll position into
+    // the shown section's record.
+    void storeShownSection();
+    // Binds the section commands of the menus to this window.
+    void addSectionMenuHandlers();
+    // Enables the section commands of the menus; part of onEnableMenuItems.
+    void sectionMenuEnabling();
+
+    // The section store: theText and topicsList move together.
+    // The new section's number, 0 (and nothing changed) for an empty name.
+    int addTopic(const QString &name);
+    // Throws RuntimeException when no row is selected.
+    void delTopic();
+    void swap(int a, int b);
+    // The first section of that name (case ignored); 1 when there is none.
+    int returnSectionNumber(const QString &name) const;
+    // name, or name + " " + the smallest number that no section bears.
+    QString returnValidName(const QString &name) const;
+    // 1 to ListCount for a height in the list; 0 for an empty list.
+    int returnRow(int x, int y) const;
+
+    // The section list's handlers.
+    void topicsList_Open();
+    bool topicsList_KeyDown(const QString &key);
+    bool topicsList_MouseDown(int x, int y);
+    void topicsList_MouseUp(int x, int y);
+    void topicsList_DoubleClick();
+    void topicsList_MouseEnter();
+    void topicsList_MouseMove(int x, int y);
+    void topicsList_MouseExit();
+
+    // The section commands; each reaches the user only through its dialogs.
+    void menuAddSection();
+    void doRenameSection();
+    void doRenameSection2(int sectionNumber, const QString &newName);
+    void menuDuplicateSection();
+    void menuMergeSections();
+    void menuRearrangeSections();
+    void menuRearrangeSections2(const QString &selectName);
+    void menuDeleteSection(bool withoutAsking);
+    // The name request for a new section: the confirmed name, "" when cancelled.
+    QString askSectionName(const QString &proposal);
+
+    // The six section buttons: 0 new, 1 rename, 2 duplicate, 3 merge,
+    // 4 rearrange, 5 delete.
+    void updateSectionIcons(bool force);
+    void sectionIconDisable(int index, bool disable, bool force);
+    bool sectionIconDisabled(int index) const;
+    void sectionCanvas_Open(int index);
+    bool sectionCanvas_MouseDown(int index, int x, int y);
+    void sectionCanvas_MouseDrag(int index, int x, int y);
+    void sectionCanvas_MouseUp(int index, int x, int y);
+    void sectionCanvas_MouseEnter(int index);
+    void sectionCanvas_MouseExit(int index);
+    void sectionCanvas_Paint(int index, class Graphics &g);
+
+    // Range choice and combining into hiddenEdit4 by exportKind.
+    void loadSelectionRange();
+    void combineSections();
+    StyleRun createSectionDividerStyleRun(const QString &text) const;
+
+    // Sections made with a content.
+    void addDroppedSection(const QString &name, const QString &text, const std::shared_ptr<StyledText> &styled);
+    void addDroppedText();
+    void addDroppedClipping(const QString &text, const std::shared_ptr<StyledText> &styled);
+
+    // ---- Text tools the toolbar and menus reach ------------------------
+    // 0 plain and black, 1 bold, 2 italic, 3 underline; marks the document
+    // changed and refreshes the display.
+    void doStyleButton(int index);
+    void updateFontMenu(const QString &fontName);
+
+    // ---- Menu handlers of this window ----------------------------------
+    void AddMenuHandlers();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _FileClose_Action();
+    bool _EditUndo_Action();
+    bool _EditShowButtonbar_Action();
+    bool _ToolbarIconText_Action();
+    bool _ToolbarIconOnly_Action();
+    bool _ToolbarTextOnly_Action();
+    bool _FileMakeBackup_Action();
+    bool _UtilitiesOpenViewWindow_Action();
+    bool _StyleBold_Action();
+    bool _StyleItalic_Action();
+    bool _StyleUnderline_Action();
+    bool _StylePlain_Action();
+    bool _ColorItem_Action(int index);
+
+    // ---- Control event handlers ---------------------------------------
+    void ToolbarCanvas_ToolbarHidden(bool hidden, int height);
+    void ToolbarCanvas_ViewChanged(int height);
+
+    void wpText_Open();
+    void wpText_TextChange();
+    void wpText_SelChange();
+    void wpText_BeforeUserEdit();
+
+    void moveBar_Open();
+    void moveBar_MouseEnter();
+    void moveBar_MouseExit();
+    bool moveBar_MouseDown(int x, int y);
+    void moveBar_MouseDrag(int x, int y);
+    void moveBar_MouseUp(int x, int y);
+    // Where the drag guides stand now; none while no drag shows them.
+    std::optional<int> dragGuideColumn() const { return m_guideColumn; }
+
+    void saveButton_Action();
+    void openButton_Action();
+    void Button_Action(int index);
+    void colorButton_Change(const QString &text, int position);
+    void colorButton_MouseEnter();
+    void bookmarkButton_MouseEnter();
+    void glossaryButton_MouseEnter();
+
+    bool timeDisplay_MouseDown(int x, int y);
+    bool dateDisplay_MouseDown(int x, int y);
+    void infoDisplay_MouseEnter();
+    bool infoDisplay_MouseDown(int x, int y);
+
+    void clockTimer_Action();
+    void autosaveTimer_Action();
+    void AutoBackTimer_Action();
+    void statsTimer_Action();
+
+    // Inserts the date or time of a kind at the selection, with undo:
+    // 0 abbreviated date, 1 long date, 2 short date, 3 long time, 4 short time.
+    void insertDateOrTime(int kind);
+
+private:
+    void Layout();
+    void CreateControls();
+    void bindTextArea();
+    // Width and height of the window's content, which the layout rules call
+    // the window's own.
+    int windowWidth() const { return contentWidth(); }
+    int windowHeight() const { return contentHeight(); }
+
+    bool theTextHasChanged = false;
+    // Inside the text area's change handling: the counts wait for the
+    // statistics timer, so a key never rescans the section.
+    bool m_typing = false;
+
+    // Sections (sections/docWindow_sections*.cpp).
+    void createSectionButtons();
+    // A section is being put into the text area: that is no edit.
+    bool m_showingSection = false;
+    void bindSectionList();
+    // The empty text area takes the default style, as a new section's first
+    // typing should; showing an empty section thereby marks the document.
+    void applyDefaultStyleToTextArea();
+    std::array<bool, 6> m_sectionIconDisabled{};
+    std::array<bool, 6> m_sectionIconPreviouslyDisabled{};
+    // The records of the last range choice, with the range text they stand
+    // for, so that sections of one name stay told apart.
+    QList<std::shared_ptr<TextClass>> m_rangeChoice;
+    QString m_rangeChoiceText;
+    // The sections gSectionRange names, in its order; a name that names no
+    // further section ends the list (the first falls back to section 1).
+    QList<std::shared_ptr<TextClass>> chosenSections() const;
+    // The section number of a record; 0 when it is no longer in the document.
+    int sectionNumberOf(const std::shared_ptr<TextClass> &section) const;
+    // The section shown before the rearrange dialog opened, selected again
+    // afterwards even when another section bears its name.
+    std::shared_ptr<TextClass> m_shownBeforeRearrange;
+
+    // Toolbar (docWindow_toolbar.cpp).
+    void createToolbar();
+
+    // Splitter and columns (docWindow_columns.cpp).
+    void createSplitter();
+    std::optional<int> m_guideColumn;
+    // The two drag guides, shown over the other controls at a column, or
+    // hidden when placed at none.
+    std::array<std::unique_ptr<QFrame>, 2> m_guides;
+    void placeDragGuides(std::optional<int> column);
+
+    // Status line (docWindow_status.cpp).
+    void createStatusLine();
+    QString m_infoText;
+    QString m_timeText;
+    QString m_dateText;
+    // The info line's text before it was fitted, and the width it was fitted to.
+    QString m_infoWanted;
+    int m_infoFittedWidth = -1;
+
+    // Timers and backup (docWindow_timers.cpp).
+    void createTimers();
+
+    // Save and close (docWindow_save.cpp).
+    // saveTheFile, then the modified mark off unless the save failed or an
+    // edit came in meanwhile; false when the save failed.
+    bool saveAndClearMark(const FolderItem &file);
+
+    // Undo (docWindow_undo.cpp).
+    // Whether Undo would change the text area: a snapshot with text, or an
+    // empty snapshot of a section typed into since.
+    bool undoOffered() const;
+
+    // View windows (docWindow_views.cpp).
+    // Gives this document's view windows its present title.
+    void retitleViewWindows();
+};

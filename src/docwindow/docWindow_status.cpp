@@ -1,0 +1,233 @@
+#include "docwindow/docWindow.h"
+
+#include "app/App.h"
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_dates.h"
+#include "platform/Application.h"
+#include "platform/Canvas.h"
+#include "platform/Date.h"
+#include "platform/EditField.h"
+#include "platform/Graphics.h"
+#include "platform/Keyboard.h"
+#include "platform/Listbox.h"
+#include "platform/textFunctions.h"
+#include "platform/Timer.h"
+#include "spelling/EFSpellingClass.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+constexpr int kBaseline = 10;
+constexpr int kSecondsClockPeriod = 1000;
+constexpr int kMinutesClockPeriod = 60000;
+// The first shortening drops this many characters and appends the ellipsis,
+// which the later steps replace: two characters go with each of them.
+constexpr int kFirstCut = 5;
+
+QString statusFontName()
+{
+    return QStringLiteral("SmallSystem");
+}
+
+void useStatusFont(Graphics &g)
+{
+    g.setTextFont(statusFontName());
+    g.setTextSize(0);
+}
+
+// The info line's text as it fits into width pixels. A display too narrow
+// for the ellipsis itself shows nothing rather than cutting for ever.
+QString fitToWidth(const QString &text, int width)
+{
+    const QFontMetrics metrics(drawingFont(statusFontName(), 0));
+    const QString ellipsis = QStringLiteral("...");
+    QString shown = text;
+    while (width < metrics.horizontalAdvance(shown)) {
+        qsizetype keep = shown.size() - kFirstCut;
+        if (keep <= 0)
+            return width < metrics.horizontalAdvance(ellipsis) ? QString() : ellipsis;
+        // Never half a character outside the basic plane.
+        if (shown.at(keep - 1).isHighSurrogate())
+            --keep;
+        shown = shown.left(keep) + ellipsis;
+    }
+    return shown;
+}
+
+// The kind code in field n (from 1) of the date formats; a missing or
+// non-numeric field reads as 0.
+int dateFormatField(int n)
+{
+    return valInteger(NthField(gDefaultDateFormats, QStringLiteral(","), n));
+}
+
+// Where the desktop takes Alt-click for moving windows, Ctrl+Shift-click
+// stands in for it.
+bool optionClick()
+{
+    return Keyboard::OptionKey() || (Keyboard::CommandKey() && Keyboard::ShiftKey());
+}
+
+} // namespace
+
+void docWindow::createStatusLine()
+{
+    QWidget *content = contentWidget();
+
+    // The clock and the date: each paints what drawClocks last gave it.
+    const auto makeClock = [this, content](int left, int width, const QString &hint,
+                                           bool (docWindow::*mouseDown)(int, int),
+                                           QString docWindow::*shown) {
+        auto display = std::make_unique<Canvas>(content);
+        display->setBounds(left, 424, width, 16);
+        setControlLocks(display->widget(), false, false, true, true);
+        display->onMouseExit = [this] { drawInfo(QString()); };
+        display->onMouseEnter = [this, hint] { drawInfo(hint); };
+        display->onMouseDown = [this, mouseDown](int x, int y) { return (this->*mouseDown)(x, y); };
+        display->onPaint = [this, shown](Graphics &g) {
+            drawClocks();
+            useStatusFont(g);
+            g.DrawString(this->*shown, 0, kBaseline);
+        };
+        return display;
+    };
+    timeDisplay = makeClock(
+        547, 65,
+        QStringLiteral("Click to insert the time. Option-click insert the time in your secondary format."),
+        &docWindow::timeDisplay_MouseDown, &docWindow::m_timeText);
+    dateDisplay = makeClock(
+        468, 75,
+        QStringLiteral("Click to insert the date. Option-click insert the date in your secondary format."),
+        &docWindow::dateDisplay_MouseDown, &docWindow::m_dateText);
+
+    infoDisplay = std::make_unique<Canvas>(content);
+    infoDisplay->setBounds(3, 424, 450, 16);
+    setControlLocks(infoDisplay->widget(), true, false, true, true);
+    infoDisplay->onMouseDown = [this](int x, int y) { return infoDisplay_MouseDown(x, y); };
+    infoDisplay->onMouseEnter = [this] { infoDisplay_MouseEnter(); };
+    // A resized line fits its last text again, so growing the window brings
+    // back what was cut.
+    infoDisplay->onPaint = [this](Graphics &g) {
+        if (infoDisplay->Width() != m_infoFittedWidth) {
+            m_infoFittedWidth = infoDisplay->Width();
+            m_infoText = fitToWidth(m_infoWanted, m_infoFittedWidth);
+        }
+        useStatusFont(g);
+        g.setForeColor(RGB(0, 0, 0));
+        g.DrawString(m_infoText, 0, kBaseline);
+    };
+}
+
+void docWindow::wpText_Open()
+{
+    const Date now;
+    theDate = now.ShortDate();
+    drawDate(theDate);
+    drawTime(now.LongTime());
+    clockTimer->setMode(Timer::ModeMultiple);
+    clockTimer->setPeriod(kSecondsClockPeriod);
+    typingTime = Application::Ticks();
+}
+
+void docWindow::drawTime(const QString &text)
+{
+    if (text == m_timeText)
+        return;
+    m_timeText = text;
+    timeDisplay->Invalidate();
+}
+
+void docWindow::drawDate(const QString &text)
+{
+    if (text == m_dateText)
+        return;
+    m_dateText = text;
+    dateDisplay->Invalidate();
+}
+
+void docWindow::drawClocks()
+{
+    if (!gDateClockOn) {
+        drawDate(QString());
+        drawTime(QString());
+        return;
+    }
+    const Date now;
+    if (gSecondsClock) {
+        drawTime(now.LongTime());
+        if (clockTimer)
+            clockTimer->setPeriod(kSecondsClockPeriod);
+    } else {
+        drawTime(now.ShortTime());
+        if (clockTimer)
+            clockTimer->setPeriod(kMinutesClockPeriod);
+    }
+    const QString today = now.ShortDate();
+    if (theDate != today)
+        theDate = today;
+    drawDate(theDate);
+}
+
+void docWindow::drawInfo(const QString &text)
+{
+    // In the background the line stays blank: another program is in front.
+    m_infoWanted = isActive ? text : QString();
+    m_infoFittedWidth = infoDisplay->Width();
+    m_infoText = fitToWidth(m_infoWanted, m_infoFittedWidth);
+    // Now rather than later: messages such as the backup's come just before
+    // work that keeps events waiting.
+    infoDisplay->Refresh();
+}
+
+bool docWindow::timeDisplay_MouseDown(int x, int y)
+{
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+    insertDateOrTime(dateFormatField(optionClick() ? 4 : 3));
+    return false;
+}
+
+bool docWindow::dateDisplay_MouseDown(int x, int y)
+{
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+    insertDateOrTime(dateFormatField(optionClick() ? 2 : 1));
+    return false;
+}
+
+void docWindow::infoDisplay_MouseEnter()
+{
+    OkayToDrawInfo = true;
+    updateStats();
+}
+
+bool docWindow::infoDisplay_MouseDown(int x, int y)
+{
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+    if (optionClick()) {
+        if (QuovelleApp *app = theApp())
+            app->showHelp(false);
+        return true;
+    }
+    OkayToDrawInfo = true;
+    updateStats();
+    return false;
+}
+
+void docWindow::insertDateOrTime(int kind)
+{
+    // Text typed with no section shown would belong to none.
+    if (topicsList->ListIndex() < 0)
+        return;
+    if (kind >= 5 && kind <= 8) {
+        // TODO(subsystem 12): the date and time glossary entries.
+        return;
+    }
+    // A kind that inserts nothing keeps the undo step of the last real change.
+    if (kind < 0 || kind > 4)
+        return;
+    saveUndo();
+    wpText->setSelText(returnDateOrTime(kind));
+}

@@ -1,0 +1,199 @@
+#include "docwindow/docWindow.h"
+
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_dates.h"
+#include "core/progressWindow.h"
+#include "core/styledTextModule.h"
+#include "platform/Listbox.h"
+#include "sections/RangeDialog.h"
+#include "sections/sectionStyles.h"
+#include "text/myEditClass.h"
+
+#include <optional>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+const QString kTab = QString(QChar(9));
+// Above this many sections the combining shows its progress.
+constexpr int kQuietCombineLimit = 25;
+constexpr int kProgressStep = 5;
+
+int countFields(const QString &range)
+{
+    return range.isEmpty() ? 0 : int(range.count(kTab)) + 1;
+}
+
+} // namespace
+
+QList<std::shared_ptr<TextClass>> docWindow::chosenSections() const
+{
+    QList<std::shared_ptr<TextClass>> chosen;
+    if (theText.size() < 2 || gSectionRange.isEmpty())
+        return chosen;
+    // The records the range dialog was answered with, while they still
+    // stand for this range and are all still in the document.
+    if (!m_rangeChoice.isEmpty() && m_rangeChoiceText == gSectionRange) {
+        bool present = true;
+        for (const auto &section : m_rangeChoice)
+            present = present && sectionNumberOf(section) > 0;
+        if (present)
+            return m_rangeChoice;
+    }
+    // Otherwise each name takes the first section of that name not taken
+    // yet, so a name given twice stands for two sections.
+    QHash<QString, QList<int>> byName;
+    for (int i = theText.size() - 1; i >= 1; --i) {
+        if (theText.at(i))
+            byName[theText.at(i)->name.toCaseFolded()].append(i);
+    }
+    QString rest = gSectionRange;
+    bool first = true;
+    while (!rest.isEmpty() || first) {
+        const QString name = nthFieldFast(rest, kTab);
+        QList<int> &numbers = byName[name.toCaseFolded()];
+        if (numbers.isEmpty()) {
+            // The first name always stands for a section; a later one that
+            // names none ends the range.
+            if (first)
+                chosen.append(theText.at(1));
+            else
+                break;
+        } else {
+            chosen.append(theText.at(numbers.takeLast()));
+        }
+        first = false;
+    }
+    return chosen;
+}
+
+StyleRun docWindow::createSectionDividerStyleRun(const QString &text) const
+{
+    StyleRun run;
+    run.setText(text);
+    if (gDefaultDividerStyle.compare(QStringLiteral("<None>"), Qt::CaseInsensitive) == 0)
+        return run;
+    int index = gDefaultDividerStyle.isEmpty() ? 0 : sectionStyleIndex(theStylesheet, gDefaultDividerStyle);
+    if (index < 1)
+        index = sectionStyleIndex(theStylesheet, defaultStyle);
+    const std::shared_ptr<styleClass> style = sectionStyleAt(theStylesheet, index);
+    if (!style) {
+        // No style to take: a plain run in the default font.
+        run.setFont(gDefaultFont);
+        run.setSize(gDefaultSize);
+        return run;
+    }
+    run.setBold(style->bold);
+    run.setItalic(style->italic);
+    run.setUnderline(style->underline);
+    run.setSize(style->textSize);
+    run.setFont(style->textFont);
+    run.setTextColor(style->textColor);
+    return run;
+}
+
+void docWindow::combineSections()
+{
+    const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
+    auto result = std::make_shared<StyledText>();
+    if (chosen.isEmpty()) {
+        assignStyledText(hiddenEdit4.get(), result);
+        return;
+    }
+    const QString endOfLine(QChar(13));
+    const QString sectionMark(QChar(0));
+    const bool combine = exportKind == QStringLiteral("COMBINE");
+    const bool print = exportKind == QStringLiteral("PRINT");
+    const int count = countFields(gSectionRange);
+
+    // The progress window lets events run: the timers wait meanwhile.
+    std::optional<ProgressScope> progress;
+    if (count > kQuietCombineLimit) {
+        suspendTimers(true);
+        progress.emplace(QStringLiteral("Combining Sections..."), QString(), count);
+    }
+
+    const TextClass &first = *chosen.first();
+    QString leading;
+    if (print)
+        leading = sectionMark;
+    else if (!combine)
+        leading = returnSectionDivider(first.name);
+    if (progress)
+        progress->update(first.name, 1);
+    appendStyledText(result, first.sText ? first.sText : std::make_shared<StyledText>(),
+                     createSectionDividerStyleRun(leading));
+
+    for (qsizetype i = 1; i < chosen.size(); ++i) {
+        const TextClass &section = *chosen.at(i);
+        if (progress && (i + 1) % kProgressStep == 0)
+            progress->update(section.name + QStringLiteral("..."), kProgressStep);
+        // An empty section leaves no trace, not even its separator.
+        if (section.text.isEmpty())
+            continue;
+        QString separator;
+        if (combine)
+            separator = endOfLine;
+        else if (print)
+            separator = endOfLine + sectionMark + (gNewPageForSection ? QStringLiteral("<N>") : QString());
+        else
+            separator = returnSectionDivider(section.name);
+        appendStyledText(result, section.sText ? section.sText : std::make_shared<StyledText>(),
+                         createSectionDividerStyleRun(separator));
+    }
+
+    if (progress) {
+        progress->update(QStringLiteral("Merging Sections..."), 0);
+        progressWindow()->resetMax(0);
+    }
+    assignStyledText(hiddenEdit4.get(), result);
+    if (progress) {
+        progress->stop();
+        suspendTimers(false);
+    }
+}
+
+void docWindow::loadSelectionRange()
+{
+    gDialogReturn = false;
+    // A document's range can never name more sections than this.
+    constexpr int kMostNamesRead = 10000;
+    QSet<QString> ticked;
+    QString rest = theSectionRange;
+    for (int read = 0; !rest.isEmpty() && read <= kMostNamesRead; ++read)
+        ticked.insert(nthFieldFast(rest, kTab).toCaseFolded());
+
+    RangeDialog *dialog = RangeDialog::instance();
+    dialog->originalList = Dictionary();
+    QList<std::shared_ptr<TextClass>> rows;
+    rows.reserve(theText.size());
+    for (int i = 1; i < theText.size(); ++i) {
+        const std::shared_ptr<TextClass> &section = theText.at(i);
+        const QString name = section ? section->name : QString();
+        const bool on = ticked.contains(name.toCaseFolded());
+        dialog->originalList.setValue(name, on);
+        dialog->ListBox1().AddRow(on ? QStringLiteral("\u221A") : QStringLiteral(" "));
+        dialog->ListBox1().setCell(dialog->ListBox1().LastIndex(), 1, name);
+        rows.append(section);
+    }
+    const QPointer<RangeDialog> shown(dialog);
+    dialog->ShowModal();
+
+    m_rangeChoice.clear();
+    m_rangeChoiceText.clear();
+    if (gDialogReturn) {
+        gSectionRange.clear();
+        return;
+    }
+    theSectionRange = gSectionRange;
+    // The ticked rows are the sections themselves, namesakes told apart.
+    if (shown) {
+        for (const int row : shown->chosenRows()) {
+            if (row >= 0 && row < rows.size())
+                m_rangeChoice.append(rows.at(row));
+        }
+        m_rangeChoiceText = gSectionRange;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/EditField.h"
+
+class docWindow;
+
+// The document window's text area. Cut, Paste and Clear reach it first
+// while it has the focus: each keeps the state before the edit for undo and
+// marks the document changed, then lets the field itself do the edit.
+class EFSpellingClass : public EditField
+{
+public:
+    explicit EFSpellingClass(QWidget *parent) : EditField(parent) {}
+
+    // The window whose text area this is; set when the window opens.
+    docWindow *w = nullptr;
+    int oldSelSize = 0;
+    // The text changed since the statistics were last counted.
+    bool changed = false;
+
+    bool _EditCut_Action();
+    bool _EditCopy_Action();
+    bool _EditPaste_Action();
+    bool _EditClear_Action();
+
+private:
+    bool beforeEdit();
+};

@@ -1,0 +1,214 @@
+#include "storage/containerModule.h"
+
+#include "core/GlobalsModule.h"
+#include "core/TextClass.h"
+#include "core/infoClass.h"
+#include "core/styleClass.h"
+#include "docwindow/docWindow.h"
+#include "platform/BinaryStream.h"
+#include "platform/MsgBox.h"
+#include "platform/RuntimeException.h"
+#include "platform/TemporaryFolder.h"
+#include "platform/VirtualVolume.h"
+#include "platform/saveFileAtomically.h"
+#include "storage/documentDefaults.h"
+#include "storage/fileModule.h"
+#include "storage/qvFileFormatQVLight_1p0.h"
+#include "storage/qvFileFormatVV_1p0.h"
+#include "storage/qvFileFormatVV_1p1.h"
+
+#include <QSet>
+
+namespace {
+
+// The container and the notes of one operation go when it ends, on every path.
+class ContainerScope
+{
+public:
+    explicit ContainerScope(std::shared_ptr<VirtualVolume> volume)
+    {
+        containerModule = containerModuleState();
+        containerModule.theVV = std::move(volume);
+    }
+    ~ContainerScope() { containerModule = containerModuleState(); }
+    ContainerScope(const ContainerScope &) = delete;
+    ContainerScope &operator=(const ContainerScope &) = delete;
+};
+
+QString unopenable(const FolderItem &f)
+{
+    return QStringLiteral("Error: Couldn't open VV file. (") + QString::number(f.LastErrorCode()) +
+           QStringLiteral(")");
+}
+
+// The statistics of every section start from an information record.
+void giveSectionsInfo(docWindow &w)
+{
+    for (qsizetype i = 1; i < w.theText.size(); ++i) {
+        if (w.theText.at(i) && !w.theText.at(i)->info)
+            w.theText.at(i)->info = std::make_shared<infoClass>();
+    }
+}
+
+QString missingWarning(const QStringList &entries)
+{
+    if (entries.isEmpty())
+        return {};
+    return QStringLiteral("Some settings of this document could not be read and have their usual values "
+                          "instead: ") +
+           entries.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+} // namespace
+
+QString loadContainerDocument(docWindow *w, const FolderItem &f, bool asNew, QString *warning)
+{
+    if (warning)
+        warning->clear();
+    if (!w)
+        return QStringLiteral("Error: No docWindow.");
+    fileModule.theDoc = w;
+    fileModule.newFile = asNew;
+    fileModule.theErrorMsg.clear();
+    fileModule.sectionFileNames.clear();
+    // Each load chooses its own row: nothing of an earlier load carries over.
+    fileModule.defaultListIndex = 0;
+
+    const std::shared_ptr<VirtualVolume> volume = f.OpenAsVirtualVolume();
+    if (!volume) {
+        Beep();
+        w->Close();
+        return unopenable(f);
+    }
+    ContainerScope scope(volume);
+    readVersionVV();
+    std::unique_ptr<qvFileFormatInterface> format;
+    qvFileFormatVV_1p0 *version10 = nullptr;
+    if (fileModule.version == QLatin1String("1.0")) {
+        auto reader = std::make_unique<qvFileFormatVV_1p0>();
+        version10 = reader.get();
+        format = std::move(reader);
+    } else if (fileModule.version == QLatin1String("1.1")) {
+        format = std::make_unique<qvFileFormatVV_1p1>();
+    } else {
+        Beep();
+        w->Close();
+        return QStringLiteral("Error: Unknown Quovelle VV file version.");
+    }
+    // The version entry was read; what else is missing is told apart.
+    containerModule.missingEntries.clear();
+
+    const qvFileFormatInterface::NodeList none;
+    try {
+        prog(QStringLiteral("Loading document settings"));
+        format->readBackgroundColor();
+        format->readHTMLPrefs();
+        format->readSectionRange(none);
+        format->readToolbar();
+        format->readWindowInfo();
+        checkProgress();
+        format->readPrintingPrefs(none);
+        // The print settings a 1.0 document stores are its own, not those of
+        // whatever window it was loaded into.
+        if (version10)
+            version10->readPrintingPrefs();
+        format->readHeaderFooter(none);
+        checkProgress();
+        format->readStyleSheets(none);
+        prog(QStringLiteral("Loading Sections"));
+        format->readSections(none);
+        checkProgress();
+    } catch (const RuntimeException &e) {
+        return e.Message();
+    }
+
+    addSectionWhenNone(*w);
+    completeLoadedDocument(*w, false);
+    giveSectionsInfo(*w);
+    if (warning)
+        *warning = missingWarning(containerModule.missingEntries);
+    return {};
+}
+
+QString importContainerStylesheets(docWindow *w, const FolderItem &f)
+{
+    if (!w)
+        return QStringLiteral("Error: No docWindow.");
+    const std::shared_ptr<VirtualVolume> volume = f.OpenAsVirtualVolume();
+    if (!volume)
+        return unopenable(f);
+    ContainerScope scope(volume);
+    const FolderItem folder = containerRoot().Child(QStringLiteral("stylefolder"));
+    const int count = folder.Directory() ? folder.Count() : 0;
+    if (count == 0)
+        return QStringLiteral("Sorry, there are no styles defined in this document.");
+
+    // The styles are read aside: a damaged entry leaves the window as it was.
+    QSet<QString> taken;
+    for (qsizetype i = 1; i < w->theStylesheet.size(); ++i) {
+        if (w->theStylesheet.at(i))
+            taken.insert(w->theStylesheet.at(i)->name.toCaseFolded());
+    }
+    QList<std::shared_ptr<styleClass>> added;
+    for (int i = 1; i <= count; ++i) {
+        const std::optional<FolderItem> item = folder.Item(i);
+        std::unique_ptr<BinaryStream> in = item ? item->OpenAsBinaryFile(false) : nullptr;
+        auto style = std::make_shared<styleClass>();
+        const QString fault = in ? decodeStyleEntry(in->Read(in->Length()), *style) : QStringLiteral("cannot be opened");
+        if (!fault.isEmpty())
+            return QStringLiteral("Sorry, the styles of this document are damaged: its style entry %1 %2.")
+                .arg(i)
+                .arg(fault);
+        QString name = style->name;
+        for (int clash = 1; taken.contains(name.toCaseFolded()); ++clash)
+            name = style->name + QLatin1Char(' ') + QString::number(clash);
+        taken.insert(name.toCaseFolded());
+        style->name = name;
+        added.append(style);
+    }
+    if (w->theStylesheet.isEmpty())
+        w->theStylesheet.append(nullptr);
+    w->theStylesheet.append(added);
+    return {};
+}
+
+QString saveContainerDocument(docWindow *w, const FolderItem &f, bool wide)
+{
+    if (!w)
+        return QStringLiteral("Error: No docWindow.");
+    // The document is made aside and takes the file's place whole, so a
+    // failure keeps the file as it was.
+    const TemporaryFolder work;
+    QString error;
+    std::shared_ptr<VirtualVolume> volume =
+        work.IsValid() ? VirtualVolume::create(work.Folder().Child(QStringLiteral("document.qv")).NativePath(), &error)
+                       : nullptr;
+    if (!volume)
+        return QStringLiteral("Error: Couldn't create the document. ") + error;
+    fileModule.theDoc = w;
+    ContainerScope scope(volume);
+    try {
+        if (w->oldCategory != 0)
+            w->storeShownSection();
+        if (wide) {
+            qvFileFormatVV_1p1 writer;
+            writer.saveVersion();
+            writer.saveSections();
+        } else {
+            qvFileFormatVV_1p0 writer;
+            writer.saveVersion();
+            writer.saveWindowInfo();
+            writer.saveBackgroundColor();
+            writer.saveHTMLPrefs();
+            writer.saveToolbar();
+            writer.saveSectionRange();
+            writer.saveHeaderFooter();
+            writer.savePrintingPrefs();
+            writer.saveStylesheets();
+            writer.saveSections();
+        }
+    } catch (const RuntimeException &e) {
+        return e.Message();
+    }
+    return saveFileAtomically(f.NativePath(), volume->toBytes());
+}

@@ -1,0 +1,503 @@
+#include "storage/fileModule.h"
+
+#include "core/GlobalsModule.h"
+#include "core/progressWindow.h"
+#include "docwindow/docWindow.h"
+#include "platform/Application.h"
+#include "platform/EditField.h"
+#include "platform/MsgBox.h"
+#include "platform/RuntimeException.h"
+#include "platform/saveFileAtomically.h"
+#include "platform/textFunctions.h"
+#include "spelling/EFSpellingClass.h"
+#include "storage/documentDefaults.h"
+#include "storage/qvFileFormatQVLight_1p0.h"
+#include "storage/qvFileFormatXML_1p3.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+fileModuleState fileModule;
+
+namespace {
+
+constexpr qint64 kProgressThreshold = 300000;
+constexpr int kProgressMaximum = 10;
+// An autosave shows its progress only after two seconds, so a short one
+// never puts a window in front of the user's typing.
+constexpr qint64 kLateProgressTicks = 120;
+
+QHash<const docWindow *, quint64> gEditCounts;
+// The window whose load, save or import runs now; nil when none does.
+QPointer<docWindow> gBusyWindow;
+bool gBusy = false;
+
+QString quoted(const QString &name)
+{
+    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
+}
+
+// Holds the driver for one operation: turns a second one away, counts the
+// edits made while it runs, and closes the progress display on every way out.
+class Operation
+{
+public:
+    explicit Operation(docWindow *w) : m_entered(!gBusy)
+    {
+        if (!m_entered)
+            return;
+        gBusy = true;
+        gBusyWindow = w;
+        fileModule.progAmount = 0;
+        fileModule.doTheProgress = false;
+        fileModule.theErrorMsg.clear();
+        fileModule.timeStatus = Application::Ticks();
+        // Typing reaches the document through the text area, so every change
+        // there counts as an edit even where the window does not say so.
+        if (w && w->wpText) {
+            m_field = w->wpText.get();
+            m_previous = m_field->onTextChange;
+            QPointer<docWindow> watched = w;
+            m_field->onTextChange = [watched, previous = m_previous] {
+                if (watched)
+                    noteDocumentEdit(watched.data());
+                if (previous)
+                    previous();
+            };
+            m_window = w;
+        }
+    }
+    ~Operation()
+    {
+        if (!m_entered)
+            return;
+        if (m_window && m_field)
+            m_field->onTextChange = m_previous;
+        if (fileModule.doTheProgress) {
+            if (class progressWindow *window = progressWindow::current(); window && window->inited)
+                window->stopProgress();
+        }
+        fileModule.doTheProgress = false;
+        fileModule.autoSave = false;
+        fileModule.sectionsBeside.reset();
+        gBusyWindow.clear();
+        gBusy = false;
+    }
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+
+    bool entered() const { return m_entered; }
+
+private:
+    bool m_entered;
+    QPointer<docWindow> m_window;
+    EditField *m_field = nullptr;
+    std::function<void()> m_previous;
+};
+
+const QString kBusyMessage = QStringLiteral("Error: Another document is being loaded or saved.");
+
+// Room for the sections' text: Base64 makes four bytes of three, and each
+// section and run brings its markup.
+constexpr double kBase64Growth = 1.4;
+constexpr qint64 kBytesPerRun = 80;
+constexpr qint64 kBytesPerSection = 200;
+
+// The file text: the tree serialised and prepared, with the sections that
+// were written beside it in the place of their empty element.
+QByteArray preparedFileText()
+{
+    QByteArray tree = stripBadXMLChars(fileModule.xmlDoc.ToString().toUtf8());
+    const QList<XmlNode> data = findNode(QStringLiteral("SectionData"), true);
+    if (!fileModule.sectionsBeside || fileModule.sectionsBeside->isEmpty() || data.isEmpty())
+        return prettyXML(tree);
+    const XmlNode element = data.first();
+    const QByteArray empty = element.ToString().toUtf8();
+    const qsizetype at = element.ChildCount() == 0 ? tree.indexOf(empty) : -1;
+    if (at < 0)
+        throw XmlException(QStringLiteral("The sections have no place in the document."), 0, element.Name());
+    const QByteArray open = "<" + element.Name().toUtf8() + ">";
+    const QByteArray close = "</" + element.Name().toUtf8() + ">";
+    // No marker of the preparation spans the seams, so preparing the pieces
+    // gives the text that preparing the whole would.
+    const QByteArray head = prettyXML(tree.left(at) + open);
+    const QByteArray tail = prettyXML(close + tree.mid(at + empty.size()));
+    tree.clear();
+    QByteArray text;
+    text.reserve(head.size() + fileModule.sectionsBeside->size() + tail.size());
+    text.append(head);
+    text.append(*fileModule.sectionsBeside);
+    fileModule.sectionsBeside->clear();
+    fileModule.sectionsBeside->squeeze();
+    text.append(tail);
+    return text;
+}
+
+void startProgressWindow(const QString &title, int maximum)
+{
+    progressWindow()->startProgress(title, QString(), maximum);
+}
+
+} // namespace
+
+bool storageBusy(const docWindow *w)
+{
+    if (!gBusy)
+        return false;
+    return w == nullptr || gBusyWindow.data() == w;
+}
+
+void noteDocumentEdit(docWindow *w)
+{
+    if (!w)
+        return;
+    auto found = gEditCounts.find(w);
+    if (found == gEditCounts.end()) {
+        gEditCounts.insert(w, 1);
+        QObject::connect(w, &QObject::destroyed, [w] { gEditCounts.remove(w); });
+        return;
+    }
+    ++found.value();
+}
+
+quint64 documentEditCount(const docWindow *w)
+{
+    return gEditCounts.value(w, 0);
+}
+
+std::optional<FolderItem> returnTempFile(const std::optional<FolderItem> &f)
+{
+    if (!f)
+        return std::nullopt;
+    const std::optional<FolderItem> folder = f->Parent();
+    if (!folder)
+        return std::nullopt;
+    const QString stem = f->Name().left(24) + QLatin1Char(' ');
+    while (true) {
+        const double r = QRandomGenerator::global()->generateDouble();
+        const int number = int(std::lround(r * 9999)) + 1000;
+        FolderItem candidate = folder->Child(stem + QString::number(number));
+        if (!candidate.Exists())
+            return candidate;
+    }
+}
+
+QList<XmlNode> findNode(const QString &name, bool firstOnly)
+{
+    QList<XmlNode> found;
+    const XmlNode root = fileModule.xmlDoc.DocumentElement();
+    if (!root)
+        return found;
+    for (XmlNode child = root.FirstChild(); child; child = child.NextSibling()) {
+        if (child.Type() == XmlNodeType::ELEMENT_NODE &&
+            child.Name().compare(name, Qt::CaseInsensitive) == 0) {
+            found.append(child);
+            if (firstOnly)
+                break;
+        }
+    }
+    return found;
+}
+
+void readVersionXML(const QList<XmlNode> &nodes)
+{
+    fileModule.version.clear();
+    fileModule.platform.clear();
+    fileModule.product.clear();
+    if (nodes.isEmpty() || nodes.first().Name().compare(QLatin1String("Version"), Qt::CaseInsensitive) != 0)
+        return;
+    const XmlNode &element = nodes.first();
+    fileModule.version = element.GetAttribute(QStringLiteral("version"));
+    fileModule.platform = element.GetAttribute(QStringLiteral("platform"));
+    fileModule.product = element.GetAttribute(QStringLiteral("product"));
+}
+
+void prog(const QString &label, int amount)
+{
+    if (fileModule.doTheProgress)
+        progressWindow()->updateProgress(label, amount);
+    fileModule.progAmount += amount;
+}
+
+void prog(const QString &label)
+{
+    checkProgress();
+    if (fileModule.doTheProgress)
+        progressWindow()->updateProgress(label, 0);
+}
+
+void checkProgress()
+{
+    if (!fileModule.doTheProgress && fileModule.autoSave &&
+        Application::Ticks() - fileModule.timeStatus > kLateProgressTicks) {
+        Beep();
+        fileModule.doTheProgress = true;
+    }
+    if (!fileModule.doTheProgress)
+        return;
+    class progressWindow *window = progressWindow::current();
+    if (window && window->inited)
+        return;
+    // The late window starts where the operation already is; what was
+    // reported before it showed is not counted a second time.
+    startProgressWindow(fileModule.saveString, fileModule.theMax > 0 ? fileModule.theMax : kProgressMaximum);
+    progressWindow()->updateProgress(QString(), fileModule.progAmount);
+}
+
+// ---- Saving ---------------------------------------------------------------
+
+QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag)
+{
+    if (!w)
+        return QStringLiteral("Error: No docWindow.");
+    Operation operation(w);
+    if (!operation.entered())
+        return kBusyMessage;
+
+    fileModule.theDoc = w;
+    if (w->saveString.isEmpty())
+        w->saveString = QStringLiteral("Saving ");
+
+    qint64 characters = 0;
+    qint64 runs = 0;
+    for (qsizetype i = 1; i < w->theText.size(); ++i) {
+        if (const auto &section = w->theText.at(i)) {
+            characters += section->text.size();
+            runs += section->sText ? section->sText->StyleRunCount() : 1;
+        }
+    }
+    fileModule.doTheProgress = characters > kProgressThreshold && !fileModule.autoSave;
+
+    const std::optional<FolderItem> backup = returnTempFile(f);
+    fileModule.saveString = QStringLiteral("Saving file ") + quoted(f.Name());
+    if (fileModule.doTheProgress)
+        startProgressWindow(fileModule.saveString, kProgressMaximum);
+
+    prog(QStringLiteral("Saving backup file..."), 1);
+    bool madeBackup = false;
+    if (gSaveCopyFirst && backup && f.Exists()) {
+        if (!f.CopyFileTo(*backup) || f.LastErrorCode() != 0)
+            return QStringLiteral("Error: Couldn't duplicate temp file.");
+        madeBackup = true;
+    }
+
+    prog(QStringLiteral("Saving misc settings"), 1);
+    fileModule.xmlDoc = XmlDocument();
+    XmlNode root = fileModule.xmlDoc.AppendChild(fileModule.xmlDoc.CreateElement(QStringLiteral("root")));
+
+    std::unique_ptr<qvFileFormatInterface> format;
+    if (tag.compare(QLatin1String("QVL1.0"), Qt::CaseInsensitive) == 0)
+        format = std::make_unique<qvFileFormatQVLight_1p0>();
+    else
+        format = std::make_unique<qvFileFormatXML_1p3>();
+
+    // What the user types from here on is not in the tree.
+    const quint64 editsBefore = documentEditCount(w);
+    fileModule.sectionsBeside = QByteArray();
+    fileModule.sectionsBeside->reserve(qsizetype(double(characters) * kBase64Growth) + kBytesPerRun * runs +
+                                       kBytesPerSection * w->theText.size());
+    format->fileWriteSequence(*format, root);
+
+    prog(QStringLiteral("Writing file..."), 1);
+    format->myFileType();
+    const QByteArray bytes = preparedFileText();
+    fileModule.sectionsBeside.reset();
+    const QString failure = saveFileAtomically(f.NativePath(), bytes);
+    if (!failure.isEmpty())
+        return QStringLiteral("Error: Can't create/open XML file.") + EndOfLine() + failure;
+
+    prog(QStringLiteral("Cleaning up..."), 1);
+    if (madeBackup && backup->Exists())
+        backup->Delete();
+
+    docWindow *saved = fileModule.theDoc.data();
+    if (saved) {
+        if (documentEditCount(saved) == editsBefore)
+            saved->textHasChanged(false);
+        saved->resetSaveTimer();
+        saved->updateDisplay();
+        saved->saveString.clear();
+    }
+    return fileModule.theErrorMsg;
+}
+
+// ---- Loading --------------------------------------------------------------
+
+namespace {
+
+enum class Reader { None, Super, XML1p3, Light };
+
+struct ReaderChoice
+{
+    Reader reader = Reader::None;
+    QString message;
+};
+
+ReaderChoice chooseReader()
+{
+    const QString &product = fileModule.product;
+    const QString &version = fileModule.version;
+    if (product.compare(QLatin1String("Quovelle Light"), Qt::CaseInsensitive) == 0) {
+        if (version == QLatin1String("1.0"))
+            return {Reader::Light, {}};
+        return {Reader::None,
+                QStringLiteral("Sorry, this is an unknown version of a Quovelle Light document. I "
+                               "cannot open it.")};
+    }
+    if (product.compare(QLatin1String("Quovelle"), Qt::CaseInsensitive) == 0) {
+        if (version == QLatin1String("1.0") || version == QLatin1String("1.2"))
+            return {Reader::Super, {}};
+        if (version == QLatin1String("1.3"))
+            return {Reader::XML1p3, {}};
+        return {
+            Reader::None,
+            QStringLiteral("Sorry, this is an unknown version of a Quovelle document. I cannot open it.")};
+    }
+    return {Reader::None, QStringLiteral("Sorry, this is not a Quovelle document. I cannot open it.")};
+}
+
+std::unique_ptr<qvFileFormatInterface> makeReader(Reader reader)
+{
+    switch (reader) {
+    case Reader::Super:
+        return std::make_unique<qvFileFormatXMLSuper>();
+    case Reader::XML1p3:
+        return std::make_unique<qvFileFormatXML_1p3>();
+    case Reader::Light:
+        return std::make_unique<qvFileFormatQVLight_1p0>();
+    case Reader::None:
+        break;
+    }
+    return nullptr;
+}
+
+QString badXmlMessage(const XmlException &e)
+{
+    return QStringLiteral("Sorry, can't open this file. Bad XML in Line (") + QString::number(e.Line()) +
+           QStringLiteral(") Node (") + e.Node() + QStringLiteral(")") + EndOfLine() +
+           QStringLiteral("Error Message: ") + quoted(e.Message()) + EndOfLine() +
+           QStringLiteral("Quovelle Version: ") + QStringLiteral(QV_VERSION);
+}
+
+// The file's bytes as the parser takes them.
+QByteArray preparedText(const QByteArray &bytes)
+{
+    return convertXML2Entity(stripBadXMLChars(bytes));
+}
+
+} // namespace
+
+QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
+{
+    const std::optional<Date> modified =
+        f.Exists() ? std::optional<Date>(f.ModificationDate()) : std::nullopt;
+    if (!w)
+        return QStringLiteral("Error: No docWindow.");
+    Operation operation(w);
+    if (!operation.entered())
+        return kBusyMessage;
+    fileModule.newFile = asNew;
+    fileModule.isBase64 = false;
+    fileModule.defaultListIndex = 0;
+    fileModule.sectionFileNames.clear();
+    fileModule.theDoc = w;
+    fileModule.doTheProgress = f.Length() > kProgressThreshold;
+
+    if (fileModule.doTheProgress)
+        startProgressWindow(QStringLiteral("Opening file ") + quoted(f.Name()), kProgressMaximum);
+    prog(QStringLiteral("Checking document version..."), 1);
+    fileModule.xmlDoc = XmlDocument();
+
+    QFile file(f.NativePath());
+    if (f.Directory() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Couldn't open text file.");
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    std::unique_ptr<qvFileFormatInterface> format;
+    try {
+        fileModule.xmlDoc.LoadXml(preparedText(bytes));
+        readVersionXML(findNode(QStringLiteral("Version"), true));
+        const ReaderChoice choice = chooseReader();
+        format = makeReader(choice.reader);
+        if (!format) {
+            Beep();
+            w->Close();
+            return choice.message;
+        }
+        format->fileReadSequence(*format);
+    } catch (const XmlException &e) {
+        Beep();
+        return badXmlMessage(e);
+    }
+
+    docWindow &loaded = *w;
+    completeLoadedDocument(loaded, format->storesPlainSections());
+
+    if (modified)
+        f.setModificationDate(*modified);
+    return fileModule.theErrorMsg;
+}
+
+// ---- Stylesheet import ----------------------------------------------------
+
+QString importStylesheetsXML(docWindow *w, const FolderItem &f)
+{
+    const QString failed = QStringLiteral("Couldn't import stylesheets.");
+    if (!w)
+        return failed;
+    Operation operation(w);
+    if (!operation.entered())
+        return kBusyMessage;
+    fileModule.xmlDoc = XmlDocument();
+
+    QFile file(f.NativePath());
+    if (f.Directory() || !file.open(QIODevice::ReadOnly))
+        return failed;
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return failed;
+    try {
+        fileModule.xmlDoc.LoadXml(preparedText(bytes));
+    } catch (const XmlException &) {
+        return failed;
+    }
+    readVersionXML(findNode(QStringLiteral("Version"), true));
+    const ReaderChoice choice = chooseReader();
+    if (choice.reader == Reader::None)
+        return failed;
+    // A document without styles has nothing to bring: the window keeps its own.
+    const QList<XmlNode> sheets = findNode(QStringLiteral("Stylesheets"), true);
+    if (sheets.isEmpty() || !hasStyleElements(sheets.first()))
+        return QStringLiteral("Sorry, there are no styles defined in this document.");
+
+    fileModule.theDoc = w;
+    // Every version reads its styles with the one reader.
+    qvFileFormatXMLSuper reader;
+    reader.readStyleSheets(sheets);
+    return {};
+}
+
+QString loadTheDocumentVV(docWindow *w, const FolderItem &f, bool asNew)
+{
+    Q_UNUSED(w)
+    Q_UNUSED(f)
+    Q_UNUSED(asNew)
+    // TODO(VirtualVolume): the container document load driver.
+    return QStringLiteral("Error: Couldn't open VV file. (") + QString::number(FolderItem::kBadVolume) +
+           QStringLiteral(")") + EndOfLine() + QStringLiteral("Container documents can't be opened yet.");
+}
+
+QString importStylesheets(docWindow *w, const FolderItem &f)
+{
+    Q_UNUSED(w)
+    Q_UNUSED(f)
+    // TODO(VirtualVolume): the container stylesheet import.
+    return QStringLiteral("Error: Couldn't open VV file. (") + QString::number(FolderItem::kBadVolume) +
+           QStringLiteral(")") + EndOfLine() + QStringLiteral("Container documents can't be read yet.");
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+#include "platform/XmlDocument.h"
+
+#include <optional>
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class docWindow;
+
+// The load and save driver of documents, and the state that the format
+// classes share while one load, save or import runs. Each entry point takes a
+// document window and a file and returns an error text, empty on success.
+//
+// Only one operation runs at a time: progress reports let events run, and an
+// event that would start a second load or save (a timer, a menu command) is
+// turned away while the first one holds the state below. A save never clears
+// the modified mark over an edit made while it ran.
+struct fileModuleState
+{
+    // The window being loaded or saved; every reader and writer works on it.
+    QPointer<docWindow> theDoc;
+    // The tree of the operation under way; a new one for each.
+    XmlDocument xmlDoc;
+    QString theErrorMsg;
+    bool doTheProgress = false;
+    // Set by the window's save before an autosave; cleared when a save ends.
+    bool autoSave = false;
+    // Ticks at the start of the operation.
+    qint64 timeStatus = 0;
+    // Title of a progress window that an autosave opens late.
+    QString saveString;
+    // Bar maximum of a late progress window.
+    int theMax = 0;
+    // Amounts reported by this operation so far.
+    int progAmount = 0;
+    // The document opens as a new untitled copy (a template): the window
+    // keeps the position its opener gave it.
+    bool newFile = false;
+    // Run texts are Base64 (version 1.3 and the Light format).
+    bool isBase64 = false;
+    // The Version element of the document read.
+    QString version;
+    QString platform;
+    QString product;
+    // The section row to select after a load: 0 when the document names
+    // none, always a row of the document when it has sections.
+    int defaultListIndex = 0;
+    // The section names as the file gave them, before a load made them
+    // unique: the section information still finds its sections by them.
+    QStringList sectionFileNames;
+    // A save keeps the sections out of the tree: each is written and
+    // prepared on its own and its text gathered here, in file order, so the
+    // whole manuscript never stands in memory as nodes.
+    std::optional<QByteArray> sectionsBeside;
+};
+
+extern fileModuleState fileModule;
+
+// Writes the window's document to the file: the XML document format 1.3 for
+// any tag but "QVL1.0". The file is replaced whole or not at all; a backup
+// copy stands beside it while the save runs when the preferences ask for one.
+QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag);
+// Reads an XML document of version 1.0, 1.2 or 1.3 into a window just made
+// for it. The window is closed when the file is no document of ours; after
+// any other failure the caller closes it. On success the window has print
+// settings, a header and a footer and HTML settings, and the caller selects
+// row fileModule.defaultListIndex.
+QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew);
+// Replaces the window's stylesheet by the one of the XML document in the
+// file; a file that holds no styles leaves the window as it was.
+QString importStylesheetsXML(docWindow *w, const FolderItem &f);
+// TODO(VirtualVolume): the container document load and the container
+// stylesheet import arrive with the container volume; until then both
+// answer with an error and change nothing.
+QString loadTheDocumentVV(docWindow *w, const FolderItem &f, bool asNew);
+QString importStylesheets(docWindow *w, const FolderItem &f);
+
+// Whether a load, save or import is under way: for w, or for any window
+// when w is nil. Commands that would start one wait while it is true.
+bool storageBusy(const docWindow *w = nullptr);
+// Edits to a document are counted, so that a save can tell whether the
+// document changed while it ran. The window calls noteDocumentEdit whenever
+// it marks the document changed.
+void noteDocumentEdit(docWindow *w);
+quint64 documentEditCount(const docWindow *w);
+
+// A free name beside the file for its backup copy: the first 24 characters
+// of its name, a blank and a number from 1000 to 10999. Creates nothing.
+std::optional<FolderItem> returnTempFile(const std::optional<FolderItem> &f);
+// The children of the root of fileModule.xmlDoc with that name (letter case
+// ignored), in document order; with firstOnly, at most the first.
+QList<XmlNode> findNode(const QString &name, bool firstOnly);
+// Takes version, platform and product from the Version element, when the
+// list starts with one; empties them first.
+void readVersionXML(const QList<XmlNode> &nodes);
+// Progress steps: the bar advances by amount when progress is shown.
+void prog(const QString &label);
+void prog(const QString &label, int amount);
+// Shows the progress of an autosave that runs longer than two seconds.
+void checkProgress();
+
+// The window's section range by section number, TAB-joined.
+QString returnSectionRange();
+// Sets the window's section range to the names of the numbered sections.
+void setSectionRange(const QString &numbers);
+
+// The text of a document file: control characters that XML cannot hold
+// removed, "&#013;" turned into a line end before parsing, line ends before
+// the main tags after serialising.
+QByteArray stripBadXMLChars(const QByteArray &text);
+QString stripBadXMLChars(const QString &text);
+QByteArray convertXML2Entity(const QByteArray &text);
+QByteArray prettyXML(const QByteArray &text);

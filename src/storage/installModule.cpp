@@ -1,0 +1,154 @@
+#include "storage/installModule.h"
+
+#include "core/applicationResources.h"
+#include "core/brixLibrary.h"
+#include "platform/Base64.h"
+#include "platform/BinaryStream.h"
+#include "platform/RuntimeException.h"
+#include "platform/SpecialFolder.h"
+#include "platform/TemporaryFolder.h"
+#include "platform/VirtualVolume.h"
+
+bool isFullinstall = false;
+
+namespace {
+
+bool isMarked(const QString &name)
+{
+    return name.startsWith(QLatin1Char('#'));
+}
+
+// Folders and files alike go through one door, so the "#" rule and the
+// full/partial rule hold at every level.
+void installItem(const FolderItem &source, const FolderItem &destinationFolder)
+{
+    const FolderItem destination = destinationFolder.Child(installedName(source.Name()));
+    if (source.Directory())
+        installFolder(source, destination);
+    else
+        installFile(source, destination);
+}
+
+void installContents(const FolderItem &source, const FolderItem &destinationFolder)
+{
+    const std::optional<std::vector<FolderItem>> items = contents(source, QString(), true);
+    if (!items)
+        return;
+    for (const FolderItem &item : *items)
+        installItem(item, destinationFolder);
+}
+
+void restoreContents(const FolderItem &source, const FolderItem &destination)
+{
+    const std::optional<std::vector<FolderItem>> items = contents(source, QString(), true);
+    if (!items)
+        return;
+    for (const FolderItem &item : *items) {
+        if (item.Directory())
+            vvRestoreFolder(item, destination);
+        else
+            vvRestoreFile(item, destination);
+    }
+}
+
+} // namespace
+
+QString installedName(const QString &packagedName)
+{
+    return isMarked(packagedName) ? packagedName.mid(1) : packagedName;
+}
+
+void runInstaller(const QString &package, const QString &appName, bool full)
+{
+    const QString packageText = package.isEmpty() ? installationpackagebin() : package;
+    const QString name = appName.isEmpty() ? returnAppName() : appName;
+    isFullinstall = full;
+
+    // The work folder is ours alone (mode 0700, a fresh name each run), so no
+    // other user can plant a link or a file in the way, and its removal
+    // touches nothing the installer did not make.
+    const TemporaryFolder work;
+    if (!work.IsValid())
+        throw NilObjectException(QStringLiteral("No temporary folder for installing the support files."));
+    const FolderItem packageFile = work.Folder().Child(name + QStringLiteral(" install files.vv"));
+    convertFromB64(packageText, packageFile);
+    const FolderItem restoreFolder = work.Folder().Child(name);
+    restoreFolder.CreateAsFolder();
+    restoreVV(packageFile, restoreFolder);
+
+    const FolderItem data = SpecialFolder::ApplicationData();
+    if (data.NativePath().isEmpty())
+        throw NilObjectException(QStringLiteral("No data folder for the support files."));
+    const FolderItem support = data.Child(name);
+    if (!support.Exists())
+        support.CreateAsFolder();
+    if (!support.Directory())
+        return;
+    installContents(restoreFolder, support);
+}
+
+void convertFromB64(const QString &text, const FolderItem &target)
+{
+    // The file is written by atomic replace, so whatever stood there goes
+    // only once the new package is whole.
+    std::unique_ptr<BinaryStream> stream = target.CreateBinaryFile(QStringLiteral(".bin"));
+    if (!stream)
+        return;
+    stream->Write(DecodeBase64(text));
+    stream->Close();
+}
+
+void restoreVV(const FolderItem &volumeFile, const FolderItem &destination)
+{
+    if (!volumeFile.Exists() || !destination.Exists())
+        return;
+    const std::shared_ptr<VirtualVolume> volume = volumeFile.OpenAsVirtualVolume();
+    if (!volume)
+        throw NilObjectException(QStringLiteral("The support-file package is damaged. ") +
+                                 volumeFile.LastErrorMessage());
+    restoreContents(volume->Root(), destination);
+}
+
+void vvRestoreFolder(const FolderItem &source, const FolderItem &destination)
+{
+    const FolderItem folder = destination.Child(source.Name());
+    folder.CreateAsFolder();
+    restoreContents(source, folder);
+}
+
+void vvRestoreFile(const FolderItem &source, const FolderItem &destination)
+{
+    std::unique_ptr<BinaryStream> in = source.OpenAsBinaryFile(false);
+    if (!in)
+        throw NilObjectException(QStringLiteral("Cannot read \"%1\" in the support-file package.").arg(source.Name()));
+    std::unique_ptr<BinaryStream> out = destination.Child(source.Name()).CreateBinaryFile();
+    if (!out)
+        throw NilObjectException(QStringLiteral("Cannot restore \"%1\" from the support-file package.").arg(source.Name()));
+    out->Write(in->Read(in->Length()));
+    out->Close();
+}
+
+void installFolder(const FolderItem &source, const FolderItem &destination)
+{
+    // deleteFolder removes a link as itself: a "#" folder that the user
+    // replaced by a link to elsewhere loses the link, never what it names.
+    if (isMarked(source.Name()))
+        deleteFolder(destination);
+    if (destination.Exists() && !isFullinstall)
+        return;
+    destination.CreateAsFolder();
+    // A file or a dangling link of the user's where the folder belongs stays.
+    if (!destination.Directory())
+        return;
+    installContents(source, destination);
+}
+
+void installFile(const FolderItem &source, const FolderItem &destination)
+{
+    if (isMarked(source.Name()))
+        deleteFolder(destination);
+    // Whatever stands at the place (a file, a folder, a link) is the user's.
+    if (destination.Exists())
+        return;
+    source.CopyFileTo(destination);
+}

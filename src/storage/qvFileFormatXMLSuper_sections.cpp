@@ -1,0 +1,218 @@
+#include "storage/qvFileFormatXMLSuper.h"
+
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_colors.h"
+#include "core/prefsModule.h"
+#include "docwindow/docWindow.h"
+#include "platform/Base64.h"
+#include "platform/Listbox.h"
+#include "platform/MsgBox.h"
+#include "platform/RuntimeException.h"
+#include "platform/StyleRun.h"
+#include "platform/textFunctions.h"
+#include "platform/XmlDocument.h"
+#include "storage/documentValues.h"
+#include "storage/fileModule.h"
+
+#include <optional>
+#include <QSet>
+
+namespace {
+
+const QString kCarriageReturnReference = QStringLiteral("&#013;");
+
+// A section kept without styled text is written from its plain text, so
+// what the user wrote is never saved away.
+StyledText runsToWrite(const TextClass &section)
+{
+    if (section.sText)
+        return *section.sText;
+    StyledText plain;
+    StyleRun run;
+    run.setFont(gDefaultFont);
+    run.setSize(gDefaultSize);
+    run.setText(section.text);
+    plain.AppendStyleRun(run);
+    return plain;
+}
+
+XmlNode writeSection(XmlDocument &xml, XmlNode parent, const TextClass &record)
+{
+    const StyledText runs = runsToWrite(record);
+    const QString text = runs.Text();
+    XmlNode section = parent.AppendChild(xml.CreateElement(QStringLiteral("Section")));
+    const int start = filePosition(text, record.selStart);
+    const int end = filePosition(text, record.selStart + qMax(0, record.selLength));
+    section.SetAttribute(QStringLiteral("b64"), QStringLiteral("T"));
+    section.SetAttribute(QStringLiteral("name"), EncodeBase64(record.name.toUtf8()));
+    section.SetAttribute(QStringLiteral("cursorStart"), QString::number(start));
+    section.SetAttribute(QStringLiteral("cursorEnd"), QString::number(end - start));
+    section.SetAttribute(QStringLiteral("cursorScroll"), QString::number(record.scrollPosition));
+    section.SetAttribute(QStringLiteral("contentType"), QStringLiteral("text"));
+    section.SetAttribute(QStringLiteral("bgColor"), colorToHex(record.bgColor));
+
+    const int count = runs.StyleRunCount();
+    for (int j = 0; j < count; ++j) {
+        const StyleRun run = runs.StyleRun(j);
+        XmlNode element = section.AppendChild(xml.CreateElement(QStringLiteral("stylerun")));
+        element.SetAttribute(QStringLiteral("biu"),
+                             bstr(run.Bold()) + bstr(run.Italic()) + bstr(run.Underline()));
+        element.SetAttribute(QStringLiteral("size"), QString::number(run.Size()));
+        element.SetAttribute(QStringLiteral("color"), colorToHex(run.TextColor()));
+        element.SetAttribute(QStringLiteral("font"), run.Font());
+        section.AppendChild(xml.CreateTextNode(EncodeBase64(run.Text().toUtf8())));
+    }
+    return section;
+}
+
+bool isYes(const QString &flag)
+{
+    return isTrueFlag(flag) || flag.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+}
+
+// Names stay unique within a document: a later section that repeats a name
+// gets the name followed by a blank and a number.
+QString uniqueName(const QString &name, QSet<QString> &taken)
+{
+    QString candidate = name;
+    for (int clash = 1; taken.contains(candidate.toCaseFolded()); ++clash)
+        candidate = name + QLatin1Char(' ') + QString::number(clash);
+    taken.insert(candidate.toCaseFolded());
+    return candidate;
+}
+
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void qvFileFormatXMLSuper::saveSections(XmlNode element)
+{
+    docWindow &w = currentDocument();
+    const qsizetype last = w.theText.size() - 1;
+    static const TextClass kEmptySection;
+    for (qsizetype i = 1; i <= last; ++i) {
+        const auto &section = w.theText.at(i);
+        try {
+            const TextClass &record = section ? *section : kEmptySection;
+            if (fileModule.sectionsBeside) {
+                XmlDocument scratch;
+                const XmlNode written = writeSection(scratch, scratch, record);
+                fileModule.sectionsBeside->append(prettyXML(stripBadXMLChars(written.ToString().toUtf8())));
+            } else {
+                writeSection(fileModule.xmlDoc, element, record);
+            }
+        } catch (const XmlException &e) {
+            MsgBox(QStringLiteral("Line: ") + QString::number(e.Line()) + EndOfLine() +
+                   QStringLiteral("Node: ") + e.Node());
+            // A document missing a section must not pass for saved.
+            throw;
+        }
+        checkProgress();
+    }
+}
+
+void qvFileFormatXMLSuper::readSections(const NodeList &nodes)
+{
+    readSectionsIn(nodes, RunLayout::Channels);
+}
+
+void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layout)
+{
+    if (nodes.isEmpty())
+        return;
+    docWindow &w = currentDocument();
+    const XmlNode sectionData = nodes.first();
+    const QString lineEnd = EndOfLine();
+
+    QList<std::shared_ptr<TextClass>> sections;
+    // A run's style carries over from one section to the next, so a text
+    // that comes before any run element takes the last style read.
+    std::optional<StyleRun> current;
+    for (XmlNode c = sectionData.FirstChild(); c; c = c.NextSibling()) {
+        if (!isNamed(c, QStringLiteral("Section")))
+            continue;
+        auto section = std::make_shared<TextClass>();
+        const QString name = c.GetAttribute(QStringLiteral("name"));
+        section->name =
+            isYes(c.GetAttribute(QStringLiteral("b64"))) ? QString::fromUtf8(DecodeBase64(name)) : name;
+        section->bgColor = convertColorString(c.GetAttribute(QStringLiteral("bgColor")));
+        section->scrollPosition = qMax(0, wholeNumber(c.GetAttribute(QStringLiteral("cursorScroll"))));
+        auto styled = std::make_shared<StyledText>();
+
+        bool runPending = false;
+        for (XmlNode d = c.FirstChild(); d; d = d.NextSibling()) {
+            if (d.Type() == XmlNodeType::ELEMENT_NODE) {
+                StyleRun run;
+                if (layout == RunLayout::Packed) {
+                    run.setSize(wholeNumber(d.GetAttribute(QStringLiteral("size"))));
+                    const QString biu = d.GetAttribute(QStringLiteral("biu"));
+                    if (biu.size() == 3) {
+                        run.setBold(isTrueFlag(biu.mid(0, 1)));
+                        run.setItalic(isTrueFlag(biu.mid(1, 1)));
+                        run.setUnderline(isTrueFlag(biu.mid(2, 1)));
+                    }
+                    run.setTextColor(convertColorString(d.GetAttribute(QStringLiteral("color"))));
+                } else {
+                    run.setBold(isTrueFlag(d.GetAttribute(QStringLiteral("bold"))));
+                    run.setItalic(isTrueFlag(d.GetAttribute(QStringLiteral("italic"))));
+                    run.setUnderline(isTrueFlag(d.GetAttribute(QStringLiteral("underline"))));
+                    run.setSize(wholeNumber(d.GetAttribute(QStringLiteral("size"))));
+                    run.setTextColor(RGB(wholeNumber(d.GetAttribute(QStringLiteral("red"))),
+                                         wholeNumber(d.GetAttribute(QStringLiteral("green"))),
+                                         wholeNumber(d.GetAttribute(QStringLiteral("blue")))));
+                }
+                run.setFont(d.GetAttribute(QStringLiteral("font")));
+                current = run;
+                runPending = true;
+            } else if (isTextNode(d)) {
+                QString t = d.Value();
+                if (fileModule.isBase64) {
+                    // The line end the file puts before a section's end tag
+                    // belongs to no run.
+                    if (!runPending && isBlank(t))
+                        continue;
+                    t = QString::fromUtf8(DecodeBase64(t));
+                }
+                if (!current)
+                    current = StyleRun();
+                t = ReplaceLineEndings(t, lineEnd);
+                if (t.contains(kCarriageReturnReference))
+                    t.replace(kCarriageReturnReference, lineEnd);
+                styled->AppendStyleRun(current->withText(t));
+                runPending = false;
+            }
+        }
+
+        section->sText = styled;
+        section->text = styled->Text();
+        const int start = qMax(0, wholeNumber(c.GetAttribute(QStringLiteral("cursorStart"))));
+        const int length = qMax(0, wholeNumber(c.GetAttribute(QStringLiteral("cursorEnd"))));
+        section->selStart = memoryPosition(section->text, start);
+        section->selLength =
+            memoryPosition(section->text, int(qMin<qint64>(qint64(start) + length, INT_MAX))) -
+            section->selStart;
+        sections.append(section);
+    }
+    if (sections.isEmpty())
+        return;
+
+    // The document read replaces whatever the window held.
+    if (w.theText.size() > 1) {
+        w.theText.resize(1);
+        w.topicsList->DeleteAllRows();
+    }
+    fileModule.sectionFileNames.clear();
+    QSet<QString> taken;
+    for (const auto &section : sections) {
+        fileModule.sectionFileNames.append(section->name);
+        section->name = uniqueName(section->name, taken);
+        w.appendSection(section);
+    }
+}

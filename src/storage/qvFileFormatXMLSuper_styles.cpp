@@ -1,0 +1,137 @@
+#include "storage/qvFileFormatXMLSuper.h"
+
+#include "core/GlobalsModule.h"
+#include "core/prefsModule.h"
+#include "docwindow/docWindow.h"
+#include "platform/XmlDocument.h"
+#include "storage/documentValues.h"
+#include "storage/fileModule.h"
+
+#include <algorithm>
+
+namespace {
+
+const QChar kTab = QLatin1Char('\t');
+
+bool isLayoutSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// Line ends and blanks around a style text come from the layout of the file
+// (a file indented by hand); TABs are the text's own.
+QString trimmedLayout(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isLayoutSpace(text.at(start)))
+        ++start;
+    while (end > start && isLayoutSpace(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString styleText(const styleClass &style)
+{
+    return QStringList{style.textFont,
+                       QString::number(style.textSize),
+                       QString::number(style.textColor.Red()),
+                       QString::number(style.textColor.Green()),
+                       QString::number(style.textColor.Blue()),
+                       bstr(style.bold),
+                       bstr(style.italic),
+                       bstr(style.underline),
+                       QString::number(style.fkey)}
+        .join(kTab);
+}
+
+// The style text that belongs to a Style element: the next text beside it,
+// layout white space passed over. None when another element comes first.
+QString styleTextAfter(const XmlNode &style)
+{
+    for (XmlNode next = style.NextSibling(); next; next = next.NextSibling()) {
+        if (next.Type() == XmlNodeType::ELEMENT_NODE)
+            return {};
+        if (!isTextNode(next))
+            continue;
+        const QString text = trimmedLayout(next.Value());
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
+std::shared_ptr<styleClass> defaultStyleRecord()
+{
+    auto style = std::make_shared<styleClass>();
+    style->name = QStringLiteral("Normal");
+    style->textFont = gDefaultFont;
+    style->textSize = gDefaultSize;
+    style->fkey = -1;
+    return style;
+}
+
+} // namespace
+
+void fillStyleFromText(styleClass &style, const QString &text)
+{
+    style.textFont = fieldOf(text, kTab, 1);
+    style.textSize = wholeNumber(fieldOf(text, kTab, 2));
+    style.textColor = RGB(wholeNumber(fieldOf(text, kTab, 3)), wholeNumber(fieldOf(text, kTab, 4)),
+                          wholeNumber(fieldOf(text, kTab, 5)));
+    style.bold = isTrueFlag(fieldOf(text, kTab, 6));
+    style.italic = isTrueFlag(fieldOf(text, kTab, 7));
+    style.underline = isTrueFlag(fieldOf(text, kTab, 8));
+    style.fkey = wholeNumber(fieldOf(text, kTab, 9));
+}
+
+void qvFileFormatXMLSuper::saveStylesheets(XmlNode element)
+{
+    docWindow &w = currentDocument();
+    element.SetAttribute(QStringLiteral("DefaultStyleName"), w.defaultStyle);
+    const qsizetype last = w.theStylesheet.size() - 1;
+    for (qsizetype i = 1; i <= last; ++i) {
+        const auto &style = w.theStylesheet.at(i);
+        const styleClass record = style ? *style : styleClass();
+        XmlNode named = element.AppendChild(fileModule.xmlDoc.CreateElement(QStringLiteral("Style")));
+        named.SetAttribute(QStringLiteral("Name"), record.name);
+        element.AppendChild(fileModule.xmlDoc.CreateTextNode(styleText(record)));
+    }
+}
+
+void qvFileFormatXMLSuper::readStyleSheets(const NodeList &nodes)
+{
+    docWindow &w = currentDocument();
+    // The new stylesheet is built aside and takes the window's place whole.
+    QList<std::shared_ptr<styleClass>> sheet{w.theStylesheet.isEmpty() ? nullptr : w.theStylesheet.first()};
+    QString defaultName;
+    if (!nodes.isEmpty()) {
+        const XmlNode &sheets = nodes.first();
+        defaultName = sheets.GetAttribute(QStringLiteral("DefaultStyleName"));
+        for (XmlNode child = sheets.FirstChild(); child; child = child.NextSibling()) {
+            if (!isNamed(child, QStringLiteral("Style")))
+                continue;
+            auto style = std::make_shared<styleClass>();
+            fillStyleFromText(*style, styleTextAfter(child));
+            style->name = child.GetAttribute(QStringLiteral("Name"));
+            sheet.append(style);
+        }
+    }
+    if (sheet.size() == 1) {
+        sheet.append(defaultStyleRecord());
+        defaultName.clear();
+    }
+
+    w.theStylesheet = sheet;
+    w.defaultStyle = defaultName.isEmpty() ? QStringLiteral("Normal") : defaultName;
+
+    if (gStylePaletteOpen) {
+        gCurrentDoc = &w;
+        // TODO(subsystem 11): styleDialog.sortStyles, which also reloads the
+        // palette's list; until the palette exists the order is kept here.
+        std::stable_sort(w.theStylesheet.begin() + 1, w.theStylesheet.end(),
+                         [](const std::shared_ptr<styleClass> &a, const std::shared_ptr<styleClass> &b) {
+                             return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
+                         });
+    }
+}

@@ -1,0 +1,263 @@
+#include "docWindowFixture.h"
+
+#include "app/menuItemAccess.h"
+#include "core/GlobalsModule_colors.h"
+#include "platform/Canvas.h"
+#include "platform/MenuItem.h"
+#include "platform/Timer.h"
+#include "platform/Toolbar.h"
+#include "platform/ToolbarItem.h"
+
+#include <QFrame>
+#include <QToolBar>
+
+TEST_F(DocWindowTest, AFreshWindowHoldsNoDocumentYet)
+{
+    EXPECT_EQ(w->theText.size(), 1);
+    EXPECT_EQ(w->theText.at(0), nullptr);
+    EXPECT_EQ(w->theStylesheet.size(), 1);
+    EXPECT_EQ(w->topicsList->ListCount(), 0);
+    EXPECT_EQ(w->topicsList->ListIndex(), -1);
+    EXPECT_EQ(w->oldCategory, 0);
+    EXPECT_EQ(w->previousSection, -1);
+    EXPECT_TRUE(w->theSectionRange.isEmpty());
+    EXPECT_EQ(w->docPrint, nullptr);
+    EXPECT_EQ(w->HTMLPrefs, nullptr);
+    EXPECT_EQ(w->docHeadFoot[0], nullptr);
+    EXPECT_EQ(w->docHeadFoot[1], nullptr);
+    EXPECT_FALSE(w->document.has_value());
+    EXPECT_NE(w->theAttributes, nullptr);
+    ASSERT_NE(w->undoStyle, nullptr);
+    EXPECT_TRUE(w->undoText.isEmpty());
+    EXPECT_FALSE(w->textHasChanged());
+    EXPECT_FALSE(w->Modified());
+    EXPECT_EQ(w->toolbarCanvasView(), Toolbar::IconAndText);
+    EXPECT_EQ(gCurrentDoc, w.data());
+    EXPECT_EQ(w->wpText->w, w.data());
+    EXPECT_EQ(w->hiddenEdit->widget(), nullptr);
+    EXPECT_EQ(w->hiddenEdit4->widget(), nullptr);
+}
+
+TEST_F(DocWindowTest, TheStatisticsTimerRunsOnlyWithTheLiveStatistics)
+{
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live);
+        gInfoDisplay = live;
+        docWindow *other = Window::create<docWindow>();
+        EXPECT_EQ(other->statsTimer->Mode(), live ? Timer::ModeMultiple : Timer::ModeOff);
+        other->closeWithoutAsking();
+    }
+}
+
+TEST_F(DocWindowTest, TheModifiedMarkFollowsTheFlag)
+{
+    const bool sequence[] = {true, true, false, true, false, false};
+    for (const bool flag : sequence) {
+        w->textHasChanged(flag);
+        EXPECT_EQ(w->textHasChanged(), flag);
+        EXPECT_EQ(w->Modified(), flag);
+    }
+}
+
+TEST_F(DocWindowTest, SwitchingSectionsKeepsEachSectionsTextAndSelection)
+{
+    addSection("One", "first text");
+    addSection("Two", "second text");
+    showSection(1);
+    EXPECT_EQ(w->oldCategory, 1);
+    EXPECT_EQ(w->wpText->Text(), "first text");
+    w->wpText->setSelStart(6);
+    w->wpText->setSelText("changed ");
+    w->wpText->setSelStart(2);
+    w->wpText->setSelLength(3);
+
+    showSection(2);
+    EXPECT_EQ(w->wpText->Text(), "second text");
+    EXPECT_EQ(w->theText.at(1)->text, "first changed text");
+    EXPECT_EQ(w->theText.at(1)->sText->Text(), "first changed text");
+    EXPECT_EQ(w->theText.at(1)->selStart, 2);
+    EXPECT_EQ(w->theText.at(1)->selLength, 3);
+
+    showSection(1);
+    EXPECT_EQ(w->wpText->Text(), "first changed text");
+    EXPECT_EQ(w->wpText->SelStart(), 2);
+    EXPECT_EQ(w->wpText->SelLength(), 3);
+}
+
+TEST_F(DocWindowTest, TypingMarksTheDocumentChangedAndSwitchingDoesNot)
+{
+    addSection("One", "text");
+    addSection("Two", "more text");
+    showSection(1);
+    showSection(2);
+    EXPECT_FALSE(w->textHasChanged());
+    w->wpText->setSelText("typed");
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_TRUE(w->Modified());
+    EXPECT_TRUE(w->wpText->changed);
+}
+
+TEST_F(DocWindowTest, StyleButtonsStyleTheSelectionAndMarkTheDocument)
+{
+    addSection("One", "plain words");
+    showSection(1);
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(5);
+    struct Case
+    {
+        int button;
+        bool bold, italic, underline;
+    };
+    const Case cases[] = {{1, true, false, false}, {2, true, true, false}, {3, true, true, true},
+                          {1, false, true, true}, {0, false, false, false}};
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.button);
+        w->textHasChanged(false);
+        w->doStyleButton(test.button);
+        EXPECT_EQ(w->wpText->SelBold(), test.bold);
+        EXPECT_EQ(w->wpText->SelItalic(), test.italic);
+        EXPECT_EQ(w->wpText->SelUnderline(), test.underline);
+        EXPECT_TRUE(w->textHasChanged());
+    }
+    EXPECT_EQ(w->wpText->SelTextColor(), Color());
+}
+
+TEST_F(DocWindowTest, DisplayRefreshFollowsTheSelectionWhileTheToolbarShows)
+{
+    buildColorList(defaultcolorlist());
+    docWindow *other = Window::create<docWindow>();
+    auto section = std::make_shared<TextClass>();
+    section->name = "One";
+    other->appendSection(section);
+    other->topicsList->setListIndex(0);
+    other->wpText->setText("some coloured text");
+    other->gToolbar = true;
+    MenuItem *colours = other->colorButton->Menu();
+    ASSERT_GT(colours->Count(), 1);
+
+    // An empty selection leaves the colour mark alone.
+    colours->Item(0)->setChecked(true);
+    other->wpText->setSelStart(2);
+    other->updateDisplay();
+    EXPECT_TRUE(colours->Item(0)->Checked());
+
+    // A colour the list does not hold checks the custom entry, and it alone.
+    other->wpText->setSelStart(0);
+    other->wpText->setSelLength(4);
+    other->wpText->setSelTextColor(RGB(1, 2, 3));
+    other->updateDisplay();
+    for (int i = 0; i < colours->Count() - 1; ++i)
+        EXPECT_FALSE(colours->Item(i)->Checked()) << i;
+    EXPECT_TRUE(colours->Item(colours->Count() - 1)->Checked());
+
+    // The save button follows the modified flag, only while the toolbar shows.
+    other->textHasChanged(true);
+    other->updateDisplay();
+    EXPECT_TRUE(other->saveButton->Enabled());
+    other->gToolbar = false;
+    other->textHasChanged(false);
+    other->updateDisplay();
+    EXPECT_TRUE(other->saveButton->Enabled());
+    other->closeWithoutAsking();
+}
+
+TEST_F(DocWindowTest, TheWindowKeepsItsSizeLimits)
+{
+    EXPECT_EQ(w->contentWidth(), docWindow::kDesignWidth);
+    EXPECT_EQ(w->contentHeight(), docWindow::kDesignHeight);
+    w->setWidth(100);
+    w->setHeight(50);
+    EXPECT_EQ(w->contentWidth(), docWindow::kMinWidth);
+    EXPECT_EQ(w->contentHeight(), docWindow::kMinHeight);
+    w->setWidth(40000);
+    EXPECT_EQ(w->contentWidth(), docWindow::kMaxSize);
+}
+
+TEST_F(DocWindowTest, ControlsFollowTheirAnchorsWhenTheWindowGrows)
+{
+    struct Geometry
+    {
+        const char *name;
+        QWidget *widget;
+        QRect before;
+    };
+    std::vector<Geometry> controls = {
+        {"toolbar", w->ToolbarCanvas->widget(), {}},  {"list", w->topicsList->widget(), {}},
+        {"text", w->wpText->widget(), {}},            {"separator", w->Separator1.get(), {}},
+        {"moveBar", w->moveBar->widget(), {}},        {"button0", w->sectionCanvas[0]->widget(), {}},
+        {"time", w->timeDisplay->widget(), {}},       {"date", w->dateDisplay->widget(), {}},
+        {"info", w->infoDisplay->widget(), {}},
+    };
+    for (Geometry &control : controls)
+        control.before = control.widget->geometry();
+
+    w->setWidth(w->Width() + 100);
+    w->setHeight(w->Height() + 100);
+    struct Expect
+    {
+        int dx, dy, dw, dh;
+    };
+    const std::map<std::string, Expect> expected = {
+        {"toolbar", {0, 0, 100, 0}},   {"list", {0, 0, 0, 100}},    {"text", {0, 0, 100, 100}},
+        {"separator", {0, 100, 0, 0}}, {"moveBar", {0, 0, 0, 100}}, {"button0", {0, 100, 0, 0}},
+        {"time", {100, 100, 0, 0}},    {"date", {100, 100, 0, 0}},  {"info", {0, 100, 100, 0}},
+    };
+    for (const Geometry &control : controls) {
+        SCOPED_TRACE(control.name);
+        const Expect e = expected.at(control.name);
+        const QRect now = control.widget->geometry();
+        EXPECT_EQ(now.left() - control.before.left(), e.dx);
+        EXPECT_EQ(now.top() - control.before.top(), e.dy);
+        EXPECT_EQ(now.width() - control.before.width(), e.dw);
+        EXPECT_EQ(now.height() - control.before.height(), e.dh);
+    }
+}
+
+TEST_F(DocWindowTest, ClosingTheFrontDocumentForgetsIt)
+{
+    addWindowMenu(w);
+    ASSERT_EQ(gWindowMenuItems.size(), 2);
+    w->closeWithoutAsking();
+    EXPECT_EQ(gCurrentDoc, nullptr);
+    EXPECT_EQ(gWindowMenuItems.size(), 1);
+}
+
+TEST_F(DocWindowTest, TheMenusFollowTheDocument)
+{
+    w->Show();
+    addSection("One", "text");
+    showSection(1);
+    app->EnableMenuItems();
+    EXPECT_FALSE(FileSave()->Enabled());
+    EXPECT_EQ(EditShowButtonbar()->Text(), w->gToolbar ? "Hide" : "Show");
+    w->wpText->setSelText("more ");
+    app->EnableMenuItems();
+    EXPECT_TRUE(FileSave()->Enabled());
+    EXPECT_TRUE(StyleBold()->Enabled());
+}
+
+TEST_F(DocWindowTest, ANewDocumentIsOneEmptyUntitledSection)
+{
+    gDefaultSectionName = "Chapter";
+    const int before = app->numUntitleds;
+    app->newDoc();
+    auto *made = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, w.data());
+    EXPECT_EQ(made->Title(), "Untitled " + QString::number(before + 1));
+    ASSERT_EQ(made->theText.size(), 2);
+    EXPECT_EQ(made->theText.at(1)->name, "Chapter");
+    EXPECT_EQ(made->topicsList->ListCount(), 1);
+    EXPECT_EQ(made->topicsList->ListIndex(), -1);
+    ASSERT_EQ(made->theStylesheet.size(), 2);
+    EXPECT_EQ(made->theStylesheet.at(1)->name, "Normal");
+    EXPECT_NE(made->docPrint, nullptr);
+    EXPECT_NE(made->docHeadFoot[0], nullptr);
+    EXPECT_NE(made->docHeadFoot[1], nullptr);
+    ASSERT_NE(made->HTMLPrefs, nullptr);
+    EXPECT_TRUE(made->HTMLPrefs->oneFile);
+    EXPECT_TRUE(made->HTMLPrefs->lcase);
+    EXPECT_FALSE(made->textHasChanged());
+    EXPECT_EQ(made->gToolbar, gDefaultToolbar);
+    EXPECT_TRUE(app->docExists(std::nullopt) == false);
+}

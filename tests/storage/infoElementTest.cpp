@@ -1,0 +1,61 @@
+#include "storageFixture.h"
+
+#include "core/infoClass.h"
+#include "platform/Base64.h"
+
+namespace {
+
+QByteArray b64(const QString &text)
+{
+    return EncodeBase64(text.toUtf8()).toUtf8();
+}
+
+} // namespace
+
+TEST_F(StorageTest, SectionCountsRoundTripByNameAndUncountedSectionsWriteNoAttributes)
+{
+    const QString longName = QString(70, QLatin1Char('n')) + QStringLiteral(" with more than 57 bytes");
+    auto counted = addSection(longName, {{QStringLiteral("four words are here")}});
+    counted->info = std::make_shared<infoClass>();
+    counted->info->markCounted(counted->text);
+    counted->info->wordQuantity = 4;
+    counted->info->paragraphQuantity = 1;
+    counted->info->sentenceQuantity = 2;
+    counted->info->pageQuantity = 1;
+    addSection(QStringLiteral("Uncounted"), {{QStringLiteral("x")}});
+    ASSERT_EQ(save("info.qvx"), "");
+    EXPECT_TRUE(readFile("info.qvx").contains("<Info/></InfoStats>"));
+    EXPECT_TRUE(readFile("info.qvx").contains("&#10;")) << "a long name's Base64 is broken into lines";
+
+    ASSERT_EQ(load("info.qvx"), "");
+    const auto &info = loaded->theText.at(1)->info;
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->characterQuantity, counted->text.size());
+    EXPECT_EQ(info->wordQuantity, 4);
+    EXPECT_EQ(info->sentenceQuantity, 2);
+    EXPECT_EQ(info->pageQuantity, 1);
+    EXPECT_FALSE(loaded->theText.at(2)->info);
+}
+
+TEST_F(StorageTest, SectionRecordsFindTheirSectionsInAnyOrder)
+{
+    const QByteArray data = "<SectionData><Section name=\"A\"><stylerun/>" + b64("abc") +
+                            "</Section><Section name=\"B\"><stylerun/>" + b64("\U0001F600\U0001F600") +
+                            "</Section><Section name=\"C\"/></SectionData>"
+                            "<InfoStats><Info name=\"B\" characterquantity=\"2\" wordquantity=\"9\"/>"
+                            "<Info b64=\"T\" name=\"" +
+                            b64("A") +
+                            "\" characterquantity=\"3\" wordquantity=\"1\"/>"
+                            "<Info name=\"A\" characterquantity=\"0\"/>"
+                            "<Info name=\"Nobody\" characterquantity=\"5\"/>"
+                            "<Info name=\"C\" characterquantity=\"x\"/></InfoStats>";
+    ASSERT_EQ(loadText(document13(data)), "");
+    // B's two emoji are two characters in the file and four units here.
+    ASSERT_TRUE(loaded->theText.at(2)->info);
+    EXPECT_EQ(loaded->theText.at(2)->info->characterQuantity, 4);
+    EXPECT_EQ(loaded->theText.at(2)->info->wordQuantity, 9);
+    EXPECT_TRUE(loaded->theText.at(2)->info->countsAreCurrent(loaded->theText.at(2)->text));
+    // A count of 0 asks for the section to be counted again.
+    EXPECT_FALSE(loaded->theText.at(1)->info);
+    EXPECT_FALSE(loaded->theText.at(3)->info);
+}
