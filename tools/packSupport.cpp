@@ -101,7 +101,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3) {
-        failed(QStringLiteral("usage: packSupport <package.txt> <volume.vv> <tree> [--file <name> <file>]..."));
+        failed(
+            QStringLiteral("usage: packSupport <package.txt> <volume.vv> <tree> [--file <name> <file>]..."));
         return 2;
     }
     QString error;

@@ -439,6 +439,7 @@ void docWindow::onEnableMenuItems()
         item->setEnabled(selected);
     if (MenuItem *item = FileMakeBackup())
         item->setEnabled(document.has_value());
+    sectionMenuEnabling();
 }
 
 bool docWindow::_FileSave_Action()

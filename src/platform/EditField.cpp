@@ -1276,7 +1276,9 @@ int EditField::ScrollPosition() const
 {
     if (!d->edit)
         return d->scrollPosition;
-    const QTextCursor top = d->edit->cursorForPosition(QPoint(0, 0));
+    // A line scrolled exactly to the top still owns the pixel row above its
+    // first one, so the test point lies a little inside it.
+    const QTextCursor top = d->edit->cursorForPosition(QPoint(0, 2));
     return LineNumAtCharPos(top.position());
 }
 

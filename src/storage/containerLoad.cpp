@@ -1,19 +1,19 @@
 #include "storage/containerModule.h"
 
 #include "core/GlobalsModule.h"
-#include "core/TextClass.h"
 #include "core/infoClass.h"
 #include "core/styleClass.h"
+#include "core/TextClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/BinaryStream.h"
 #include "platform/MsgBox.h"
 #include "platform/RuntimeException.h"
+#include "platform/saveFileAtomically.h"
 #include "platform/TemporaryFolder.h"
 #include "platform/VirtualVolume.h"
-#include "platform/saveFileAtomically.h"
 #include "storage/documentDefaults.h"
 #include "storage/fileModule.h"
-#include "storage/qvFileFormatQVLight_1p0.h"
+#include "storage/loadedSections.h"
 #include "storage/qvFileFormatVV_1p0.h"
 #include "storage/qvFileFormatVV_1p1.h"
 
@@ -69,6 +69,7 @@ QString loadContainerDocument(docWindow *w, const FolderItem &f, bool asNew, QSt
         return QStringLiteral("Error: No docWindow.");
     fileModule.theDoc = w;
     fileModule.newFile = asNew;
+    fileModule.doTheProgress = false;
     fileModule.theErrorMsg.clear();
     fileModule.sectionFileNames.clear();
     // Each load chooses its own row: nothing of an earlier load carries over.
@@ -154,7 +155,8 @@ QString importContainerStylesheets(docWindow *w, const FolderItem &f)
         const std::optional<FolderItem> item = folder.Item(i);
         std::unique_ptr<BinaryStream> in = item ? item->OpenAsBinaryFile(false) : nullptr;
         auto style = std::make_shared<styleClass>();
-        const QString fault = in ? decodeStyleEntry(in->Read(in->Length()), *style) : QStringLiteral("cannot be opened");
+        const QString fault =
+            in ? decodeStyleEntry(in->Read(in->Length()), *style) : QStringLiteral("cannot be opened");
         if (!fault.isEmpty())
             return QStringLiteral("Sorry, the styles of this document are damaged: its style entry %1 %2.")
                 .arg(i)
@@ -181,8 +183,9 @@ QString saveContainerDocument(docWindow *w, const FolderItem &f, bool wide)
     const TemporaryFolder work;
     QString error;
     std::shared_ptr<VirtualVolume> volume =
-        work.IsValid() ? VirtualVolume::create(work.Folder().Child(QStringLiteral("document.qv")).NativePath(), &error)
-                       : nullptr;
+        work.IsValid()
+            ? VirtualVolume::create(work.Folder().Child(QStringLiteral("document.qv")).NativePath(), &error)
+            : nullptr;
     if (!volume)
         return QStringLiteral("Error: Couldn't create the document. ") + error;
     fileModule.theDoc = w;

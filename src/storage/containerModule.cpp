@@ -1,17 +1,16 @@
 #include "storage/containerModule.h"
 
-#include "core/TextClass.h"
 #include "core/styleClass.h"
+#include "core/TextClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/BinaryStream.h"
-#include "platform/Listbox.h"
 #include "platform/RuntimeException.h"
 #include "platform/StyleRun.h"
 #include "platform/VirtualVolume.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
+#include "storage/loadedSections.h"
 
-#include <QSet>
 #include <QtEndian>
 
 #include <cmath>
@@ -140,8 +139,9 @@ bool readRun(EntryReader &in, bool wide, StyleRun &run)
     // A flag byte other than 0 counts as set, whatever wrote it.
     if (!in.unsignedByte(bold, "bold flag") || !in.unsignedByte(italic, "italic flag") ||
         !in.unsignedByte(underline, "underline flag") || !in.int16(size, "text size") ||
-        !in.unsignedByte(red, "colour") || !in.unsignedByte(green, "colour") || !in.unsignedByte(blue, "colour") ||
-        !in.floatCount(fontLength, "font name length") || !in.text(fontLength, font))
+        !in.unsignedByte(red, "colour") || !in.unsignedByte(green, "colour") ||
+        !in.unsignedByte(blue, "colour") || !in.floatCount(fontLength, "font name length") ||
+        !in.text(fontLength, font))
         return false;
     if (!(wide ? in.int32(length, "text length") : in.int16(length, "text length")) ||
         !in.count(length, textLength, "text length") || !in.text(textLength, text))
@@ -175,15 +175,6 @@ QList<QByteArray> textPieces(const QString &text, qsizetype limit)
     if (!piece.isEmpty() || pieces.isEmpty())
         pieces.append(piece);
     return pieces;
-}
-
-QString uniqueName(const QString &name, QSet<QString> &taken)
-{
-    QString candidate = name;
-    for (int clash = 1; taken.contains(candidate.toCaseFolded()); ++clash)
-        candidate = name + QLatin1Char(' ') + QString::number(clash);
-    taken.insert(candidate.toCaseFolded());
-    return candidate;
 }
 
 QByteArray entryBytes(const FolderItem &item)
@@ -258,10 +249,10 @@ QString decodeSectionEntry(const QByteArray &bytes, bool wide, containerSection 
         return in.fault();
     if (section.kind != 0)
         return {};
-    const bool positions = wide ? in.int32(section.selStart, "selection") &&
-                                      in.int32(section.selLength, "selection") &&
-                                      in.int32(section.scrollPosition, "scroll position")
-                                : in.int16(section.selStart, "selection") && in.int16(section.selLength, "selection");
+    const bool positions =
+        wide ? in.int32(section.selStart, "selection") && in.int32(section.selLength, "selection") &&
+                   in.int32(section.scrollPosition, "scroll position")
+             : in.int16(section.selStart, "selection") && in.int16(section.selLength, "selection");
     if (!positions)
         return in.fault();
     for (int run = 1; !in.atEnd(); ++run) {
@@ -311,8 +302,8 @@ QByteArray encodeSectionEntry(const TextClass &section, bool wide, QString *faul
         if (run.Text().isEmpty())
             continue;
         const QByteArray font = run.Font().toUtf8();
-        const QList<QByteArray> pieces = wide ? QList<QByteArray>{run.Text().toUtf8()}
-                                              : textPieces(run.Text(), kLargest16);
+        const QList<QByteArray> pieces =
+            wide ? QList<QByteArray>{run.Text().toUtf8()} : textPieces(run.Text(), kLargest16);
         for (const QByteArray &piece : pieces) {
             out.append(char(run.Bold() ? 1 : 0));
             out.append(char(run.Italic() ? 1 : 0));
@@ -351,18 +342,17 @@ QString decodeStyleEntry(const QByteArray &bytes, styleClass &style)
 QByteArray encodeStyleEntry(const styleClass &style, QString *fault)
 {
     const QByteArray name = style.name.toUtf8();
-    const QByteArray properties =
-        QStringList{style.textFont,
-                    QString::number(style.textSize),
-                    QString::number(style.textColor.Red()),
-                    QString::number(style.textColor.Green()),
-                    QString::number(style.textColor.Blue()),
-                    style.bold ? QStringLiteral("T") : QStringLiteral("F"),
-                    style.italic ? QStringLiteral("T") : QStringLiteral("F"),
-                    style.underline ? QStringLiteral("T") : QStringLiteral("F"),
-                    QString::number(style.fkey)}
-            .join(QLatin1Char('\t'))
-            .toUtf8();
+    const QByteArray properties = QStringList{style.textFont,
+                                              QString::number(style.textSize),
+                                              QString::number(style.textColor.Red()),
+                                              QString::number(style.textColor.Green()),
+                                              QString::number(style.textColor.Blue()),
+                                              style.bold ? QStringLiteral("T") : QStringLiteral("F"),
+                                              style.italic ? QStringLiteral("T") : QStringLiteral("F"),
+                                              style.underline ? QStringLiteral("T") : QStringLiteral("F"),
+                                              QString::number(style.fkey)}
+                                      .join(QLatin1Char('\t'))
+                                      .toUtf8();
     if (name.size() > kLongestName || properties.size() > kLongestName) {
         if (fault)
             *fault = QStringLiteral("The style \"%1\" is too long for this format.").arg(style.name);
@@ -405,21 +395,13 @@ void readContainerSections(docWindow &w, bool wide)
             fault = e.Message();
         }
         if (!fault.isEmpty())
-            throw RuntimeException(QStringLiteral("Sorry, this document is damaged: its section entry %1 (\"%2\") %3.")
-                                       .arg(i)
-                                       .arg(item ? item->Name() : QString(), fault));
+            throw RuntimeException(
+                QStringLiteral("Sorry, this document is damaged: its section entry %1 (\"%2\") %3.")
+                    .arg(i)
+                    .arg(item ? item->Name() : QString(), fault));
         sections.append(sectionRecord(entry));
     }
-    // The document read replaces whatever the window held.
-    w.theText.resize(1);
-    w.topicsList->DeleteAllRows();
-    fileModule.sectionFileNames.clear();
-    QSet<QString> taken;
-    for (const auto &section : sections) {
-        fileModule.sectionFileNames.append(section->name);
-        section->name = uniqueName(section->name, taken);
-        w.appendSection(section);
-    }
+    replaceSections(w, sections);
 }
 
 void writeContainerSections(const docWindow &w, bool wide)
@@ -430,7 +412,8 @@ void writeContainerSections(const docWindow &w, bool wide)
     static const TextClass kEmptySection;
     for (qsizetype i = 1; i < w.theText.size(); ++i) {
         QString fault;
-        const QByteArray bytes = encodeSectionEntry(w.theText.at(i) ? *w.theText.at(i) : kEmptySection, wide, &fault);
+        const QByteArray bytes =
+            encodeSectionEntry(w.theText.at(i) ? *w.theText.at(i) : kEmptySection, wide, &fault);
         if (!fault.isEmpty())
             throw RuntimeException(fault);
         const QString name = QString::number(i) + QStringLiteral(".bin");

@@ -120,10 +120,12 @@ void vvRestoreFile(const FolderItem &source, const FolderItem &destination)
 {
     std::unique_ptr<BinaryStream> in = source.OpenAsBinaryFile(false);
     if (!in)
-        throw NilObjectException(QStringLiteral("Cannot read \"%1\" in the support-file package.").arg(source.Name()));
+        throw NilObjectException(
+            QStringLiteral("Cannot read \"%1\" in the support-file package.").arg(source.Name()));
     std::unique_ptr<BinaryStream> out = destination.Child(source.Name()).CreateBinaryFile();
     if (!out)
-        throw NilObjectException(QStringLiteral("Cannot restore \"%1\" from the support-file package.").arg(source.Name()));
+        throw NilObjectException(
+            QStringLiteral("Cannot restore \"%1\" from the support-file package.").arg(source.Name()));
     out->Write(in->Read(in->Length()));
     out->Close();
 }

@@ -1,20 +1,16 @@
 #include "storage/qvFileFormatQVLight_1p0.h"
 
-#include "core/GlobalsModule.h"
 #include "core/GlobalsModule_colors.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/Base64.h"
-#include "platform/Listbox.h"
-#include "platform/StyledText.h"
 #include "platform/textFunctions.h"
 #include "platform/XmlDocument.h"
 #include "storage/documentNames.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
-
-#include <QSet>
+#include "storage/loadedSections.h"
 
 namespace {
 
@@ -46,26 +42,7 @@ QString sectionText(const XmlNode &section)
     return text.replace(kCarriageReturnReference, EndOfLine());
 }
 
-QString uniqueName(const QString &name, QSet<QString> &taken)
-{
-    QString candidate = name;
-    for (int clash = 1; taken.contains(candidate.toCaseFolded()); ++clash)
-        candidate = name + QLatin1Char(' ') + QString::number(clash);
-    taken.insert(candidate.toCaseFolded());
-    return candidate;
-}
-
 } // namespace
-
-void addSectionWhenNone(docWindow &w)
-{
-    if (w.theText.size() > 1)
-        return;
-    auto section = std::make_shared<TextClass>();
-    section->name = gDefaultSectionName;
-    section->sText = std::make_shared<StyledText>();
-    w.appendSection(section);
-}
 
 qvFileFormatQVLight_1p0::qvFileFormatQVLight_1p0()
 {
@@ -128,19 +105,8 @@ void qvFileFormatQVLight_1p0::readSections(const NodeList &nodes)
             section->selStart;
         sections.append(section);
     }
-    if (sections.isEmpty())
-        return;
-    if (w.theText.size() > 1) {
-        w.theText.resize(1);
-        w.topicsList->DeleteAllRows();
-    }
-    fileModule.sectionFileNames.clear();
-    QSet<QString> taken;
-    for (const auto &section : sections) {
-        fileModule.sectionFileNames.append(section->name);
-        section->name = uniqueName(section->name, taken);
-        w.appendSection(section);
-    }
+    if (!sections.isEmpty())
+        replaceSections(w, sections);
 }
 
 void qvFileFormatQVLight_1p0::fileWriteSequence(qvFileFormatInterface &format, XmlNode root)

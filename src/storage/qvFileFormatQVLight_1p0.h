@@ -2,8 +2,6 @@
 
 #include "storage/qvFileFormatXMLSuper.h"
 
-class docWindow;
-
 // The Light edition's XML document format 1.0: sections of plain text with
 // their selection, a few window and export settings, the print settings and
 // the section statistics; no stylesheet, header or footer. Section names and
@@ -26,7 +24,3 @@ public:
     QString myFileType() override { return QStringLiteral("qvl"); }
     bool storesPlainSections() const override { return true; }
 };
-
-// Gives a document that holds no section one empty section under the
-// default section name, so the window always has a section to show.
-void addSectionWhenNone(docWindow &w);

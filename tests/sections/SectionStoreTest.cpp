@@ -215,6 +215,7 @@ TEST_F(SectionStoreTest, SwitchingKeepsEachSectionsTextStylesSelectionAndScroll)
     w->wpText->setSelBold(true);
     w->wpText->setScrollPosition(40);
     const int scroll = w->wpText->ScrollPosition();
+    EXPECT_EQ(scroll, 40);
     const StyledText styled = w->wpText->StyledText();
 
     showSection(2);
@@ -233,12 +234,8 @@ TEST_F(SectionStoreTest, SwitchingKeepsEachSectionsTextStylesSelectionAndScroll)
     EXPECT_EQ(w->wpText->StyledText(), styled);
     EXPECT_EQ(w->wpText->SelStart(), 5);
     EXPECT_EQ(w->wpText->SelLength(), 4);
-    // The stored top line goes back to the text area. (Reading the top line
-    // back from a shown field may land one line higher; that is the field's.)
-    const int restored = w->wpText->ScrollPosition();
-    w->wpText->setScrollPosition(scroll);
-    EXPECT_EQ(restored, w->wpText->ScrollPosition());
-    EXPECT_GT(restored, 30);
+    // The stored top line goes back to the text area.
+    EXPECT_EQ(w->wpText->ScrollPosition(), scroll);
     // The undo state belongs to the section shown.
     EXPECT_EQ(w->undoText, lines);
 }

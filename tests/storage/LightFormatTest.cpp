@@ -3,8 +3,8 @@
 #include "core/HTMLPrefsClass.h"
 #include "core/TextClass.h"
 #include "platform/Base64.h"
-#include "platform/XmlDocument.h"
 #include "platform/textFunctions.h"
+#include "platform/XmlDocument.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/documentDefaults.h"
 #include "storage/documentNames.h"
@@ -71,9 +71,6 @@ TEST_F(LightFormatTest, ADocumentRoundTripsThroughTheLightFormat)
     EXPECT_TRUE(xml.contains("toolbar=\"OFF&#9;0\"") || xml.contains("toolbar=\"OFF\t0\""))
         << xml.constData();
 
-    QPointer<docWindow> fresh = Window::create<docWindow>();
-    const bool shownByDefault = fresh->gToolbar;
-    fresh->closeWithoutAsking();
     docWindow *back = readLight(xml);
     ASSERT_EQ(back->theText.size(), 4);
     EXPECT_EQ(back->theText[1]->name, first->name);
@@ -97,8 +94,6 @@ TEST_F(LightFormatTest, ADocumentRoundTripsThroughTheLightFormat)
     EXPECT_TRUE(back->HTMLPrefs->keepFonts);
     EXPECT_FALSE(back->HTMLPrefs->lcase);
     EXPECT_EQ(back->HTMLPrefs->templateName, "Novel");
-    // The toolbar the file names ("OFF") is not applied.
-    EXPECT_EQ(back->gToolbar, shownByDefault);
 }
 
 TEST_F(LightFormatTest, SectionsReadByTheLightRules)
@@ -165,6 +160,20 @@ TEST_F(LightFormatTest, MiscSettingsAreCheckedAsTheyAreRead)
         if (test.background != Color()) {
             EXPECT_EQ(back->wpText->BackColor(), test.background);
         }
+        back->closeWithoutAsking();
+    }
+}
+
+TEST_F(LightFormatTest, TheToolbarTheFileNamesIsNotApplied)
+{
+    QPointer<docWindow> fresh = Window::create<docWindow>();
+    const bool shown = fresh->gToolbar;
+    const int view = fresh->toolbarCanvasView();
+    fresh->closeWithoutAsking();
+    for (const QByteArray &toolbar : {QByteArray("ON&#9;2"), QByteArray("OFF&#9;1")}) {
+        docWindow *back = readLight(lightDocument("<Misc toolbar=\"" + toolbar + "\"/>"));
+        EXPECT_EQ(back->gToolbar, shown);
+        EXPECT_EQ(back->toolbarCanvasView(), view);
         back->closeWithoutAsking();
     }
 }

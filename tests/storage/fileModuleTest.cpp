@@ -451,3 +451,18 @@ TEST_F(StorageTest, CharactersXmlCannotHoldAreLeftOutOfTheFile)
     EXPECT_EQ(loaded->theText.at(1)->sText->StyleRun(0).Font(), "ab");
     EXPECT_EQ(gPrinterSettings, "ab");
 }
+
+TEST_F(StorageTest, TheLightTagWritesALightDocumentWhoseSectionsLoadAsPlainText)
+{
+    addSection(QStringLiteral("Light"), {{QStringLiteral("styled "), true}, {QStringLiteral("text"), false, true}});
+    ASSERT_EQ(saveTheDocumentXML(w, fileOf("light.qvl"), QStringLiteral("qvl1.0")), "");
+    EXPECT_TRUE(readFile("light.qvl").contains("product=\"Quovelle Light\""));
+    ASSERT_EQ(load("light.qvl"), "");
+    ASSERT_EQ(loaded->theText.size(), 2);
+    const TextClass &section = *loaded->theText.at(1);
+    EXPECT_EQ(section.text, "styled text");
+    ASSERT_EQ(section.sText->StyleRunCount(), 1);
+    EXPECT_EQ(section.sText->StyleRun(0).Text(), "styled text");
+    EXPECT_EQ(section.sText->StyleRun(0).Font(), gDefaultFont);
+    EXPECT_EQ(section.sText->StyleRun(0).Size(), gDefaultSize);
+}
