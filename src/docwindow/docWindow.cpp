@@ -23,8 +23,24 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
+
+// TODO(subsystem 13): the statistics room's own counting replaces this
+// count of runs of non-blank characters.
+int countWords(const QString &text)
+{
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool blank = c.isSpace();
+        if (!blank && !inWord)
+            ++words;
+        inWord = !blank;
+    }
+    return words;
+}
 
 // The menu bar takes part of the frame's inside; the design sizes are the
 // content's.
@@ -268,27 +284,20 @@ void docWindow::updateStats()
     }
     if (!gInfoDisplay || !OkayToDrawInfo)
         return;
-    // While the user types, the counts wait for the statistics timer, which
-    // comes back once typing has paused; the permission stays set for it.
-    if (m_typing)
-        return;
-    // TODO(subsystem 13): the statistics room's own counting replaces this
-    // count of characters and of runs of non-blank characters.
-    const auto countWords = [](const QString &text) {
-        int words = 0;
-        bool inWord = false;
-        for (const QChar c : text) {
-            const bool blank = c.isSpace();
-            if (!blank && !inWord)
-                ++words;
-            inWord = !blank;
-        }
-        return words;
-    };
+    // The section's counts are kept until its text changes. A change made
+    // by typing is counted by the statistics timer once typing pauses, so a
+    // key never rescans the section; the permission stays set for it.
+    if (wpText->changed || m_countedSection != oldCategory) {
+        if (m_typing)
+            return;
+        const QString text = wpText->Text();
+        m_countedChars = int(text.size());
+        m_countedWords = countWords(text);
+        m_countedSection = oldCategory;
+    }
     const QString pattern = QStringLiteral("#,###,###");
-    const QString text = wpText->Text();
-    QString chars = QStringLiteral("     Chars: ") + Format(double(text.size()), pattern);
-    QString words = QStringLiteral("  Words: ") + Format(double(countWords(text)), pattern);
+    QString chars = QStringLiteral("     Chars: ") + Format(double(m_countedChars), pattern);
+    QString words = QStringLiteral("  Words: ") + Format(double(m_countedWords), pattern);
     if (wpText->SelLength() > 0) {
         const QString selected = wpText->SelText();
         chars += QStringLiteral(" (") + Format(double(selected.size()), pattern) + QLatin1Char(')');
@@ -314,9 +323,7 @@ void docWindow::wpText_TextChange()
     // (wpText_BeforeUserEdit); this one catches changes that came another way.
     if (Application::Ticks() > typingTime + 60 && !doingUndo)
         saveUndo();
-    m_typing = true;
     updateDisplay();
-    m_typing = false;
 }
 
 void docWindow::wpText_SelChange()
@@ -328,6 +335,12 @@ void docWindow::wpText_SelChange()
 
 void docWindow::wpText_BeforeUserEdit()
 {
+    // The edit and the caret move it brings are one keystroke; the counts
+    // wait until it is over.
+    if (!m_typing) {
+        m_typing = true;
+        QTimer::singleShot(0, this, [this] { m_typing = false; });
+    }
     if (Application::Ticks() > typingTime + 60 && !doingUndo)
         saveUndo();
 }
