@@ -44,8 +44,8 @@ int main(int argc, char **argv)
     QuovelleApp app;
     Menu();
     app.addMenuHandlers();
-    assignPreferenceDefaults();
     resetPrintGlobals();
+    assignPreferenceDefaults();
     app.newDoc();
     docWindow *blank = nullptr;
     for (Window *window : Window::allWindows()) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class MenuItem;
+class docWindow;
 class RuntimeException;
 class StyledText;
 class Window;
@@ -138,7 +139,23 @@ public:
     virtual void openFile(const std::optional<FolderItem> &item);
     virtual void openTemplate(const std::optional<FolderItem> &item);
     void openSampleDoc();
+    // Whether a document window is bound to the file (by its real path);
+    // false once while a revert reopens its own file.
     bool docExists(const std::optional<FolderItem> &item) const;
+    // The readers of the formats the program no longer writes: the classic
+    // resource-fork document and the container documents, each into a new
+    // unbound window.
+    void convertOldQV(const FolderItem &file);
+    void convertQVVV(const FolderItem &file);
+    // Offers an untitled copy of a file the user may not write into; the
+    // file's permissions are left as they are.
+    void openLockedFile(const FolderItem &file);
+    // Asks for a new default template; its path, or "" when cancelled.
+    virtual QString noDefaultTemplate();
+    // The import helpers: hiddenEdit4's TABs by gTabWidth, and a section
+    // name that no section of the window has yet.
+    void replaceTabs(docWindow *window);
+    QString checkNameMatch(docWindow *window, const QString &wantedName);
     virtual void showHelp(bool scripting);
 
     // The maker's addresses, from the preferences or their defaults.

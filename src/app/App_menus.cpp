@@ -15,6 +15,8 @@
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Window.h"
+#include "storage/FileTypes.h"
+#include "storage/documentImport.h"
 
 namespace {
 
@@ -55,8 +57,11 @@ void QuovelleApp::addMenuHandlers()
          [this](int) { return _WindowCycleThroughWindows_Action(); });
     bind(QStringLiteral("HelpShowSupportFolder"), [this](int) { return _HelpShowSupportFolder_Action(); });
     bind(QStringLiteral("FileNew"), [this](int) { return _FileNew_Action(); });
-    // TODO(subsystem 8): bind FileOpen, FileOpenTemplate, ImportFolder,
-    // ImportFile and RecentMenuItem once openFile and openTemplate exist.
+    bind(QStringLiteral("FileOpen"), [this](int) { return _FileOpen_Action(); });
+    bind(QStringLiteral("FileOpenTemplate"), [this](int) { return _FileOpenTemplate_Action(); });
+    bind(QStringLiteral("ImportFolder"), [this](int) { return _ImportFolder_Action(); });
+    bind(QStringLiteral("ImportFile"), [this](int) { return _ImportFile_Action(); });
+    bind(QStringLiteral("RecentMenuItem"), [this](int index) { return _RecentMenuItem_Action(index); });
     // TODO(subsystem 20): bind filePreferences to the preferences window.
     // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
     // HelpCheckWebsiteforUpdates once the help windows and the update check exist.
@@ -247,16 +252,15 @@ bool QuovelleApp::_FileNew_Action()
 
 bool QuovelleApp::_FileOpen_Action()
 {
-    // TODO(subsystem 8): the filter of every document type (FileTypes.All).
-    const QString path = GetOpenFolderItemPath();
+    const QString path = GetOpenFolderItemPath(FileTypes::dialogFilter(FileTypes::All()));
     openFile(path.isEmpty() ? std::nullopt : std::optional<FolderItem>(FolderItem(path)));
     return false;
 }
 
 bool QuovelleApp::_FileOpenTemplate_Action()
 {
-    // TODO(subsystem 8): the filter of the XML and container document types.
-    const QString path = GetOpenFolderItemPath();
+    const QString path = GetOpenFolderItemPath(
+        FileTypes::dialogFilter(QStringLiteral("Quovelle 1.5 (VV);Quovelle 1.5 (XML)")));
     if (!path.isEmpty())
         openTemplate(FolderItem(path));
     return false;
@@ -273,11 +277,19 @@ bool QuovelleApp::_ImportFolder_Action()
 
 bool QuovelleApp::_ImportFile_Action()
 {
-    // TODO(subsystem 17): a plain-text file becomes a section of a new
-    // document, as each file of Import Folder does; until the importer
-    // exists the chosen file goes to openFile.
-    const QString path = GetOpenFolderItemPath();
-    openFile(path.isEmpty() ? std::nullopt : std::optional<FolderItem>(FolderItem(path)));
+    const QString path = GetOpenFolderItemPath(
+        FileTypes::dialogFilter(QStringLiteral("exportRTF;prc;simpletext;binary")));
+    if (path.isEmpty())
+        return false;
+    const FolderItem file(path);
+    // A text file is imported whatever its name; the rest go by their type.
+    if (isImportableText(file) && !isRTFName(file.Name()) && !docExists(file)) {
+        openAsText = file;
+        palmText.clear();
+        newDoc();
+    } else {
+        openFile(file);
+    }
     return false;
 }
 

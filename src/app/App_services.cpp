@@ -139,97 +139,6 @@ void QuovelleApp::runScript(const QString &name, const QString &source)
     // TODO(subsystem 18): a new rbsClass's executeScript(source, name, false).
 }
 
-void QuovelleApp::newDoc()
-{
-    // TODO(subsystem 8): the default template, its replacement when it has
-    // gone, and the imports; this is the blank road alone.
-    gIsOpening = true;
-    gFontSize = gDefaultSize;
-    ++numUntitleds;
-    docWindow *w = ::Window::create<docWindow>();
-    w->Hide();
-    w->setTitle(QStringLiteral("Untitled ") + QString::number(numUntitleds));
-
-    auto normal = std::make_shared<styleClass>();
-    normal->name = QStringLiteral("Normal");
-    normal->textFont = gDefaultFont;
-    normal->textSize = gDefaultSize;
-    normal->fkey = -1;
-    w->theStylesheet = {nullptr, normal};
-
-    auto section = std::make_shared<TextClass>();
-    section->name = gDefaultSectionName;
-    w->appendSection(section);
-    w->wpText->setText(QString());
-    w->oldCategory = 0;
-    w->topicsList->setListIndex(-1);
-    w->wpText->setTextFont(gDefaultFont);
-    w->wpText->setTextSize(gDefaultSize);
-    w->textHasChanged(false);
-
-    w->gToolbar = gDefaultToolbar;
-    w->theSectionRange.clear();
-    if (!gDefaultToolbar) {
-        w->toolbarCanvasHide(true);
-        w->updateToolbar();
-    }
-
-    auto print = std::make_shared<docPrintingClass>();
-    if (gPrintMargins) {
-        print->topMargin = int(gPrintMargins->top);
-        print->bottomMargin = int(gPrintMargins->bottom);
-        print->leftMargin = int(gPrintMargins->left);
-        print->rightMargin = int(gPrintMargins->right);
-    }
-    print->autoResize = gAutoReduce;
-    print->lineSpacing = gTheLeading;
-    print->sectionsNewPage = gNewPageForSection;
-    print->useFooter = gUseFooter;
-    print->useHeader = gUseHeader;
-    w->docPrint = print;
-
-    for (int k = 0; k < 2; ++k) {
-        auto snippet = std::make_shared<pSnippetClass>();
-        if (k < gPrintHeadFoot.size() && gPrintHeadFoot.at(k)) {
-            const pSnippetClass &from = *gPrintHeadFoot.at(k);
-            snippet->fontBold[0] = from.fontBold.value(0);
-            snippet->fontColor[0] = from.fontColor.value(0);
-            snippet->fontItalic[0] = from.fontItalic.value(0);
-            snippet->fontName[0] = from.fontName.value(0);
-            snippet->fontSize[0] = from.fontSize.value(0);
-            snippet->fontUnderline[0] = from.fontUnderline.value(0);
-            snippet->s[0] = from.s.value(0);
-            snippet->line = from.line;
-            snippet->lineWeight = from.lineWeight;
-        }
-        w->docHeadFoot[size_t(k)] = snippet;
-    }
-
-    auto html = std::make_shared<HTMLPrefsClass>();
-    html->oneFile = true;
-    html->lcase = true;
-    w->HTMLPrefs = html;
-
-    openAsText.reset();
-    addWindowMenu(w);
-    // TODO(subsystem 12): buildNamedBookmarks; a blank document has none.
-    adjustWindowSize(w);
-    gIsOpening = false;
-    w->Show();
-}
-
-void QuovelleApp::openFile(const std::optional<FolderItem> &item)
-{
-    Q_UNUSED(item)
-    // TODO(subsystem 8): choose the reader by type and extension.
-}
-
-void QuovelleApp::openTemplate(const std::optional<FolderItem> &item)
-{
-    Q_UNUSED(item)
-    // TODO(subsystem 8): a new untitled document from the template.
-}
-
 void QuovelleApp::openSampleDoc()
 {
     const std::optional<FolderItem> support = returnSupportFileLocation({});
@@ -241,17 +150,4 @@ void QuovelleApp::openSampleDoc()
     const FolderItem sample = extras.Child(QStringLiteral("The Great American Novel (Sample Document).qvx"));
     if (sample.Exists())
         openFile(sample);
-}
-
-bool QuovelleApp::docExists(const std::optional<FolderItem> &item) const
-{
-    if (amReverting || !item)
-        return false;
-    const QString path = item->NativePath();
-    for (::Window *window : returnDocWindows()) {
-        auto *document = qobject_cast<docWindow *>(window);
-        if (document && document->document && document->document->NativePath() == path)
-            return true;
-    }
-    return false;
 }

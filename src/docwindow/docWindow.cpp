@@ -422,8 +422,14 @@ void docWindow::onEnableMenuItems()
 {
     // TODO(subsystem 9): the whole enabling rule of the document commands;
     // these are the ones this window answers already.
+    // While this document is being written or read, nothing starts another.
+    const bool idle = !storageBusy(this);
     if (MenuItem *item = FileSave())
-        item->setEnabled(textHasChanged());
+        item->setEnabled(idle && textHasChanged());
+    if (MenuItem *item = FileSaveAs())
+        item->setEnabled(idle);
+    if (MenuItem *item = FileClose())
+        item->setEnabled(idle);
     if (MenuItem *item = EditUndo())
         item->setEnabled(undoOffered());
     if (MenuItem *item = EditShowButtonbar()) {

@@ -271,6 +271,23 @@ public:
     void addDroppedText();
     void addDroppedClipping(const QString &text, const std::shared_ptr<StyledText> &styled);
 
+    // Dragging rows out of the list, reordering them, and what the list and
+    // the buttons make of drops. Sections travel by gDragClassItem, never
+    // by the name on the drag.
+    bool topicsList_DragRow(class DragItem &drag, int row);
+    // False: the list then moves the row itself.
+    bool topicsList_DragReorderRows(int newPosition, int parentRow);
+    void topicsList_DropObject(class DragItem &obj, int action);
+    void sectionCanvas_DropObject(int index, class DragItem &obj, int action);
+
+    // The list's contextual menu and the colour tags it sets.
+    bool topicsList_ConstructContextualMenu(class MenuItem &base, int x, int y);
+    bool topicsList_ContextualMenuAction(class MenuItem &hitItem);
+    // A menu choice by its text; the colour items act on section tagRow + 1.
+    void listContextualMenu_Action(const QString &itemText, int tagRow);
+    // The colour tag swatch and the selected row's lines, under the text.
+    bool topicsList_CellTextPaint(class Graphics &g, int row, int column, int x, int y);
+
     // ---- Text tools the toolbar and menus reach ------------------------
     // 0 plain and black, 1 bold, 2 italic, 3 underline; marks the document
     // changed and refreshes the display.
@@ -375,6 +392,8 @@ private:
     // The section shown before the rearrange dialog opened, selected again
     // afterwards even when another section bears its name.
     std::shared_ptr<TextClass> m_shownBeforeRearrange;
+    // The drag, drop and contextual-menu handlers of the list and buttons.
+    void bindSectionDragAndMenu();
 
     // Toolbar (docWindow_toolbar.cpp).
     void createToolbar();

@@ -7,6 +7,7 @@
 #include "platform/saveFileAtomically.h"
 #include "platform/Timer.h"
 #include "spelling/EFSpellingClass.h"
+#include "storage/fileModule.h"
 
 #include <limits>
 #include <QFile>
@@ -249,7 +250,8 @@ void docWindow::autosaveTimer_Action()
         resetSaveTimer();
         return;
     }
-    if (Application::Ticks() - typingTime <= kSaveIdleTicks) {
+    // A load or save of this document still running comes first.
+    if (Application::Ticks() - typingTime <= kSaveIdleTicks || storageBusy(this)) {
         retryShortly(*autosaveTimer, kSaveRetryPeriod);
         return;
     }

@@ -161,11 +161,7 @@ QString importContainerStylesheets(docWindow *w, const FolderItem &f)
             return QStringLiteral("Sorry, the styles of this document are damaged: its style entry %1 %2.")
                 .arg(i)
                 .arg(fault);
-        QString name = style->name;
-        for (int clash = 1; taken.contains(name.toCaseFolded()); ++clash)
-            name = style->name + QLatin1Char(' ') + QString::number(clash);
-        taken.insert(name.toCaseFolded());
-        style->name = name;
+        style->name = uniqueName(style->name, taken);
         added.append(style);
     }
     if (w->theStylesheet.isEmpty())

@@ -404,6 +404,17 @@ void readContainerSections(docWindow &w, bool wide)
     replaceSections(w, sections);
 }
 
+void writeContainerEntry(const FolderItem &folder, qsizetype number, const QByteArray &bytes)
+{
+    const QString name = QString::number(number) + QStringLiteral(".bin");
+    std::unique_ptr<BinaryStream> out = folder.Child(name).CreateBinaryFile(QStringLiteral("binary"));
+    if (!out)
+        throw RuntimeException(QStringLiteral("Nilfile error: ") + name);
+    out->Write(bytes);
+    if (!out->Close())
+        throw RuntimeException(QStringLiteral("Nilfile error: ") + name);
+}
+
 void writeContainerSections(const docWindow &w, bool wide)
 {
     const FolderItem folder = containerRoot().Child(QStringLiteral("section_texts"));
@@ -416,13 +427,7 @@ void writeContainerSections(const docWindow &w, bool wide)
             encodeSectionEntry(w.theText.at(i) ? *w.theText.at(i) : kEmptySection, wide, &fault);
         if (!fault.isEmpty())
             throw RuntimeException(fault);
-        const QString name = QString::number(i) + QStringLiteral(".bin");
-        std::unique_ptr<BinaryStream> out = folder.Child(name).CreateBinaryFile(QStringLiteral("binary"));
-        if (!out)
-            throw RuntimeException(QStringLiteral("Nilfile error: ") + name);
-        out->Write(bytes);
-        if (!out->Close())
-            throw RuntimeException(QStringLiteral("Nilfile error: ") + name);
+        writeContainerEntry(folder, i, bytes);
         checkProgress();
     }
 }

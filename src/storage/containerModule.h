@@ -76,6 +76,9 @@ std::shared_ptr<TextClass> sectionRecord(const containerSection &entry);
 // sections, replacing them; RuntimeException naming the first entry that
 // cannot be read.
 void readContainerSections(docWindow &w, bool wide);
+// Writes the entry "<number>.bin" of a folder of the volume; RuntimeException
+// when it cannot be written.
+void writeContainerEntry(const FolderItem &folder, qsizetype number, const QByteArray &bytes);
 // Writes the window's sections as "section_texts"; RuntimeException when a
 // section does not fit the format.
 void writeContainerSections(const docWindow &w, bool wide);

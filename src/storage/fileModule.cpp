@@ -85,6 +85,9 @@ public:
         fileModule.doTheProgress = false;
         fileModule.autoSave = false;
         fileModule.sectionsBeside.reset();
+        // A manuscript's tree outweighs the manuscript many times over, and
+        // nothing reads it once the operation is done.
+        fileModule.xmlDoc = XmlDocument();
         gBusyWindow.clear();
         gBusy = false;
     }
@@ -290,8 +293,9 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
     fileModule.xmlDoc = XmlDocument();
     XmlNode root = fileModule.xmlDoc.AppendChild(fileModule.xmlDoc.CreateElement(QStringLiteral("root")));
 
+    const bool light = tag.compare(QLatin1String("QVL1.0"), Qt::CaseInsensitive) == 0;
     std::unique_ptr<qvFileFormatInterface> format;
-    if (tag.compare(QLatin1String("QVL1.0"), Qt::CaseInsensitive) == 0)
+    if (light)
         format = std::make_unique<qvFileFormatQVLight_1p0>();
     else
         format = std::make_unique<qvFileFormatXML_1p3>();
@@ -299,8 +303,9 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
     // What the user types from here on is not in the tree.
     const quint64 editsBefore = documentEditCount(w);
     fileModule.sectionsBeside = QByteArray();
-    fileModule.sectionsBeside->reserve(qsizetype(double(characters) * kBase64Growth) + kBytesPerRun * runs +
-                                       kBytesPerSection * w->theText.size());
+    if (!light)
+        fileModule.sectionsBeside->reserve(qsizetype(double(characters) * kBase64Growth) +
+                                           kBytesPerRun * runs + kBytesPerSection * w->theText.size());
     format->fileWriteSequence(*format, root);
 
     prog(QStringLiteral("Writing file..."), 1);

@@ -24,7 +24,8 @@ struct fileModuleState
 {
     // The window being loaded or saved; every reader and writer works on it.
     QPointer<docWindow> theDoc;
-    // The tree of the operation under way; a new one for each.
+    // The tree of the operation under way; a new one for each, let go when
+    // the operation ends.
     XmlDocument xmlDoc;
     QString theErrorMsg;
     bool doTheProgress = false;
@@ -65,8 +66,8 @@ extern fileModuleState fileModule;
 // any tag but "QVL1.0". The file is replaced whole or not at all; a backup
 // copy stands beside it while the save runs when the preferences ask for one.
 QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag);
-// Reads an XML document of version 1.0, 1.2 or 1.3 into a window just made
-// for it. The window is closed when the file is no document of ours; after
+// Reads an XML document of version 1.0, 1.2 or 1.3, or a Light document,
+// into a window just made for it. The window is closed when the file is no document of ours; after
 // any other failure the caller closes it. On success the window has print
 // settings, a header and a footer and HTML settings, and the caller selects
 // row fileModule.defaultListIndex.

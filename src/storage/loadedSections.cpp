@@ -7,7 +7,15 @@
 #include "platform/StyledText.h"
 #include "storage/fileModule.h"
 
-#include <QSet>
+
+QString uniqueName(const QString &name, QSet<QString> &taken)
+{
+    QString candidate = name;
+    for (int clash = 1; taken.contains(candidate.toCaseFolded()); ++clash)
+        candidate = name + QLatin1Char(' ') + QString::number(clash);
+    taken.insert(candidate.toCaseFolded());
+    return candidate;
+}
 
 void replaceSections(docWindow &w, const QList<std::shared_ptr<TextClass>> &sections)
 {
@@ -17,11 +25,7 @@ void replaceSections(docWindow &w, const QList<std::shared_ptr<TextClass>> &sect
     QSet<QString> taken;
     for (const auto &section : sections) {
         fileModule.sectionFileNames.append(section->name);
-        QString name = section->name;
-        for (int clash = 1; taken.contains(name.toCaseFolded()); ++clash)
-            name = section->name + QLatin1Char(' ') + QString::number(clash);
-        taken.insert(name.toCaseFolded());
-        section->name = name;
+        section->name = uniqueName(section->name, taken);
         w.appendSection(section);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <QList>
+#include <QSet>
+#include <QString>
 
 class docWindow;
 class TextClass;
@@ -13,6 +15,9 @@ class TextClass;
 // gets the name, a blank and a number; fileModule.sectionFileNames keeps
 // the names as the file gave them.
 void replaceSections(docWindow &w, const QList<std::shared_ptr<TextClass>> &sections);
+// name, or when taken (letter case ignored) name, a blank and the smallest
+// number that is free; the result is taken from then on.
+QString uniqueName(const QString &name, QSet<QString> &taken);
 // Gives a document that holds no section one empty section under the
 // default section name, so the window always has a section to show.
 void addSectionWhenNone(docWindow &w);

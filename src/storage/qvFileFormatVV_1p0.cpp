@@ -307,13 +307,7 @@ void qvFileFormatVV_1p0::saveStylesheets()
         const QByteArray bytes = encodeStyleEntry(*w.theStylesheet.at(i), &fault);
         if (!fault.isEmpty())
             throw RuntimeException(fault);
-        const QString name = QString::number(i) + QStringLiteral(".bin");
-        std::unique_ptr<BinaryStream> out = folder.Child(name).CreateBinaryFile(QStringLiteral("binary"));
-        if (!out)
-            throw RuntimeException(QStringLiteral("Nilfile error: ") + name);
-        out->Write(bytes);
-        if (!out->Close())
-            throw RuntimeException(QStringLiteral("Nilfile error: ") + name);
+        writeContainerEntry(folder, i, bytes);
     }
     saveVVStringFile(QStringLiteral("defaultstyle.bin"), w.defaultStyle);
 }

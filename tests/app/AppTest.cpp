@@ -344,7 +344,7 @@ TEST_F(AppTest, MenuEnablingFollowsTheWindowsAndTheSettings)
         EXPECT_EQ(WindowShowScriptsPalette()->Text(), test.expectedScripts);
         EXPECT_TRUE(FileNew()->Enabled());
         // Commands whose code is still to come stay disabled.
-        EXPECT_FALSE(FileOpen()->Enabled());
+        EXPECT_FALSE(HelpCheckWebsiteforUpdates()->Enabled());
         EXPECT_FALSE(WindowShowScriptsPalette()->Enabled());
         for (Window *window : windows)
             window->closeWithoutAsking();

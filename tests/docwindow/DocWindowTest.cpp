@@ -248,7 +248,8 @@ TEST_F(DocWindowTest, ANewDocumentIsOneEmptyUntitledSection)
     ASSERT_EQ(made->theText.size(), 2);
     EXPECT_EQ(made->theText.at(1)->name, "Chapter");
     EXPECT_EQ(made->topicsList->ListCount(), 1);
-    EXPECT_EQ(made->topicsList->ListIndex(), -1);
+    // Shown with its section chosen, so what is typed at once belongs to it.
+    EXPECT_EQ(made->topicsList->ListIndex(), 0);
     ASSERT_EQ(made->theStylesheet.size(), 2);
     EXPECT_EQ(made->theStylesheet.at(1)->name, "Normal");
     EXPECT_NE(made->docPrint, nullptr);

@@ -21,29 +21,38 @@
 
 #include <memory>
 
+struct DocumentReaderEnvironment
+{
+    DocumentReaderEnvironment()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+        qt = std::make_unique<QvApplication>(argc, argv);
+        QvApplication::setApplicationName("Quovelle");
+        // A message box no input answers must not wait for a person.
+        ModalAnswers::setTestMode(true);
+        app = std::make_unique<QuovelleApp>();
+        Menu();
+        app->addMenuHandlers();
+        resetPrintGlobals();
+        assignPreferenceDefaults();
+    }
+
+    QTemporaryDir home;
+    int argc = 1;
+    char name[8] = "fuzzer";
+    char *argv[2] = {name, nullptr};
+    std::unique_ptr<QvApplication> qt;
+    std::unique_ptr<QuovelleApp> app;
+};
+
 inline void prepareDocumentReaders()
 {
-    static bool prepared = false;
-    if (prepared)
-        return;
-    prepared = true;
-    static QTemporaryDir home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
-    static QvApplication qt(argc, argv);
-    QvApplication::setApplicationName("Quovelle");
-    // A message box no input answers must not wait for a person.
-    ModalAnswers::setTestMode(true);
-    static QuovelleApp app;
-    Menu();
-    app.addMenuHandlers();
-    assignPreferenceDefaults();
-    resetPrintGlobals();
+    // Lives for the process, as the fuzzer does.
+    static DocumentReaderEnvironment *environment = new DocumentReaderEnvironment;
+    Q_UNUSED(environment)
 }
 
 // Closes the window and lets it go, so inputs do not pile windows up.

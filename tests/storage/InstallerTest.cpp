@@ -1,18 +1,26 @@
 #include "storage/installModule.h"
 
+#include "app/App.h"
+#include "app/Menu.h"
 #include "core/applicationResources.h"
 #include "core/GlobalsModule_support.h"
+#include "core/styleClass.h"
+#include "core/TextClass.h"
+#include "docwindow/docWindow.h"
 #include "platform/Base64.h"
 #include "platform/BinaryStream.h"
 #include "platform/FolderItem.h"
 #include "platform/RuntimeException.h"
 #include "platform/VirtualVolume.h"
+#include "platform/Window.h"
+#include "storage/fileModule.h"
 #include "support/tempHome.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -303,6 +311,24 @@ TEST_F(InstallerTest, TheProgramsPackageHoldsTheSupportFolder)
     EXPECT_FALSE(QFileInfo::exists(support("README.md")));
     EXPECT_FALSE(QFileInfo::exists(support("Extras/.gitkeep")));
     EXPECT_TRUE(QFileInfo::exists(support("Glossaries/Common Abbreviations.txt")));
+}
+
+TEST_F(InstallerTest, TheInstalledDefaultTemplateOpensAsADocument)
+{
+    runInstaller(QString(), QString(), true);
+    const FolderItem templateFile(support("templates/Default Template.qvx"));
+    ASSERT_TRUE(templateFile.Exists());
+
+    QuovelleApp app;
+    Menu();
+    QPointer<docWindow> w = Window::create<docWindow>();
+    EXPECT_EQ(loadTheDocumentXML(w, templateFile, true), QString());
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->theText.size(), 2);
+    EXPECT_EQ(w->theText[1]->text, QString());
+    ASSERT_EQ(w->theStylesheet.size(), 2);
+    EXPECT_EQ(w->theStylesheet[1]->name, "Normal");
+    w->closeWithoutAsking();
 }
 
 } // namespace

@@ -454,7 +454,8 @@ TEST_F(StorageTest, CharactersXmlCannotHoldAreLeftOutOfTheFile)
 
 TEST_F(StorageTest, TheLightTagWritesALightDocumentWhoseSectionsLoadAsPlainText)
 {
-    addSection(QStringLiteral("Light"), {{QStringLiteral("styled "), true}, {QStringLiteral("text"), false, true}});
+    addSection(QStringLiteral("Light"),
+               {{QStringLiteral("styled "), true}, {QStringLiteral("text"), false, true}});
     ASSERT_EQ(saveTheDocumentXML(w, fileOf("light.qvl"), QStringLiteral("qvl1.0")), "");
     EXPECT_TRUE(readFile("light.qvl").contains("product=\"Quovelle Light\""));
     ASSERT_EQ(load("light.qvl"), "");

@@ -1,0 +1,304 @@
+#include "storage/classicDocument.h"
+
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_recent.h"
+#include "core/HTMLPrefsClass.h"
+#include "core/PrintGlobals.h"
+#include "core/TextClass.h"
+#include "core/docPrintingClass.h"
+#include "core/pSnippetClass.h"
+#include "core/styleClass.h"
+#include "docwindow/docWindow.h"
+#include "platform/Color.h"
+#include "platform/Listbox.h"
+#include "platform/StyleRun.h"
+#include "platform/TextEncoding.h"
+#include "platform/textFunctions.h"
+#include "spelling/EFSpellingClass.h"
+#include "storage/ResourceFork.h"
+#include "storage/documentDefaults.h"
+#include "storage/documentImport.h"
+#include "storage/styleScrap.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar kTab(9);
+constexpr QChar kLF(10);
+constexpr QChar kCR(13);
+// The splitter keeps the section list at least this wide.
+constexpr int kNarrowestColumn = 122;
+
+QString resourceText(const ResourceFork &fork, const char *type, const char *name)
+{
+    return classicText(fork.GetNamedResource(QLatin1String(type), QLatin1String(name)));
+}
+
+bool isDroppedControl(QChar c)
+{
+    return c.unicode() < 32 && c != kTab && c != kLF && c != kCR;
+}
+
+// The styled text without the control characters a section may hold, each
+// run keeping its style; one pass over the runs.
+StyledText withoutControls(const StyledText &styled)
+{
+    if (std::none_of(styled.Text().cbegin(), styled.Text().cend(), isDroppedControl))
+        return styled;
+    StyledText cleaned;
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        StyleRun run = styled.StyleRun(i);
+        QString text = run.Text();
+        text.removeIf(isDroppedControl);
+        run.setText(text);
+        cleaned.AppendStyleRun(run);
+    }
+    return cleaned;
+}
+
+int number(const QString &text, int n)
+{
+    return valInteger(classicField(text, n));
+}
+
+} // namespace
+
+QString classicText(const QByteArray &bytes)
+{
+    return decodeText(bytes, TextEncoding::MacRoman);
+}
+
+QString classicField(const QString &text, int n, QChar separator)
+{
+    if (n < 1)
+        return {};
+    qsizetype start = 0;
+    for (int field = 1; field < n; ++field) {
+        const qsizetype next = text.indexOf(separator, start);
+        if (next < 0)
+            return {};
+        start = next + 1;
+    }
+    const qsizetype end = text.indexOf(separator, start);
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+bool classicFlag(const QString &field)
+{
+    return field.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+}
+
+QString cleanClassicName(const QString &name)
+{
+    QString cleaned;
+    cleaned.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == kTab || c == kLF || c == kCR)
+            cleaned.append(u' ');
+        else if (c.unicode() >= 32 && c.unicode() != 127)
+            cleaned.append(c);
+    }
+    return cleaned;
+}
+
+ClassicNames readClassicSections(docWindow &w, const ResourceFork &fork,
+                                 const std::function<void(const QString &name)> &progress)
+{
+    ClassicNames names;
+    const int count = fork.ResourceCount(QStringLiteral("TEXT"));
+    for (int i = 0; i < count; ++i) {
+        const QByteArray raw = fork.rawResourceName(QStringLiteral("TEXT"), i);
+        const QString oldName = classicText(raw);
+        if (progress)
+            progress(oldName);
+        auto section = std::make_shared<TextClass>();
+        section->text = classicText(fork.getRawNamedResource(QStringLiteral("TEXT"), raw));
+        const StyledText styled = decodeStyleScrap(
+            section->text, fork.getRawNamedResource(QStringLiteral("styl"), raw), gDefaultFont, gDefaultSize);
+        section->sText = std::make_shared<StyledText>(withoutControls(styled));
+        const int length = int(section->text.size());
+        section->selStart =
+            qBound(0, valInteger(classicText(fork.getRawNamedResource(QStringLiteral("CPOS"), raw))), length);
+        section->selLength = qBound(
+            0, valInteger(classicText(fork.getRawNamedResource(QStringLiteral("SLEN"), raw))), length - section->selStart);
+        QString name = cleanClassicName(oldName);
+        if (name.trimmed().isEmpty())
+            name = gDefaultSectionName;
+        section->name = checkNameMatch(w, name);
+        if (!names.contains(oldName))
+            names.insert(oldName, section->name);
+        w.appendSection(section);
+    }
+    return names;
+}
+
+void readClassicWindowPosition(docWindow &w, const ResourceFork &fork)
+{
+    const QString text = resourceText(fork, "WPOS", "Window Position");
+    if (text.isEmpty())
+        return;
+    const int width = number(text, 3);
+    const int height = number(text, 4);
+    // A short or damaged resource would shrink the window to nothing.
+    if (width >= docWindow::kMinWidth && height >= docWindow::kMinHeight && width <= docWindow::kMaxSize &&
+        height <= docWindow::kMaxSize) {
+        w.setLeft(number(text, 1));
+        w.setTop(number(text, 2));
+        w.setWidth(width);
+        w.setHeight(height);
+    }
+    const int column = number(text, 5);
+    if (column >= kNarrowestColumn && column < w.Width())
+        w.oldColumn = column;
+    const int row = number(text, 6);
+    if (row > 0 && row < w.topicsList->ListCount())
+        w.topicsList->setListIndex(row);
+}
+
+void readClassicToolbar(docWindow &w, const ResourceFork &fork)
+{
+    if (resourceText(fork, "BBAR", "Buttonbar State").compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0) {
+        w.gToolbar = false;
+        w.toolbarCanvasHide(true);
+        w.updateToolbar();
+    } else {
+        w.gToolbar = true;
+    }
+}
+
+std::shared_ptr<pSnippetClass> classicHeadFoot(const QString &text)
+{
+    auto snippet = std::make_shared<pSnippetClass>();
+    snippet->fontBold[0] = classicFlag(classicField(text, 1));
+    const QString colour = classicField(text, 2);
+    snippet->fontColor[0] = RGB(valInteger(classicField(colour, 1, u',')), valInteger(classicField(colour, 2, u',')),
+                                valInteger(classicField(colour, 3, u',')));
+    snippet->fontItalic[0] = classicFlag(classicField(text, 3));
+    snippet->fontName[0] = classicField(text, 4);
+    snippet->fontSize[0] = number(text, 5);
+    snippet->fontUnderline[0] = classicFlag(classicField(text, 6));
+    snippet->s[0] = classicField(text, 7).replace(kLF, kTab);
+    snippet->line = classicFlag(classicField(text, 8));
+    snippet->lineWeight = number(text, 9);
+    return snippet;
+}
+
+void readClassicHeaderFooter(docWindow &w, const ResourceFork &fork)
+{
+    const std::array<QString, 2> texts = {resourceText(fork, "HEAD", "Header Info"),
+                                          resourceText(fork, "FOOT", "Footer Info")};
+    for (int k = 0; k < 2; ++k)
+        w.docHeadFoot[size_t(k)] = texts[size_t(k)].isEmpty() ? defaultHeadFoot(k) : classicHeadFoot(texts[size_t(k)]);
+}
+
+void readClassicSectionRange(docWindow &w, const ResourceFork &fork, const ClassicNames &names)
+{
+    const QString text = resourceText(fork, "RANG", "Section Range Info");
+    QStringList range;
+    for (const QString &name : text.split(kLF, Qt::SkipEmptyParts))
+        range.append(names.value(name, cleanClassicName(name)));
+    w.theSectionRange = range.join(kTab);
+}
+
+void readClassicPrintSettings(docWindow &w, const ResourceFork &fork)
+{
+    // The code is eight letters where a fork has four: look under its first
+    // four, then under any type that has the resource's name.
+    QByteArray bytes = fork.GetNamedResource(QStringLiteral("PRINTING"), QStringLiteral("Document Printing Prefs"));
+    if (bytes.isEmpty())
+        bytes = fork.findNamedResource(QStringLiteral("Document Printing Prefs"));
+    const QString text = classicText(bytes);
+    if (text.isEmpty()) {
+        w.docPrint = currentPrintSettings();
+        return;
+    }
+    auto print = std::make_shared<docPrintingClass>();
+    print->topMargin = number(text, 1);
+    print->bottomMargin = number(text, 2);
+    print->leftMargin = number(text, 3);
+    print->rightMargin = number(text, 4);
+    print->autoResize = number(text, 5);
+    print->lineSpacing = Val(classicField(text, 6));
+    print->sectionsNewPage = classicFlag(classicField(text, 7));
+    print->useFooter = classicFlag(classicField(text, 8));
+    print->useHeader = classicFlag(classicField(text, 9));
+    w.docPrint = print;
+}
+
+void readClassicHTMLPrefs(docWindow &w, const ResourceFork &fork)
+{
+    const QString text = resourceText(fork, "HTML", "HTML Export Prefs");
+    auto html = std::make_shared<HTMLPrefsClass>();
+    if (text.isEmpty()) {
+        html->oneFile = true;
+        html->lcase = true;
+    } else {
+        html->oneFile = classicFlag(classicField(text, 1));
+        html->generateTOC = classicFlag(classicField(text, 2));
+        html->lcase = classicFlag(classicField(text, 3));
+        html->keepFonts = classicFlag(classicField(text, 4));
+        html->templateName = classicField(text, 5);
+    }
+    w.HTMLPrefs = html;
+}
+
+void readClassicStylesheet(docWindow &w, const ResourceFork &fork)
+{
+    const int count = fork.ResourceCount(QStringLiteral("STLS"));
+    w.theStylesheet = {nullptr};
+    if (count < 1) {
+        auto normal = std::make_shared<styleClass>();
+        normal->name = QStringLiteral("Normal");
+        normal->textFont = gDefaultFont;
+        normal->textSize = gDefaultSize;
+        normal->fkey = -1;
+        w.theStylesheet.append(normal);
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        const QByteArray raw = fork.rawResourceName(QStringLiteral("STLS"), k);
+        const QString text = classicText(fork.getRawNamedResource(QStringLiteral("STLS"), raw));
+        auto style = std::make_shared<styleClass>();
+        style->name = classicText(raw);
+        style->textFont = classicField(text, 1);
+        style->textSize = number(text, 2);
+        style->textColor = RGB(number(text, 3), number(text, 4), number(text, 5));
+        style->bold = classicFlag(classicField(text, 6));
+        style->italic = classicFlag(classicField(text, 7));
+        style->underline = classicFlag(classicField(text, 8));
+        style->fkey = number(text, 9);
+        w.theStylesheet.append(style);
+    }
+    if (gStylePaletteOpen) {
+        // The palette lists the front document's styles by name.
+        gCurrentDoc = &w;
+        std::stable_sort(w.theStylesheet.begin() + 1, w.theStylesheet.end(), [](const auto &a, const auto &b) {
+            return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
+        });
+        updatePalettes(false);
+    }
+}
+
+void readClassicPageSetup(const ResourceFork &fork)
+{
+    // Another system's print record: it travels with the document unread,
+    // byte for byte.
+    gPrinterSettings = QString::fromLatin1(fork.GetNamedResource(QStringLiteral("PGPT"), QStringLiteral("Page Setup Settings")));
+}
+
+void readClassicBackgroundColor(docWindow &w, const ResourceFork &fork)
+{
+    const QString text = resourceText(fork, "BgCl", "Text Background Color");
+    if (text.isEmpty())
+        return;
+    w.wpText->setBackColor(RGB(valInteger(classicField(text, 1, u' ')), valInteger(classicField(text, 2, u' ')),
+                               valInteger(classicField(text, 3, u' '))));
+}
+
+void readClassicDefaultStyle(docWindow &w, const ResourceFork &fork)
+{
+    w.defaultStyle = resourceText(fork, "Dfst", "Default style");
+    if (w.defaultStyle.isEmpty())
+        w.defaultStyle = QStringLiteral("Normal");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+#include "platform/StyledText.h"
+
+#include <optional>
+#include <QString>
+
+class docWindow;
+
+// Outside files made into sections of a document.
+
+// wantedName when no section of the window bears it (letter case ignored),
+// else wantedName, a blank and the count of clashes met so far: " 1", " 2"...
+QString checkNameMatch(const docWindow &w, const QString &wantedName);
+// Each TAB becomes tabWidth in the style around it, in one pass; "<tab>"
+// keeps the TABs.
+void replaceTabs(StyledText &styled, const QString &tabWidth);
+// The text of a plain-text file by the import rule for outside text (a
+// byte-order mark, else UTF-8, else Mac Roman or Windows-1252), its line
+// ends made CR, as one run in the font and size; nothing when it cannot be
+// read.
+std::optional<StyledText> readPlainTextFile(const FolderItem &file, const QString &font, int size);
+// Whether an item of a folder can become a section: a visible file of a text
+// type, by its codes or its extension.
+bool isImportableText(const FolderItem &item);
+// Whether the name ends in ".rtf" or ".rtfd" (letter case ignored).
+bool isRTFName(const QString &name);
+// Whether the file is a PalmDOC database: ".pdb" or ".doc", or the codes
+// "PRC " or "BINA", or the database's "TEXtREAd" mark.
+bool isPalmDOCFile(const FolderItem &file);
