@@ -1,21 +1,9 @@
 #pragma once
 
-#include "app/App.h"
-#include "app/Menu.h"
-#include "core/appPreferences.h"
-#include "core/GlobalsModule.h"
-#include "core/GlobalsModule_recent.h"
 #include "core/PrintGlobals.h"
-#include "docwindow/docWindow.h"
-#include "platform/EditField.h"
-#include "platform/Keyboard.h"
-#include "platform/Listbox.h"
-#include "platform/ModalAnswers.h"
+#include "docwindow/docWindowFixture.h"
 #include "platform/StyleRun.h"
-#include "platform/Window.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
-#include "support/tempHome.h"
 #include "tools/documentDump.h"
 
 #include <gtest/gtest.h>
@@ -28,33 +16,20 @@
 // Documents on disk and the windows they load into: the application with
 // its menu bar, the settings at their defaults, and a home of its own for
 // each case, where the documents are written.
-class StorageTest : public ::testing::Test
+class StorageTest : public DocWindowTest
 {
 protected:
     void SetUp() override
     {
-        home = std::make_unique<TempHome>();
-        ModalAnswers::clear();
-        app = std::make_unique<QuovelleApp>();
-        Menu();
-        app->addMenuHandlers();
-        assignPreferenceDefaults();
+        DocWindowTest::SetUp();
         resetPrintGlobals();
         fileModule = fileModuleState();
-        w = Window::create<docWindow>();
     }
 
     void TearDown() override
     {
-        for (Window *window : Window::allWindows())
-            window->closeWithoutAsking();
-        app.reset();
-        resetPaletteHooks();
-        resetGlobalsModule();
-        Keyboard::clearTestModifiers();
-        ModalAnswers::clear();
+        DocWindowTest::TearDown();
         fileModule = fileModuleState();
-        home.reset();
     }
 
     struct Run
@@ -145,8 +120,5 @@ protected:
                inside + "</root>";
     }
 
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<QuovelleApp> app;
-    QPointer<docWindow> w;
     QPointer<docWindow> loaded;
 };
