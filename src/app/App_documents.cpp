@@ -366,22 +366,8 @@ void QuovelleApp::newDoc()
     print->useHeader = gUseHeader;
     w->docPrint = print;
 
-    for (int k = 0; k < 2; ++k) {
-        auto snippet = std::make_shared<pSnippetClass>();
-        if (k < gPrintHeadFoot.size() && gPrintHeadFoot.at(k)) {
-            const pSnippetClass &from = *gPrintHeadFoot.at(k);
-            snippet->fontBold[0] = from.fontBold.value(0);
-            snippet->fontColor[0] = from.fontColor.value(0);
-            snippet->fontItalic[0] = from.fontItalic.value(0);
-            snippet->fontName[0] = from.fontName.value(0);
-            snippet->fontSize[0] = from.fontSize.value(0);
-            snippet->fontUnderline[0] = from.fontUnderline.value(0);
-            snippet->s[0] = from.s.value(0);
-            snippet->line = from.line;
-            snippet->lineWeight = from.lineWeight;
-        }
-        w->docHeadFoot[size_t(k)] = snippet;
-    }
+    for (int k = 0; k < 2; ++k)
+        w->docHeadFoot[size_t(k)] = workingHeadFoot(k);
 
     auto html = std::make_shared<HTMLPrefsClass>();
     html->oneFile = true;

@@ -3,12 +3,73 @@
 #include "platform/RuntimeException.h"
 #include "platform/XmlNodeData.h"
 
+#include <QHashFunctions>
 #include <QXmlStreamReader>
+
+#include <vector>
 
 namespace {
 
 // No entity is ever declared in a document we read, so this only backs up that refusal.
 constexpr int kEntityExpansionLimit = 1024;
+
+// Names and short values come back again and again in a document (every run of a manuscript repeats the
+// same element, attribute names and a handful of values), so one load keeps one shared copy of each and
+// hands it out instead of allocating it anew. The pool is bounded, so a document of nothing but distinct
+// names costs no more than without it.
+class StringPool
+{
+public:
+    QString get(QStringView text)
+    {
+        if (text.isEmpty() || text.size() > kLongest)
+            return text.toString();
+        if (m_count * 2 >= m_slots.size() && m_slots.size() < kMostSlots)
+            grow();
+        // Probing stops after a few steps, so no choice of names can make a lookup slow.
+        const size_t mask = m_slots.size() - 1;
+        size_t i = slotOf(text);
+        for (int step = 0; step < kLongestProbe; ++step, i = (i + 1) & mask) {
+            QString &slot = m_slots[i];
+            if (slot.isNull()) {
+                if (m_count * 2 >= m_slots.size())
+                    break;
+                slot = text.toString();
+                ++m_count;
+                return slot;
+            }
+            if (QStringView(slot) == text)
+                return slot;
+        }
+        return text.toString();
+    }
+
+private:
+    static constexpr qsizetype kLongest = 32;
+    static constexpr size_t kMostSlots = 8192;
+    static constexpr int kLongestProbe = 16;
+
+    size_t slotOf(QStringView text) const { return qHash(text, m_seed) & (m_slots.size() - 1); }
+
+    void grow()
+    {
+        std::vector<QString> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 64 : old.size() * 2, QString());
+        const size_t mask = m_slots.size() - 1;
+        for (QString &s : old) {
+            if (s.isNull())
+                continue;
+            size_t i = slotOf(s);
+            while (!m_slots[i].isNull())
+                i = (i + 1) & mask;
+            m_slots[i] = std::move(s);
+        }
+    }
+
+    std::vector<QString> m_slots;
+    size_t m_count = 0;
+    size_t m_seed = QHashSeed::globalSeed();
+};
 
 } // namespace
 
@@ -39,6 +100,7 @@ template <typename Input> void XmlDocument::load(const Input &input)
     reader.setEntityExpansionLimit(kEntityExpansionLimit);
 
     auto chunk = std::make_unique<XmlDocumentData::Chunk>();
+    StringPool pool;
     XmlNodeData top;
     top.type = XmlNodeType::DOCUMENT_NODE;
     XmlNodeData *current = &top;
@@ -67,11 +129,11 @@ template <typename Input> void XmlDocument::load(const Input &input)
                 fail(QStringLiteral("Elements nest more than %1 deep.").arg(kMaxDepth));
             ++depth;
             XmlNodeData *element = add(XmlNodeType::ELEMENT_NODE);
-            element->name = reader.qualifiedName().toString();
+            element->name = pool.get(reader.qualifiedName());
             const QXmlStreamAttributes attributes = reader.attributes();
-            element->attributes.reserve(attributes.size());
+            element->attributes.reserve(size_t(attributes.size()));
             for (const QXmlStreamAttribute &a : attributes)
-                element->attributes.push_back({a.qualifiedName().toString(), a.value().toString()});
+                element->attributes.push_back({pool.get(a.qualifiedName()), pool.get(a.value())});
             current = element;
             break;
         }
@@ -88,14 +150,14 @@ template <typename Input> void XmlDocument::load(const Input &input)
             else if (!current->children.empty() && current->children.back()->type == XmlNodeType::TEXT_NODE)
                 current->children.back()->value.append(reader.text());
             else
-                add(XmlNodeType::TEXT_NODE)->value = reader.text().toString();
+                add(XmlNodeType::TEXT_NODE)->value = pool.get(reader.text());
             break;
         case QXmlStreamReader::Comment:
             add(XmlNodeType::COMMENT_NODE)->value = reader.text().toString();
             break;
         case QXmlStreamReader::ProcessingInstruction: {
             XmlNodeData *pi = add(XmlNodeType::PROCESSING_INSTRUCTION_NODE);
-            pi->name = reader.processingInstructionTarget().toString();
+            pi->name = pool.get(reader.processingInstructionTarget());
             pi->value = reader.processingInstructionData().toString();
             break;
         }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <deque>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -26,13 +26,37 @@ struct XmlNodeData
     std::vector<XmlNodeData *> children;
 };
 
+// Nodes side by side in blocks whose addresses never move. Blocks grow from a few nodes to a thousand, so a
+// small document costs little and a large one costs one allocation per thousand nodes.
+class XmlNodeChunk
+{
+public:
+    XmlNodeData &emplace_back()
+    {
+        if (m_used == m_capacity) {
+            m_capacity = m_blocks.empty() ? kFirstBlock : std::min(m_capacity * 2, kLargestBlock);
+            m_blocks.push_back(std::make_unique<XmlNodeData[]>(m_capacity));
+            m_used = 0;
+        }
+        return m_blocks.back()[m_used++];
+    }
+
+private:
+    static constexpr size_t kFirstBlock = 8;
+    static constexpr size_t kLargestBlock = 1024;
+
+    std::vector<std::unique_ptr<XmlNodeData[]>> m_blocks;
+    size_t m_used = 0;
+    size_t m_capacity = 0;
+};
+
 // Every node of a document lives in its store until the last handle to the document or to any of its
-// nodes is gone, so a handle never dangles, not even one to a removed subtree. Nodes sit side by side in
-// chunks whose addresses never move, and the store frees them flat: no depth of nesting can overflow the
-// stack when a document dies.
+// nodes is gone, so a handle never dangles, not even one to a removed subtree. Nodes sit in chunks whose
+// addresses never move, and the store frees them flat: no depth of nesting can overflow the stack when a
+// document dies.
 struct XmlDocumentData
 {
-    using Chunk = std::deque<XmlNodeData>;
+    using Chunk = XmlNodeChunk;
 
     XmlNodeData documentNode;
     std::vector<std::unique_ptr<Chunk>> chunks;

@@ -1,25 +1,52 @@
 #include "sections/EditWindow.h"
 
 #include "app/menuItemAccess.h"
+#include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/Canvas.h"
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
+#include "platform/MsgBox.h"
+#include "platform/StaticText.h"
 
 #include <QWidget>
 
 EditWindow::EditWindow() : Window(Kind::Document)
 {
-    setTitle(QStringLiteral("View"));
-    wpText = std::make_unique<EditField>(contentWidget());
+    setTitle(QStringLiteral("Untitled"));
+    const int frame = Height() - contentHeight();
+    setWidth(kDesignWidth);
+    setHeight(kDesignHeight + frame);
+
+    QWidget *content = contentWidget();
+    wpText = std::make_unique<EditField>(content);
     wpText->setMultiLine(true);
     wpText->setAcceptTabs(true);
+    wpText->setReadOnly(true);
     wpText->setTextFont(QStringLiteral("Monaco"));
     wpText->setTextSize(12);
+    wpText->setTextColor(Color());
     wpText->setBackColor(RGB(255, 255, 255));
-    onResized();
+    wpText->widget()->setGeometry(-1, -1, 502, 287);
+    setControlLocks(wpText->widget(), true, true, true, true);
+
+    Canvas1 = std::make_unique<Canvas>(content);
+    Canvas1->setBounds(0, 284, 16, 16);
+    setControlLocks(Canvas1->widget(), true, false, false, true);
+
+    StaticText1 = std::make_unique<StaticText>(content);
+    StaticText1->widget()->setGeometry(22, 286, 100, 13);
+    StaticText1->setTextFont(QStringLiteral("SmallSystem"));
+    StaticText1->setText(QStringLiteral("View Only"));
+    setControlLocks(StaticText1->widget(), true, false, false, true);
+
+    // The mark and the words lie over the text area's bottom edge.
+    Canvas1->widget()->raise();
+    StaticText1->widget()->raise();
+    Canvas1_Open();
     AddMenuHandlers();
 }
 
@@ -30,17 +57,23 @@ QString EditWindow::viewTitle(const docWindow &document, const QString &section)
     return document.Title() + QLatin1Char(':') + section;
 }
 
+docWindow *EditWindow::document() const
+{
+    return w && !w->isClosed() ? w.data() : nullptr;
+}
+
 void EditWindow::retitle()
 {
-    if (w)
-        setTitle(viewTitle(*w, sectionName));
+    if (const docWindow *doc = document())
+        setTitle(viewTitle(*doc, sectionName));
 }
 
 int EditWindow::sectionRow() const
 {
-    if (!w)
+    const docWindow *doc = document();
+    if (!doc)
         return -1;
-    const Listbox &list = *w->topicsList;
+    const Listbox &list = *doc->topicsList;
     // Names are unique in a document, but letter case may tell two apart.
     for (int row = 0; row < list.ListCount(); ++row) {
         if (list.List(row) == sectionName)
@@ -75,9 +108,20 @@ void EditWindow::showSection(const TextClass &section)
         wpText->setScrollPosition(section.scrollPosition);
 }
 
+void EditWindow::Canvas1_Open()
+{
+    Canvas1->setBackdrop(iCantEdit);
+}
+
+void EditWindow::onOpen()
+{
+    firstOpen = true;
+}
+
 void EditWindow::onActivate()
 {
-    if (!w)
+    // A document that has closed keeps nothing this window could show.
+    if (!document())
         return;
     retitle();
     if (firstOpen) {
@@ -89,33 +133,37 @@ void EditWindow::onActivate()
 void EditWindow::onClose()
 {
     removeWindowMenu(this);
-    if (!w)
-        return;
     const int row = sectionRow();
     if (row >= 0)
-        w->topicsList->setCellItalic(row, 0, false);
-}
-
-void EditWindow::onResized()
-{
-    if (wpText)
-        wpText->widget()->setGeometry(0, 0, contentWidth(), contentHeight());
+        document()->topicsList->setCellItalic(row, 0, false);
 }
 
 void EditWindow::onEnableMenuItems()
 {
     if (MenuItem *item = FileClose())
         item->setEnabled(true);
-    if (MenuItem *item = EditSelectAll())
-        item->setEnabled(true);
-    // TODO(subsystem 5): UtilitiesFind and UtilitiesFindAgain in a view
-    // window; until then both stay disabled here.
+    if (MenuItem *item = EditSelectAll()) {
+        const int length = int(wpText->Text().size());
+        item->setEnabled(length > 0 && wpText->SelLength() != length);
+    }
+    // TODO(subsystem 10): UtilitiesFind, always enabled here once the find
+    // dialog exists: ConvertFind(false) on w, the dialog reduced to the
+    // current section (no replace field, no "All sections", no Replace
+    // All), then on any button but Cancel with a find text ConvertFind(true)
+    // and find(). Until then it stays disabled.
+    if (!gFind.isEmpty()) {
+        if (MenuItem *item = UtilitiesFindAgain()) {
+            item->setText(QStringLiteral("Find Again"));
+            item->setEnabled(true);
+        }
+    }
 }
 
 void EditWindow::AddMenuHandlers()
 {
     bindMenuHandler(QStringLiteral("FileClose"), [this](int) { return _FileClose_Action(); });
     bindMenuHandler(QStringLiteral("EditSelectAll"), [this](int) { return _EditSelectAll_Action(); });
+    bindMenuHandler(QStringLiteral("UtilitiesFindAgain"), [this](int) { return _UtilitiesFindAgain_Action(); });
 }
 
 bool EditWindow::_FileClose_Action()
@@ -126,6 +174,32 @@ bool EditWindow::_FileClose_Action()
 
 bool EditWindow::_EditSelectAll_Action()
 {
-    wpText->SelectAll();
+    wpText->setSelStart(0);
+    wpText->setSelLength(int(wpText->Text().size()));
     return true;
+}
+
+bool EditWindow::_UtilitiesFindAgain_Action()
+{
+    // The find text as it stands: after a search in a document window its
+    // "^p" and "^t" are searched for as they are.
+    find();
+    return true;
+}
+
+void EditWindow::find()
+{
+    if (gFind.isEmpty())
+        return;
+    const QString text = wpText->Text();
+    // From the character after the one at the selection's start.
+    qsizetype found = text.indexOf(gFind, qsizetype(wpText->SelStart()) + 1, Qt::CaseInsensitive);
+    if (found < 0)
+        found = text.indexOf(gFind, 0, Qt::CaseInsensitive);
+    if (found < 0) {
+        MsgBox(QStringLiteral("Sorry, the text was not found."));
+        return;
+    }
+    wpText->setSelStart(int(found));
+    wpText->setSelLength(int(gFind.size()));
 }

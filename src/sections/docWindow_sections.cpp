@@ -284,6 +284,7 @@ void docWindow::topicsList_Open()
     topicsList->setEnableDragReorder(true);
     topicsList->setTextFont(gSectionListFont);
     topicsList->setTextSize(gSectionListFontSize);
+    bindSectionDragAndMenu();
 }
 
 bool docWindow::topicsList_KeyDown(const QString &key)

@@ -184,12 +184,30 @@ std::shared_ptr<pSnippetClass> classicHeadFoot(const QString &text)
     return snippet;
 }
 
+std::shared_ptr<pSnippetClass> workingHeadFoot(int member)
+{
+    auto snippet = std::make_shared<pSnippetClass>();
+    if (member < 0 || member >= gPrintHeadFoot.size() || !gPrintHeadFoot.at(member))
+        return snippet;
+    const pSnippetClass &from = *gPrintHeadFoot.at(member);
+    snippet->fontBold[0] = from.fontBold.value(0);
+    snippet->fontColor[0] = from.fontColor.value(0);
+    snippet->fontItalic[0] = from.fontItalic.value(0);
+    snippet->fontName[0] = from.fontName.value(0);
+    snippet->fontSize[0] = from.fontSize.value(0);
+    snippet->fontUnderline[0] = from.fontUnderline.value(0);
+    snippet->s[0] = from.s.value(0);
+    snippet->line = from.line;
+    snippet->lineWeight = from.lineWeight;
+    return snippet;
+}
+
 void readClassicHeaderFooter(docWindow &w, const ResourceFork &fork)
 {
     const std::array<QString, 2> texts = {resourceText(fork, "HEAD", "Header Info"),
                                           resourceText(fork, "FOOT", "Footer Info")};
     for (int k = 0; k < 2; ++k)
-        w.docHeadFoot[size_t(k)] = texts[size_t(k)].isEmpty() ? defaultHeadFoot(k) : classicHeadFoot(texts[size_t(k)]);
+        w.docHeadFoot[size_t(k)] = texts[size_t(k)].isEmpty() ? workingHeadFoot(k) : classicHeadFoot(texts[size_t(k)]);
 }
 
 void readClassicSectionRange(docWindow &w, const ResourceFork &fork, const ClassicNames &names)

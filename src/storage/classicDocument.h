@@ -41,6 +41,9 @@ void readClassicWindowPosition(docWindow &w, const ResourceFork &fork);
 void readClassicToolbar(docWindow &w, const ResourceFork &fork);
 // A header or footer definition of nine fields.
 std::shared_ptr<pSnippetClass> classicHeadFoot(const QString &text);
+// A new definition holding the first run of the working header (0) or
+// footer (1), sharing nothing with it.
+std::shared_ptr<pSnippetClass> workingHeadFoot(int member);
 // "HEAD" and "FOOT", each falling back to the working pair's.
 void readClassicHeaderFooter(docWindow &w, const ResourceFork &fork);
 // "RANG", "PRINTING" and "HTML".

@@ -10,6 +10,7 @@
 #include "platform/saveFileAtomically.h"
 #include "platform/textFunctions.h"
 #include "spelling/EFSpellingClass.h"
+#include "storage/containerModule.h"
 #include "storage/documentDefaults.h"
 #include "storage/qvFileFormatQVLight_1p0.h"
 #include "storage/qvFileFormatXML_1p3.h"
@@ -488,21 +489,22 @@ QString importStylesheetsXML(docWindow *w, const FolderItem &f)
     return {};
 }
 
-QString loadTheDocumentVV(docWindow *w, const FolderItem &f, bool asNew)
+QString loadTheDocumentVV(docWindow *w, const FolderItem &f, bool asNew, QString *warning)
 {
-    Q_UNUSED(w)
-    Q_UNUSED(f)
-    Q_UNUSED(asNew)
-    // TODO(VirtualVolume): the container document load driver.
-    return QStringLiteral("Error: Couldn't open VV file. (") + QString::number(FolderItem::kBadVolume) +
-           QStringLiteral(")") + EndOfLine() + QStringLiteral("Container documents can't be opened yet.");
+    if (!w)
+        return QStringLiteral("Error: No docWindow.");
+    Operation operation(w);
+    if (!operation.entered())
+        return kBusyMessage;
+    return loadContainerDocument(w, f, asNew, warning);
 }
 
 QString importStylesheets(docWindow *w, const FolderItem &f)
 {
-    Q_UNUSED(w)
-    Q_UNUSED(f)
-    // TODO(VirtualVolume): the container stylesheet import.
-    return QStringLiteral("Error: Couldn't open VV file. (") + QString::number(FolderItem::kBadVolume) +
-           QStringLiteral(")") + EndOfLine() + QStringLiteral("Container documents can't be read yet.");
+    if (!w)
+        return QStringLiteral("Error: No docWindow.");
+    Operation operation(w);
+    if (!operation.entered())
+        return kBusyMessage;
+    return importContainerStylesheets(w, f);
 }

@@ -78,7 +78,9 @@ QString importStylesheetsXML(docWindow *w, const FolderItem &f);
 // TODO(VirtualVolume): the container document load and the container
 // stylesheet import arrive with the container volume; until then both
 // answer with an error and change nothing.
-QString loadTheDocumentVV(docWindow *w, const FolderItem &f, bool asNew);
+// The container formats 1.0 and 1.1; warning, when given, names the optional
+// entries the file lacked.
+QString loadTheDocumentVV(docWindow *w, const FolderItem &f, bool asNew, QString *warning = nullptr);
 QString importStylesheets(docWindow *w, const FolderItem &f);
 
 // Whether a load, save or import is under way: for w, or for any window

@@ -8,6 +8,7 @@
 #include "platform/Toolbar.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/documentDefaults.h"
+#include "storage/documentNames.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
 
@@ -111,7 +112,7 @@ void qvFileFormatXMLSuper::readMisc(const NodeList &nodes)
             w.HTMLPrefs->generateTOC = isTrueFlag(fieldOf(html, kTab, 2));
             w.HTMLPrefs->lcase = isTrueFlag(fieldOf(html, kTab, 3));
             w.HTMLPrefs->keepFonts = isTrueFlag(fieldOf(html, kTab, 4));
-            w.HTMLPrefs->templateName = fieldOf(html, kTab, 5);
+            w.HTMLPrefs->templateName = bareTemplateName(fieldOf(html, kTab, 5));
         }
 
         const QString toolbar = node.GetAttribute(QStringLiteral("toolbar"));

@@ -14,8 +14,11 @@
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
 
-#include <optional>
 #include <QSet>
+
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -90,6 +93,63 @@ bool isBlank(const QString &text)
     return true;
 }
 
+// The flag at i of a "biu" attribute, as isTrueFlag reads that one letter.
+bool flagAt(const QString &biu, qsizetype i)
+{
+    return biu[i] == u'T' || biu[i] == u't';
+}
+
+// The runs we write are Base64 in whole quartets without breaks. Those decode here a quartet at a time
+// into a buffer of the final size; any other form (breaks, spaces, broken text) goes to DecodeBase64,
+// which gives the same bytes for the plain form.
+QByteArray decodedRun(const QString &text)
+{
+    static constexpr auto kValues = [] {
+        std::array<signed char, 128> table{};
+        table.fill(-1);
+        const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            table[size_t(alphabet[i])] = static_cast<signed char>(i);
+        return table;
+    }();
+    const qsizetype n = text.size();
+    if (n == 0 || n % 4 != 0)
+        return DecodeBase64(text);
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    const int padding = in[n - 1] == u'=' ? (in[n - 2] == u'=' ? 2 : 1) : 0;
+    QByteArray out(n / 4 * 3 - padding, Qt::Uninitialized);
+    char *o = out.data();
+    const qsizetype whole = padding ? n - 4 : n;
+    auto value = [&](qsizetype i) { return in[i] < 128 ? int(kValues[in[i]]) : -1; };
+    for (qsizetype i = 0; i < whole; i += 4) {
+        const int a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+        if ((a | b | c | d) < 0)
+            return DecodeBase64(text);
+        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+        *o++ = char(v >> 16);
+        *o++ = char(v >> 8);
+        *o++ = char(v);
+    }
+    if (padding) {
+        const int a = value(n - 4), b = value(n - 3), c = padding == 1 ? value(n - 2) : 0;
+        if ((a | b | c) < 0)
+            return DecodeBase64(text);
+        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6;
+        *o++ = char(v >> 16);
+        if (padding == 1)
+            *o++ = char(v >> 8);
+    }
+    return out;
+}
+
+// Line ends read as CR; a run that holds no LF, and no CR unless CR is what stays, is left as it is.
+QString withLineEnds(const QString &text, const QString &lineEnd)
+{
+    if (text.contains(u'\n') || (lineEnd != QLatin1String("\r") && text.contains(u'\r')))
+        return ReplaceLineEndings(text, lineEnd);
+    return text;
+}
+
 } // namespace
 
 void qvFileFormatXMLSuper::saveSections(XmlNode element)
@@ -135,6 +195,7 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
     // A run's style carries over from one section to the next, so a text
     // that comes before any run element takes the last style read.
     std::optional<StyleRun> current;
+    std::optional<std::pair<QString, Color>> lastColor;
     for (XmlNode c = sectionData.FirstChild(); c; c = c.NextSibling()) {
         if (!isNamed(c, QStringLiteral("Section")))
             continue;
@@ -154,11 +215,15 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                     run.setSize(wholeNumber(d.GetAttribute(QStringLiteral("size"))));
                     const QString biu = d.GetAttribute(QStringLiteral("biu"));
                     if (biu.size() == 3) {
-                        run.setBold(isTrueFlag(biu.mid(0, 1)));
-                        run.setItalic(isTrueFlag(biu.mid(1, 1)));
-                        run.setUnderline(isTrueFlag(biu.mid(2, 1)));
+                        run.setBold(flagAt(biu, 0));
+                        run.setItalic(flagAt(biu, 1));
+                        run.setUnderline(flagAt(biu, 2));
                     }
-                    run.setTextColor(convertColorString(d.GetAttribute(QStringLiteral("color"))));
+                    // Runs mostly share one colour: the last one read is kept.
+                    const QString color = d.GetAttribute(QStringLiteral("color"));
+                    if (!lastColor || color != lastColor->first)
+                        lastColor.emplace(color, convertColorString(color));
+                    run.setTextColor(lastColor->second);
                 } else {
                     run.setBold(isTrueFlag(d.GetAttribute(QStringLiteral("bold"))));
                     run.setItalic(isTrueFlag(d.GetAttribute(QStringLiteral("italic"))));
@@ -178,12 +243,12 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                     // belongs to no run.
                     if (!runPending && isBlank(t))
                         continue;
-                    t = QString::fromUtf8(DecodeBase64(t));
+                    t = QString::fromUtf8(decodedRun(t));
                 }
                 if (!current)
                     current = StyleRun();
-                t = ReplaceLineEndings(t, lineEnd);
-                if (t.contains(kCarriageReturnReference))
+                t = withLineEnds(t, lineEnd);
+                if (t.contains(u'&') && t.contains(kCarriageReturnReference))
                     t.replace(kCarriageReturnReference, lineEnd);
                 styled->AppendStyleRun(current->withText(t));
                 runPending = false;
