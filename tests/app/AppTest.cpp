@@ -72,9 +72,20 @@ protected:
     }
 };
 
+// The first run of a fresh home opens the sample document from the support
+// files as well; the launch rules speak of the documents besides it.
+const QString kSampleDocument = QStringLiteral("The Great American Novel (Sample Document).qvx");
+
 class AppTest : public ::testing::Test
 {
 protected:
+    QStringList documentsOpened() const
+    {
+        QStringList opened = app->opened;
+        opened.removeAll(kSampleDocument);
+        return opened;
+    }
+
     void SetUp() override
     {
         // Each case has a home of its own: a preferences file written by one
@@ -194,17 +205,18 @@ TEST_F(AppTest, DocumentsHandedOverDuringStartUpWaitForItsEnd)
             app->onOpenDocument(path);
         EXPECT_TRUE(app->opened.isEmpty());
         app->finishStartUp();
-        EXPECT_EQ(app->opened, test.expectedOpened);
+        EXPECT_EQ(app->opened.value(0), kSampleDocument);
+        EXPECT_EQ(documentsOpened(), test.expectedOpened);
         EXPECT_EQ(app->newDocs, test.expectedNewDocs);
     }
 
     // After start-up a document opens at once; while quitting it is ignored.
     app->opened.clear();
     app->onOpenDocument(a);
-    EXPECT_EQ(app->opened, QStringList{"a.qvx"});
+    EXPECT_EQ(documentsOpened(), QStringList{"a.qvx"});
     gQuitting = true;
     app->onOpenDocument(b);
-    EXPECT_EQ(app->opened, QStringList{"a.qvx"});
+    EXPECT_EQ(documentsOpened(), QStringList{"a.qvx"});
 }
 
 TEST_F(AppTest, AFailingStepStillEndsTheStartUp)
@@ -222,7 +234,7 @@ TEST_F(AppTest, AFailingStepStillEndsTheStartUp)
         EXPECT_EQ(AboutBox::existing(), nullptr);
         EXPECT_FALSE(app->splash);
         EXPECT_TRUE(app->readyToOpen);
-        EXPECT_EQ(app->opened, QStringList{"a.qvx"});
+        EXPECT_EQ(documentsOpened(), QStringList{"a.qvx"});
         EXPECT_EQ(app->reports, 1);
         EXPECT_EQ(app->reportedMessage, QStringLiteral("broken ") + step);
         EXPECT_EQ(app->steps.last(), "documents");
@@ -247,7 +259,7 @@ TEST_F(AppTest, AQuitThatAWindowRefusesLeavesDocumentsWelcome)
     EXPECT_FALSE(gQuitting);
     const QString a = makeFile("a.qvx");
     app->onOpenDocument(a);
-    EXPECT_EQ(app->opened, QStringList{"a.qvx"});
+    EXPECT_EQ(documentsOpened(), QStringList{"a.qvx"});
 
     window->refuse = false;
     app->_FileQuit_Action();
