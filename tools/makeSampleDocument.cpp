@@ -14,15 +14,15 @@
 #include "core/docPrintingClass.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/infoClass.h"
-#include "core/pSnippetClass.h"
 #include "core/PrintGlobals.h"
+#include "core/pSnippetClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/Color.h"
 #include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
-#include "platform/StyleRun.h"
 #include "platform/StyledText.h"
+#include "platform/StyleRun.h"
 #include "platform/Window.h"
 #include "storage/fileModule.h"
 
@@ -66,8 +66,8 @@ std::shared_ptr<TextClass> section(const char *name, const char *description, Co
     return result;
 }
 
-std::shared_ptr<styleClass> style(const char *name, const char *font, int size, bool bold, bool italic, Color color,
-                                  int key)
+std::shared_ptr<styleClass> style(const char *name, const char *font, int size, bool bold, bool italic,
+                                  Color color, int key)
 {
     auto result = std::make_shared<styleClass>();
     result->name = QString::fromUtf8(name);
@@ -87,15 +87,18 @@ void fill(docWindow &w)
         "Read Me First", "How to find your way around this sample.", RGB(255, 230, 150),
         {{"Welcome to Quovelle\n", true, false, 18, heading},
          {"This little book is a sample. Every part of a manuscript lives in a section: the list on the left "
-          "holds them, and clicking a name shows its text here. Rename, reorder, merge or colour sections with "
+          "holds them, and clicking a name shows its text here. Rename, reorder, merge or colour sections "
+          "with "
           "the buttons under the list.\n\n"},
          {"Try these:\n", true},
          {"\t\xE2\x80\xA2 Choose Chapter 1 and keep writing where the author stopped.\n"
           "\t\xE2\x80\xA2 Jump to a bookmark with the bookmark button; "
           "<link The Lighthouse> takes you to one too.\n"
-          "\t\xE2\x80\xA2 Print or export to HTML: the header and footer already hold the title and page numbers.\n"
+          "\t\xE2\x80\xA2 Print or export to HTML: the header and footer already hold the title and page "
+          "numbers.\n"
           "\t\xE2\x80\xA2 Apply the styles of the stylesheet with their keys.\n\n"},
-         {"When you are ready for your own novel, choose New. This file stays here for when you want it again.",
+         {"When you are ready for your own novel, choose New. This file stays here for when you want it "
+          "again.",
           false, true}}));
     w.appendSection(section(
         "Chapter 1: The Harbour", "First draft. Set the scene, meet Ada.", RGB(180, 220, 255),
@@ -115,29 +118,28 @@ void fill(docWindow &w)
         "Chapter 2: The Missing Boat", "Outline only so far.", RGB(180, 220, 255),
         {{"<C>Chapter Two\n", true, false, 16, heading},
          {"<C>The Missing Boat\n\n", false, true, 14},
-         {"[To write: the harbour master's log; the name painted out on the stern; Ada's brother.]\n\n", false,
-          true, 12, RGB(150, 40, 40)},
+         {"[To write: the harbour master's log; the name painted out on the stern; Ada's brother.]\n\n",
+          false, true, 12, RGB(150, 40, 40)},
          {"The harbour master kept his log in pencil, which Ada thought was a strange thing for a man who "
           "claimed never to make mistakes."}}));
-    w.appendSection(section(
-        "Characters", "Who is who.", RGB(200, 240, 200),
-        {{"Characters\n\n", true, false, 16, heading},
-         {"Ada Lindqvist", true},
-         {" \xE2\x80\x94 thirty-four, a ferry pilot who came home for a funeral and stayed.\n"},
-         {"Jonas Lindqvist", true},
-         {" \xE2\x80\x94 her younger brother; owns the boat that is missing.\n"},
-         {"Mr. Okafor", true},
-         {" \xE2\x80\x94 harbour master for twenty years; keeps his log in pencil."}}));
-    w.appendSection(section(
-        "Notes & Research", "Loose ends, facts to check.", RGB(230, 230, 230),
-        {{"Notes\n\n", true, false, 16, heading},
-         {"\xE2\x80\xA2 How long does a lighthouse lamp take to turn? Check before Chapter 3.\n"
-          "\xE2\x80\xA2 October fog: mornings or evenings?\n"
-          "\xE2\x80\xA2 Word count goal: 1,500 a day. The statistics window keeps count.",
-          false, false, 12, Color(), "Geneva"}}));
+    w.appendSection(
+        section("Characters", "Who is who.", RGB(200, 240, 200),
+                {{"Characters\n\n", true, false, 16, heading},
+                 {"Ada Lindqvist", true},
+                 {" \xE2\x80\x94 thirty-four, a ferry pilot who came home for a funeral and stayed.\n"},
+                 {"Jonas Lindqvist", true},
+                 {" \xE2\x80\x94 her younger brother; owns the boat that is missing.\n"},
+                 {"Mr. Okafor", true},
+                 {" \xE2\x80\x94 harbour master for twenty years; keeps his log in pencil."}}));
+    w.appendSection(
+        section("Notes & Research", "Loose ends, facts to check.", RGB(230, 230, 230),
+                {{"Notes\n\n", true, false, 16, heading},
+                 {"\xE2\x80\xA2 How long does a lighthouse lamp take to turn? Check before Chapter 3.\n"
+                  "\xE2\x80\xA2 October fog: mornings or evenings?\n"
+                  "\xE2\x80\xA2 Word count goal: 1,500 a day. The statistics window keeps count.",
+                  false, false, 12, Color(), "Geneva"}}));
 
-    w.theStylesheet = {nullptr,
-                       style("Normal", "Times", 12, false, false, Color(), 0),
+    w.theStylesheet = {nullptr, style("Normal", "Times", 12, false, false, Color(), 0),
                        style("Chapter Title", "Times", 16, true, false, heading, 1),
                        style("Emphasis", "Times", 12, false, true, Color(), 2),
                        style("Note to Self", "Geneva", 11, false, true, RGB(150, 40, 40), 3)};

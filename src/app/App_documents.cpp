@@ -2,8 +2,8 @@
 
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
-#include "core/PrintGlobals.h"
 #include "core/infoClass.h"
+#include "core/PrintGlobals.h"
 #include "core/progressWindow.h"
 #include "docwindow/docWindow.h"
 #include "platform/FileDialogs.h"
@@ -14,13 +14,13 @@
 #include "platform/textFunctions.h"
 #include "platform/Window.h"
 #include "spelling/EFSpellingClass.h"
-#include "storage/FileTypes.h"
-#include "storage/ResourceFork.h"
 #include "storage/classicDocument.h"
 #include "storage/containerModule.h"
 #include "storage/documentImport.h"
 #include "storage/fileModule.h"
+#include "storage/FileTypes.h"
 #include "storage/loadedSections.h"
+#include "storage/ResourceFork.h"
 #include "text/myEditClass.h"
 
 #include <QDir>
@@ -442,7 +442,8 @@ void QuovelleApp::openFile(const std::optional<FolderItem> &item)
         unknownFileType();
         return;
     }
-    if (isCode(type, "Qvel") || endsWith(name, ".qvel") || isCode(ResourceFork::wrappedMacType(file), "Qvel")) {
+    if (isCode(type, "Qvel") || endsWith(name, ".qvel") ||
+        isCode(ResourceFork::wrappedMacType(file), "Qvel")) {
         convertOldQV(file);
         return;
     }
@@ -486,9 +487,9 @@ void QuovelleApp::openLockedFile(const FolderItem &file)
     dialog.setIcon(MessageDialog::Question);
     dialog.setTitle(QStringLiteral("Locked File!"));
     dialog.setMessage(QStringLiteral("The file you chose is locked. Would you like to open it as a copy?"));
-    dialog.setExplanation(QStringLiteral(
-        "Quovelle cannot save into locked or read-only files. You may unlock the file in your file manager and "
-        "reopen it, or you can have Quovelle open a copy of the file."));
+    dialog.setExplanation(QStringLiteral("Quovelle cannot save into locked or read-only files. You may "
+                                         "unlock the file in your file manager and "
+                                         "reopen it, or you can have Quovelle open a copy of the file."));
     dialog.ActionButton().setCaption(QStringLiteral("Open a duplicate of the file"));
     dialog.CancelButton().setVisible(true);
     if (dialog.ShowModal() == &dialog.ActionButton())
@@ -500,13 +501,15 @@ QString QuovelleApp::noDefaultTemplate()
     MessageDialog dialog;
     dialog.setIcon(MessageDialog::Question);
     dialog.setTitle(QStringLiteral("Default Template Error!"));
-    dialog.setMessage(
-        QStringLiteral("Quovelle couldn't find the Default Template file. Would you like to select a new one?"));
-    dialog.setExplanation(QStringLiteral(
-        "Quovelle uses the Default Template file as the basis for new documents. Any document settings in the "
-        "Default Template document used for all new documents you create. The Default Template file is usually "
-        "located in the Templates folder inside the Quovelle folder, but any Quovelle 1.5 document can be your "
-        "Default Template file."));
+    dialog.setMessage(QStringLiteral(
+        "Quovelle couldn't find the Default Template file. Would you like to select a new one?"));
+    dialog.setExplanation(QStringLiteral("Quovelle uses the Default Template file as the basis for new "
+                                         "documents. Any document settings in the "
+                                         "Default Template document used for all new documents you create. "
+                                         "The Default Template file is usually "
+                                         "located in the Templates folder inside the Quovelle folder, but "
+                                         "any Quovelle 1.5 document can be your "
+                                         "Default Template file."));
     dialog.ActionButton().setCaption(QStringLiteral("Select a Default Template File..."));
     dialog.CancelButton().setVisible(true);
     if (dialog.ShowModal() != &dialog.ActionButton())
@@ -548,10 +551,11 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
             Beep();
             MsgBox(QStringLiteral("The classic document \"") + file.Name() +
                    QStringLiteral("\" can't be converted: ") +
-                   (bytes ? why
-                          : QStringLiteral("its resource data was not found. A copy from a Mac keeps it in a "
-                                           "companion file (\"._") +
-                                file.Name() + QStringLiteral("\") or in a MacBinary file; copy that along.")));
+                   (bytes
+                        ? why
+                        : QStringLiteral("its resource data was not found. A copy from a Mac keeps it in a "
+                                         "companion file (\"._") +
+                              file.Name() + QStringLiteral("\") or in a MacBinary file; copy that along.")));
             return;
         }
         showProgress = bytes->size() > kClassicProgressForkLength || isCode(file.MacType(), "Qvel");
@@ -563,8 +567,8 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
         const int count = fork->ResourceCount(QStringLiteral("TEXT"));
         std::optional<ProgressScope> progress;
         if (showProgress)
-            progress.emplace(QStringLiteral("Converting Quovelle 1.3 file \"") + file.Name() + u'"', QString(),
-                             count + 2);
+            progress.emplace(QStringLiteral("Converting Quovelle 1.3 file \"") + file.Name() + u'"',
+                             QString(), count + 2);
         const ClassicNames names = readClassicSections(*w.get(), *fork, [&progress](const QString &name) {
             if (progress)
                 progress->update(QStringLiteral("Converting Section ") + name, 1);

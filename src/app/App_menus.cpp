@@ -277,13 +277,12 @@ bool QuovelleApp::_ImportFolder_Action()
 
 bool QuovelleApp::_ImportFile_Action()
 {
-    const QString path = GetOpenFolderItemPath(
-        FileTypes::dialogFilter(QStringLiteral("exportRTF;prc;simpletext;binary")));
+    const QString path = GetOpenFolderItemPath(FileTypes::dialogFilter(QStringLiteral("exportRTF;prc;simpletext;binary")));
     if (path.isEmpty())
         return false;
     const FolderItem file(path);
     // A text file is imported whatever its name; the rest go by their type.
-    if (isImportableText(file) && !isRTFName(file.Name()) && !docExists(file)) {
+    if (isImportableText(file) && !isRTFName(file.Name())) {
         openAsText = file;
         palmText.clear();
         newDoc();

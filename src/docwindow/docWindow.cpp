@@ -319,6 +319,14 @@ void docWindow::wpText_TextChange()
         return;
     wpText->changed = true;
     textHasChanged(true);
+    // A section's link or insert code dropped here ends its drag.
+    if (dragging) {
+        topicsList->setListIndex(theOriginalDragSection);
+        theOriginalDragSection = -1;
+        dragging = false;
+        for (const int index : {2, 5})
+            sectionCanvas[size_t(index)]->Invalidate();
+    }
     // The snapshot of a typing burst is taken before its first change
     // (wpText_BeforeUserEdit); this one catches changes that came another way.
     if (Application::Ticks() > typingTime + 60 && !doingUndo)
@@ -330,6 +338,13 @@ void docWindow::wpText_SelChange()
 {
     if (wpText->SelLength() > 0 && !doingUndo)
         typingTime = Application::Ticks();
+    // Selected text may be dragged from here; a drop elsewhere asks whose it was.
+    if (wpText->SelLength() > 0) {
+        if (!gDragClassItem)
+            gDragClassItem = std::make_shared<dragClass>();
+        gDragClassItem->theDoc = this;
+        gDragClassItem->theItem = topicsList->ListIndex() + 1;
+    }
     updateDisplay();
 }
 

@@ -6,6 +6,7 @@
 #include <QHashFunctions>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -38,7 +39,8 @@ public:
                 ++m_count;
                 return slot;
             }
-            if (QStringView(slot) == text)
+            if (slot.size() == text.size() &&
+                std::memcmp(slot.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0)
                 return slot;
         }
         return text.toString();
@@ -49,7 +51,28 @@ private:
     static constexpr size_t kMostSlots = 8192;
     static constexpr int kLongestProbe = 16;
 
-    size_t slotOf(QStringView text) const { return qHash(text, m_seed) & (m_slots.size() - 1); }
+    // Pooled texts are short: their length and three windows of four units (head, middle, tail) cover
+    // all of one up to eight long and tell apart nearly all longer ones. A clash costs sharing, never
+    // correctness, and the random seed keeps clashes from being chosen.
+    size_t slotOf(QStringView text) const
+    {
+        const char16_t *p = text.utf16();
+        const qsizetype n = text.size();
+        quint64 head = 0;
+        quint64 middle = 0;
+        quint64 tail = 0;
+        if (n >= 4) {
+            std::memcpy(&head, p, 8);
+            std::memcpy(&middle, p + n / 2 - 2, 8);
+            std::memcpy(&tail, p + n - 4, 8);
+        } else {
+            head = quint64(p[0]) | quint64(p[n / 2]) << 16 | quint64(p[n - 1]) << 32;
+        }
+        quint64 h = (head ^ m_seed) * 0x9E3779B97F4A7C15ULL;
+        h = (h ^ middle ^ (h >> 31)) * 0xBF58476D1CE4E5B9ULL;
+        h = (h ^ tail ^ quint64(n) ^ (h >> 29)) * 0x94D049BB133111EBULL;
+        return size_t(h ^ (h >> 32)) & (m_slots.size() - 1);
+    }
 
     void grow()
     {
@@ -68,7 +91,7 @@ private:
 
     std::vector<QString> m_slots;
     size_t m_count = 0;
-    size_t m_seed = QHashSeed::globalSeed();
+    quint64 m_seed = QHashSeed::globalSeed() | 1;
 };
 
 } // namespace

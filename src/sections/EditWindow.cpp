@@ -163,7 +163,8 @@ void EditWindow::AddMenuHandlers()
 {
     bindMenuHandler(QStringLiteral("FileClose"), [this](int) { return _FileClose_Action(); });
     bindMenuHandler(QStringLiteral("EditSelectAll"), [this](int) { return _EditSelectAll_Action(); });
-    bindMenuHandler(QStringLiteral("UtilitiesFindAgain"), [this](int) { return _UtilitiesFindAgain_Action(); });
+    bindMenuHandler(QStringLiteral("UtilitiesFindAgain"),
+                    [this](int) { return _UtilitiesFindAgain_Action(); });
 }
 
 bool EditWindow::_FileClose_Action()

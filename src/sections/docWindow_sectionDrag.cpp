@@ -1,7 +1,7 @@
 #include "docwindow/docWindow.h"
 
-#include "core/GlobalsModule.h"
 #include "core/dragClass.h"
+#include "core/GlobalsModule.h"
 #include "core/styledTextModule.h"
 #include "platform/BinaryStream.h"
 #include "platform/Canvas.h"
@@ -106,7 +106,9 @@ void docWindow::bindSectionDragAndMenu()
     topicsList->onConstructContextualMenu = [this](MenuItem &base, int x, int y) {
         return topicsList_ConstructContextualMenu(base, x, y);
     };
-    topicsList->onContextualMenuAction = [this](MenuItem &hit) { return topicsList_ContextualMenuAction(hit); };
+    topicsList->onContextualMenuAction = [this](MenuItem &hit) {
+        return topicsList_ContextualMenuAction(hit);
+    };
     topicsList->onCellTextPaint = [this](Graphics &g, int row, int column, int x, int y) {
         return topicsList_CellTextPaint(g, row, column, x, y);
     };
@@ -236,9 +238,9 @@ void docWindow::topicsList_DropObject(DragItem &obj, int action)
             // A window's selection dragged here arrives as its own text; text
             // from elsewhere, even while some window holds a selection, is
             // made a section of its own.
-            const bool fromSelection = source && source->wpText->SelLength() > 0 &&
-                                       withSystemLineEnds(source->wpText->SelText()) ==
-                                           withSystemLineEnds(obj.Text());
+            const bool fromSelection =
+                source && source->wpText->SelLength() > 0 &&
+                withSystemLineEnds(source->wpText->SelText()) == withSystemLineEnds(obj.Text());
             if (fromSelection) {
                 drawInfo(QStringLiteral("Adding dropped text"));
                 addDroppedText();

@@ -30,7 +30,16 @@ constexpr std::array<Row, 11> kRows = {{
     {"Quovelle Light", "qvl", "qXML", "QVL1"},
 }};
 
-enum RowIndex { kClassic = 0, kRTF = 2, kSimpleText = 3, kPalmDOC = 5, kBinary = 6, kPrc = 7, kVV = 8, kXML = 9 };
+enum RowIndex {
+    kClassic = 0,
+    kRTF = 2,
+    kSimpleText = 3,
+    kPalmDOC = 5,
+    kBinary = 6,
+    kPrc = 7,
+    kVV = 8,
+    kXML = 9
+};
 
 std::array<std::unique_ptr<FileType>, kRows.size()> &table()
 {
@@ -55,7 +64,8 @@ QList<int> rowsFor(const QString &part)
             return {i};
     }
     for (int i = 0; i < int(kRows.size()); ++i) {
-        const QStringList extensions = QString::fromLatin1(kRows[size_t(i)].extensions).split(u';', Qt::SkipEmptyParts);
+        const QStringList extensions =
+            QString::fromLatin1(kRows[size_t(i)].extensions).split(u';', Qt::SkipEmptyParts);
         if (extensions.contains(part, Qt::CaseInsensitive))
             return {i};
     }
@@ -171,8 +181,9 @@ QList<const FileType *> FileTypes::rows()
 
 QString FileTypes::All()
 {
-    return QStringLiteral("Quovelle Classic;exporttext;exportRTF;simpletext;dragSection;exportPalmDOC;binary;prc;"
-                          "Quovelle 1.5 (VV);Quovelle 1.5 (XML);Quovelle Light;");
+    return QStringLiteral(
+        "Quovelle Classic;exporttext;exportRTF;simpletext;dragSection;exportPalmDOC;binary;prc;"
+        "Quovelle 1.5 (VV);Quovelle 1.5 (XML);Quovelle Light;");
 }
 
 QString FileTypes::dialogFilter(const QString &filterText)
@@ -187,7 +198,8 @@ QString FileTypes::dialogFilter(const QString &filterText)
     QStringList all;
     QStringList entries;
     for (int index : chosen) {
-        QStringList extensions = QString::fromLatin1(kRows[size_t(index)].extensions).split(u';', Qt::SkipEmptyParts);
+        QStringList extensions =
+            QString::fromLatin1(kRows[size_t(index)].extensions).split(u';', Qt::SkipEmptyParts);
         // PalmDOC databases also come as ".pdb", which the opener takes.
         if (index == kPalmDOC)
             extensions.append(QStringLiteral("pdb"));

@@ -196,7 +196,8 @@ std::optional<ResourceFork> ResourceFork::parse(const QByteArray &fork, QString 
     const quint32 mapOffset = u32(fork, 4);
     const quint32 dataLength = u32(fork, 8);
     const quint32 mapLength = u32(fork, 12);
-    if (!inside(dataOffset, dataLength, size) || !inside(mapOffset, mapLength, size) || mapLength < kMapHeaderSize)
+    if (!inside(dataOffset, dataLength, size) || !inside(mapOffset, mapLength, size) ||
+        mapLength < kMapHeaderSize)
         return refuse("The resource fork's data or map lies outside it.");
 
     const QByteArray map = fork.mid(mapOffset, mapLength);
@@ -305,7 +306,8 @@ QString ResourceFork::wrappedMacType(const FolderItem &file)
         return {};
     if (const auto wrapped = macBinaryOf(*bytes))
         return decodeName(wrapped->type);
-    if (const auto finder = appleEntry(*bytes, kAppleSingleMagic, kEntryFinderInfo); finder && finder->size() >= 4)
+    if (const auto finder = appleEntry(*bytes, kAppleSingleMagic, kEntryFinderInfo);
+        finder && finder->size() >= 4)
         return decodeName(finder->left(4));
     return {};
 }
@@ -432,7 +434,8 @@ QByteArray ResourceFork::write(const QList<Resource> &resources)
     return fork;
 }
 
-QByteArray ResourceFork::appleDouble(const QByteArray &fork, const QString &macType, const QString &macCreator)
+QByteArray ResourceFork::appleDouble(const QByteArray &fork, const QString &macType,
+                                     const QString &macCreator)
 {
     QByteArray finder = typeCode(macType) + typeCode(macCreator);
     finder.append(QByteArray(kFinderInfoSize - finder.size(), '\0'));

@@ -27,7 +27,16 @@ public:
     };
 
     // Where a fork came from, for messages and tests.
-    enum class Source { None, ExtendedAttribute, AppleDouble, MacOSXFolder, AppleDoubleFolder, MacBinary, AppleSingle, RsrcFile };
+    enum class Source {
+        None,
+        ExtendedAttribute,
+        AppleDouble,
+        MacOSXFolder,
+        AppleDoubleFolder,
+        MacBinary,
+        AppleSingle,
+        RsrcFile
+    };
 
     // Reads a fork; nothing when the bytes are not one, with *error saying why.
     static std::optional<ResourceFork> parse(const QByteArray &fork, QString *error = nullptr);

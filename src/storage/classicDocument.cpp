@@ -1,13 +1,13 @@
 #include "storage/classicDocument.h"
 
+#include "core/docPrintingClass.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/PrintGlobals.h"
-#include "core/TextClass.h"
-#include "core/docPrintingClass.h"
 #include "core/pSnippetClass.h"
 #include "core/styleClass.h"
+#include "core/TextClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/Color.h"
 #include "platform/Listbox.h"
@@ -15,9 +15,11 @@
 #include "platform/TextEncoding.h"
 #include "platform/textFunctions.h"
 #include "spelling/EFSpellingClass.h"
-#include "storage/ResourceFork.h"
 #include "storage/documentDefaults.h"
 #include "storage/documentImport.h"
+#include "storage/documentNames.h"
+#include "storage/documentValues.h"
+#include "storage/ResourceFork.h"
 #include "storage/styleScrap.h"
 
 #include <algorithm>
@@ -59,7 +61,7 @@ StyledText withoutControls(const StyledText &styled)
 
 int number(const QString &text, int n)
 {
-    return valInteger(classicField(text, n));
+    return valInteger(fieldOf(text, kTab, n));
 }
 
 } // namespace
@@ -67,26 +69,6 @@ int number(const QString &text, int n)
 QString classicText(const QByteArray &bytes)
 {
     return decodeText(bytes, TextEncoding::MacRoman);
-}
-
-QString classicField(const QString &text, int n, QChar separator)
-{
-    if (n < 1)
-        return {};
-    qsizetype start = 0;
-    for (int field = 1; field < n; ++field) {
-        const qsizetype next = text.indexOf(separator, start);
-        if (next < 0)
-            return {};
-        start = next + 1;
-    }
-    const qsizetype end = text.indexOf(separator, start);
-    return text.mid(start, end < 0 ? -1 : end - start);
-}
-
-bool classicFlag(const QString &field)
-{
-    return field.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
 }
 
 QString cleanClassicName(const QString &name)
@@ -120,8 +102,9 @@ ClassicNames readClassicSections(docWindow &w, const ResourceFork &fork,
         const int length = int(section->text.size());
         section->selStart =
             qBound(0, valInteger(classicText(fork.getRawNamedResource(QStringLiteral("CPOS"), raw))), length);
-        section->selLength = qBound(
-            0, valInteger(classicText(fork.getRawNamedResource(QStringLiteral("SLEN"), raw))), length - section->selStart);
+        section->selLength =
+            qBound(0, valInteger(classicText(fork.getRawNamedResource(QStringLiteral("SLEN"), raw))),
+                   length - section->selStart);
         QString name = cleanClassicName(oldName);
         if (name.trimmed().isEmpty())
             name = gDefaultSectionName;
@@ -158,7 +141,8 @@ void readClassicWindowPosition(docWindow &w, const ResourceFork &fork)
 
 void readClassicToolbar(docWindow &w, const ResourceFork &fork)
 {
-    if (resourceText(fork, "BBAR", "Buttonbar State").compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0) {
+    if (resourceText(fork, "BBAR", "Buttonbar State").compare(QLatin1String("OFF"), Qt::CaseInsensitive) ==
+        0) {
         w.gToolbar = false;
         w.toolbarCanvasHide(true);
         w.updateToolbar();
@@ -170,16 +154,16 @@ void readClassicToolbar(docWindow &w, const ResourceFork &fork)
 std::shared_ptr<pSnippetClass> classicHeadFoot(const QString &text)
 {
     auto snippet = std::make_shared<pSnippetClass>();
-    snippet->fontBold[0] = classicFlag(classicField(text, 1));
-    const QString colour = classicField(text, 2);
-    snippet->fontColor[0] = RGB(valInteger(classicField(colour, 1, u',')), valInteger(classicField(colour, 2, u',')),
-                                valInteger(classicField(colour, 3, u',')));
-    snippet->fontItalic[0] = classicFlag(classicField(text, 3));
-    snippet->fontName[0] = classicField(text, 4);
+    snippet->fontBold[0] = isTrueFlag(fieldOf(text, kTab, 1));
+    const QString colour = fieldOf(text, kTab, 2);
+    snippet->fontColor[0] = RGB(valInteger(fieldOf(colour, u',', 1)), valInteger(fieldOf(colour, u',', 2)),
+                                valInteger(fieldOf(colour, u',', 3)));
+    snippet->fontItalic[0] = isTrueFlag(fieldOf(text, kTab, 3));
+    snippet->fontName[0] = fieldOf(text, kTab, 4);
     snippet->fontSize[0] = number(text, 5);
-    snippet->fontUnderline[0] = classicFlag(classicField(text, 6));
-    snippet->s[0] = classicField(text, 7).replace(kLF, kTab);
-    snippet->line = classicFlag(classicField(text, 8));
+    snippet->fontUnderline[0] = isTrueFlag(fieldOf(text, kTab, 6));
+    snippet->s[0] = fieldOf(text, kTab, 7).replace(kLF, kTab);
+    snippet->line = isTrueFlag(fieldOf(text, kTab, 8));
     snippet->lineWeight = number(text, 9);
     return snippet;
 }
@@ -207,7 +191,8 @@ void readClassicHeaderFooter(docWindow &w, const ResourceFork &fork)
     const std::array<QString, 2> texts = {resourceText(fork, "HEAD", "Header Info"),
                                           resourceText(fork, "FOOT", "Footer Info")};
     for (int k = 0; k < 2; ++k)
-        w.docHeadFoot[size_t(k)] = texts[size_t(k)].isEmpty() ? workingHeadFoot(k) : classicHeadFoot(texts[size_t(k)]);
+        w.docHeadFoot[size_t(k)] =
+            texts[size_t(k)].isEmpty() ? workingHeadFoot(k) : classicHeadFoot(texts[size_t(k)]);
 }
 
 void readClassicSectionRange(docWindow &w, const ResourceFork &fork, const ClassicNames &names)
@@ -223,7 +208,8 @@ void readClassicPrintSettings(docWindow &w, const ResourceFork &fork)
 {
     // The code is eight letters where a fork has four: look under its first
     // four, then under any type that has the resource's name.
-    QByteArray bytes = fork.GetNamedResource(QStringLiteral("PRINTING"), QStringLiteral("Document Printing Prefs"));
+    QByteArray bytes =
+        fork.GetNamedResource(QStringLiteral("PRINTING"), QStringLiteral("Document Printing Prefs"));
     if (bytes.isEmpty())
         bytes = fork.findNamedResource(QStringLiteral("Document Printing Prefs"));
     const QString text = classicText(bytes);
@@ -237,10 +223,10 @@ void readClassicPrintSettings(docWindow &w, const ResourceFork &fork)
     print->leftMargin = number(text, 3);
     print->rightMargin = number(text, 4);
     print->autoResize = number(text, 5);
-    print->lineSpacing = Val(classicField(text, 6));
-    print->sectionsNewPage = classicFlag(classicField(text, 7));
-    print->useFooter = classicFlag(classicField(text, 8));
-    print->useHeader = classicFlag(classicField(text, 9));
+    print->lineSpacing = Val(fieldOf(text, kTab, 6));
+    print->sectionsNewPage = isTrueFlag(fieldOf(text, kTab, 7));
+    print->useFooter = isTrueFlag(fieldOf(text, kTab, 8));
+    print->useHeader = isTrueFlag(fieldOf(text, kTab, 9));
     w.docPrint = print;
 }
 
@@ -252,11 +238,12 @@ void readClassicHTMLPrefs(docWindow &w, const ResourceFork &fork)
         html->oneFile = true;
         html->lcase = true;
     } else {
-        html->oneFile = classicFlag(classicField(text, 1));
-        html->generateTOC = classicFlag(classicField(text, 2));
-        html->lcase = classicFlag(classicField(text, 3));
-        html->keepFonts = classicFlag(classicField(text, 4));
-        html->templateName = classicField(text, 5);
+        html->oneFile = isTrueFlag(fieldOf(text, kTab, 1));
+        html->generateTOC = isTrueFlag(fieldOf(text, kTab, 2));
+        html->lcase = isTrueFlag(fieldOf(text, kTab, 3));
+        html->keepFonts = isTrueFlag(fieldOf(text, kTab, 4));
+        // Export reads the template by this name: a bare file name only.
+        html->templateName = bareTemplateName(fieldOf(text, kTab, 5));
     }
     w.HTMLPrefs = html;
 }
@@ -279,21 +266,15 @@ void readClassicStylesheet(docWindow &w, const ResourceFork &fork)
         const QString text = classicText(fork.getRawNamedResource(QStringLiteral("STLS"), raw));
         auto style = std::make_shared<styleClass>();
         style->name = classicText(raw);
-        style->textFont = classicField(text, 1);
-        style->textSize = number(text, 2);
-        style->textColor = RGB(number(text, 3), number(text, 4), number(text, 5));
-        style->bold = classicFlag(classicField(text, 6));
-        style->italic = classicFlag(classicField(text, 7));
-        style->underline = classicFlag(classicField(text, 8));
-        style->fkey = number(text, 9);
+        fillStyleFromText(*style, text);
         w.theStylesheet.append(style);
     }
     if (gStylePaletteOpen) {
         // The palette lists the front document's styles by name.
         gCurrentDoc = &w;
-        std::stable_sort(w.theStylesheet.begin() + 1, w.theStylesheet.end(), [](const auto &a, const auto &b) {
-            return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(
+            w.theStylesheet.begin() + 1, w.theStylesheet.end(),
+            [](const auto &a, const auto &b) { return a->name.compare(b->name, Qt::CaseInsensitive) < 0; });
         updatePalettes(false);
     }
 }
@@ -302,7 +283,8 @@ void readClassicPageSetup(const ResourceFork &fork)
 {
     // Another system's print record: it travels with the document unread,
     // byte for byte.
-    gPrinterSettings = QString::fromLatin1(fork.GetNamedResource(QStringLiteral("PGPT"), QStringLiteral("Page Setup Settings")));
+    gPrinterSettings = QString::fromLatin1(
+        fork.GetNamedResource(QStringLiteral("PGPT"), QStringLiteral("Page Setup Settings")));
 }
 
 void readClassicBackgroundColor(docWindow &w, const ResourceFork &fork)
@@ -310,8 +292,8 @@ void readClassicBackgroundColor(docWindow &w, const ResourceFork &fork)
     const QString text = resourceText(fork, "BgCl", "Text Background Color");
     if (text.isEmpty())
         return;
-    w.wpText->setBackColor(RGB(valInteger(classicField(text, 1, u' ')), valInteger(classicField(text, 2, u' ')),
-                               valInteger(classicField(text, 3, u' '))));
+    w.wpText->setBackColor(RGB(valInteger(fieldOf(text, u' ', 1)), valInteger(fieldOf(text, u' ', 2)),
+                               valInteger(fieldOf(text, u' ', 3))));
 }
 
 void readClassicDefaultStyle(docWindow &w, const ResourceFork &fork)

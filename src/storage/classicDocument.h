@@ -17,10 +17,6 @@ struct pSnippetClass;
 
 // Resource text decoded from Mac Roman.
 QString classicText(const QByteArray &bytes);
-// Field n (from 1) of a TAB-separated text; empty past the last.
-QString classicField(const QString &text, int n, QChar separator = QChar(9));
-// True exactly for "T", in either letter case.
-bool classicFlag(const QString &field);
 // A section name fit for the list and the TAB-separated settings: control
 // characters dropped, TAB, LF and CR turned into blanks.
 QString cleanClassicName(const QString &name);

@@ -103,7 +103,8 @@ bool isImportableText(const FolderItem &item)
     if (item.Directory() || !item.Visible() || !item.Exists())
         return false;
     const QString name = item.Name();
-    if (endsWith(name, ".txt") || endsWith(name, ".text") || endsWith(name, ".ascii") || endsWith(name, ".md"))
+    if (endsWith(name, ".txt") || endsWith(name, ".text") || endsWith(name, ".ascii") ||
+        endsWith(name, ".md"))
         return true;
     return item.MacType().compare(QLatin1String("TEXT"), Qt::CaseInsensitive) == 0 && !isPalmDOCFile(item);
 }

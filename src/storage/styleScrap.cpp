@@ -18,12 +18,14 @@ constexpr int kUnderline = 4;
 constexpr int kApplicationFont = 1;
 
 const std::array<std::pair<int, const char *>, 24> kFonts = {{
-    {0, "System"},       {1, "Geneva"},         {2, "New York"},     {3, "Geneva"},
-    {4, "Monaco"},       {5, "Venice"},         {6, "London"},       {7, "Athens"},
-    {8, "San Francisco"}, {9, "Toronto"},       {11, "Cairo"},       {12, "Los Angeles"},
-    {13, "Zapf Dingbats"}, {14, "Bookman"},     {15, "Helvetica Narrow"}, {16, "Palatino"},
-    {18, "Zapf Chancery"}, {20, "Times"},       {21, "Helvetica"},   {22, "Courier"},
-    {23, "Symbol"},      {24, "Taliesin"},      {33, "Avant Garde"}, {34, "New Century Schoolbook"},
+    {0, "System"},         {1, "Geneva"},         {2, "New York"},
+    {3, "Geneva"},         {4, "Monaco"},         {5, "Venice"},
+    {6, "London"},         {7, "Athens"},         {8, "San Francisco"},
+    {9, "Toronto"},        {11, "Cairo"},         {12, "Los Angeles"},
+    {13, "Zapf Dingbats"}, {14, "Bookman"},       {15, "Helvetica Narrow"},
+    {16, "Palatino"},      {18, "Zapf Chancery"}, {20, "Times"},
+    {21, "Helvetica"},     {22, "Courier"},       {23, "Symbol"},
+    {24, "Taliesin"},      {33, "Avant Garde"},   {34, "New Century Schoolbook"},
 }};
 
 quint16 u16(const QByteArray &b, qsizetype at)
@@ -92,7 +94,8 @@ StyledText decodeStyleScrap(const QString &text, const QByteArray &scrap, const 
             qint64 previous = 0;
             for (int i = 0; i < count; ++i) {
                 const qsizetype at = 2 + qsizetype(i) * kRunSize;
-                const qint64 start = qBound<qint64>(previous, qint32(qFromBigEndian<quint32>(scrap.constData() + at)), length);
+                const qint64 start =
+                    qBound<qint64>(previous, qint32(qFromBigEndian<quint32>(scrap.constData() + at)), length);
                 const int family = qint16(u16(scrap, at + 8));
                 const int face = uchar(scrap.at(at + 10));
                 const int size = qint16(u16(scrap, at + 12));
@@ -104,7 +107,8 @@ StyledText decodeStyleScrap(const QString &text, const QByteArray &scrap, const 
                 style.setItalic(face & kItalic);
                 style.setUnderline(face & kUnderline);
                 // Components are 16 bits; the high byte is the 8-bit value.
-                style.setTextColor(RGB(u16(scrap, at + 14) >> 8, u16(scrap, at + 16) >> 8, u16(scrap, at + 18) >> 8));
+                style.setTextColor(
+                    RGB(u16(scrap, at + 14) >> 8, u16(scrap, at + 16) >> 8, u16(scrap, at + 18) >> 8));
                 // A later run at the same offset replaces the earlier one.
                 if (!runs.isEmpty() && runs.last().start == start)
                     runs.last().style = style;
@@ -147,7 +151,8 @@ QByteArray encodeStyleScrap(const StyledText &styled)
         put16(scrap, quint16(run.Size() + run.Size() / 4)); // line height
         put16(scrap, quint16(run.Size()));                  // ascent
         put16(scrap, quint16(classicFontNumber(run.Font())));
-        scrap.append(char((run.Bold() ? kBold : 0) | (run.Italic() ? kItalic : 0) | (run.Underline() ? kUnderline : 0)));
+        scrap.append(char((run.Bold() ? kBold : 0) | (run.Italic() ? kItalic : 0) |
+                          (run.Underline() ? kUnderline : 0)));
         scrap.append(char(0));
         put16(scrap, quint16(run.Size()));
         const Color color = run.TextColor();

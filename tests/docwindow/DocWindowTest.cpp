@@ -262,3 +262,27 @@ TEST_F(DocWindowTest, ANewDocumentIsOneEmptyUntitledSection)
     EXPECT_EQ(made->gToolbar, gDefaultToolbar);
     EXPECT_TRUE(app->docExists(std::nullopt) == false);
 }
+
+TEST_F(DocWindowTest, TheTextAreaTakesPartInSectionDrags)
+{
+    addSection("One", "first text");
+    addSection("Two", "second text");
+    showSection(2);
+    // A selection makes this window the source of a drag of its text.
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(6);
+    ASSERT_NE(gDragClassItem, nullptr);
+    EXPECT_EQ(gDragClassItem->theDoc, w.data());
+    EXPECT_EQ(gDragClassItem->theItem, 2);
+
+    // A section's code dropped into the text ends the section drag and
+    // selects the row that was selected before it.
+    w->dragging = true;
+    w->theOriginalDragSection = 1;
+    w->wpText->setSelStart(0);
+    w->wpText->setSelText("<link One>");
+    EXPECT_FALSE(w->dragging);
+    EXPECT_EQ(w->theOriginalDragSection, -1);
+    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+    EXPECT_TRUE(w->theText.at(2)->text.startsWith("<link One>"));
+}

@@ -2,6 +2,7 @@
 // reader must refuse them or give resources that all lie inside the fork,
 // and what it gives must write out as a fork that reads back the same.
 #include "storage/ResourceFork.h"
+#include "platform/TextEncoding.h"
 #include "storage/styleScrap.h"
 
 #include <cstdint>
@@ -15,11 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QList<ResourceFork::Resource> resources = fork->resources();
     for (const ResourceFork::Resource &resource : resources) {
-        const QString type = QString::fromLatin1(resource.type);
+        const QString type = decodeText(resource.type, TextEncoding::MacRoman);
         if (fork->ResourceCount(type) < 1)
             std::abort();
+        // A named resource is found again by its type and name.
+        if (!resource.name.isEmpty() &&
+            fork->GetNamedResource(type, decodeText(resource.name, TextEncoding::MacRoman)).isEmpty() !=
+                fork->getRawNamedResource(type, resource.name).isEmpty())
+            std::abort();
         (void)fork->ResourceName(type, 0);
-        (void)decodeStyleScrap(QString::fromLatin1(resource.name), resource.data, QStringLiteral("Geneva"), 12);
+        (void)decodeStyleScrap(QString::fromLatin1(resource.name), resource.data, QStringLiteral("Geneva"),
+                               12);
     }
     // Data may be shared by several references, but every piece lies in the fork.
     for (const ResourceFork::Resource &resource : resources) {

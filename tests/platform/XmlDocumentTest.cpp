@@ -290,3 +290,36 @@ TEST(XmlDocument, DecodesBytesByTheirDeclaration)
     EXPECT_EQ(doc.DocumentElement().GetAttribute("x:b"), "1");
     EXPECT_EQ(doc.DocumentElement().FirstChild().Name(), "y:c");
 }
+
+TEST(XmlDocument, RepeatedAndManyDistinctNamesAndValuesReadBackAsWrittenAndApart)
+{
+    // More distinct short values than the reader shares, each coming twice, beside long ones, in more
+    // nodes than one block of storage holds.
+    constexpr int kElements = 6000;
+    constexpr int kDistinct = 5000;
+    auto longValue = [](int i) { return QString("x").repeated(40) + QString::number(i); };
+    QString text = "<r>";
+    for (int i = 0; i < kElements; ++i)
+        text += QString("<e%1 k='v%2' long='%3'>t%2</e%1>").arg(i % 7).arg(i % kDistinct).arg(longValue(i));
+    text += "</r>";
+    const XmlDocument doc = parsed(text);
+    const XmlNode root = doc.DocumentElement();
+    ASSERT_EQ(root.ChildCount(), kElements);
+    int mismatches = 0;
+    int i = 0;
+    for (XmlNode e = root.FirstChild(); e; e = e.NextSibling(), ++i) {
+        const QString value = QString::number(i % kDistinct);
+        if (e.Name() != QString("e%1").arg(i % 7) || e.GetAttribute("k") != "v" + value ||
+            e.GetAttribute("long") != longValue(i) || e.Value() != "t" + value || e.AttributeName(1) != "long")
+            ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+
+    // Elements 0 and kDistinct read the same values; changing one leaves the other as read.
+    root.Child(0).SetAttribute("k", "changed");
+    root.Child(0).FirstChild().setValue("changed");
+    EXPECT_EQ(root.Child(kDistinct).GetAttribute("k"), "v0");
+    EXPECT_EQ(root.Child(kDistinct).Value(), "t0");
+    EXPECT_EQ(root.Child(0).GetAttribute("k"), "changed");
+    EXPECT_EQ(root.Child(0).Value(), "changed");
+}

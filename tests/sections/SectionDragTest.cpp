@@ -6,6 +6,7 @@
 #include "core/dragClass.h"
 #include "platform/Canvas.h"
 #include "platform/DragItem.h"
+#include "sections/NameSectionDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,8 @@ TEST_F(SectionDragTest, ARowDragCarriesTheLinkOrInsertCodeAndOnlyThatLeavesThePr
         const std::unique_ptr<QMimeData> outside = drag.toMimeData(false);
         EXPECT_EQ(outside->text(), c.text);
         for (const QString &format : outside->formats())
-            EXPECT_FALSE(format.contains("section", Qt::CaseInsensitive) || format.contains("SCTN")) << format.toStdString();
+            EXPECT_FALSE(format.contains("section", Qt::CaseInsensitive) || format.contains("SCTN"))
+                << format.toStdString();
         Keyboard::clearTestModifiers();
     }
 }
@@ -260,8 +262,12 @@ TEST_F(SectionFileDropTest, EachReadableFileBecomesASectionAndTheOthersAreNamedI
     palm.replace(60, 8, "TEXtREAd");
     QDir(dir.path()).mkdir("Letter.rtfd");
     const QStringList paths = {
-        write("notes.txt", "line one\nline two\r\n"), dir.filePath("gone.txt"), write("Report.RTF", "{\\rtf1 x}"),
-        dir.filePath("Letter.rtfd"), write("book.pdb", palm), write("more.text", "more"),
+        write("notes.txt", "line one\nline two\r\n"),
+        dir.filePath("gone.txt"),
+        write("Report.RTF", "{\\rtf1 x}"),
+        dir.filePath("Letter.rtfd"),
+        write("book.pdb", palm),
+        write("more.text", "more"),
     };
     ModalAnswers::pushAcknowledge();
 
@@ -278,6 +284,33 @@ TEST_F(SectionFileDropTest, EachReadableFileBecomesASectionAndTheOthersAreNamedI
     for (const char *skipped : {"gone.txt", "Report.RTF", "Letter.rtfd", "book.pdb"})
         EXPECT_TRUE(shown.first().contains(QLatin1String(skipped))) << skipped;
     EXPECT_FALSE(shown.first().contains("notes.txt"));
+}
+
+TEST_F(SectionFileDropTest, WithoutAutomaticNamesACancelledNameSkipsOnlyItsFile)
+{
+    makeSections({"A"});
+    gAutoName = false;
+    QStringList proposed;
+    for (const QString &typed : {QString(), QStringLiteral("Kept")}) {
+        ModalAnswers::push([typed, &proposed](Window &window) {
+            auto &dialog = dynamic_cast<NameSectionDialog &>(window);
+            proposed << dialog.NameEdit().Text();
+            if (typed.isEmpty()) {
+                dialog.ButtonCancel_Action();
+                return;
+            }
+            dialog.NameEdit().setText(typed);
+            dialog.ButtonOK_Action();
+        });
+    }
+
+    EXPECT_TRUE(dropOnList(w, filesDrag({write("one.txt", "1"), write("two.txt", "2")}), false));
+
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    // The name dialog proposes a copy's name, as it always does.
+    EXPECT_EQ(proposed, QStringList({"one.txt copy", "two.txt copy"}));
+    EXPECT_EQ(sectionNames(), QStringList({"A", "Kept"}));
+    EXPECT_EQ(w->theText.at(2)->text, "2");
 }
 
 TEST_F(SectionDragTest, ButtonsActOnlyOnRowsOfTheirOwnWindow)

@@ -1,7 +1,7 @@
 // The file-type table: its rows, the Open filter and what the dialogs and
 // files without codes make of it.
-#include "platform/FolderItem.h"
 #include "storage/FileTypes.h"
+#include "platform/FolderItem.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -83,9 +83,9 @@ TEST_F(FileTypesTest, FilesWithoutStoredCodesTakeThemFromTheirExtension)
         const char *creator;
     };
     const Case cases[] = {
-        {"a.QVX", "qXML", "QV15"}, {"b.qvl", "qXML", "QVL1"}, {"c.qv", "QVv1", "QV15"},
+        {"a.QVX", "qXML", "QV15"},  {"b.qvl", "qXML", "QVL1"}, {"c.qv", "QVv1", "QV15"},
         {"d.qvel", "Qvel", "QVLE"}, {"e.rtf", "RTF ", "MSWD"}, {"f.txt", "TEXT", "ttxt"},
-        {"g.doc", "TEXT", "QVLE"}, {"h.unknown", "", ""},   {"noextension", "", ""},
+        {"g.doc", "TEXT", "QVLE"},  {"h.unknown", "", ""},     {"noextension", "", ""},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);

@@ -1,8 +1,8 @@
 // The classic resource fork: its layout read and written, where a Linux copy
 // of a Mac file keeps it, and the TextEdit style scrap.
+#include "storage/ResourceFork.h"
 #include "platform/StyleRun.h"
 #include "platform/TextEncoding.h"
-#include "storage/ResourceFork.h"
 #include "storage/styleScrap.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +101,8 @@ TEST(ResourceForkTest, TheForkIsFoundWhereverAMacCopyLeftIt)
         {"AppleDouble companion", "a/Novel.qvel", "a/._Novel.qvel", false, ResourceFork::Source::AppleDouble},
         {"unpacked archive", "b/Book/Novel.qvel", "b/__MACOSX/Book/._Novel.qvel", false,
          ResourceFork::Source::MacOSXFolder},
-        {"file server", "c/Novel.qvel", "c/.AppleDouble/Novel.qvel", false, ResourceFork::Source::AppleDoubleFolder},
+        {"file server", "c/Novel.qvel", "c/.AppleDouble/Novel.qvel", false,
+         ResourceFork::Source::AppleDoubleFolder},
         {"MacBinary", "d/Novel.qvel", nullptr, true, ResourceFork::Source::MacBinary},
         {"nothing", "e/Novel.qvel", nullptr, false, ResourceFork::Source::None},
     };
@@ -157,7 +158,8 @@ QByteArray scrapOf(const QList<ScrapRun> &runs)
 TEST(StyleScrapTest, RunsTakeTheirOffsetsFontsFacesSizesAndColours)
 {
     const StyledText styled = decodeStyleScrap(
-        "Plain bold italic", scrapOf({{0, 20, 0, 12, 0, 0, 0}, {6, 4, 1, 14, 0xFFFF, 0, 0}, {11, 999, 6, 0, 0, 0x8000, 0}}),
+        "Plain bold italic",
+        scrapOf({{0, 20, 0, 12, 0, 0, 0}, {6, 4, 1, 14, 0xFFFF, 0, 0}, {11, 999, 6, 0, 0, 0x8000, 0}}),
         "Monaco", 10);
     ASSERT_EQ(styled.StyleRunCount(), 3);
     EXPECT_EQ(styled.Text(), "Plain bold italic");
@@ -191,7 +193,8 @@ TEST(StyleScrapTest, DamagedOrMissingScrapsStillStyleTheWholeText)
     const Case cases[] = {
         {"empty", QByteArray(), 1},
         {"count larger than the scrap", scrapOf({{0, 4, 0, 9, 0, 0, 0}}).left(15), 1},
-        {"offsets past the text and backwards", scrapOf({{5, 4, 0, 9, 0, 0, 0}, {99, 3, 1, 9, 0, 0, 0}, {2, 3, 0, 9, 0, 0, 0}}), 1},
+        {"offsets past the text and backwards",
+         scrapOf({{5, 4, 0, 9, 0, 0, 0}, {99, 3, 1, 9, 0, 0, 0}, {2, 3, 0, 9, 0, 0, 0}}), 1},
         {"negative offset", scrapOf({{-7, 4, 0, 9, 0, 0, 0}, {3, 4, 1, 9, 0, 0, 0}}), 2},
     };
     for (const Case &test : cases) {

@@ -2,14 +2,14 @@
 // as a Mac copy leaves it, converted into a new unbound window.
 #include "storageFixture.h"
 
-#include "core/HTMLPrefsClass.h"
 #include "core/docPrintingClass.h"
+#include "core/HTMLPrefsClass.h"
 #include "core/infoClass.h"
 #include "core/pSnippetClass.h"
 #include "platform/TextEncoding.h"
+#include "storage/classicDocument.h"
 #include "storage/FileTypes.h"
 #include "storage/ResourceFork.h"
-#include "storage/classicDocument.h"
 #include "storage/styleScrap.h"
 
 #include <QtEndian>
@@ -188,7 +188,8 @@ TEST_F(ClassicDocumentTest, ADocumentConvertsWithItsSectionsStylesAndSettings)
 
 TEST_F(ClassicDocumentTest, MissingResourcesReadAsTheirDefaults)
 {
-    writeClassic("Bare.qvel", {{"TEXT", 128, "Only", "text"}, {"WPOS", 128, "Window Position", "5\t5\t0\t0\t3\t9"}});
+    writeClassic("Bare.qvel",
+                 {{"TEXT", 128, "Only", "text"}, {"WPOS", 128, "Window Position", "5\t5\t0\t0\t3\t9"}});
     gPrinterSettings = "from before";
     gNewPageForSection = true;
     docWindow *made = convert("Bare.qvel");
@@ -238,29 +239,21 @@ TEST_F(ClassicDocumentTest, AFileWithoutItsResourceDataSaysSo)
         app->openFile(fileOf("Lost.qvel"));
         EXPECT_TRUE(QuovelleApp::returnDocWindows().isEmpty());
         ASSERT_EQ(ModalAnswers::shownTexts().size(), 1);
-        EXPECT_TRUE(ModalAnswers::shownTexts().first().startsWith("The classic document \"Lost.qvel\" can't be"));
+        EXPECT_TRUE(
+            ModalAnswers::shownTexts().first().startsWith("The classic document \"Lost.qvel\" can't be"));
         EXPECT_FALSE(gIsOpening);
         EXPECT_EQ(gCurrentDoc, nullptr);
     }
 }
 
-TEST(ClassicFieldsTest, FieldsFlagsAndNamesReadAsTheFormatWroteThem)
+TEST(ClassicFieldsTest, NamesAndHeaderFieldsReadAsTheFormatWroteThem)
 {
-    struct Case
-    {
-        QString text;
-        int field;
-        QString expected;
-    };
-    const Case cases[] = {
-        {"a\tb\tc", 1, "a"}, {"a\tb\tc", 3, "c"}, {"a\tb\tc", 4, ""}, {"a\t\tc", 2, ""}, {"", 1, ""}, {"a", 0, ""},
-    };
-    for (const Case &test : cases)
-        EXPECT_EQ(classicField(test.text, test.field), test.expected) << test.text.toStdString() << test.field;
-    for (const char *yes : {"T", "t"})
-        EXPECT_TRUE(classicFlag(yes));
-    for (const char *no : {"True", "yes", "1", "", " T"})
-        EXPECT_FALSE(classicFlag(no)) << no;
-    EXPECT_EQ(cleanClassicName(QString("A\tB\nC\rD\x01\x7f" "E")), "A B C DE");
-    EXPECT_EQ(classicHeadFoot("F\t255")->fontColor[0], RGB(255, 0, 0));
+    EXPECT_EQ(cleanClassicName(QString("A\tB\nC\rD\x01\x7f"
+                                       "E")),
+              "A B C DE");
+    const auto header = classicHeadFoot("t\t255\tTrue");
+    EXPECT_TRUE(header->fontBold[0]);
+    EXPECT_EQ(header->fontColor[0], RGB(255, 0, 0));
+    EXPECT_FALSE(header->fontItalic[0]);
+    EXPECT_EQ(header->fontSize[0], 0);
 }

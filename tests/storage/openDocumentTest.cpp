@@ -2,12 +2,12 @@
 // and templates, locked and already open files, and imports.
 #include "storageFixture.h"
 
-#include "core/HTMLPrefsClass.h"
 #include "core/docPrintingClass.h"
-#include "platform/FolderItem.h"
-#include "storage/FileTypes.h"
 #include "core/GlobalsModule_support.h"
+#include "core/HTMLPrefsClass.h"
+#include "platform/FolderItem.h"
 #include "storage/containerModule.h"
+#include "storage/FileTypes.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -73,7 +73,7 @@ protected:
         if (QuovelleApp::returnDocWindows().size() > windowsBefore)
             return frontDocument()->Title();
         return ModalAnswers::shownTexts().isEmpty() ? QStringLiteral("<nothing>")
-                                                     : ModalAnswers::shownTexts().last();
+                                                    : ModalAnswers::shownTexts().last();
     }
 };
 
@@ -197,10 +197,12 @@ TEST_F(OpenDocumentTest, NewStartsFromTheDefaultTemplateOrBlank)
     const Case cases[] = {
         {"no template set", "", std::nullopt, nullptr, "Untitled", "", 0},
         {"template", "Default Template.qvx", std::nullopt, nullptr, "One", "Default Template.qvx", 0},
-        {"template gone, cancelled", "Gone.qvx", ModalAnswers::CancelButton, nullptr, "Untitled", "Gone.qvx", 1},
-        {"template gone, dialog cancelled", "Gone.qvx", ModalAnswers::ActionButton, "", "Untitled", "Gone.qvx", 2},
-        {"template gone, another picked", "Gone.qvx", ModalAnswers::ActionButton, "Default Template.qvx", "One",
-         "Default Template.qvx", 2},
+        {"template gone, cancelled", "Gone.qvx", ModalAnswers::CancelButton, nullptr, "Untitled", "Gone.qvx",
+         1},
+        {"template gone, dialog cancelled", "Gone.qvx", ModalAnswers::ActionButton, "", "Untitled",
+         "Gone.qvx", 2},
+        {"template gone, another picked", "Gone.qvx", ModalAnswers::ActionButton, "Default Template.qvx",
+         "One", "Default Template.qvx", 2},
         {"template unreadable", "Broken.qvx", std::nullopt, nullptr, "Untitled", "Broken.qvx", 1},
     };
     int number = 0;
@@ -287,7 +289,8 @@ TEST_F(OpenDocumentTest, OpenAsTemplateGivesAnUntitledCopyOrTheReasonWhyNot)
 
     app->openFile(fileOf("Form.qvx"));
     const qsizetype before = QuovelleApp::returnDocWindows().size();
-    const QString refused = "Unable to open template. Either it's an unknown format or there's an unknown problem.";
+    const QString refused =
+        "Unable to open template. Either it's an unknown format or there's an unknown problem.";
     for (const std::optional<FolderItem> &file :
          {std::optional<FolderItem>(), std::optional<FolderItem>(fileOf("Letter.rtf")),
           std::optional<FolderItem>(fileOf("Form.qvx"))}) {
@@ -341,7 +344,8 @@ TEST_F(OpenDocumentTest, ImportFolderMakesASectionOfEachReadableItem)
     writeFile("folder/a.txt", "ay");
     writeFile("folder/A.TXT", "big ay");
     writeFile("folder/.hidden.txt", "secret");
-    writeFile("folder/tool.bin", "\x7f" "ELF");
+    writeFile("folder/tool.bin", "\x7f"
+                                 "ELF");
     ModalAnswers::pushPath(pathOf("folder"));
     app->_ImportFolder_Action();
     docWindow *made = frontDocument();

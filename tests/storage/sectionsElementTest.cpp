@@ -140,6 +140,14 @@ TEST_F(StorageTest, Version13SectionsReadByTheirChildren)
          {"upper"},
          {},
          {}},
+        {"run texts decode in every form Base64 takes, a broken one as an empty run; colours change per run",
+         "<Section name=\"s\"><stylerun color=\"FF0000\"/>YWJj<stylerun color=\"00FF00\"/>YWI="
+         "<stylerun color=\"FF0000\"/>YQ==<stylerun color=\"FF0000\"/>YWI<stylerun/>YW\n Jj"
+         "<stylerun/>YW=j<stylerun/>w6k=</Section>",
+         {"s"},
+         {"FFF::0:FF0000:abc", "FFF::0:00FF00:ab", "FFF::0:FF0000:a", "FFF::0:FF0000:ab", "FFF::0:000000:abc",
+          "FFF::0:000000:", "FFF::0:000000:\u00e9"},
+         {}},
         {"a colour in decimal parts reads too; a bad one is black",
          "<Section name=\"s\"><stylerun biu=\"FFF\" color=\"0,255,0\"/>" + b64("g") +
              "<stylerun biu=\"FFF\" color=\"12345\"/>" + b64("k") + "</Section>",
