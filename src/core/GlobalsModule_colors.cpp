@@ -31,10 +31,10 @@ ColorPicker &picker()
     return instance;
 }
 
-Color askPicker(const Color &current)
+Color askPicker(const Color &current, const QString &prompt = QStringLiteral("Please select a color."))
 {
     gReturnColor = current;
-    const std::optional<Color> chosen = picker()(current, QStringLiteral("Please select a color."));
+    const std::optional<Color> chosen = picker()(current, prompt);
     return chosen ? *chosen : gReturnColor;
 }
 
@@ -128,6 +128,11 @@ Color chooseColor(const QString &name, const Color &current)
     if (!textEquals(name, kCustomColor))
         return returnColor(name);
     return askPicker(current);
+}
+
+Color pickColor(const Color &current, const QString &prompt)
+{
+    return askPicker(current, prompt);
 }
 
 Color chooseColor(int position, const Color &current)

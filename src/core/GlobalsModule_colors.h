@@ -30,6 +30,9 @@ int returnColorMenuItem(const Color &color);
 // starting at current, and cancelling it gives current back.
 Color chooseColor(const QString &name, const Color &current);
 Color chooseColor(int position, const Color &current);
+// The system colour picker with a prompt of the caller's; the current
+// colour when it is cancelled.
+Color pickColor(const Color &current, const QString &prompt);
 
 Color convertColorString(const QString &text);
 Color stringToColor(const QString &text);

@@ -137,7 +137,7 @@ void docWindow::listContextualMenu_Action(const QString &itemText, int tagRow)
             section.bgColor = Color();
         } else if (same(itemText, kColorCustom)) {
             // Cancelling the picker gives the colour it started from.
-            section.bgColor = chooseColor(QStringLiteral("Custom Color"), before);
+            section.bgColor = pickColor(before, QStringLiteral("Choose a row color"));
         } else {
             const QString name = itemText.mid(kColorPrefix.size());
             const Color start = before == Color() ? RGB(255, 255, 255) : before;

@@ -217,8 +217,10 @@ TEST_F(SectionMenuTest, AColourTagIsAChangeToTheDocument)
         makeSections({"A"});
         w->theText[1]->bgColor = c.before;
         std::optional<Color> pickerStart;
-        setColorPicker([&](const Color &initial, const QString &) {
+        QString prompt;
+        setColorPicker([&](const Color &initial, const QString &asked) {
             pickerStart = initial;
+            prompt = asked;
             return c.picked;
         });
         w->textHasChanged(false);
@@ -229,6 +231,7 @@ TEST_F(SectionMenuTest, AColourTagIsAChangeToTheDocument)
         EXPECT_EQ(w->textHasChanged(), c.modified);
         if (c.item.endsWith("Custom")) {
             EXPECT_EQ(pickerStart, c.before);
+            EXPECT_EQ(prompt, "Choose a row color");
         }
     }
 }
