@@ -15,7 +15,6 @@
 #include "platform/Window.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/classicDocument.h"
-#include "storage/containerModule.h"
 #include "storage/documentImport.h"
 #include "storage/fileModule.h"
 #include "storage/FileTypes.h"
@@ -173,7 +172,7 @@ QString openAsUntitled(QuovelleApp &app, const FolderItem &file)
     {
         const WatchCursor watch;
         error = isXMLTemplate(file) ? loadTheDocumentXML(w.get(), file, true)
-                                    : loadContainerDocument(w.get(), file, true);
+                                    : loadTheDocumentVV(w.get(), file, true);
     }
     if (!error.isEmpty() || !w.usable())
         return error.isEmpty() ? QString::fromLatin1(kTemplateRefused) : error;
@@ -525,7 +524,7 @@ void QuovelleApp::convertQVVV(const FolderItem &file)
     QString warning;
     {
         const WatchCursor watch;
-        error = loadContainerDocument(w.get(), file, false, &warning);
+        error = loadTheDocumentVV(w.get(), file, false, &warning);
     }
     if (!error.isEmpty() || !w.usable()) {
         Beep();

@@ -4,8 +4,10 @@
 #include "core/applicationResources.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
+#include "platform/DragItem.h"
 #include "platform/QvApplication.h"
 #include "platform/Window.h"
+#include "storage/FileTypes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -41,10 +43,13 @@ int main(int argc, char **argv)
         return 0;
 
     int exitCode = 0;
+    FileTypes::_Initialize();
+    // Drops name the kinds of files they take by the table's names.
+    DragItem::setFileTypeMatcher(&FileTypes::fileIsOfType);
     {
         QuovelleApp app;
         app.setMinimumSplashTime(kMinimumSplashTime);
-        // TODO(subsystem 8): FileTypes._Initialize; TODO(subsystem 18): qvscFileTypes._Initialize.
+        // TODO(subsystem 18): qvscFileTypes._Initialize.
         Menu();
         app.addMenuHandlers();
         app.applicationWindow();
@@ -64,5 +69,7 @@ int main(int argc, char **argv)
     }
     resetGlobalsModule();
     releaseApplicationResources();
+    DragItem::setFileTypeMatcher({});
+    FileTypes::_Finalize();
     return exitCode;
 }

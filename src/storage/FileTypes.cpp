@@ -235,3 +235,18 @@ FileType FileTypes::codesForName(const QString &fileName)
     }
     return {};
 }
+
+bool FileTypes::fileIsOfType(const FolderItem &file, const QString &typeName)
+{
+    const QString name = file.Name();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot >= 0 ? name.mid(dot + 1) : QString();
+    const QString code = file.MacType();
+    const FileType *row = byName(typeName);
+    if (!row)
+        return extension.compare(typeName, Qt::CaseInsensitive) == 0 || code.compare(typeName, Qt::CaseInsensitive) == 0;
+    if (!row->MacType.isEmpty() && code == row->MacType)
+        return true;
+    const QStringList extensions = row->extensionList();
+    return !extension.isEmpty() && extensions.contains(extension, Qt::CaseInsensitive);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FolderItem.h"
 #include "storage/FileType.h"
 
 #include <QString>
@@ -43,4 +44,9 @@ public:
     // The codes a file of that name carries by its extension; empty when no
     // row claims the extension. The first row of an extension wins.
     static FileType codesForName(const QString &fileName);
+
+    // Whether a file is of the type of that name: its type code or its
+    // extension is the row's. A name no row bears is taken as a type code
+    // or an extension itself.
+    static bool fileIsOfType(const FolderItem &file, const QString &typeName);
 };

@@ -6,6 +6,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 bool isBadControl(char c)
@@ -16,14 +19,50 @@ bool isBadControl(char c)
 
 const QByteArray kCarriageReturnReference = QByteArrayLiteral("&#013;");
 
+// The first byte below 32 other than TAB, LF and CR, or end. Eight bytes are tested at once, and only a
+// word holding some control byte is looked at byte by byte: a file has few of them (its line ends).
+const char *firstBadControl(const char *from, const char *end)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighs = 0x8080808080808080ULL;
+    while (end - from >= 8) {
+        quint64 word;
+        std::memcpy(&word, from, 8);
+        // A high bit marks each byte below 32 (bytes of 128 and up are kept out by ~word).
+        if (((word - kOnes * 32) & ~word & kHighs) != 0) {
+            const char *bad = std::find_if(from, from + 8, isBadControl);
+            if (bad != from + 8)
+                return bad;
+        }
+        from += 8;
+    }
+    return std::find_if(from, end, isBadControl);
+}
+
+bool holdsCarriageReturnReference(const QByteArray &text)
+{
+    const char *from = text.constData();
+    const char *const end = from + text.size();
+    const qsizetype length = kCarriageReturnReference.size();
+    while (end - from >= length) {
+        const auto *amp = static_cast<const char *>(std::memchr(from, '&', size_t(end - from - length + 1)));
+        if (!amp)
+            return false;
+        if (std::memcmp(amp, kCarriageReturnReference.constData(), size_t(length)) == 0)
+            return true;
+        from = amp + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArray stripBadXMLChars(const QByteArray &text)
 {
     // Bytes below 32 stand only for themselves in UTF-8, so removing them
     // byte by byte never breaks a character. A clean text is not copied.
-    const auto first = std::find_if(text.begin(), text.end(), isBadControl);
-    if (first == text.end())
+    const char *const end = text.constData() + text.size();
+    if (firstBadControl(text.constData(), end) == end)
         return text;
     QByteArray kept;
     kept.reserve(text.size());
@@ -48,7 +87,7 @@ QString stripBadXMLChars(const QString &text)
 
 QByteArray convertXML2Entity(const QByteArray &text)
 {
-    if (!text.contains(kCarriageReturnReference))
+    if (!holdsCarriageReturnReference(text))
         return text;
     QByteArray converted = text;
     return converted.replace(kCarriageReturnReference, FileLineEnd().toUtf8());

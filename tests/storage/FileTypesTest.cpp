@@ -97,3 +97,27 @@ TEST_F(FileTypesTest, FilesWithoutStoredCodesTakeThemFromTheirExtension)
         EXPECT_EQ(item.MacCreator(), test.creator);
     }
 }
+
+TEST_F(FileTypesTest, DropsKnowFilesByTheTypeNamesOfTheTable)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *file;
+        const char *typeName;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"notes.text", "exporttext", true}, {"notes.rtf", "exportRTF", true},
+        {"book.rtfd", "exportRTF", true},   {"notes.rtf", "exporttext", false},
+        {"notes.txt", "TEXT", true},        {"notes.odd", "odd", true},
+        {"notes.odd", "exporttext", false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::string(test.file) + " as " + test.typeName);
+        QFile file(QDir(dir.path()).filePath(test.file));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        EXPECT_EQ(FileTypes::fileIsOfType(FolderItem(file.fileName()), test.typeName), test.matches);
+    }
+}

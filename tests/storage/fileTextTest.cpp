@@ -18,6 +18,10 @@ TEST(FileText, StrippingRemovesOnlyTheControlsXmlCannotHold)
          "xy"},
         {"del\x7f stays", "del\x7f stays"},
         {"\xC3\xA9 and \xF0\x9F\x98\x80", "\xC3\xA9 and \xF0\x9F\x98\x80"},
+        // Past the first eight bytes, among line ends, and in a short tail.
+        {"clean\n\tline\r\n words then\x02 one\r", "clean\n\tline\r\n words then one\r"},
+        {"sixteen bytes ok\x1f", "sixteen bytes ok"},
+        {"  \x20\x9f\xa0 \xC3\xA9\x7f\xff \xC3\xA9\x80 ", "  \x20\x9f\xa0 \xC3\xA9\x7f\xff \xC3\xA9\x80 "},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(stripBadXMLChars(c.in), c.out);
@@ -36,6 +40,8 @@ TEST(FileText, OnlyTheLeadingZeroFormOfTheReturnReferenceBecomesALineEnd)
         {"", ""},
         {"a&#013;&#013;b", "a\n\nb"},
         {"&#13; &#xD; &#0013;", "&#13; &#xD; &#0013;"},
+        {"&&#013;&#01", "&\n&#01"},
+        {"text &amp; more &#01", "text &amp; more &#01"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(convertXML2Entity(c.in), c.out);

@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 namespace {
 
@@ -374,8 +373,6 @@ TEST_F(OpenDocumentTest, ImportFileTakesTheTextFilesItOffers)
 {
     gDefaultSectionName = "Letter.txt";
     writeFile("Letter.txt", "Dear reader,\r\nhello.");
-    writeFile("Odd name", "no extension, but text");
-    ::setxattr(QFile::encodeName(pathOf("Odd name")).constData(), "user.quovelle.type", "TEXT", 4, 0);
     ModalAnswers::pushPath(pathOf("Letter.txt"));
     app->_ImportFile_Action();
     docWindow *made = frontDocument();
