@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QActionGroup>
 #include <QEvent>
+#include <QFont>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -15,7 +16,10 @@ namespace {
 // Fixed heights, so that what lies under the toolbar stands at the same
 // place on every desktop whatever its style draws.
 constexpr int kHeights[] = {57, 41, 21};
-constexpr int kIconSize = 32;
+// Small icons and captions, so a document window of its first size holds
+// the whole row of items.
+constexpr int kIconSize = 24;
+constexpr qreal kCaptionScale = 0.85;
 
 const char *const kViewEntries[] = {"Icon and Text Mode", "Icon Only Mode", "Text Only Mode"};
 
@@ -46,6 +50,9 @@ Toolbar::Toolbar(QWidget *parent) : m_bar(new QToolBar(parent))
     // The window's own toolbar menu would hide it behind our back.
     m_bar->toggleViewAction()->setVisible(false);
     m_bar->setIconSize(QSize(kIconSize, kIconSize));
+    QFont captions = m_bar->font();
+    captions.setPointSizeF(captions.pointSizeF() * kCaptionScale);
+    m_bar->setFont(captions);
     m_bar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_bar, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const std::unique_ptr<QMenu> menu = makeContextMenu();

@@ -16,8 +16,8 @@ constexpr int kEntityExpansionLimit = 1024;
 
 // Names and short values come back again and again in a document (every run of a manuscript repeats the
 // same element, attribute names and a handful of values), so one load keeps one shared copy of each and
-// hands it out instead of allocating it anew. The pool is bounded, so a document of nothing but distinct
-// names costs no more than without it.
+// hands it out instead of allocating it anew. The pool is bounded in size and in the steps of a lookup,
+// so a document of nothing but distinct names only goes back to one allocation per name.
 class StringPool
 {
 public:
