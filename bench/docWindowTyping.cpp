@@ -3,16 +3,13 @@
 // taking and restoring its undo snapshot, and one keystroke with the live
 // statistics on must each stay quick enough for typing; the keystroke within
 // a frame (16 ms).
-#include "app/App.h"
-#include "app/Menu.h"
-#include "core/appPreferences.h"
+#include "support/documentBench.h"
+
 #include "core/GlobalsModule.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
-#include "platform/ModalAnswers.h"
-#include "platform/QvApplication.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "spelling/EFSpellingClass.h"
@@ -168,26 +165,6 @@ BENCHMARK(BM_Keystroke)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A home of its own, so the run reads and writes none of the user's files.
-    QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, home.path().toLocal8Bit());
-    QvApplication app(argc, argv);
-    QvApplication::setApplicationName(QStringLiteral("Quovelle"));
-    ModalAnswers::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    auto quovelle = std::make_unique<QuovelleApp>();
-    Menu();
-    quovelle->addMenuHandlers();
-    assignPreferenceDefaults();
-    theWindow = makeWindow();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow->closeWithoutAsking();
-    quovelle.reset();
-    return 0;
+    return runDocumentBenchmarks(
+        argc, argv, [] { theWindow = makeWindow(); }, [] { theWindow->closeWithoutAsking(); });
 }

@@ -4,11 +4,9 @@
 // as the section count grows. Before the benchmarks run, one save of the
 // largest document reports how far the process's peak memory grew above the
 // document already in memory, against the size of the file written.
-#include "app/App.h"
-#include "app/Menu.h"
-#include "core/appPreferences.h"
+#include "support/documentBench.h"
+
 #include "docwindow/docWindow.h"
-#include "platform/QvApplication.h"
 #include "platform/StyleRun.h"
 #include "storage/fileModule.h"
 
@@ -139,24 +137,7 @@ BENCHMARK(BM_loadTheDocumentXML)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
     QTemporaryDir folder;
     gFolder = &folder;
-    QvApplication application(argc, argv);
-    QvApplication::setApplicationName(QStringLiteral("Quovelle"));
-    auto app = std::make_unique<QuovelleApp>();
-    Menu();
-    app->addMenuHandlers();
-    assignPreferenceDefaults();
-
-    reportSavePeak();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    app.reset();
-    return 0;
+    return runDocumentBenchmarks(argc, argv, [] { reportSavePeak(); });
 }

@@ -2,15 +2,12 @@
 // of 100): switching between two sections, merging all 300, joining all
 // into the work field, and naming a section among 1,000 "Untitled N". Each
 // is linear in the text it moves; the switch stays well under a frame.
-#include "app/App.h"
-#include "app/Menu.h"
-#include "core/appPreferences.h"
+#include "support/documentBench.h"
+
 #include "core/GlobalsModule.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/Listbox.h"
-#include "platform/ModalAnswers.h"
-#include "platform/QvApplication.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "sections/RangeDialog.h"
@@ -141,24 +138,5 @@ BENCHMARK(BM_ReturnValidName)->Arg(250)->Arg(1000)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A home of its own, so the run reads and writes none of the user's files.
-    QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, home.path().toLocal8Bit());
-    QvApplication app(argc, argv);
-    QvApplication::setApplicationName(QStringLiteral("Quovelle"));
-    ModalAnswers::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    auto quovelle = std::make_unique<QuovelleApp>();
-    Menu();
-    quovelle->addMenuHandlers();
-    assignPreferenceDefaults();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    quovelle.reset();
-    return 0;
+    return runDocumentBenchmarks(argc, argv);
 }
