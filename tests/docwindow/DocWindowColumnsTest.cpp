@@ -49,8 +49,7 @@ protected:
     void SetUp() override
     {
         DocWindowTest::SetUp();
-        isActive = true;
-        w->infoDisplay->setWidth(4000);
+        showHintsWhole();
     }
 
     void TearDown() override

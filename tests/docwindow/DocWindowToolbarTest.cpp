@@ -35,9 +35,7 @@ protected:
     void SetUp() override
     {
         DocWindowTest::SetUp();
-        isActive = true;
-        // Wide enough that no hint is shortened.
-        w->infoDisplay->setWidth(4000);
+        showHintsWhole();
     }
 
     void TearDown() override

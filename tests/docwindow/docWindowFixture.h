@@ -6,6 +6,7 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "docwindow/docWindow.h"
+#include "platform/Canvas.h"
 #include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
@@ -57,6 +58,14 @@ protected:
         section->sText = std::make_shared<StyledText>();
         section->sText->setText(text);
         return w->appendSection(section);
+    }
+
+    // The program in front and an info line wide enough that no hint is
+    // shortened, for cases that read the hints.
+    void showHintsWhole()
+    {
+        isActive = true;
+        w->infoDisplay->setWidth(4000);
     }
 
     // Shows section n in the text area, as a click on its row does.
