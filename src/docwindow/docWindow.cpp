@@ -12,10 +12,12 @@
 #include "platform/Listbox.h"
 #include "platform/MenuBar.h"
 #include "platform/Picture.h"
+#include "platform/StaticText.h"
 #include "platform/Timer.h"
 #include "platform/Toolbar.h"
 #include "platform/ToolbarItem.h"
 #include "platform/textFunctions.h"
+#include "sections/ConfirmDialog.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
 #include "text/myEditClass.h"
@@ -424,6 +426,7 @@ void docWindow::AddMenuHandlers()
     bind("ToolbarIconOnly", &docWindow::_ToolbarIconOnly_Action);
     bind("ToolbarTextOnly", &docWindow::_ToolbarTextOnly_Action);
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
+    bind("FileRevert", &docWindow::_FileRevert_Action);
     bind("UtilitiesOpenViewWindow", &docWindow::_UtilitiesOpenViewWindow_Action);
     bind("StyleBold", &docWindow::_StyleBold_Action);
     bind("StyleItalic", &docWindow::_StyleItalic_Action);
@@ -473,6 +476,8 @@ void docWindow::onEnableMenuItems()
         item->setEnabled(selected);
     if (MenuItem *item = FileMakeBackup())
         item->setEnabled(document.has_value());
+    if (MenuItem *item = FileRevert())
+        item->setEnabled(idle && document.has_value() && textHasChanged());
     sectionMenuEnabling();
 }
 
@@ -533,6 +538,30 @@ bool docWindow::_FileMakeBackup_Action()
 {
     if (document)
         doAutoBackup();
+    return true;
+}
+
+bool docWindow::_FileRevert_Action()
+{
+    if (!document)
+        return true;
+    hidePalettes();
+    ConfirmDialog *confirm = ConfirmDialog::instance();
+    confirm->question().setText(QStringLiteral("This will close the current file and lose all unsaved changes.") +
+                                QChar(13) + QChar(13) + QStringLiteral("Are you sure you want to do this?"));
+    confirm->ShowModalWithin(this);
+    showPalettes();
+    if (gTheResult != QLatin1String("OK"))
+        return true;
+    dontSave = true;
+    const FolderItem saved = *document;
+    if (QuovelleApp *app = theApp()) {
+        app->amReverting = true;
+        app->openFile(saved);
+        // Only this reopening may pass the already-open test.
+        app->amReverting = false;
+    }
+    Close();
     return true;
 }
 

@@ -4,10 +4,14 @@
 #include "core/GlobalsModule_colors.h"
 #include "platform/Canvas.h"
 #include "platform/MenuItem.h"
+#include "platform/PushButton.h"
 #include "platform/Timer.h"
 #include "platform/Toolbar.h"
 #include "platform/ToolbarItem.h"
+#include "sections/ConfirmDialog.h"
+#include "storage/fileModule.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QToolBar>
 
@@ -285,4 +289,42 @@ TEST_F(DocWindowTest, TheTextAreaTakesPartInSectionDrags)
     EXPECT_EQ(w->theOriginalDragSection, -1);
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
     EXPECT_TRUE(w->theText.at(2)->text.startsWith("<link One>"));
+}
+
+TEST_F(DocWindowTest, RevertReopensTheSavedFileAndDropsTheChanges)
+{
+    addSection("One", "saved text");
+    showSection(1);
+    const QString path = QDir(home->path()).filePath("Novel.qvx");
+    ASSERT_EQ(saveTheDocumentXML(w, FolderItem(path), QString()), QString());
+    w->document = FolderItem(path);
+    w->setTitle("Novel.qvx");
+    w->wpText->SelectAll();
+    w->wpText->setSelText("lost text");
+    ASSERT_TRUE(w->textHasChanged());
+
+    struct Case
+    {
+        const char *answer;
+        bool reverted;
+    };
+    for (const Case &test : {Case{"Cancel", false}, Case{"OK", true}}) {
+        SCOPED_TRACE(test.answer);
+        const QString answer = QString::fromLatin1(test.answer);
+        ModalAnswers::push([answer](Window &dialog) {
+            auto &confirm = static_cast<ConfirmDialog &>(dialog);
+            (answer == "OK" ? confirm.okButton() : confirm.cancelButton()).Push();
+        });
+        const QPointer<docWindow> before = w;
+        w->_FileRevert_Action();
+        EXPECT_EQ(before.isNull() || before->isClosed(), test.reverted);
+        EXPECT_EQ(ModalAnswers::shownTexts().size(), 0) << ModalAnswers::shownTexts().join("|").toStdString();
+    }
+    auto *reopened = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_TRUE(reopened->document.has_value());
+    EXPECT_EQ(reopened->document->NativePath(), path);
+    EXPECT_EQ(reopened->theText.at(1)->text, "saved text");
+    EXPECT_FALSE(reopened->textHasChanged());
+    EXPECT_FALSE(app->amReverting);
 }
