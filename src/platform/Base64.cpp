@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr int kPad = -3;
 constexpr int kSkip = -2;
 constexpr int kInvalid = -1;
 
@@ -19,6 +20,7 @@ constexpr std::array<signed char, 128> makeDecodeTable()
         table[size_t(alphabet[i])] = static_cast<signed char>(i);
     for (char c : {' ', '\t', '\n', '\r', '\f', '\v'})
         table[size_t(c)] = kSkip;
+    table[size_t('=')] = kPad;
     return table;
 }
 
@@ -52,36 +54,47 @@ QString EncodeBase64(const QByteArray &bytes, int lineLength)
 
 QByteArray DecodeBase64(const QString &text, bool *ok)
 {
-    QByteArray out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    quint32 buffer = 0;
-    int bits = 0;
-    qsizetype symbols = 0;
-    int padding = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    // Every four symbols give at most three bytes, so this bound is the only
+    // allocation; blanks and padding only make the result shorter.
+    const qsizetype n = text.size();
+    QByteArray out((n + 3) / 4 * 3, Qt::Uninitialized);
+    char *dst = out.data();
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    quint32 quartet = 0;
+    int held = 0;
+    qsizetype padding = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = in[i];
         const int v = u < 128 ? kDecode[u] : kInvalid;
-        if (v == kSkip)
-            continue;
-        if (u == u'=') {
+        if (v >= 0) {
+            // Padding may only close the text, never sit inside it.
+            if (padding > 0)
+                return failed(ok);
+            quartet = quartet << 6 | quint32(v);
+            if (++held == 4) {
+                dst[0] = char(quartet >> 16);
+                dst[1] = char(quartet >> 8);
+                dst[2] = char(quartet);
+                dst += 3;
+                quartet = 0;
+                held = 0;
+            }
+        } else if (v == kPad) {
             ++padding;
-            continue;
-        }
-        // Data after padding, or a character outside the alphabet.
-        if (v == kInvalid || padding > 0)
+        } else if (v == kInvalid) {
             return failed(ok);
-        buffer = buffer << 6 | quint32(v);
-        bits += 6;
-        ++symbols;
-        if (bits >= 8) {
-            bits -= 8;
-            out.append(char((buffer >> bits) & 0xFF));
         }
     }
-    const qsizetype tail = symbols % 4;
     // One symbol cannot finish a byte; padding, when present, completes the last quartet.
-    if (tail == 1 || padding > 2 || (padding > 0 && tail + padding != 4))
+    if (held == 1 || padding > 2 || (padding > 0 && held + padding != 4))
         return failed(ok);
+    if (held == 2) {
+        *dst++ = char(quartet >> 4);
+    } else if (held == 3) {
+        *dst++ = char(quartet >> 10);
+        *dst++ = char(quartet >> 2);
+    }
+    out.truncate(dst - out.constData());
     if (ok)
         *ok = true;
     return out;

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringView>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -20,23 +21,63 @@ QString FileLineEnd()
     return QStringLiteral("\n");
 }
 
+namespace {
+
+// Measures the result before building it, so a megabyte of text costs one
+// allocation and runs between line ends are copied whole.
+struct LineEndCount
+{
+    qsizetype breaks = 0;
+    qsizetype consumed = 0; // characters of text taken by those line ends
+    bool alreadyUniform = true; // every line end is exactly lineEnd already
+};
+
+LineEndCount countLineEnds(const char16_t *p, qsizetype n, QStringView lineEnd)
+{
+    LineEndCount count;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        qsizetype length = 1;
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            length = 2;
+        if (count.alreadyUniform && QStringView(p + i, length) != lineEnd)
+            count.alreadyUniform = false;
+        ++count.breaks;
+        count.consumed += length;
+        i += length - 1;
+    }
+    return count;
+}
+
+} // namespace
+
 QString ReplaceLineEndings(const QString &text, const QString &lineEnd)
 {
-    QString out;
-    out.reserve(text.size());
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
+    const LineEndCount count = countLineEnds(in, n, lineEnd);
+    if (count.alreadyUniform)
+        return text;
+    const qsizetype endLength = lineEnd.size();
+    QString out(n - count.consumed + count.breaks * endLength, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const char16_t *end = reinterpret_cast<const char16_t *>(lineEnd.constData());
+    qsizetype runStart = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            out.append(lineEnd);
-            if (i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            out.append(lineEnd);
-        } else {
-            out.append(c);
-        }
+        const char16_t c = in[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        std::copy(in + runStart, in + i, dst);
+        dst += i - runStart;
+        std::copy(end, end + endLength, dst);
+        dst += endLength;
+        if (c == u'\r' && i + 1 < n && in[i + 1] == u'\n')
+            ++i;
+        runStart = i + 1;
     }
+    std::copy(in + runStart, in + n, dst);
     return out;
 }
 

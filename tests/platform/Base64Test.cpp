@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +76,66 @@ TEST(Base64, InvalidTextGivesNothingAndSaysSo)
         bool ok = true;
         EXPECT_TRUE(DecodeBase64(text, &ok).isEmpty()) << text.toStdString();
         EXPECT_FALSE(ok) << text.toStdString();
+    }
+}
+
+// The plain reading of the rules: drop blanks, take trailing padding off,
+// and what is left must be whole alphabet symbols of a possible length.
+std::optional<QByteArray> referenceDecode(const QString &text)
+{
+    QByteArray symbols;
+    for (const QChar c : text) {
+        if (QStringLiteral(" \t\n\r\f\v").contains(c))
+            continue;
+        if (c.unicode() > 127)
+            return std::nullopt;
+        symbols.append(char(c.unicode()));
+    }
+    qsizetype padding = 0;
+    while (symbols.endsWith('=')) {
+        symbols.chop(1);
+        ++padding;
+    }
+    static const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (const char c : symbols) {
+        if (!alphabet.contains(c))
+            return std::nullopt;
+    }
+    const qsizetype tail = symbols.size() % 4;
+    if (tail == 1 || padding > 2 || (padding > 0 && tail + padding != 4))
+        return std::nullopt;
+    return QByteArray::fromBase64(symbols);
+}
+
+void expectSameAsReference(const QString &text)
+{
+    // Starts as the wrong answer, so a decoder that forgets to set it fails.
+    bool ok = !referenceDecode(text);
+    const QByteArray decoded = DecodeBase64(text, &ok);
+    const std::optional<QByteArray> expected = referenceDecode(text);
+    EXPECT_EQ(ok, expected.has_value()) << text.toStdString();
+    EXPECT_EQ(decoded, expected.value_or(QByteArray())) << text.toStdString();
+}
+
+TEST(Base64, DecodingAgreesWithThePlainReadingOfTheRules)
+{
+    // Padding split by blanks or line ends, padding at a quartet start, line
+    // breaks inside a quartet, characters above 127 whose low byte is a
+    // symbol ('A' + 0x100), NUL and DEL, and a fault only at the very end.
+    const QString cases[] = {
+        "Zm9\nvYmE=",         "Zm9vYmE\r\n=",        "Zg\n=\n=",      "Zg=\t=\n\n",
+        "Zm9v=",              "Zm9v==",               "Zm9vY===",     "\f\vZm9v\f",
+        "Zm9v\u0141",         QStringLiteral("Zm9\u0176"), "Zm9v\x7f", QString(QChar(0)) + "Zm9v",
+        "Zm9vYmFyZm9vYmFy!", "Zm9vYmFyZm9vYmFyZ",    "====",          "Zm9vYmFy\r\n\r\n",
+    };
+    for (const QString &text : cases)
+        expectSameAsReference(text);
+    // Every character from NUL to past the ASCII range, put at every place of
+    // a padded text.
+    const QString base = QStringLiteral("Zm9vYmE=");
+    for (char16_t u = 0; u < 0x180; ++u) {
+        for (qsizetype at = 0; at <= base.size(); ++at)
+            expectSameAsReference(QString(base).insert(at, QChar(u)));
     }
 }
 

@@ -373,4 +373,34 @@ TEST(TextFunctions, LineEndingsBecomeOne)
         EXPECT_EQ(ReplaceLineEndings(c.text, c.lineEnd), c.expected);
 }
 
+// Every short mix of CR, LF and text against every target line end: catches a
+// CR LF split over a run boundary, a trailing CR, and text passed through
+// unchanged when only some of its line ends already match.
+TEST(TextFunctions, LineEndingsMatchAPlainReplacementForEveryShortMix)
+{
+    const auto reference = [](QString text, const QString &lineEnd) {
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(u'\r', u'\n')
+            .replace(u'\n', lineEnd);
+    };
+    const QString lineEnds[] = {"", "\r", "\n", "\r\n", "\n\r", QStringLiteral("\u00b6\U0001F600")};
+    const QChar symbols[] = {u'a', u'\r', u'\n'};
+    for (const QString &lineEnd : lineEnds) {
+        for (int length = 0; length <= 6; ++length) {
+            int combinations = 1;
+            for (int i = 0; i < length; ++i)
+                combinations *= 3;
+            for (int code = 0; code < combinations; ++code) {
+                QString text;
+                for (int i = 0, rest = code; i < length; ++i, rest /= 3)
+                    text.append(symbols[rest % 3]);
+                ASSERT_EQ(ReplaceLineEndings(text, lineEnd), reference(text, lineEnd))
+                    << text.toStdString() << " -> " << lineEnd.toStdString();
+            }
+        }
+    }
+    const QString wide = QStringLiteral("\u00e9\U0001F600\r\n\u4e2d");
+    EXPECT_EQ(ReplaceLineEndings(wide, "\n"), QStringLiteral("\u00e9\U0001F600\n\u4e2d"));
+}
+
 } // namespace
