@@ -8,8 +8,8 @@
 // Like the default template, the file is made by hand with this tool
 // whenever its text or the format changes, and committed.
 
-#include "app/App.h"
-#include "app/Menu.h"
+#include "documentTool.h"
+
 #include "core/appPreferences.h"
 #include "core/docPrintingClass.h"
 #include "core/HTMLPrefsClass.h"
@@ -19,14 +19,10 @@
 #include "docwindow/docWindow.h"
 #include "platform/Color.h"
 #include "platform/Listbox.h"
-#include "platform/ModalAnswers.h"
-#include "platform/QvApplication.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "platform/Window.h"
-#include "storage/fileModule.h"
 
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <initializer_list>
@@ -179,33 +175,12 @@ void fill(docWindow &w)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: makeSampleDocument <The Great American Novel (Sample Document).qvx>\n");
-        return 2;
-    }
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QvApplication qt(argc, argv);
-    QvApplication::setApplicationName("Quovelle");
-    ModalAnswers::setTestMode(true);
-    const QString target = QString::fromLocal8Bit(argv[1]);
-
-    QuovelleApp app;
-    Menu();
-    app.addMenuHandlers();
-    assignPreferenceDefaults();
-    resetPrintGlobals();
-    docWindow *sample = Window::create<docWindow>();
-    fill(*sample);
-    const QString error = saveTheDocumentXML(sample, FolderItem(target), QString());
-    sample->closeWithoutAsking();
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "makeSampleDocument: %s\n", qPrintable(error));
-        return 1;
-    }
-    return 0;
+    return runDocumentTool(argc, argv, "makeSampleDocument", "The Great American Novel (Sample Document).qvx",
+                           [](QuovelleApp &) {
+                               assignPreferenceDefaults();
+                               resetPrintGlobals();
+                               docWindow *sample = Window::create<docWindow>();
+                               fill(*sample);
+                               return sample;
+                           });
 }
