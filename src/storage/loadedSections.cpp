@@ -5,8 +5,10 @@
 #include "docwindow/docWindow.h"
 #include "platform/Listbox.h"
 #include "platform/StyledText.h"
+#include "storage/documentValues.h"
 #include "storage/fileModule.h"
 
+#include <climits>
 
 QString uniqueName(const QString &name, QSet<QString> &taken)
 {
@@ -28,6 +30,15 @@ void replaceSections(docWindow &w, const QList<std::shared_ptr<TextClass>> &sect
         section->name = uniqueName(section->name, taken);
         w.appendSection(section);
     }
+}
+
+void setStoredSelection(TextClass &section, int start, int length)
+{
+    start = qMax(0, start);
+    length = qMax(0, length);
+    section.selStart = memoryPosition(section.text, start);
+    section.selLength =
+        memoryPosition(section.text, int(qMin<qint64>(qint64(start) + length, INT_MAX))) - section.selStart;
 }
 
 void addSectionWhenNone(docWindow &w)

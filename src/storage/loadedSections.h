@@ -18,6 +18,9 @@ void replaceSections(docWindow &w, const QList<std::shared_ptr<TextClass>> &sect
 // name, or when taken (letter case ignored) name, a blank and the smallest
 // number that is free; the result is taken from then on.
 QString uniqueName(const QString &name, QSet<QString> &taken);
+// The selection a file stored, in its characters, as positions of the
+// section's text, kept inside it.
+void setStoredSelection(TextClass &section, int start, int length);
 // Gives a document that holds no section one empty section under the
 // default section name, so the window always has a section to show.
 void addSectionWhenNone(docWindow &w);

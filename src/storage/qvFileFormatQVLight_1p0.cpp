@@ -97,12 +97,8 @@ void qvFileFormatQVLight_1p0::readSections(const NodeList &nodes)
         section->scrollPosition = qMax(0, wholeNumber(c.GetAttribute(QStringLiteral("cursorScroll"))));
         section->text = sectionText(c);
         // The file counts characters; the selection is kept inside the text.
-        const int start = qMax(0, wholeNumber(c.GetAttribute(QStringLiteral("cursorStart"))));
-        const int length = qMax(0, wholeNumber(c.GetAttribute(QStringLiteral("cursorEnd"))));
-        section->selStart = memoryPosition(section->text, start);
-        section->selLength =
-            memoryPosition(section->text, int(qMin<qint64>(qint64(start) + length, INT_MAX))) -
-            section->selStart;
+        setStoredSelection(*section, wholeNumber(c.GetAttribute(QStringLiteral("cursorStart"))),
+                           wholeNumber(c.GetAttribute(QStringLiteral("cursorEnd"))));
         sections.append(section);
     }
     if (!sections.isEmpty())

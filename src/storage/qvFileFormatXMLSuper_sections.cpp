@@ -13,6 +13,7 @@
 #include "platform/XmlDocument.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
+#include "storage/loadedSections.h"
 
 #include <QSet>
 
@@ -71,17 +72,6 @@ XmlNode writeSection(XmlDocument &xml, XmlNode parent, const TextClass &record)
 bool isYes(const QString &flag)
 {
     return isTrueFlag(flag) || flag.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
-}
-
-// Names stay unique within a document: a later section that repeats a name
-// gets the name followed by a blank and a number.
-QString uniqueName(const QString &name, QSet<QString> &taken)
-{
-    QString candidate = name;
-    for (int clash = 1; taken.contains(candidate.toCaseFolded()); ++clash)
-        candidate = name + QLatin1Char(' ') + QString::number(clash);
-    taken.insert(candidate.toCaseFolded());
-    return candidate;
 }
 
 bool isBlank(const QString &text)
@@ -257,27 +247,11 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
 
         section->sText = styled;
         section->text = styled->Text();
-        const int start = qMax(0, wholeNumber(c.GetAttribute(QStringLiteral("cursorStart"))));
-        const int length = qMax(0, wholeNumber(c.GetAttribute(QStringLiteral("cursorEnd"))));
-        section->selStart = memoryPosition(section->text, start);
-        section->selLength =
-            memoryPosition(section->text, int(qMin<qint64>(qint64(start) + length, INT_MAX))) -
-            section->selStart;
+        setStoredSelection(*section, wholeNumber(c.GetAttribute(QStringLiteral("cursorStart"))),
+                           wholeNumber(c.GetAttribute(QStringLiteral("cursorEnd"))));
         sections.append(section);
     }
-    if (sections.isEmpty())
-        return;
-
     // The document read replaces whatever the window held.
-    if (w.theText.size() > 1) {
-        w.theText.resize(1);
-        w.topicsList->DeleteAllRows();
-    }
-    fileModule.sectionFileNames.clear();
-    QSet<QString> taken;
-    for (const auto &section : sections) {
-        fileModule.sectionFileNames.append(section->name);
-        section->name = uniqueName(section->name, taken);
-        w.appendSection(section);
-    }
+    if (!sections.isEmpty())
+        replaceSections(w, sections);
 }
