@@ -76,15 +76,6 @@ public:
     OpeningScope &operator=(const OpeningScope &) = delete;
 };
 
-class WatchCursor
-{
-public:
-    WatchCursor() { setApplicationCursor(MouseCursor::Watch()); }
-    ~WatchCursor() { setApplicationCursor(nullptr); }
-    WatchCursor(const WatchCursor &) = delete;
-    WatchCursor &operator=(const WatchCursor &) = delete;
-};
-
 // A new document window, hidden while it is filled. Unless it is shown
 // through show(), it is closed on the way out, and the document that was in
 // front before is the front document again.

@@ -100,16 +100,6 @@ std::optional<FolderItem> chooseBackupFile(const std::optional<FolderItem> &fold
     return oldest;
 }
 
-// The watch while the copy runs, the usual pointer again on every way out.
-class WatchCursor
-{
-public:
-    WatchCursor() { setApplicationCursor(MouseCursor::Watch()); }
-    ~WatchCursor() { setApplicationCursor(nullptr); }
-    WatchCursor(const WatchCursor &) = delete;
-    WatchCursor &operator=(const WatchCursor &) = delete;
-};
-
 bool syncToDisk(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);

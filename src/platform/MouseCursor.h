@@ -26,3 +26,14 @@ private:
 
 // The pointer over every window of the program; null gives each window its own again.
 void setApplicationCursor(const std::shared_ptr<MouseCursor> &cursor);
+
+// The watch over the whole program while work runs, the usual pointer again
+// on every way out of the scope.
+class WatchCursor
+{
+public:
+    WatchCursor() { setApplicationCursor(MouseCursor::Watch()); }
+    ~WatchCursor() { setApplicationCursor(nullptr); }
+    WatchCursor(const WatchCursor &) = delete;
+    WatchCursor &operator=(const WatchCursor &) = delete;
+};
