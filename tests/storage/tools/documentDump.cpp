@@ -3,6 +3,7 @@
 #include "core/docPrintingClass.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/infoClass.h"
+#include "core/prefsModule.h"
 #include "core/pSnippetClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/EditField.h"
@@ -18,32 +19,19 @@ namespace {
 
 QString escaped(const QString &text)
 {
+    // The preferences file's escapes, and quotes and the other control
+    // characters besides, so every value reads on one line.
+    const QString plain = backslashEscaped(text, true);
     QString out;
-    out.reserve(text.size() + 2);
+    out.reserve(plain.size() + 2);
     out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '"':
+    for (const QChar c : plain) {
+        if (c == QLatin1Char('"'))
             out += QLatin1String("\\\"");
-            break;
-        default:
-            if (c.unicode() < 32)
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
+        else if (c.unicode() < 32)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
     }
     out += QLatin1Char('"');
     return out;
