@@ -937,9 +937,11 @@ private:
     StmtPtr parseSimple(bool viaCall)
     {
         const int at = line();
-        lastVar = nullptr;
+        // Only a bare variable is assigned as a variable; the names inside an
+        // index or an argument list are read, never written.
+        const Var *named = is(Tok::Ident) ? lookup(cur().lower) : nullptr;
         ExprPtr lhs = parsePostfix();
-        const Var *var = lastVar;
+        const Var *var = named && isVariable(lhs.get()) ? named : nullptr;
         if (!viaCall && accept(Tok::Eq)) {
             ExprPtr rhs = parseExpr();
             endStatement();
@@ -1048,6 +1050,11 @@ private:
             return s;
         }
         fail(ScriptError::NotAssignable, {}, at);
+    }
+
+    static bool isVariable(Expr *e)
+    {
+        return dynamic_cast<LocalExpr *>(e) || dynamic_cast<GlobalExpr *>(e) || dynamic_cast<RefExpr *>(e);
     }
 
     static bool sameVariable(Expr *a, Expr *b)
@@ -1323,10 +1330,8 @@ private:
         const QString shown = k.text;
         next();
         if (const Var *v = lookup(n)) {
-            lastVar = v;
             ExprPtr e = varExpr(*v, at);
             if (is(Tok::LParen)) {
-                lastVar = nullptr;
                 next();
                 auto ix = std::make_unique<IndexExpr>();
                 ix->line = at;
@@ -1364,7 +1369,6 @@ private:
         ExprPtr e = parsePrimary();
         for (;;) {
             if (is(Tok::Dot)) {
-                lastVar = nullptr;
                 next();
                 if (!is(Tok::Ident))
                     syntax(QStringLiteral("member name expected"));
@@ -1470,7 +1474,6 @@ private:
     int nglobals = 0;
     int nesting = 0;
     int inlineIf = 0;
-    const Var *lastVar = nullptr;
     std::vector<Flow> loops;
     PendingCalls pending;
     std::unordered_map<QString, Function *, QStringHash> functions;

@@ -67,6 +67,7 @@ TEST(ScriptEngine, CompileErrorsNameTheirLineAndNumberAndNothingRuns)
         {"Sub s()\n  Return 5\nEnd Sub", 1, ScriptError::MisplacedReturn},
         {"Const k = 1\nk = 2", 1, ScriptError::NotAssignable},
         {"today = 3", 0, ScriptError::NotAssignable},
+        {"Dim a(3) As Integer\nDim i As Integer\na.IndexOf(i) = 3", 2, ScriptError::NotAssignable},
         {"Dim w As Widget", 0, ScriptError::UnknownType},
         {"Print 1\nNext", 1, ScriptError::MisplacedEnd},
         {"Dim a As Integer\nDim a As String", 1, ScriptError::Redeclared},
