@@ -8,6 +8,7 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "docwindow/docWindow.h"
+#include "platform/ApplicationWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
@@ -367,18 +368,29 @@ TEST_F(AppTest, MenuEnablingFollowsTheWindowsAndTheSettings)
 
 TEST_F(AppTest, NewDocumentsStopAtThirtyThreeWindows)
 {
-    app->bind("FileNew", [](int) { return false; });
-    QList<Window *> windows;
-    while (Window::allWindows().size() < 32)
+    // The window that carries the menu bar while no document is shown does
+    // not count, whether it is up or hidden behind a document.
+    for (const char *menuBarWindow : {"none", "shown", "hidden"}) {
+        SCOPED_TRACE(menuBarWindow);
+        TearDown();
+        SetUp();
+        if (menuBarWindow != std::string("none"))
+            app->applicationWindow()->Show();
+        if (menuBarWindow == std::string("hidden"))
+            app->applicationWindow()->Hide();
+        app->bind("FileNew", [](int) { return false; });
+        QList<Window *> windows;
+        for (int i = 0; i < 32; ++i)
+            windows.append(Window::create<Window>(Window::Kind::FloatingPalette));
+        app->EnableMenuItems();
+        EXPECT_TRUE(FileNew()->Enabled());
         windows.append(Window::create<Window>(Window::Kind::FloatingPalette));
-    app->EnableMenuItems();
-    EXPECT_TRUE(FileNew()->Enabled());
-    windows.append(Window::create<Window>(Window::Kind::FloatingPalette));
-    app->EnableMenuItems();
-    EXPECT_FALSE(FileNew()->Enabled());
-    EXPECT_TRUE(FileOpenRecent()->Enabled());
-    for (Window *window : windows)
-        window->closeWithoutAsking();
+        app->EnableMenuItems();
+        EXPECT_FALSE(FileNew()->Enabled());
+        EXPECT_TRUE(FileOpenRecent()->Enabled());
+        for (Window *window : windows)
+            window->closeWithoutAsking();
+    }
 }
 
 TEST_F(AppTest, TheWindowAndRecentListsAreRebuiltAtEachShowing)
