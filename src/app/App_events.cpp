@@ -21,6 +21,16 @@ void QuovelleApp::onDeactivate()
     suspendDocTimers(true);
     if (!gRTFClipboard || !gLastCopyStyle)
         return;
+    // Only a copy of ours that the clipboard still holds gains its styled
+    // form. An empty record, an empty clipboard or one that another copy has
+    // filled since stays as the user left it, and the record is spent.
+    const QString copied = QString(gLastCopyText)
+                               .replace(QLatin1String("\r\n"), QLatin1String("\r"))
+                               .replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    if (copied.isEmpty() || Clipboard().Text() != copied) {
+        gLastCopyStyle.reset();
+        return;
+    }
     setApplicationCursor(MouseCursor::Watch());
     Clipboard clipboard;
     if (rtfForLastCopy)

@@ -95,8 +95,10 @@ void QuovelleApp::onEnableMenuItems()
          {"HelpCheckWebsiteforUpdates", "HelpEmailBugReport", "HelpGotoVDSWebsite", "filePreferences"})
         enableItem(QString::fromLatin1(name), true);
 
-    // Every window counts here, palettes and dialogs too.
-    const bool roomForMore = ::Window::allWindows().size() <= kMaxWindowsForNewOnes;
+    // Every window the user can see or bring up counts here, palettes and
+    // dialogs too; the window that only carries the menu bar is no window
+    // of the user's.
+    const bool roomForMore = Application::WindowCount() <= kMaxWindowsForNewOnes;
     for (const char *name : {"ImportFolder", "ImportFile", "FileOpenTemplate", "FileOpen", "FileNew"})
         enableItem(QString::fromLatin1(name), roomForMore);
     if (MenuItem *import = bar->Lookup(QStringLiteral("FileImport")))

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -151,9 +153,35 @@ void SingleInstance::read(QLocalSocket *socket)
     }
     socket->putChar(kTaken);
     socket->flush();
-    if (onActivated)
-        onActivated();
-    for (const QString &path : paths) {
+    // Only queued here: opening a document may run events (a progress
+    // window, a message), and the socket must not close under its own
+    // signal meanwhile.
+    m_pending.append(QString());
+    for (const QString &path : std::as_const(paths)) {
+        if (!path.isEmpty())
+            m_pending.append(path);
+    }
+    QMetaObject::invokeMethod(this, &SingleInstance::deliver, Qt::QueuedConnection);
+}
+
+void SingleInstance::deliver()
+{
+    // A hand-over that arrives while a document opens waits for it.
+    if (m_delivering)
+        return;
+    const QPointer<SingleInstance> self(this);
+    m_delivering = true;
+    const auto done = qScopeGuard([&] {
+        if (self)
+            m_delivering = false;
+    });
+    while (self && !m_pending.isEmpty()) {
+        const QString path = m_pending.takeFirst();
+        if (path.isEmpty()) {
+            if (onActivated)
+                onActivated();
+            continue;
+        }
         // The peer is the user's own, but what it sends is still checked.
         const QFileInfo info(path);
         if (info.isAbsolute() && info.isFile() && onOpenDocument)

@@ -35,15 +35,25 @@ public:
     bool listen(const QString &serverName);
 
     // Each absolute path of an existing file that a later launch handed over.
+    // Called from the event loop once the socket's own handler is over, one
+    // path at a time: an opening that lets events run or shows a message
+    // never runs inside the socket's signal or inside another opening, and
+    // the socket may close meanwhile.
     std::function<void(const QString &path)> onOpenDocument;
     // A later launch came, with or without files: the program comes forward.
+    // Called the same way, before the files it brought.
     std::function<void()> onActivated;
 
 private:
     void accept();
     void read(QLocalSocket *socket);
+    void deliver();
 
     QLocalServer *m_server = nullptr;
+    // What the later launches asked for and was not yet handed on: an empty
+    // entry stands for an activation.
+    QStringList m_pending;
+    bool m_delivering = false;
 };
 
 // Whether the folder holding the socket is the user's own, closed to others.

@@ -8,6 +8,7 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "docwindow/docWindow.h"
+#include "platform/ApplicationWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
@@ -20,8 +21,10 @@
 #include "support/tempHome.h"
 
 #include <gtest/gtest.h>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -365,18 +368,29 @@ TEST_F(AppTest, MenuEnablingFollowsTheWindowsAndTheSettings)
 
 TEST_F(AppTest, NewDocumentsStopAtThirtyThreeWindows)
 {
-    app->bind("FileNew", [](int) { return false; });
-    QList<Window *> windows;
-    while (Window::allWindows().size() < 32)
+    // The window that carries the menu bar while no document is shown does
+    // not count, whether it is up or hidden behind a document.
+    for (const char *menuBarWindow : {"none", "shown", "hidden"}) {
+        SCOPED_TRACE(menuBarWindow);
+        TearDown();
+        SetUp();
+        if (menuBarWindow != std::string("none"))
+            app->applicationWindow()->Show();
+        if (menuBarWindow == std::string("hidden"))
+            app->applicationWindow()->Hide();
+        app->bind("FileNew", [](int) { return false; });
+        QList<Window *> windows;
+        for (int i = 0; i < 32; ++i)
+            windows.append(Window::create<Window>(Window::Kind::FloatingPalette));
+        app->EnableMenuItems();
+        EXPECT_TRUE(FileNew()->Enabled());
         windows.append(Window::create<Window>(Window::Kind::FloatingPalette));
-    app->EnableMenuItems();
-    EXPECT_TRUE(FileNew()->Enabled());
-    windows.append(Window::create<Window>(Window::Kind::FloatingPalette));
-    app->EnableMenuItems();
-    EXPECT_FALSE(FileNew()->Enabled());
-    EXPECT_TRUE(FileOpenRecent()->Enabled());
-    for (Window *window : windows)
-        window->closeWithoutAsking();
+        app->EnableMenuItems();
+        EXPECT_FALSE(FileNew()->Enabled());
+        EXPECT_TRUE(FileOpenRecent()->Enabled());
+        for (Window *window : windows)
+            window->closeWithoutAsking();
+    }
 }
 
 TEST_F(AppTest, TheWindowAndRecentListsAreRebuiltAtEachShowing)
@@ -411,39 +425,63 @@ TEST_F(AppTest, TheWindowAndRecentListsAreRebuiltAtEachShowing)
 
 TEST_F(AppTest, DeactivationHandsTheLastCopyToTheClipboardOnce)
 {
+    const auto putOnClipboard = [](const QString &text) {
+        if (text.isEmpty()) {
+            QGuiApplication::clipboard()->clear();
+            return;
+        }
+        Clipboard clipboard;
+        clipboard.setText(text);
+        clipboard.Close();
+    };
     struct Case
     {
+        const char *what;
         bool rtfClipboard;
-        bool copied;
+        bool styled;
+        QString copiedText;
+        QString clipboardBefore;
         bool expectedHandedOver;
     };
-    const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    const Case cases[] = {
+        {"our copy still there", true, true, "copied", "copied", true},
+        {"our copy of paragraphs", true, true, "line one\rline two", "line one\nline two", true},
+        {"copied elsewhere since", true, true, "copied", "earlier", false},
+        {"nothing copied yet", true, true, "", "the user's", false},
+        {"empty clipboard", true, true, "", "", false},
+        {"no styled copy", true, false, "copied", "copied", false},
+        {"no RTF wanted", false, true, "copied", "copied", false},
+    };
     for (const Case &test : cases) {
-        SCOPED_TRACE(std::to_string(test.rtfClipboard) + std::to_string(test.copied));
+        SCOPED_TRACE(test.what);
         app->rtfForLastCopy = [](const StyledText &) { return QByteArray("{\\rtf0\\mac}"); };
-        {
-            Clipboard before;
-            before.setText("earlier");
-            before.Close();
-        }
+        putOnClipboard(test.clipboardBefore);
+        const QString before = Clipboard().Text();
         gRTFClipboard = test.rtfClipboard;
-        gLastCopyText = "copied";
-        gLastCopyStyle = test.copied ? std::make_shared<StyledText>() : nullptr;
+        gLastCopyText = test.copiedText;
+        gLastCopyStyle = test.styled ? std::make_shared<StyledText>() : nullptr;
         app->onDeactivate();
         EXPECT_FALSE(isActive);
-        EXPECT_EQ(Clipboard().Text(), test.expectedHandedOver ? "copied" : "earlier");
+        EXPECT_EQ(Clipboard().Text(), before);
+        EXPECT_EQ(Clipboard().TextAvailable(), !test.clipboardBefore.isEmpty());
         EXPECT_EQ(Clipboard().RawDataAvailable("RTF "), test.expectedHandedOver);
         if (!test.expectedHandedOver)
             continue;
         EXPECT_EQ(gLastCopyStyle, nullptr);
-        {
-            Clipboard later;
-            later.setText("elsewhere");
-            later.Close();
-        }
+        putOnClipboard("elsewhere");
         app->onDeactivate();
         EXPECT_EQ(Clipboard().Text(), "elsewhere");
     }
+
+    // The first switch away after start-up finds the user's own clipboard.
+    TearDown();
+    SetUp();
+    app->onOpen();
+    app->finishStartUp();
+    putOnClipboard("the user's");
+    app->onDeactivate();
+    EXPECT_EQ(Clipboard().Text(), "the user's");
+    EXPECT_FALSE(Clipboard().RawDataAvailable("RTF "));
 }
 
 TEST_F(AppTest, AdjustWindowSizeKeepsWindowsOnTheScreen)
