@@ -87,6 +87,8 @@ void docWindow::Layout()
     setMaxHeight(kMaxSize + bar);
     setWidth(kDesignWidth);
     setHeight(kDesignHeight + bar);
+    // A document that stores its own place moves there when it is read.
+    cascade();
 }
 
 void docWindow::CreateControls()

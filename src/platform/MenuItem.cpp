@@ -308,8 +308,10 @@ void MenuItem::syncAction()
     // QMenu shows what follows a tab as the key. The key stays off the
     // QAction itself: its shortcut would fire without asking the model, and
     // a disabled one would swallow the key.
-    QString text = m_text;
-    if (!m_keys.isEmpty())
+    // A separator's "-" only marks it in the model; styles draw a
+    // separator's text as a section heading.
+    QString text = isSeparator() ? QString() : m_text;
+    if (!m_keys.isEmpty() && !isSeparator())
         text += QLatin1Char('\t') + m_keys.toString(QKeySequence::NativeText);
     m_action->setText(text);
     m_action->setEnabled(m_enabled);

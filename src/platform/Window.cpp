@@ -7,6 +7,7 @@
 #include "platform/Timer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -165,6 +167,43 @@ void Window::setWidth(int width)
 void Window::setHeight(int height)
 {
     setGeometryPart(Left(), Top(), Width(), height);
+}
+
+void Window::cascade()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The first step leaves room for the frame's title bar above the window.
+    const QPoint origin = area.topLeft() + QPoint(10, 50);
+    // How many steps fit before the window would leave the area; at least one.
+    const int across = std::max(1, (area.right() - origin.x() - Width()) / kCascadeStep + 1);
+    const int down = std::max(1, (area.bottom() - origin.y() - Height()) / kCascadeStep + 1);
+    std::vector<QPoint> taken;
+    for (const Window *other : frontToBack()) {
+        if (other != this && other->m_kind == m_kind && !other->m_closed)
+            taken.push_back(QPoint(other->Left(), other->Top()));
+    }
+    const auto isTaken = [&taken](const QPoint &slot) {
+        return std::any_of(taken.begin(), taken.end(), [&slot](const QPoint &corner) {
+            return std::abs(corner.x() - slot.x()) < kCascadeStep / 2 &&
+                   std::abs(corner.y() - slot.y()) < kCascadeStep / 2;
+        });
+    };
+    // Down and right until the bottom is reached, then on to the right from
+    // the top again; when every step is taken, the one after the last window.
+    const int steps = int(std::min<qsizetype>(qsizetype(across) * down, 4096));
+    int chosen = int(taken.size() % size_t(steps));
+    for (int k = 0; k < steps; ++k) {
+        const QPoint slot = origin + QPoint((k % across) * kCascadeStep, (k % down) * kCascadeStep);
+        if (!isTaken(slot)) {
+            chosen = k;
+            break;
+        }
+    }
+    setGeometryPart(origin.x() + (chosen % across) * kCascadeStep,
+                    origin.y() + (chosen % down) * kCascadeStep, Width(), Height());
 }
 
 int Window::contentWidth() const

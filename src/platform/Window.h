@@ -74,6 +74,13 @@ public:
     void setMinHeight(int height);
     void setMaxWidth(int width);
     void setMaxHeight(int height);
+    // Moves a window that has no place of its own to the first free step of
+    // a cascade down and to the right from the top left of the main screen's
+    // working area, so that a new window never lies exactly over another
+    // window of its kind. A step is taken when another such window's top
+    // left is within half a step of it.
+    void cascade();
+    static constexpr int kCascadeStep = 25;
     // The room for controls: the frame's inside less the menu bar.
     int contentWidth() const;
     int contentHeight() const;

@@ -345,6 +345,24 @@ TEST_F(MenuBarTest, BoundNamesAreKnownInAnyCase)
     }
 }
 
+TEST_F(MenuBarTest, SeparatorShowsALineWithoutText)
+{
+    // Styles draw a separator's text as a heading, so the model's "-" must
+    // not reach the menu.
+    MenuItem *appended = file->AppendSeparator();
+    MenuItem *madeByText = file->Append("Line", "-", "L");
+    MenuItem *turnedIntoOne = file->Append("Later", "Later");
+    turnedIntoOne->setText("-");
+    for (MenuItem *item : {appended, madeByText, turnedIntoOne}) {
+        EXPECT_TRUE(item->isSeparator());
+        EXPECT_TRUE(item->action()->isSeparator());
+        EXPECT_EQ(item->action()->text(), QString());
+    }
+    turnedIntoOne->setText("Back");
+    EXPECT_FALSE(turnedIntoOne->action()->isSeparator());
+    EXPECT_EQ(turnedIntoOne->action()->text(), "Back");
+}
+
 TEST_F(MenuBarTest, EveryDocumentWindowShowsTheOneModel)
 {
     TracingWindow first("first"), second("second");

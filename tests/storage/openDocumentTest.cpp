@@ -10,6 +10,8 @@
 #include "storage/FileTypes.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <sys/stat.h>
 
 namespace {
@@ -408,4 +410,46 @@ TEST_F(OpenDocumentTest, TheSampleDocumentOpensBoundToItsFileInExtras)
     EXPECT_GE(made->theStylesheet.size(), 3);
     EXPECT_TRUE(made->docPrint->useHeader);
     EXPECT_EQ(made->topicsList->ListIndex(), 0);
+}
+
+TEST_F(OpenDocumentTest, NewWindowsStepAsideAndAStoredPlaceIsKept)
+{
+    docWindow *source = Window::create<docWindow>();
+    source->setLeft(300);
+    source->setTop(200);
+    addSection(QStringLiteral("One"), {{QStringLiteral("first text")}}, source);
+    ASSERT_EQ(saveTheDocumentXML(source, fileOf("Placed.qvx"), QString()), QString());
+    ASSERT_EQ(saveTheDocumentXML(source, fileOf("Placed.qvl"), QStringLiteral("QVL1.0")), QString());
+    source->closeWithoutAsking();
+
+    // New windows and templates have no place of their own: each steps
+    // down and to the right of the one before.
+    std::vector<QPoint> corners;
+    for (int i = 0; i < 4; ++i) {
+        if (i < 2)
+            app->newDoc();
+        else
+            app->openTemplate(fileOf("Placed.qvx"));
+        docWindow *made = frontDocument();
+        ASSERT_NE(made, nullptr);
+        corners.push_back(QPoint(made->Left(), made->Top()));
+    }
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(area.contains(corners[i]));
+        if (i > 0) {
+            EXPECT_EQ(corners[i] - corners[i - 1], QPoint(Window::kCascadeStep, Window::kCascadeStep));
+        }
+    }
+
+    // A document, and a document converted from another format, open where
+    // they were kept.
+    for (const char *name : {"Placed.qvx", "Placed.qvl"}) {
+        SCOPED_TRACE(name);
+        app->openFile(fileOf(name));
+        docWindow *made = frontDocument();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(QPoint(made->Left(), made->Top()), QPoint(300, 200));
+    }
 }
