@@ -241,6 +241,10 @@ void docWindow::textHasChanged(bool flag)
         noteDocumentEdit(this);
     theTextHasChanged = flag;
     setModified(flag);
+    // The toolbar offers Save exactly when File > Save does; a hidden one
+    // catches up when it shows again.
+    if (gToolbar && saveButton)
+        saveButton->setEnabled(flag);
 }
 
 // ---- Display refresh -----------------------------------------------------

@@ -377,8 +377,9 @@ private:
     bool m_showingSection = false;
     void bindSectionList();
     // The empty text area takes the default style, as a new section's first
-    // typing should; showing an empty section thereby marks the document.
-    void applyDefaultStyleToTextArea();
+    // typing should; showing an empty section in place of one shown thereby
+    // marks the document (marks says whether one was shown).
+    void applyDefaultStyleToTextArea(bool marks);
     std::array<bool, 6> m_sectionIconDisabled{};
     std::array<bool, 6> m_sectionIconPreviouslyDisabled{};
     // The records of the last range choice, with the range text they stand

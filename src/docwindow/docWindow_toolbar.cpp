@@ -232,6 +232,9 @@ void docWindow::createToolbar()
 
 void docWindow::updateToolbar()
 {
+    // The modified flag changed unseen while the toolbar was hidden.
+    if (gToolbar)
+        saveButton->setEnabled(textHasChanged());
     updateToolbar(gToolbar ? ToolbarCanvas->Height() : 0);
 }
 

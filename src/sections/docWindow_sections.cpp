@@ -184,7 +184,7 @@ void docWindow::storeShownSection()
     // statistics cache here.
 }
 
-void docWindow::applyDefaultStyleToTextArea()
+void docWindow::applyDefaultStyleToTextArea(bool marks)
 {
     const auto style = sectionStyleAt(theStylesheet, sectionStyleIndex(theStylesheet, defaultStyle));
     // TODO(subsystem 10): applyStyle with the default style, once the text
@@ -195,7 +195,8 @@ void docWindow::applyDefaultStyleToTextArea()
     wpText->setSelBold(style && style->bold);
     wpText->setSelItalic(style && style->italic);
     wpText->setSelUnderline(style && style->underline);
-    textHasChanged(true);
+    if (marks)
+        textHasChanged(true);
 }
 
 void docWindow::topicsList_Change()
@@ -237,6 +238,9 @@ void docWindow::topicsList_Change()
     }
 
     doingUndo = true;
+    // A window's first display (a new or just-opened document) leaves no
+    // section, so styling its empty text area is no edit of the document.
+    const bool leavingSection = oldCategory != 0;
     storeShownSection();
     m_showingSection = true;
     wpText->setText(QString());
@@ -247,7 +251,7 @@ void docWindow::topicsList_Change()
     else if (!section.text.isEmpty())
         wpText->setText(section.text);
     if (section.text.isEmpty())
-        applyDefaultStyleToTextArea();
+        applyDefaultStyleToTextArea(leavingSection);
     wpText->setSelStart(section.selStart);
     wpText->setSelLength(section.selLength);
     wpText->setScrollPosition(section.scrollPosition != 0 ? section.scrollPosition

@@ -55,12 +55,43 @@ TEST_F(DocWindowTest, TheStatisticsTimerRunsOnlyWithTheLiveStatistics)
 
 TEST_F(DocWindowTest, TheModifiedMarkFollowsTheFlag)
 {
+    w->gToolbar = true;
     const bool sequence[] = {true, true, false, true, false, false};
     for (const bool flag : sequence) {
         w->textHasChanged(flag);
         EXPECT_EQ(w->textHasChanged(), flag);
         EXPECT_EQ(w->Modified(), flag);
+        EXPECT_EQ(w->saveButton->Enabled(), flag);
     }
+}
+
+TEST_F(DocWindowTest, AToolbarShownAgainOffersSaveByTheFlag)
+{
+    w->gToolbar = true;
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(flag);
+        w->textHasChanged(!flag);
+        w->_EditShowButtonbar_Action();
+        ASSERT_FALSE(w->gToolbar);
+        w->textHasChanged(flag);
+        w->_EditShowButtonbar_Action();
+        ASSERT_TRUE(w->gToolbar);
+        EXPECT_EQ(w->saveButton->Enabled(), flag);
+    }
+}
+
+TEST_F(DocWindowTest, ANewDocumentOpensUnmarkedWithSaveOffEverywhere)
+{
+    gDefaultToolbar = true;
+    app->newDoc();
+    auto *made = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->gToolbar);
+    made->onEnableMenuItems();
+    EXPECT_FALSE(made->textHasChanged());
+    EXPECT_FALSE(made->Modified());
+    EXPECT_FALSE(FileSave()->Enabled());
+    EXPECT_FALSE(made->saveButton->Enabled());
 }
 
 TEST_F(DocWindowTest, SwitchingSectionsKeepsEachSectionsTextAndSelection)

@@ -252,6 +252,15 @@ TEST_F(SectionStoreTest, SwitchingMarksNothingButAnEmptySectionTakesTheDefaultSt
     EXPECT_EQ(w->wpText->SelTextFont(), gDefaultFont);
 }
 
+TEST_F(SectionStoreTest, TheFirstDisplayOfAnEmptySectionStylesItWithoutMarking)
+{
+    makeSections({"Empty", "B"}, {"", "two"});
+    showSection(1);
+    EXPECT_FALSE(w->textHasChanged());
+    EXPECT_EQ(w->wpText->SelTextFont(), gDefaultFont);
+    EXPECT_EQ(w->wpText->SelTextSize(), gDefaultSize);
+}
+
 TEST_F(SectionStoreTest, ReselectingTheShownRowWithItsTextUnchangedKeepsTheTextArea)
 {
     makeSections({"A", "B"});
