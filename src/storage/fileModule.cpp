@@ -12,6 +12,7 @@
 #include "spelling/EFSpellingClass.h"
 #include "storage/containerModule.h"
 #include "storage/documentDefaults.h"
+#include "storage/loadedSections.h"
 #include "storage/qvFileFormatQVLight_1p0.h"
 #include "storage/qvFileFormatXML_1p3.h"
 
@@ -443,6 +444,9 @@ QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
     }
 
     docWindow &loaded = *w;
+    // Typing goes into the section shown, so a document that names none
+    // still opens with one to type in.
+    addSectionWhenNone(loaded);
     completeLoadedDocument(loaded, format->storesPlainSections());
 
     if (modified)

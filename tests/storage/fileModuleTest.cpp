@@ -305,6 +305,32 @@ TEST_F(StorageTest, ALoadedDocumentHasEverySettingTheFileLeftOut)
     }
 }
 
+// Typing goes into the section shown: a document of any version that holds
+// no section opens with one empty section to type in.
+TEST_F(StorageTest, ADocumentWithoutSectionsOpensWithOneEmptySection)
+{
+    gDefaultSectionName = QStringLiteral("Fresh");
+    const QByteArray versions[] = {"1.0", "1.2", "1.3"};
+    const QByteArray bodies[] = {"", "<SectionData/>"};
+    for (const QByteArray &version : versions) {
+        for (const QByteArray &body : bodies) {
+            SCOPED_TRACE((version + " " + body).constData());
+            ASSERT_EQ(loadText("<root><Version product=\"Quovelle\" version=\"" + version + "\"/><Misc/>" +
+                               body + "</root>"),
+                      "");
+            ASSERT_EQ(loaded->theText.size(), 2);
+            ASSERT_EQ(loaded->topicsList->ListCount(), 1);
+            EXPECT_EQ(loaded->theText.at(1)->name, "Fresh");
+            EXPECT_EQ(fileModule.defaultListIndex, 0);
+            loaded->topicsList->setListIndex(0);
+            loaded->wpText->setText(QStringLiteral("typed"));
+            loaded->storeShownSection();
+            EXPECT_EQ(loaded->theText.at(1)->text, "typed");
+            loaded->closeWithoutAsking();
+        }
+    }
+}
+
 TEST_F(StorageTest, ProgressShowsOnlyForLargeDocuments)
 {
     struct Case
