@@ -420,7 +420,7 @@ TEST_F(StorageTest, FindNodeSearchesTheRootsChildrenOnly)
     EXPECT_TRUE(findNode("Other", true).size() == 1 && findNode("Nothing", true).isEmpty());
 }
 
-TEST_F(StorageTest, TheContainerEntryPointsSayTheyAreNotThereYet)
+TEST_F(StorageTest, BothContainerEntryPointsRefuseADamagedContainer)
 {
     writeFile("old.qv", "VFSv");
     EXPECT_TRUE(
