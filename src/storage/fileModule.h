@@ -92,7 +92,8 @@ void noteDocumentEdit(docWindow *w);
 quint64 documentEditCount(const docWindow *w);
 
 // A free name beside the file for its backup copy: the first 24 characters
-// of its name, a blank and a number from 1000 to 10999. Creates nothing.
+// of its name, a blank and a number from 1000 to 10999; none when every one
+// of those names is taken. Creates nothing.
 std::optional<FolderItem> returnTempFile(const std::optional<FolderItem> &f);
 // The children of the root of fileModule.xmlDoc with that name (letter case
 // ignored), in document order; with firstOnly, at most the first.

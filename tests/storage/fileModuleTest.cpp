@@ -180,6 +180,35 @@ TEST_F(StorageTest, TheBackupCopyIsNamedFromTheDocumentsNameAndStaysWhenTheSaveF
     EXPECT_TRUE(shape.match(files.at(0)).hasMatch() || shape.match(files.at(1)).hasMatch());
 }
 
+// With every backup name taken the last free one is still found, and with
+// none left the save says so instead of searching for ever.
+TEST_F(StorageTest, ASaveWhoseBackupNamesAreAllTakenFailsWithAMessage)
+{
+    addSection(QStringLiteral("One"), {{QStringLiteral("first")}});
+    ASSERT_EQ(save("doc.qvx"), "");
+    for (int number = 1000; number <= 10999; ++number) {
+        if (number != 10998)
+            writeFile("doc.qvx " + QString::number(number), QByteArray());
+    }
+    const std::optional<FolderItem> last = returnTempFile(fileOf("doc.qvx"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Name(), "doc.qvx 10998");
+    writeFile("doc.qvx 10998", QByteArray());
+    EXPECT_FALSE(returnTempFile(fileOf("doc.qvx")));
+
+    gSaveCopyFirst = true;
+    w->theText.at(1)->text = QStringLiteral("second");
+    w->theText.at(1)->sText.reset();
+    w->textHasChanged(true);
+    const QString answer = save("doc.qvx");
+    EXPECT_TRUE(answer.startsWith("Error: Couldn't duplicate temp file." + EndOfLine() +
+                                  "Every name for the backup copy is taken, from \u201Cdoc.qvx 1000\u201D to "
+                                  "\u201Cdoc.qvx 10999\u201D."))
+        << answer.toStdString();
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_FALSE(storageBusy());
+}
+
 TEST_F(StorageTest, TheDriverAnswersWithoutAWindow)
 {
     EXPECT_EQ(saveTheDocumentXML(nullptr, fileOf("x.qvx"), QString()), "Error: No docWindow.");
