@@ -1,8 +1,10 @@
 #include "platform/saveFileAtomically.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -109,6 +111,33 @@ void syncFolder(const QByteArray &folder)
     }
 }
 
+// The hidden name of a temporary beside the file called name.
+QByteArray temporaryName(const QByteArray &folder, const QString &name)
+{
+    return folder + "/." + QFile::encodeName(name) + '.' +
+           QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+}
+
+// A save that died between its write and its rename (a crash, a kill) left
+// its temporary behind; the next save of the same file takes such leftovers
+// away before it writes, so they cannot pile up. Only names made above for
+// this very file, and only plain files of ours, are ever removed.
+void removeStaleTemporaries(const QByteArray &folder, const QString &name)
+{
+    const QRegularExpression ours(QStringLiteral("^\\.") + QRegularExpression::escape(name) +
+                                  QStringLiteral("\\.[0-9a-f]{1,8}\\.tmp$"));
+    const QStringList names = QDir(QFile::decodeName(folder))
+                                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &candidate : names) {
+        if (!ours.match(candidate).hasMatch())
+            continue;
+        const QByteArray path = folder + '/' + QFile::encodeName(candidate);
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            ::unlink(path.constData());
+    }
+}
+
 } // namespace
 
 bool isLockedPath(const QString &path)
@@ -142,13 +171,13 @@ QString saveFileAtomically(const QString &path, const QByteArray &bytes)
     if (writeProtected(dir))
         return failure(QStringLiteral("its folder is locked"));
 
+    removeStaleTemporaries(folder, name);
     // A hidden, random name beside the target: the rename then stays on one
     // file system, and nothing else will ever pick the same name.
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-        temporary = folder + "/." + QFile::encodeName(name) + '.' +
-                    QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+        temporary = temporaryName(folder, name);
         // A new file gets the usual permissions the umask leaves; an old one
         // gets its own back below.
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);

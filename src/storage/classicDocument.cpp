@@ -199,8 +199,10 @@ void readClassicSectionRange(docWindow &w, const ResourceFork &fork, const Class
 {
     const QString text = resourceText(fork, "RANG", "Section Range Info");
     QStringList range;
+    // A name of a section follows the section's cleaned name; any other is
+    // kept as the range stores it, a carriage return included.
     for (const QString &name : text.split(kLF, Qt::SkipEmptyParts))
-        range.append(names.value(name, cleanClassicName(name)));
+        range.append(names.value(name, name));
     w.theSectionRange = range.join(kTab);
 }
 

@@ -12,6 +12,7 @@
 #include "spelling/EFSpellingClass.h"
 #include "storage/containerModule.h"
 #include "storage/documentDefaults.h"
+#include "storage/loadedSections.h"
 #include "storage/qvFileFormatQVLight_1p0.h"
 #include "storage/qvFileFormatXML_1p3.h"
 
@@ -104,6 +105,18 @@ private:
     std::function<void()> m_previous;
 };
 
+// The backup copy's names: the document's first characters, a blank and a
+// number from the first of the range on.
+constexpr int kBackupNameLength = 24;
+constexpr int kFirstBackupNumber = 1000;
+constexpr int kBackupNumbers = 10000;
+constexpr int kRandomBackupAttempts = 100;
+
+QString backupStem(const FolderItem &f)
+{
+    return f.Name().left(kBackupNameLength) + QLatin1Char(' ');
+}
+
 const QString kBusyMessage = QStringLiteral("Error: Another document is being loaded or saved.");
 
 // Room for the sections' text: Base64 makes four bytes of three, and each
@@ -181,14 +194,21 @@ std::optional<FolderItem> returnTempFile(const std::optional<FolderItem> &f)
     const std::optional<FolderItem> folder = f->Parent();
     if (!folder)
         return std::nullopt;
-    const QString stem = f->Name().left(24) + QLatin1Char(' ');
-    while (true) {
+    const QString stem = backupStem(*f);
+    for (int attempt = 0; attempt < kRandomBackupAttempts; ++attempt) {
         const double r = QRandomGenerator::global()->generateDouble();
-        const int number = int(std::lround(r * 9999)) + 1000;
+        const int number = int(std::lround(r * (kBackupNumbers - 1))) + kFirstBackupNumber;
         FolderItem candidate = folder->Child(stem + QString::number(number));
         if (!candidate.Exists())
             return candidate;
     }
+    // So many names are taken that chance finds none: each is looked at once.
+    for (int number = kFirstBackupNumber; number < kFirstBackupNumber + kBackupNumbers; ++number) {
+        FolderItem candidate = folder->Child(stem + QString::number(number));
+        if (!candidate.Exists())
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 QList<XmlNode> findNode(const QString &name, bool firstOnly)
@@ -284,6 +304,14 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
 
     prog(QStringLiteral("Saving backup file..."), 1);
     bool madeBackup = false;
+    if (gSaveCopyFirst && !backup && f.Exists()) {
+        const QString stem = backupStem(f);
+        return QStringLiteral("Error: Couldn't duplicate temp file.") + EndOfLine() +
+               QStringLiteral("Every name for the backup copy is taken, from ") +
+               quoted(stem + QString::number(kFirstBackupNumber)) + QStringLiteral(" to ") +
+               quoted(stem + QString::number(kFirstBackupNumber + kBackupNumbers - 1)) +
+               QStringLiteral(". Remove some of those files and save again.");
+    }
     if (gSaveCopyFirst && backup && f.Exists()) {
         if (!f.CopyFileTo(*backup) || f.LastErrorCode() != 0)
             return QStringLiteral("Error: Couldn't duplicate temp file.");
@@ -443,6 +471,9 @@ QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
     }
 
     docWindow &loaded = *w;
+    // Typing goes into the section shown, so a document that names none
+    // still opens with one to type in.
+    addSectionWhenNone(loaded);
     completeLoadedDocument(loaded, format->storesPlainSections());
 
     if (modified)

@@ -75,11 +75,10 @@ QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew);
 // Replaces the window's stylesheet by the one of the XML document in the
 // file; a file that holds no styles leaves the window as it was.
 QString importStylesheetsXML(docWindow *w, const FolderItem &f);
-// TODO(VirtualVolume): the container document load and the container
-// stylesheet import arrive with the container volume; until then both
-// answer with an error and change nothing.
-// The container formats 1.0 and 1.1; warning, when given, names the optional
-// entries the file lacked.
+// Reads a container document of format 1.0 or 1.1 into a window just made
+// for it; warning, when given, names the optional entries the file lacked.
+// importStylesheets replaces the window's stylesheet by a container
+// document's.
 QString loadTheDocumentVV(docWindow *w, const FolderItem &f, bool asNew, QString *warning = nullptr);
 QString importStylesheets(docWindow *w, const FolderItem &f);
 
@@ -93,7 +92,8 @@ void noteDocumentEdit(docWindow *w);
 quint64 documentEditCount(const docWindow *w);
 
 // A free name beside the file for its backup copy: the first 24 characters
-// of its name, a blank and a number from 1000 to 10999. Creates nothing.
+// of its name, a blank and a number from 1000 to 10999; none when every one
+// of those names is taken. Creates nothing.
 std::optional<FolderItem> returnTempFile(const std::optional<FolderItem> &f);
 // The children of the root of fileModule.xmlDoc with that name (letter case
 // ignored), in document order; with firstOnly, at most the first.

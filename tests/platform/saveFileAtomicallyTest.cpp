@@ -107,3 +107,39 @@ TEST(saveFileAtomically, AFailedSaveLeavesTheOldFileWholeAndNoTemporary)
     EXPECT_EQ(modeOf(path), 0444u);
     EXPECT_EQ(entries(dir), (QStringList{"folder", "novel.qvx"}));
 }
+
+// A save killed between its write and its rename leaves a hidden temporary;
+// the next save of that file removes every such leftover of its own, and
+// nothing that another file's save or a person made.
+TEST(saveFileAtomically, TheNextSaveRemovesTheFilesOwnLeftoverTemporaries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("my [novel].qvx");
+    ASSERT_EQ(saveFileAtomically(path, "first"), "");
+    const QStringList leftovers = {".my [novel].qvx.0.tmp", ".my [novel].qvx.1a2b3c4d.tmp",
+                                   ".my [novel].qvx.beef.tmp"};
+    const QStringList kept = {
+        ".my [novel].qvx.tmp",         ".my [novel].qvx.1a2b3c4d5.tmp", ".my [novel].qvx.XYZ.tmp",
+        ".my [novel].qvx.12.tmp.keep", ".my novel.qvx.12.tmp",          ".other.qvx.1a2b.tmp",
+        "my [novel].qvx.12.tmp",       "my [novel].qvx 1234",
+    };
+    for (const QString &name : leftovers + kept) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("stale");
+    }
+    // A folder or a link under a leftover's name is not a leftover.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".my [novel].qvx.aa.tmp"));
+    ASSERT_TRUE(QFile::link(dir.filePath(".other.qvx.1a2b.tmp"), dir.filePath(".my [novel].qvx.bb.tmp")));
+
+    EXPECT_EQ(saveFileAtomically(path, "second"), "");
+    EXPECT_EQ(contents(path), "second");
+    QStringList expected = kept;
+    expected << "my [novel].qvx"
+             << ".my [novel].qvx.aa.tmp"
+             << ".my [novel].qvx.bb.tmp";
+    expected.sort();
+    QStringList found = entries(dir);
+    found.sort();
+    EXPECT_EQ(found, expected);
+}

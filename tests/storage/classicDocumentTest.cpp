@@ -217,6 +217,31 @@ TEST_F(ClassicDocumentTest, MissingResourcesReadAsTheirDefaults)
     EXPECT_EQ(made->topicsList->ListIndex(), 0);
 }
 
+// Line feeds part the range's names; a name that is no section's is kept as
+// the range stores it, carriage return and all.
+TEST_F(ClassicDocumentTest, TheSectionRangeKeepsNamesAsStored)
+{
+    struct Case
+    {
+        QByteArray range;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Chapter 1\nChapter 2", "Chapter 1\tChapter 2"},
+        {"Chapter 1\rChapter 2", "Chapter 1\rChapter 2"},
+        {"Only\nGone\r", "Only\tGone\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.range.constData());
+        writeClassic("Range.qvel",
+                     {{"TEXT", 128, "Only", "text"}, {"RANG", 128, "Section Range Info", c.range}});
+        docWindow *made = convert("Range.qvel");
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->theSectionRange, c.expected);
+        made->closeWithoutAsking();
+    }
+}
+
 TEST_F(ClassicDocumentTest, AFileWithoutItsResourceDataSaysSo)
 {
     struct Case

@@ -180,6 +180,35 @@ TEST_F(StorageTest, TheBackupCopyIsNamedFromTheDocumentsNameAndStaysWhenTheSaveF
     EXPECT_TRUE(shape.match(files.at(0)).hasMatch() || shape.match(files.at(1)).hasMatch());
 }
 
+// With every backup name taken the last free one is still found, and with
+// none left the save says so instead of searching for ever.
+TEST_F(StorageTest, ASaveWhoseBackupNamesAreAllTakenFailsWithAMessage)
+{
+    addSection(QStringLiteral("One"), {{QStringLiteral("first")}});
+    ASSERT_EQ(save("doc.qvx"), "");
+    for (int number = 1000; number <= 10999; ++number) {
+        if (number != 10998)
+            writeFile("doc.qvx " + QString::number(number), QByteArray());
+    }
+    const std::optional<FolderItem> last = returnTempFile(fileOf("doc.qvx"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Name(), "doc.qvx 10998");
+    writeFile("doc.qvx 10998", QByteArray());
+    EXPECT_FALSE(returnTempFile(fileOf("doc.qvx")));
+
+    gSaveCopyFirst = true;
+    w->theText.at(1)->text = QStringLiteral("second");
+    w->theText.at(1)->sText.reset();
+    w->textHasChanged(true);
+    const QString answer = save("doc.qvx");
+    EXPECT_TRUE(answer.startsWith("Error: Couldn't duplicate temp file." + EndOfLine() +
+                                  "Every name for the backup copy is taken, from \u201Cdoc.qvx 1000\u201D to "
+                                  "\u201Cdoc.qvx 10999\u201D."))
+        << answer.toStdString();
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_FALSE(storageBusy());
+}
+
 TEST_F(StorageTest, TheDriverAnswersWithoutAWindow)
 {
     EXPECT_EQ(saveTheDocumentXML(nullptr, fileOf("x.qvx"), QString()), "Error: No docWindow.");
@@ -305,6 +334,32 @@ TEST_F(StorageTest, ALoadedDocumentHasEverySettingTheFileLeftOut)
     }
 }
 
+// Typing goes into the section shown: a document of any version that holds
+// no section opens with one empty section to type in.
+TEST_F(StorageTest, ADocumentWithoutSectionsOpensWithOneEmptySection)
+{
+    gDefaultSectionName = QStringLiteral("Fresh");
+    const QByteArray versions[] = {"1.0", "1.2", "1.3"};
+    const QByteArray bodies[] = {"", "<SectionData/>"};
+    for (const QByteArray &version : versions) {
+        for (const QByteArray &body : bodies) {
+            SCOPED_TRACE((version + " " + body).constData());
+            ASSERT_EQ(loadText("<root><Version product=\"Quovelle\" version=\"" + version + "\"/><Misc/>" +
+                               body + "</root>"),
+                      "");
+            ASSERT_EQ(loaded->theText.size(), 2);
+            ASSERT_EQ(loaded->topicsList->ListCount(), 1);
+            EXPECT_EQ(loaded->theText.at(1)->name, "Fresh");
+            EXPECT_EQ(fileModule.defaultListIndex, 0);
+            loaded->topicsList->setListIndex(0);
+            loaded->wpText->setText(QStringLiteral("typed"));
+            loaded->storeShownSection();
+            EXPECT_EQ(loaded->theText.at(1)->text, "typed");
+            loaded->closeWithoutAsking();
+        }
+    }
+}
+
 TEST_F(StorageTest, ProgressShowsOnlyForLargeDocuments)
 {
     struct Case
@@ -394,7 +449,7 @@ TEST_F(StorageTest, FindNodeSearchesTheRootsChildrenOnly)
     EXPECT_TRUE(findNode("Other", true).size() == 1 && findNode("Nothing", true).isEmpty());
 }
 
-TEST_F(StorageTest, TheContainerEntryPointsSayTheyAreNotThereYet)
+TEST_F(StorageTest, BothContainerEntryPointsRefuseADamagedContainer)
 {
     writeFile("old.qv", "VFSv");
     EXPECT_TRUE(

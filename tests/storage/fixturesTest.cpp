@@ -10,6 +10,11 @@ TEST_F(StorageTest, FixturesLoadIntoTheModelTheirDumpShowsAndResaveUnchanged)
     ASSERT_GE(fixtures.size(), 3);
     for (const QString &name : fixtures) {
         SCOPED_TRACE(name.toStdString());
+        QString refusedName = name;
+        refusedName.replace(QLatin1String(".qvx"), QLatin1String(".refused.txt"));
+        // A file the program refuses shows its message in the dump's test.
+        if (QFile::exists(QStringLiteral(QV_STORAGE_TEST_DATA "/") + refusedName))
+            continue;
         writeFile(name, fixture(name));
         ASSERT_EQ(load(name), "");
         loaded->topicsList->setListIndex(fileModule.defaultListIndex);

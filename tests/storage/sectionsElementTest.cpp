@@ -172,11 +172,14 @@ TEST_F(StorageTest, Version13SectionsReadByTheirChildren)
     }
 }
 
-TEST_F(StorageTest, OnlyTheFirstSectionDataIsReadAndAnEmptyOneAddsNothing)
+TEST_F(StorageTest, OnlyTheFirstSectionDataIsReadAndAnEmptyOneLeavesTheEmptyDefaultSection)
 {
+    gDefaultSectionName = QStringLiteral("Untitled");
     ASSERT_EQ(loadText(document13("<SectionData/><SectionData><Section name=\"late\"/></SectionData>")), "");
-    EXPECT_EQ(loaded->theText.size(), 1);
-    EXPECT_EQ(loaded->topicsList->ListCount(), 0);
+    ASSERT_EQ(loaded->theText.size(), 2);
+    EXPECT_EQ(loaded->theText.at(1)->name, "Untitled");
+    EXPECT_EQ(loaded->theText.at(1)->text, "");
+    EXPECT_EQ(loaded->topicsList->ListCount(), 1);
 }
 
 TEST_F(StorageTest, RepeatedSectionNamesAreMadeUniqueAndKeepTheirOwnCounts)

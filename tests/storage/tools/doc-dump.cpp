@@ -1,6 +1,7 @@
-// doc-dump FILE [--resave OUT]: prints the document model that the load
-// driver makes of FILE and, with --resave, saves it again to OUT. Messages
-// the load or save would show go to standard error; nothing is asked of a
+// doc-dump FILE [--resave OUT]: opens FILE as File > Open does, prints the
+// model of the document window it makes and, with --resave, saves it again
+// to OUT. Messages the open or save would show go to standard error; a file
+// that does not open exits with 1 and writes nothing. Nothing is asked of a
 // person, and the user's own preferences are never read.
 #include "documentDump.h"
 
@@ -9,7 +10,6 @@
 #include "core/appPreferences.h"
 #include "docwindow/docWindow.h"
 #include "platform/FolderItem.h"
-#include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
 #include "storage/fileModule.h"
@@ -19,6 +19,13 @@
 
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// More messages than opening one file shows.
+constexpr int kMessagesDismissed = 8;
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -57,18 +64,17 @@ int main(int argc, char **argv)
     assignPreferenceDefaults();
 
     int status = 0;
+    bool opened = false;
     try {
-        auto *w = Window::create<docWindow>();
-        QPointer<docWindow> window = w;
-        const QString loadError = loadTheDocumentXML(w, FolderItem(input), false);
-        if (!loadError.isEmpty()) {
-            std::fprintf(stderr, "load: %s\n", loadError.toUtf8().constData());
-            status = 1;
-        }
+        // The way File > Open goes, by the file's type and extension, so
+        // every kind of document the program opens is read as it reads it.
+        // Its messages (a refusal, a warning) are dismissed and reported.
+        for (int i = 0; i < kMessagesDismissed; ++i)
+            ModalAnswers::pushAcknowledge();
+        app->openFile(FolderItem(input));
+        QPointer<docWindow> window = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
         if (window) {
-            // As the opener does: the row the document names is selected.
-            if (loadError.isEmpty() && window->topicsList->ListCount() > 0)
-                window->topicsList->setListIndex(fileModule.defaultListIndex);
+            opened = true;
             std::fputs(dumpDocument(*window).toUtf8().constData(), stdout);
             if (!resave.isEmpty()) {
                 const QString saveError = saveTheDocumentXML(window, FolderItem(resave), QString());
@@ -77,14 +83,23 @@ int main(int argc, char **argv)
                     status = 1;
                 }
             }
-            window->closeWithoutAsking();
+            if (window)
+                window->closeWithoutAsking();
+        } else {
+            status = 1;
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         status = 1;
     }
-    for (const QString &text : ModalAnswers::shownTexts())
-        std::fprintf(stderr, "shown: %s\n", text.toUtf8().constData());
+    // A refused file says why in the message it showed.
+    const QStringList shown = ModalAnswers::shownTexts();
+    for (QString text : shown) {
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        std::fprintf(stderr, "%s%s\n", opened ? "shown: " : "load: ", text.toUtf8().constData());
+    }
+    if (!opened && shown.isEmpty())
+        std::fprintf(stderr, "load: the file did not open\n");
     app.reset();
     return status;
 }
