@@ -11,6 +11,11 @@ void Interp::slowTick()
     tick = pollInterval;
     if (stepLimit > 0 && steps > stepLimit)
         throwScriptError(ScriptError::StepBudget, {}, true);
+    poll();
+}
+
+void Interp::poll()
+{
     if (onYield && *onYield)
         (*onYield)();
     if ((cancelFlag && cancelFlag->load(std::memory_order_relaxed)) ||
