@@ -1,6 +1,7 @@
 // The script engine against Lua 5.4 (embedded) and Python 3 (a subprocess that
-// times the same work itself, so interpreter start-up is not counted) on four
-// programs. Each engine compiles once; only running is measured.
+// times the same work itself, so interpreter start-up is not counted) on the
+// same programs, side by side in one run. Each engine compiles once; only
+// running is measured.
 //
 // Lua builds its long string through a table buffer and table.concat, its
 // idiomatic linear way: "..." in a loop is quadratic there. InStr ignores case;
@@ -99,6 +100,41 @@ const Program kPrograms[] = {
      "    found = 0\n    p = text.find('needle')\n    while p >= 0:\n        found += 1\n"
      "        p = text.find('needle', p + 1)\n    es = 0\n    for i in range(len(text)):\n"
      "        if text[i:i + 1] == 'e':\n            es += 1\n    return found + es\n"},
+    {"ModLoop",
+     "Function work() As Integer\n"
+     "  Dim sum As Integer\n"
+     "  For i As Integer = 1 To 10000000\n"
+     "    sum = sum + i Mod 100\n"
+     "  Next\n"
+     "  Return sum\n"
+     "End Function\n"
+     "Print work()\n",
+     "local sum = 0\nfor i = 1, 10000000 do sum = sum + i % 100 end\nresult = sum\n",
+     "    s = 0\n    for i in range(1, 10000001):\n        s = s + i % 100\n    return s\n"},
+    // Twenty searches for words the text does not hold, each read to the end.
+    {"InStrMisses",
+     "Function work() As Integer\n"
+     "  Dim text As String = bigText\n"
+     "  Dim words() As String = Array(\"unicorn\", \"zebra\", \"purple\", \"elephant\")\n"
+     "  Dim misses As Integer\n"
+     "  For k As Integer = 0 To 19\n"
+     "    If InStr(text, words(k Mod 4)) = 0 Then misses = misses + 1\n"
+     "  Next\n"
+     "  Return misses\n"
+     "End Function\n"
+     "Print work()\n",
+     "local text = bigText\nlocal words = {'unicorn', 'zebra', 'purple', 'elephant'}\nlocal misses = 0\n"
+     "for k = 0, 19 do if not string.find(text, words[k % 4 + 1], 1, true) then misses = misses + 1 end end\n"
+     "result = misses\n",
+     "    words = ['unicorn', 'zebra', 'purple', 'elephant']\n    misses = 0\n    for k in range(20):\n"
+     "        if text.find(words[k % 4]) < 0:\n            misses += 1\n    return misses\n"},
+    // Every blank doubled, the text growing by a sixth.
+    {"ReplaceAll",
+     "Function work() As Integer\n"
+     "  Return Len(ReplaceAll(bigText, \" \", \"  \"))\n"
+     "End Function\n"
+     "Print work()\n",
+     "result = #(string.gsub(bigText, ' ', '  '))\n", "    return len(text.replace(' ', '  '))\n"},
 };
 
 void runOurs(benchmark::State &state, const Program &program)

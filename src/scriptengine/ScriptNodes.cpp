@@ -11,6 +11,11 @@ void Interp::slowTick()
     tick = pollInterval;
     if (stepLimit > 0 && steps > stepLimit)
         throwScriptError(ScriptError::StepBudget, {}, true);
+    poll();
+}
+
+void Interp::poll()
+{
     if (onYield && *onYield)
         (*onYield)();
     if ((cancelFlag && cancelFlag->load(std::memory_order_relaxed)) ||
@@ -184,6 +189,27 @@ template <BinOp Op> struct Bin : BinaryExpr
         return lo.get(f, tmp);
     }
 
+    // As compareValues and valuesEqual see two numbers, one a Double: a NaN is
+    // equal to nothing and neither below nor above anything.
+    static bool compareNumbers(const Value &a, const Value &b)
+    {
+        const double x = a.asDouble(), y = b.asDouble();
+        switch (Op) {
+        case BinOp::Eq:
+            return x == y;
+        case BinOp::Ne:
+            return x != y;
+        case BinOp::Lt:
+            return x < y;
+        case BinOp::Le:
+            return !(x > y);
+        case BinOp::Gt:
+            return x > y;
+        default:
+            return !(x < y);
+        }
+    }
+
     Value eval(Frame &f) override
     {
         Value ta, tb;
@@ -199,6 +225,15 @@ template <BinOp Op> struct Bin : BinaryExpr
                 return Value::integer(wrapMul(x, y));
             else if constexpr (kComparison)
                 return Value::boolean(compareIntegers<Op>(x, y));
+            else if constexpr (Op == BinOp::Mod || Op == BinOp::IntDiv) {
+                // Zero and -1 (whose quotient may overflow) take the slow way.
+                if (y != 0 && y != -1)
+                    return Value::integer(Op == BinOp::Mod ? x % y : x / y);
+            }
+        }
+        if constexpr (kComparison) {
+            if (a.isNumber() && b.isNumber())
+                return Value::boolean(compareNumbers(a, b));
         }
         if constexpr (Op == BinOp::Add || Op == BinOp::Sub || Op == BinOp::Mul) {
             if (a.type() == VType::Double && b.type() == VType::Double) {
@@ -217,6 +252,8 @@ template <BinOp Op> struct Bin : BinaryExpr
             const Value &b = ro.get(f, tb);
             if (a.type() == VType::Integer && b.type() == VType::Integer)
                 return compareIntegers<Op>(a.i(), b.i());
+            if (a.isNumber() && b.isNumber())
+                return compareNumbers(a, b);
             return binarySlow(Op, a, b).b();
         } else {
             return truthy(eval(f));
@@ -245,7 +282,30 @@ void Operand::bind(Expr *x)
 
 Flow AccumulateStmt::exec(Frame &f)
 {
-    // The parser makes this node only for a variable or constant step.
+    if (by.k == Operand::K::Other) {
+        // The step is read after the target, as "x + e" reads them, and may change it.
+        const Value &t =
+            target.k == Operand::K::Local ? f.locals[target.slot] : f.in->globals[size_t(target.slot)];
+        if (t.type() == VType::Integer) {
+            const int64_t before = t.i();
+            Value b = by.e->eval(f);
+            Value &after =
+                target.k == Operand::K::Local ? f.locals[target.slot] : f.in->globals[size_t(target.slot)];
+            if (b.type() == VType::Integer) {
+                after.setInteger(subtract ? wrapSub(before, b.i()) : wrapAdd(before, b.i()));
+                return Flow::Next;
+            }
+            Value v = binarySlow(subtract ? BinOp::Sub : BinOp::Add, Value::integer(before), b);
+            coerce(v, kind);
+            after = std::move(v);
+            return Flow::Next;
+        }
+        Value v = whole->eval(f);
+        coerce(v, kind);
+        (target.k == Operand::K::Local ? f.locals[target.slot] : f.in->globals[size_t(target.slot)]) =
+            std::move(v);
+        return Flow::Next;
+    }
     const Value &b = by.k == Operand::K::Local    ? f.locals[by.slot]
                      : by.k == Operand::K::Global ? f.in->globals[size_t(by.slot)]
                                                   : *by.c;

@@ -142,6 +142,8 @@ struct Interp
             slowTick();
     }
     void slowTick();
+    // Lets the host run its events and stop the run; long built-ins call it as they go.
+    void poll();
     const Value &singleChar(QChar c);
 };
 

@@ -1005,7 +1005,7 @@ private:
             if (auto *bin = dynamic_cast<BinaryExpr *>(rhs.get());
                 bin && (bin->op == BinOp::Add || bin->op == BinOp::Sub) && !var->byRef &&
                 (var->kind == Kind::Integer || var->kind == Kind::Variant || var->kind == Kind::Double) &&
-                sameVariable(bin->l.get(), lhs.get()) && bin->ro.k != Operand::K::Other) {
+                sameVariable(bin->l.get(), lhs.get())) {
                 auto s = std::make_unique<AccumulateStmt>();
                 s->target.bind(lhs.get());
                 s->by = bin->ro;

@@ -224,13 +224,19 @@ struct MemoryBudget
 extern thread_local MemoryBudget *tlsBudget;
 // Sets the object's charge to bytes, throwing OutOfMemory past the limit.
 void recharge(HeapObj *h, int64_t bytes);
+// Beyond its characters or elements a string or an array costs its object, the
+// header of its storage and the bookkeeping of two heap blocks: for the short
+// strings of a split text that is most of what they take.
+constexpr int64_t kHeapBlockOverhead = 16;
+constexpr int64_t kStringOverhead = int64_t(sizeof(StrObj)) + 16 + 2 * kHeapBlockOverhead;
+constexpr int64_t kArrayOverhead = int64_t(sizeof(ArrObj)) + 2 * kHeapBlockOverhead;
 inline void rechargeString(StrObj *s)
 {
-    recharge(s, int64_t(s->s.capacity()) * 2 + 32);
+    recharge(s, int64_t(s->s.capacity()) * 2 + kStringOverhead);
 }
 inline void rechargeArray(ArrObj *a)
 {
-    recharge(a, int64_t(a->v.capacity()) * int64_t(sizeof(Value)) + 32);
+    recharge(a, int64_t(a->v.capacity()) * int64_t(sizeof(Value)) + kArrayOverhead);
 }
 
 // Refuses, before it happens, an allocation that would break the budget.

@@ -1,5 +1,7 @@
 #include "scriptengine/scriptBuiltins.h"
 
+#include "scriptengine/scriptTextSearch.h"
+
 #include <chrono>
 #include <cmath>
 #include <QStringList>
@@ -46,6 +48,59 @@ Value str(QString s)
     return Value::string(std::move(s));
 }
 
+// Refuses, before it is made, a text of so many characters that would break the budget.
+void budgetFor(qsizetype chars)
+{
+    checkAllocation(int64_t(chars) * 2 + kStringOverhead);
+}
+
+// A long built-in lets the host poll after every so many characters it reads or writes.
+constexpr qsizetype kPollChars = qsizetype(1) << 20;
+
+struct Progress
+{
+    Interp &in;
+    qsizetype left = kPollChars;
+    void advance(qsizetype chars)
+    {
+        left -= chars;
+        if (left <= 0) {
+            left = kPollChars;
+            in.poll();
+        }
+    }
+};
+
+// The next match at or after from, -1 when none; the host polls on the way.
+qsizetype findNext(Progress &progress, const FoldedFinder &finder, QStringView s, qsizetype from)
+{
+    for (;;) {
+        const qsizetype to = from + std::max<qsizetype>(progress.left, 1);
+        const qsizetype at = finder.indexIn(s, from, to);
+        if (at >= 0) {
+            progress.advance(at - from + finder.size());
+            return at;
+        }
+        progress.advance(to - from);
+        if (to >= s.size())
+            return -1;
+        from = to;
+    }
+}
+
+// Appends with the growth of out counted against the budget before it happens.
+void appendCounted(QString &out, QStringView piece, Progress &progress)
+{
+    const qsizetype needed = out.size() + piece.size();
+    if (needed > out.capacity()) {
+        const qsizetype grown = std::max(needed, out.capacity() * 2);
+        checkAllocation((int64_t(grown) - out.capacity()) * 2);
+        out.reserve(grown);
+    }
+    out.append(piece);
+    progress.advance(piece.size());
+}
+
 Value fnLen(Interp &, Value *a, int)
 {
     return Value::integer(text(a, 0).size());
@@ -60,25 +115,32 @@ Value fnMid(Interp &in, Value *a, int n)
     if (start > s.size())
         return str(QString());
     const qsizetype from = qsizetype(start - 1);
-    const qsizetype count = n > 2 ? clampSize(integer(a, 2)) : s.size() - from;
+    const qsizetype count = std::min(n > 2 ? clampSize(integer(a, 2)) : s.size(), s.size() - from);
     if (count == 1) {
         const Value &c = in.singleChar(s[from]);
         if (!c.isNil())
             return c;
     }
+    budgetFor(count);
     return str(s.mid(from, count));
 }
 
 Value fnLeft(Interp &, Value *a, int)
 {
-    return str(text(a, 0).left(clampSize(integer(a, 1))));
+    const QString &s = text(a, 0);
+    const qsizetype count = std::min(s.size(), clampSize(integer(a, 1)));
+    budgetFor(count);
+    return str(s.left(count));
 }
 Value fnRight(Interp &, Value *a, int)
 {
-    return str(text(a, 0).right(clampSize(integer(a, 1))));
+    const QString &s = text(a, 0);
+    const qsizetype count = std::min(s.size(), clampSize(integer(a, 1)));
+    budgetFor(count);
+    return str(s.right(count));
 }
 
-Value fnInStr(Interp &, Value *a, int n)
+Value fnInStr(Interp &in, Value *a, int n)
 {
     int64_t start = 1;
     int k = 0;
@@ -94,20 +156,24 @@ Value fnInStr(Interp &, Value *a, int n)
         return Value::integer(0);
     if (find.isEmpty())
         return Value::integer(start);
-    return Value::integer(s.indexOf(find, qsizetype(start - 1), Qt::CaseInsensitive) + 1);
+    Progress progress{in};
+    return Value::integer(findNext(progress, FoldedFinder(find), s, qsizetype(start - 1)) + 1);
 }
 
 Value fnUppercase(Interp &, Value *a, int)
 {
+    budgetFor(text(a, 0).size());
     return str(text(a, 0).toUpper());
 }
 Value fnLowercase(Interp &, Value *a, int)
 {
+    budgetFor(text(a, 0).size());
     return str(text(a, 0).toLower());
 }
 
 Value fnTitlecase(Interp &, Value *a, int)
 {
+    budgetFor(text(a, 0).size());
     QString s = text(a, 0).toLower();
     bool wordStart = true;
     for (QChar &c : s) {
@@ -129,6 +195,7 @@ bool isBlank(QChar c)
 
 Value fnTrim(Interp &, Value *a, int)
 {
+    budgetFor(text(a, 0).size());
     return str(text(a, 0).trimmed());
 }
 
@@ -138,6 +205,7 @@ Value fnLTrim(Interp &, Value *a, int)
     qsizetype k = 0;
     while (k < s.size() && isBlank(s[k]))
         ++k;
+    budgetFor(s.size() - k);
     return str(s.mid(k));
 }
 
@@ -147,39 +215,46 @@ Value fnRTrim(Interp &, Value *a, int)
     qsizetype k = s.size();
     while (k > 0 && isBlank(s[k - 1]))
         --k;
+    budgetFor(k);
     return str(s.left(k));
 }
 
-Value replaceText(Value *a, bool all)
+// Replace and ReplaceAll: one pass over s, copying what lies between the matches.
+Value replaceText(Interp &in, Value *a, bool all)
 {
     const QString &s = text(a, 0);
     const QString &find = text(a, 1);
     const QString &with = text(a, 2);
     if (find.isEmpty())
         return a[0];
-    if (!all) {
-        const qsizetype at = s.indexOf(find, 0, Qt::CaseInsensitive);
-        if (at < 0)
-            return a[0];
-        QString out = s;
-        out.replace(at, find.size(), with);
-        return str(std::move(out));
+    const FoldedFinder finder(find);
+    Progress progress{in};
+    qsizetype at = findNext(progress, finder, s, 0);
+    if (at < 0)
+        return a[0];
+    QString out;
+    const qsizetype first = s.size() - find.size() + with.size();
+    checkAllocation(int64_t(std::max(first, s.size())) * 2 + kStringOverhead);
+    out.reserve(std::max(first, s.size()));
+    qsizetype done = 0;
+    const QStringView whole(s);
+    while (at >= 0) {
+        appendCounted(out, whole.mid(done, at - done), progress);
+        appendCounted(out, with, progress);
+        done = at + find.size();
+        at = all ? findNext(progress, finder, s, done) : -1;
     }
-    if (with.size() > find.size())
-        checkAllocation(int64_t(s.count(find, Qt::CaseInsensitive)) * (with.size() - find.size()) * 2 +
-                        s.size() * 2);
-    QString out = s;
-    out.replace(find, with, Qt::CaseInsensitive);
+    appendCounted(out, whole.mid(done), progress);
     return str(std::move(out));
 }
 
-Value fnReplace(Interp &, Value *a, int)
+Value fnReplace(Interp &in, Value *a, int)
 {
-    return replaceText(a, false);
+    return replaceText(in, a, false);
 }
-Value fnReplaceAll(Interp &, Value *a, int)
+Value fnReplaceAll(Interp &in, Value *a, int)
 {
-    return replaceText(a, true);
+    return replaceText(in, a, true);
 }
 
 Value fnChr(Interp &in, Value *a, int)
@@ -378,20 +453,26 @@ Value fnFormat(Interp &, Value *a, int)
     return str((negative ? QStringLiteral("-") : QString()) + prefix + out + suffix);
 }
 
-QStringList fields(const QString &s, const QString &sep)
-{
-    return s.split(sep, Qt::KeepEmptyParts, Qt::CaseInsensitive);
-}
-
-Value fnNthField(Interp &, Value *a, int)
+Value fnNthField(Interp &in, Value *a, int)
 {
     const QString &s = text(a, 0);
     const QString &sep = text(a, 1);
     const int64_t k = integer(a, 2);
     if (sep.isEmpty() || k < 1)
         return str(QString());
-    const QStringList parts = fields(s, sep);
-    return str(k <= parts.size() ? parts[qsizetype(k - 1)] : QString());
+    const FoldedFinder finder(sep);
+    Progress progress{in};
+    qsizetype from = 0;
+    for (int64_t field = 1; field < k; ++field) {
+        const qsizetype at = findNext(progress, finder, s, from);
+        if (at < 0)
+            return str(QString());
+        from = at + sep.size();
+    }
+    const qsizetype at = findNext(progress, finder, s, from);
+    const qsizetype count = (at < 0 ? s.size() : at) - from;
+    budgetFor(count);
+    return str(s.mid(from, count));
 }
 
 Value fnCountFields(Interp &, Value *a, int)
@@ -403,27 +484,44 @@ Value fnCountFields(Interp &, Value *a, int)
     return Value::integer(s.count(sep, Qt::CaseInsensitive) + 1);
 }
 
-Value stringArray(const QStringList &list)
-{
-    Value arr = makeArray(Kind::String, 0);
-    arr.arr()->v.reserve(size_t(list.size()));
-    rechargeArray(arr.arr());
-    for (const QString &s : list)
-        arr.arr()->v.push_back(str(s));
-    return arr;
-}
-
-Value fnSplit(Interp &, Value *a, int n)
+Value fnSplit(Interp &in, Value *a, int n)
 {
     const QString &s = text(a, 0);
     const QString sep = n > 1 ? text(a, 1) : QStringLiteral(" ");
+    Value result = makeArray(Kind::String, 0);
+    ArrObj *arr = result.arr();
+    Progress progress{in};
+    const QStringView whole(s);
+    auto add = [&](QStringView field) {
+        if (arr->v.size() == arr->v.capacity()) {
+            const size_t grown = std::max<size_t>(16, arr->v.capacity() * 2);
+            checkAllocation(int64_t(grown - arr->v.capacity()) * int64_t(sizeof(Value)));
+            arr->v.reserve(grown);
+            rechargeArray(arr);
+        }
+        // One-character fields share the run's single characters.
+        if (field.size() == 1) {
+            if (const Value &c = in.singleChar(field.front()); !c.isNil()) {
+                arr->v.push_back(c);
+                return;
+            }
+        }
+        arr->v.push_back(str(field.toString()));
+    };
     if (sep.isEmpty()) {
-        QStringList chars;
-        for (QChar c : s)
-            chars << QString(c);
-        return stringArray(chars);
+        for (qsizetype k = 0; k < whole.size(); ++k) {
+            add(whole.mid(k, 1));
+            progress.advance(1);
+        }
+    } else {
+        const FoldedFinder finder(sep);
+        qsizetype from = 0;
+        for (qsizetype at; (at = findNext(progress, finder, s, from)) >= 0; from = at + sep.size())
+            add(whole.mid(from, at - from));
+        add(whole.mid(from));
     }
-    return stringArray(fields(s, sep));
+    rechargeArray(arr);
+    return result;
 }
 
 ArrObj *arrayArg(const Value *a, int k)
@@ -435,7 +533,7 @@ ArrObj *arrayArg(const Value *a, int k)
     mismatch("array expected");
 }
 
-Value fnJoin(Interp &, Value *a, int n)
+Value fnJoin(Interp &in, Value *a, int n)
 {
     const ArrObj *arr = arrayArg(a, 0);
     const QString sep = n > 1 ? text(a, 1) : QStringLiteral(" ");
@@ -445,10 +543,11 @@ Value fnJoin(Interp &, Value *a, int n)
     checkAllocation(total * 2);
     QString out;
     out.reserve(qsizetype(total));
+    Progress progress{in};
     for (size_t k = 0; k < arr->v.size(); ++k) {
         if (k)
-            out += sep;
-        out += displayString(arr->v[k]);
+            appendCounted(out, sep, progress);
+        appendCounted(out, displayString(arr->v[k]), progress);
     }
     return str(std::move(out));
 }

@@ -6,6 +6,7 @@
 #include "scriptengine/scriptErrors.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <QFile>
 #include <QSet>
 
@@ -248,4 +249,78 @@ TEST(ScriptEngine, ReferenceListsEveryBuiltinOnce)
         EXPECT_EQ(findBuiltin(name.toLower()), &b);
         EXPECT_TRUE(reference.contains(QStringLiteral("`") + name)) << b.name;
     }
+}
+
+TEST(ScriptEngine, StopReachesLongTextBuiltinsWhileTheyRun)
+{
+    // No loop turns or calls: only the built-ins themselves can reach the poll.
+    const char *const calls[] = {
+        "Print InStr(bigText, \"zz\")",
+        "Print InStr(5, bigText, \"Bz\")",
+        "Print Len(ReplaceAll(bigText, \"a\", \"cc\"))",
+        "Print UBound(Split(bigText, \"B\"))",
+        "Print UBound(Split(bigText, \"\"))",
+        "Print Len(NthField(bigText, \"z\", 2))",
+        "Print Len(Join(Array(bigText, bigText), \",\"))",
+    };
+    ScriptContext context;
+    QString big;
+    for (int k = 0; k < (1 << 22); ++k)
+        big += QStringLiteral("ab");
+    context.addMethod(QStringLiteral("bigText"), 0, [&](const QVariantList &) { return QVariant(big); });
+    for (const char *call : calls) {
+        SCOPED_TRACE(call);
+        ScriptEngine engine;
+        engine.setContext(&context);
+        engine.setSource(QString::fromUtf8(call));
+        std::atomic<bool> stop{false};
+        engine.setCancelFlag(&stop);
+        int polls = 0;
+        engine.onYield = [&] {
+            ++polls;
+            stop = true;
+        };
+        QStringList printed;
+        engine.onPrint = [&](const QString &t) { printed << t; };
+        EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::Cancelled);
+        EXPECT_EQ(polls, 1);
+        EXPECT_TRUE(printed.isEmpty());
+    }
+}
+
+TEST(ScriptEngine, TheMemoryBudgetHoldsWhatTheHeapReallyGives)
+{
+    // Many short strings cost far more than their characters: the budget must
+    // count what the heap really hands out, not the characters alone.
+    if (mallinfo2().uordblks == 0)
+        GTEST_SKIP() << "the heap does not report its use here";
+    constexpr int64_t kBudget = int64_t(48) << 20;
+    const auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return int64_t(m.uordblks + m.hblkhd);
+    };
+    ScriptContext context;
+    int64_t peak = 0;
+    context.addMethod(QStringLiteral("measure"), 0, [&](const QVariantList &) {
+        peak = std::max(peak, inUse());
+        return QVariant();
+    });
+    ScriptEngine engine;
+    engine.setContext(&context);
+    engine.setMemoryLimit(kBudget);
+    engine.setSource(QStringLiteral("Dim s As String = \"ab cd\"\n"
+                                    "Do\n"
+                                    "  Dim parts() As String = Split(s + \" \" + s, \" \")\n"
+                                    "  measure\n"
+                                    "  s = Join(parts, \" \")\n"
+                                    "  measure\n"
+                                    "Loop"));
+    QString error;
+    engine.onRuntimeError = [&](int, const ScriptException &e) { error = e.className; };
+    ASSERT_TRUE(engine.Precompile());
+    const int64_t before = inUse();
+    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::RuntimeError);
+    EXPECT_EQ(error, QStringLiteral("OutOfMemoryException"));
+    EXPECT_LT(peak - before, kBudget + kBudget / 8);
+    EXPECT_GT(peak - before, kBudget / 4);
 }

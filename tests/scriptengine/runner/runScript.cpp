@@ -5,6 +5,13 @@
 #include <cstdio>
 #include <QFile>
 
+// Writes the text's UTF-8 bytes whole, a character 0 included.
+static void writeText(const QString &text, FILE *to)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+}
+
 static bool readText(const QString &path, QString *text)
 {
     QFile f(path);
@@ -28,11 +35,18 @@ int main(int argc, char **argv)
         return 2;
     }
     ScriptHarness harness;
-    const QString transcript = harness.run(source);
     if (!check) {
-        std::fputs(transcript.toUtf8().constData(), stdout);
+        // Each line goes out as it happens, so a run that hangs or dies still shows how far it got.
+        harness.onLine = [](const QString &line) {
+            writeText(line + QLatin1Char('\n'), stdout);
+            std::fflush(stdout);
+        };
+        harness.run(source);
+        if (harness.out.isEmpty())
+            writeText(QStringLiteral("\n"), stdout);
         return 0;
     }
+    const QString transcript = harness.run(source);
     QString expectedPath = path;
     expectedPath.replace(QRegularExpression(QStringLiteral("\\.rbs$")), QStringLiteral(".expected"));
     QString expected;
@@ -42,7 +56,6 @@ int main(int argc, char **argv)
     }
     if (transcript == expected)
         return 0;
-    std::printf("--- expected\n%s--- got\n%s", expected.toUtf8().constData(),
-                transcript.toUtf8().constData());
+    writeText(QStringLiteral("--- expected\n") + expected + QStringLiteral("--- got\n") + transcript, stdout);
     return 1;
 }

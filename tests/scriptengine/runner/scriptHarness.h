@@ -6,9 +6,10 @@
 //   // options: memory=BYTES steps=N recursion=N poll=N cancel-after-polls=N
 #pragma once
 
-#include "scriptengine/ScriptEngine.h"
 #include "scriptengine/ScriptContext.h"
+#include "scriptengine/ScriptEngine.h"
 
+#include <functional>
 #include <QRegularExpression>
 #include <QStringList>
 #include <stdexcept>
@@ -42,7 +43,7 @@ public:
                 QStringList shown;
                 for (const QVariant &a : args)
                     shown << describeArg(a);
-                out << QStringLiteral("host: %1(%2)").arg(name, shown.join(QStringLiteral(", ")));
+                add(QStringLiteral("host: %1(%2)").arg(name, shown.join(QStringLiteral(", "))));
                 return result;
             };
         };
@@ -78,11 +79,18 @@ public:
                           [this](const QVariantList &) { return QVariant(selStart); });
         context.addSetter(QStringLiteral("selStart"), 1, [this](const QVariantList &a) {
             selStart = a.value(0).toLongLong();
-            out << QStringLiteral("host: selStart = %1").arg(selStart);
+            add(QStringLiteral("host: selStart = %1").arg(selStart));
             return QVariant();
         });
         context.addMethod(QStringLiteral("failNil"), 0,
                           [](const QVariantList &) -> QVariant { throw HostFailure("NilObjectException"); });
+    }
+
+    void add(const QString &line)
+    {
+        out << line;
+        if (onLine)
+            onLine(line);
     }
 
     QString run(const QString &source)
@@ -111,16 +119,16 @@ public:
         }
         engine.setContext(&context);
         engine.setSource(source);
-        engine.onPrint = [this](const QString &text) { out << text; };
+        engine.onPrint = [this](const QString &text) { add(text); };
         engine.onCompilerError = [this](int line, int number, const QString &message) {
-            out << QStringLiteral("CompilerError line %1 #%2: %3").arg(line).arg(number).arg(message);
+            add(QStringLiteral("CompilerError line %1 #%2: %3").arg(line).arg(number).arg(message));
         };
         engine.onRuntimeError = [this](int line, const ScriptException &e) {
-            out << QStringLiteral("RuntimeError line %1 %2 #%3: %4")
-                       .arg(line)
-                       .arg(e.className)
-                       .arg(e.errorNumber)
-                       .arg(e.message);
+            add(QStringLiteral("RuntimeError line %1 %2 #%3: %4")
+                    .arg(line)
+                    .arg(e.className)
+                    .arg(e.errorNumber)
+                    .arg(e.message));
         };
         engine.onYield = [&] {
             ++polls;
@@ -129,13 +137,15 @@ public:
         };
         try {
             if (engine.Run() == ScriptEngine::RunResult::Cancelled)
-                out << QStringLiteral("Cancelled after %1 polls").arg(polls);
+                add(QStringLiteral("Cancelled after %1 polls").arg(polls));
         } catch (const HostFailure &e) {
-            out << QStringLiteral("Host exception out of Run: %1").arg(QString::fromUtf8(e.what()));
+            add(QStringLiteral("Host exception out of Run: %1").arg(QString::fromUtf8(e.what())));
         }
         return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
 
+    // Each line of the transcript as it happens, before the run ends.
+    std::function<void(const QString &line)> onLine;
     ScriptContext context;
     QStringList out;
     qint64 selStart = 0;

@@ -1,0 +1,48 @@
+// The test runner's own output: the transcript line by line as the run goes,
+// byte for byte.
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString writeScript(const QTemporaryDir &dir, const QByteArray &source)
+{
+    const QString path = dir.filePath(QStringLiteral("script.rbs"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(source);
+    return path;
+}
+
+} // namespace
+
+TEST(RunScript, PrintsTheTranscriptByteForByteWithACharacterZeroInside)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = writeScript(
+        dir, "Print \"a\" + Chr(0) + \"b\"\nPrint \"caf\xC3\xA9\"\nPrint Chr(0)\nPrint \"end\"\n");
+    QProcess runner;
+    runner.start(QStringLiteral(QV_RUN_SCRIPT), {script});
+    ASSERT_TRUE(runner.waitForFinished(60000));
+    EXPECT_EQ(runner.exitCode(), 0);
+    EXPECT_EQ(runner.readAllStandardOutput(), QByteArray("a\0b\ncaf\xC3\xA9\n\0\nend\n", 16));
+}
+
+TEST(RunScript, ShowsEachLineBeforeTheRunEnds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = writeScript(dir, "Print \"first\"\nWhile True\nWend\n");
+    QProcess runner;
+    runner.start(QStringLiteral(QV_RUN_SCRIPT), {script});
+    ASSERT_TRUE(runner.waitForStarted());
+    QByteArray seen;
+    while (!seen.contains('\n') && runner.waitForReadyRead(60000))
+        seen += runner.readAllStandardOutput();
+    runner.kill();
+    runner.waitForFinished();
+    EXPECT_EQ(seen, QByteArray("first\n"));
+}
