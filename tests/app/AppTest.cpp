@@ -21,6 +21,7 @@
 #include "support/tempHome.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
@@ -421,6 +422,37 @@ TEST_F(AppTest, TheWindowAndRecentListsAreRebuiltAtEachShowing)
     EXPECT_EQ(windowMenuItem(2), nullptr);
     removeWindowMenu(first);
     first->closeWithoutAsking();
+}
+
+// What a click on an entry does once its menu has opened: the menu was
+// brought up to date as it opened, and that is what the user chose from.
+void chooseFromOpenMenu(MenuItem *entry)
+{
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->Enabled());
+    entry->action()->trigger();
+}
+
+TEST_F(AppTest, AWindowMenuEntryBringsItsWindowToTheFront)
+{
+    QList<Window *> windows;
+    for (const char *title : {"First", "Second", "Third"}) {
+        windows.append(Window::create<docWindow>());
+        windows.last()->setTitle(title);
+        addWindowMenu(windows.last());
+        windows.last()->Show();
+    }
+    for (int entry : {1, 3, 2}) {
+        SCOPED_TRACE(entry);
+        app->EnableMenuItems();
+        EXPECT_EQ(windowMenuItem(entry)->Text(), windows.at(entry - 1)->Title());
+        chooseFromOpenMenu(windowMenuItem(entry));
+        EXPECT_EQ(QuovelleApp::returnFrontDoc(), windows.at(entry - 1));
+    }
+    for (Window *window : windows) {
+        removeWindowMenu(window);
+        window->closeWithoutAsking();
+    }
 }
 
 TEST_F(AppTest, DeactivationHandsTheLastCopyToTheClipboardOnce)
