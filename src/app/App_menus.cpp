@@ -299,8 +299,16 @@ bool QuovelleApp::_RecentMenuItem_Action(int index)
     try {
         if (index < 1 || index >= gRecentDocs.size())
             throw OutOfBoundsException(QStringLiteral("No recent document ") + QString::number(index));
-        openFile(FolderItem(gRecentDocs.at(index)));
-    } catch (const std::exception &) {
+        const QString path = gRecentDocs.at(index);
+        const std::optional<FolderItem> file = GetFolderItem(path);
+        if (!file || !file->Exists()) {
+            // The menu offered it when it opened; the file has gone since.
+            Beep();
+            MsgBox(QStringLiteral("Can't find the document \u201C") + path + QStringLiteral("\u201D."));
+            return false;
+        }
+        openFile(*file);
+    } catch (const RuntimeException &) {
         Beep();
     }
     return false;

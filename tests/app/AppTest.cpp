@@ -455,6 +455,41 @@ TEST_F(AppTest, AWindowMenuEntryBringsItsWindowToTheFront)
     }
 }
 
+TEST_F(AppTest, AnOpenRecentEntryOpensItsDocumentOrSaysItIsGone)
+{
+    for (const bool fromDocument : {true, false}) {
+        SCOPED_TRACE(fromDocument ? "from a document window" : "from the menu-bar window");
+        TearDown();
+        SetUp();
+        Window *document = nullptr;
+        if (fromDocument) {
+            document = Window::create<docWindow>();
+            document->Show();
+        } else {
+            app->applicationWindow()->Show();
+        }
+        const QString kept = makeFile("Kept.qvx");
+        const QString gone = makeFile("Gone.qvx");
+        gRecentDocs = QStringList{QString(), gone, kept};
+
+        app->EnableMenuItems();
+        chooseFromOpenMenu(RecentMenuItem(2));
+        EXPECT_EQ(app->opened, QStringList{"Kept.qvx"});
+
+        // The file went after the menu opened.
+        app->EnableMenuItems();
+        QFile::remove(gone);
+        ModalAnswers::pushAcknowledge();
+        chooseFromOpenMenu(RecentMenuItem(1));
+        EXPECT_EQ(app->opened, QStringList{"Kept.qvx"});
+        EXPECT_EQ(ModalAnswers::beeps(), 1);
+        EXPECT_EQ(ModalAnswers::shownTexts(),
+                  QStringList{QStringLiteral("Can't find the document \u201C") + gone + QStringLiteral("\u201D.")});
+        if (document)
+            document->closeWithoutAsking();
+    }
+}
+
 TEST_F(AppTest, DeactivationHandsTheLastCopyToTheClipboardOnce)
 {
     const auto putOnClipboard = [](const QString &text) {
