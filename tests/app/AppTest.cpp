@@ -490,6 +490,43 @@ TEST_F(AppTest, AnOpenRecentEntryOpensItsDocumentOrSaysItIsGone)
     }
 }
 
+TEST_F(AppTest, ADocumentThatCannotBeReadIsNamedInTheMessage)
+{
+    struct Case
+    {
+        const char *file;
+        QByteArray content;
+        bool asTemplate;
+        const char *expectedReason;
+    };
+    const Case cases[] = {
+        {"Damaged.qvx", "<root>\n<Misc>\n</root>", false, "Sorry, can't open this file. Bad XML in Line (3)"},
+        {"Damaged form.qvx", "<root>\n<Misc>\n</root>", true, "Sorry, can't open this file. Bad XML"},
+        {"Damaged.qv", "no volume in here", false, ""},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.file);
+        ModalAnswers::clear();
+        const QString path = dir.filePath(test.file);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(test.content);
+        file.close();
+        ModalAnswers::pushAcknowledge();
+        if (test.asTemplate)
+            app->QuovelleApp::openTemplate(FolderItem(path));
+        else
+            app->QuovelleApp::openFile(FolderItem(path));
+        EXPECT_TRUE(QuovelleApp::returnDocWindows().isEmpty());
+        EXPECT_GE(ModalAnswers::beeps(), 1);
+        ASSERT_EQ(ModalAnswers::shownTexts().size(), 1);
+        const QString shown = ModalAnswers::shownTexts().first();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Can't open \u201C") + test.file + QStringLiteral("\u201D.")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(test.expectedReason)) << shown.toStdString();
+    }
+}
+
 TEST_F(AppTest, DeactivationHandsTheLastCopyToTheClipboardOnce)
 {
     const auto putOnClipboard = [](const QString &text) {
