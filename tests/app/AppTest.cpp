@@ -24,10 +24,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -483,8 +485,8 @@ TEST_F(AppTest, AnOpenRecentEntryOpensItsDocumentOrSaysItIsGone)
         chooseFromOpenMenu(RecentMenuItem(1));
         EXPECT_EQ(app->opened, QStringList{"Kept.qvx"});
         EXPECT_EQ(ModalAnswers::beeps(), 1);
-        EXPECT_EQ(ModalAnswers::shownTexts(),
-                  QStringList{QStringLiteral("Can't find the document \u201C") + gone + QStringLiteral("\u201D.")});
+        EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{QStringLiteral("Can't find the document \u201C") +
+                                                          gone + QStringLiteral("\u201D.")});
         if (document)
             document->closeWithoutAsking();
     }
@@ -521,9 +523,66 @@ TEST_F(AppTest, ADocumentThatCannotBeReadIsNamedInTheMessage)
         EXPECT_GE(ModalAnswers::beeps(), 1);
         ASSERT_EQ(ModalAnswers::shownTexts().size(), 1);
         const QString shown = ModalAnswers::shownTexts().first();
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("Can't open \u201C") + test.file + QStringLiteral("\u201D.")))
+        EXPECT_TRUE(
+            shown.startsWith(QStringLiteral("Can't open \u201C") + test.file + QStringLiteral("\u201D.")))
             << shown.toStdString();
         EXPECT_TRUE(shown.contains(test.expectedReason)) << shown.toStdString();
+    }
+}
+
+TEST_F(AppTest, ADesktopWithNoProgramForALinkOrFolderIsReported)
+{
+    const QString support = home->dataHome() + "/Quovelle";
+    ASSERT_TRUE(QDir().mkpath(support));
+    struct Case
+    {
+        const char *command;
+        std::function<bool()> run;
+        QString expectedHandedOver;
+        QString expectedNamed;
+        bool fromErrorReport = false;
+    };
+    const Case cases[] = {
+        {"Show Support Folder", [this] { return app->_HelpShowSupportFolder_Action(); },
+         QUrl::fromLocalFile(support).toString(), support},
+        {"Email Bug Report", [this] { return app->_helpEmailBugReport_Action(); },
+         "mailto:support@quovelle.example", "support@quovelle.example"},
+        {"Go to Website", [this] { return app->_helpGotoVDSWebsite_Action(); },
+         "https://quovelle.example/support.html", "https://quovelle.example/support.html"},
+        {"the error report's Email Bug Report",
+         [this] { return app->QuovelleApp::onUnhandledException(NilObjectException("gone")); },
+         QuovelleApp::bugReportLink().toString(), "bugs@quovelle.example", true},
+    };
+    for (const bool desktopOpens : {true, false}) {
+        for (const Case &test : cases) {
+            SCOPED_TRACE(std::string(test.command) + (desktopOpens ? " opened" : " with no opener"));
+            ModalAnswers::clear();
+            QStringList handedOver;
+            app->openUrl = [&](const QUrl &url) {
+                handedOver.append(url.toString());
+                return desktopOpens;
+            };
+            app->launchItem = [&](const FolderItem &item) {
+                handedOver.append(QUrl::fromLocalFile(item.NativePath()).toString());
+                return desktopOpens;
+            };
+            if (test.fromErrorReport)
+                ModalAnswers::push(ModalAnswers::ActionButton);
+            if (!desktopOpens)
+                ModalAnswers::pushAcknowledge();
+            test.run();
+            EXPECT_EQ(handedOver, QStringList{test.expectedHandedOver});
+            const QStringList shown = ModalAnswers::shownTexts();
+            const QStringList complaints = shown.filter("couldn't");
+            if (desktopOpens) {
+                EXPECT_TRUE(complaints.isEmpty()) << shown.join('|').toStdString();
+                continue;
+            }
+            EXPECT_GE(ModalAnswers::beeps(), 1);
+            ASSERT_EQ(complaints.size(), 1) << shown.join('|').toStdString();
+            EXPECT_EQ(shown.last(), complaints.first());
+            EXPECT_TRUE(complaints.first().contains(test.expectedNamed)) << complaints.first().toStdString();
+        }
     }
 }
 
