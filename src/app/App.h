@@ -184,6 +184,8 @@ private:
     void rebuildRecentMenu();
     void applyLaunchOption();
     void reportNotFound();
+    // The desktop had no program for a link or a folder handed to it.
+    static void noOpener(const QString &message);
 
     bool m_startUpBegun = false;
     bool m_startUpDone = false;

@@ -175,6 +175,19 @@ QString openAsUntitled(QuovelleApp &app, const FolderItem &file)
     return {};
 }
 
+// A file that cannot be read is named in the message: the user may have
+// opened several at once, or handed one over from the file manager.
+void cannotOpen(const FolderItem &file, const QString &why)
+{
+    Beep();
+    const QString name = file.Name();
+    if (why.contains(name))
+        MsgBox(why);
+    else
+        MsgBox(QStringLiteral("Can't open \u201C") + name + QStringLiteral("\u201D.") + EndOfLine() +
+               EndOfLine() + why);
+}
+
 void unknownFileType()
 {
     Beep();
@@ -412,8 +425,10 @@ void QuovelleApp::openFile(const std::optional<FolderItem> &item)
             error = loadTheDocumentXML(w.get(), file, false);
         }
         if (!error.isEmpty() || !w.usable()) {
-            Beep();
-            MsgBox(error.isEmpty() ? QStringLiteral("Unknown file type. Can't open it.") : error);
+            if (error.isEmpty())
+                unknownFileType();
+            else
+                cannotOpen(file, error);
             return;
         }
         w->textHasChanged(false);
@@ -465,9 +480,11 @@ void QuovelleApp::openTemplate(const std::optional<FolderItem> &item)
         return;
     }
     const QString error = openAsUntitled(*this, *item);
-    if (!error.isEmpty()) {
+    if (error == QLatin1String(kTemplateRefused)) {
         Beep();
         MsgBox(error);
+    } else if (!error.isEmpty()) {
+        cannotOpen(*item, error);
     }
 }
 
@@ -518,8 +535,10 @@ void QuovelleApp::convertQVVV(const FolderItem &file)
         error = loadTheDocumentVV(w.get(), file, false, &warning);
     }
     if (!error.isEmpty() || !w.usable()) {
-        Beep();
-        MsgBox(error.isEmpty() ? QStringLiteral("Unknown file type. Can't open it.") : error);
+        if (error.isEmpty())
+            unknownFileType();
+        else
+            cannotOpen(file, error);
         return;
     }
     finishWindow(w, fileModule.defaultListIndex, false);

@@ -108,8 +108,10 @@ bool QuovelleApp::onUnhandledException(const RuntimeException &error)
 
     const MessageDialog::Button *pressed = dialog.ShowModal();
     if (pressed == &dialog.ActionButton()) {
-        if (openUrl)
-            openUrl(bugReportLink());
+        if (openUrl && !openUrl(bugReportLink()))
+            noOpener(QStringLiteral("Quovelle couldn't start a mail program: this desktop has none set up. "
+                                    "Please send the details on the clipboard to ") +
+                     bugReportAddress() + QStringLiteral("."));
         return true;
     }
     if (pressed == &dialog.AlternateActionButton())

@@ -204,8 +204,10 @@ void QuovelleApp::showHelp(bool scripting)
 bool QuovelleApp::_HelpShowSupportFolder_Action()
 {
     const std::optional<FolderItem> support = returnSupportFileLocation({});
-    if (support && support->Exists() && launchItem)
-        launchItem(*support);
+    if (support && support->Exists() && launchItem && !launchItem(*support))
+        noOpener(QStringLiteral("Quovelle couldn't show the support folder: this desktop has no program "
+                                "that opens folders. The folder is \u201C") +
+                 support->NativePath() + QStringLiteral("\u201D."));
     return false;
 }
 
@@ -233,17 +235,29 @@ QString QuovelleApp::webSite()
 
 bool QuovelleApp::_helpEmailBugReport_Action()
 {
-    if (openUrl)
-        openUrl(
-            QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(supportAddress(), "@"), QUrl::StrictMode));
+    const QUrl mail =
+        QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(supportAddress(), "@"), QUrl::StrictMode);
+    if (openUrl && !openUrl(mail))
+        noOpener(QStringLiteral("Quovelle couldn't start a mail program: this desktop has none set up. "
+                                "Please write to ") +
+                 supportAddress() + QStringLiteral("."));
     return false;
 }
 
 bool QuovelleApp::_helpGotoVDSWebsite_Action()
 {
-    if (openUrl)
-        openUrl(QUrl(webSite() + QStringLiteral("/support.html")));
+    const QString page = webSite() + QStringLiteral("/support.html");
+    if (openUrl && !openUrl(QUrl(page)))
+        noOpener(QStringLiteral("Quovelle couldn't open a web browser: this desktop has none set up. "
+                                "The support page is ") +
+                 page + QStringLiteral("."));
     return false;
+}
+
+void QuovelleApp::noOpener(const QString &message)
+{
+    Beep();
+    MsgBox(message);
 }
 
 bool QuovelleApp::_FileNew_Action()
@@ -299,8 +313,16 @@ bool QuovelleApp::_RecentMenuItem_Action(int index)
     try {
         if (index < 1 || index >= gRecentDocs.size())
             throw OutOfBoundsException(QStringLiteral("No recent document ") + QString::number(index));
-        openFile(FolderItem(gRecentDocs.at(index)));
-    } catch (const std::exception &) {
+        const QString path = gRecentDocs.at(index);
+        const std::optional<FolderItem> file = GetFolderItem(path);
+        if (!file || !file->Exists()) {
+            // The menu offered it when it opened; the file has gone since.
+            Beep();
+            MsgBox(QStringLiteral("Can't find the document \u201C") + path + QStringLiteral("\u201D."));
+            return false;
+        }
+        openFile(*file);
+    } catch (const RuntimeException &) {
         Beep();
     }
     return false;

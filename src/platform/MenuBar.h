@@ -33,9 +33,10 @@ public:
     // menu opens and before each command key is acted on.
     void EnableMenuItems();
 
-    // What a click on the item or its command key does: enabling first,
-    // then the handlers if the item is still enabled. False when the item
-    // was disabled (the command did not happen).
+    // What a command key does: enabling first, then the handlers if the item
+    // is still enabled. False when the item was disabled (the command did not
+    // happen). A click in an open menu goes straight to dispatch, the menu
+    // having been enabled as it opened.
     bool invoke(MenuItem *item);
     // Hands a command to the handlers without the enabling step.
     bool dispatch(const QString &name, int index = -1, MenuItem *item = nullptr);

@@ -322,8 +322,11 @@ void MenuItem::syncAction()
 
 void MenuItem::triggered()
 {
-    if (::MenuBar *bar = menuBar())
-        bar->invoke(this);
+    // A click chooses from the menu as it opened, brought up to date then;
+    // enabling it again here would rebuild the lists of the menus (windows,
+    // recent documents) and take away the very item clicked.
+    if (::MenuBar *bar = menuBar(); bar && Enabled() && isReachable())
+        bar->dispatch(Name(), Index(), this);
     // Qt toggles a checkable action by itself; the model decides.
     syncAction();
 }

@@ -21,12 +21,15 @@
 #include "support/tempHome.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -421,6 +424,166 @@ TEST_F(AppTest, TheWindowAndRecentListsAreRebuiltAtEachShowing)
     EXPECT_EQ(windowMenuItem(2), nullptr);
     removeWindowMenu(first);
     first->closeWithoutAsking();
+}
+
+// What a click on an entry does once its menu has opened: the menu was
+// brought up to date as it opened, and that is what the user chose from.
+void chooseFromOpenMenu(MenuItem *entry)
+{
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->Enabled());
+    entry->action()->trigger();
+}
+
+TEST_F(AppTest, AWindowMenuEntryBringsItsWindowToTheFront)
+{
+    QList<Window *> windows;
+    for (const char *title : {"First", "Second", "Third"}) {
+        windows.append(Window::create<docWindow>());
+        windows.last()->setTitle(title);
+        addWindowMenu(windows.last());
+        windows.last()->Show();
+    }
+    for (int entry : {1, 3, 2}) {
+        SCOPED_TRACE(entry);
+        app->EnableMenuItems();
+        EXPECT_EQ(windowMenuItem(entry)->Text(), windows.at(entry - 1)->Title());
+        chooseFromOpenMenu(windowMenuItem(entry));
+        EXPECT_EQ(QuovelleApp::returnFrontDoc(), windows.at(entry - 1));
+    }
+    for (Window *window : windows) {
+        removeWindowMenu(window);
+        window->closeWithoutAsking();
+    }
+}
+
+TEST_F(AppTest, AnOpenRecentEntryOpensItsDocumentOrSaysItIsGone)
+{
+    for (const bool fromDocument : {true, false}) {
+        SCOPED_TRACE(fromDocument ? "from a document window" : "from the menu-bar window");
+        TearDown();
+        SetUp();
+        Window *document = nullptr;
+        if (fromDocument) {
+            document = Window::create<docWindow>();
+            document->Show();
+        } else {
+            app->applicationWindow()->Show();
+        }
+        const QString kept = makeFile("Kept.qvx");
+        const QString gone = makeFile("Gone.qvx");
+        gRecentDocs = QStringList{QString(), gone, kept};
+
+        app->EnableMenuItems();
+        chooseFromOpenMenu(RecentMenuItem(2));
+        EXPECT_EQ(app->opened, QStringList{"Kept.qvx"});
+
+        // The file went after the menu opened.
+        app->EnableMenuItems();
+        QFile::remove(gone);
+        ModalAnswers::pushAcknowledge();
+        chooseFromOpenMenu(RecentMenuItem(1));
+        EXPECT_EQ(app->opened, QStringList{"Kept.qvx"});
+        EXPECT_EQ(ModalAnswers::beeps(), 1);
+        EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{QStringLiteral("Can't find the document \u201C") +
+                                                          gone + QStringLiteral("\u201D.")});
+        if (document)
+            document->closeWithoutAsking();
+    }
+}
+
+TEST_F(AppTest, ADocumentThatCannotBeReadIsNamedInTheMessage)
+{
+    struct Case
+    {
+        const char *file;
+        QByteArray content;
+        bool asTemplate;
+        const char *expectedReason;
+    };
+    const Case cases[] = {
+        {"Damaged.qvx", "<root>\n<Misc>\n</root>", false, "Sorry, can't open this file. Bad XML in Line (3)"},
+        {"Damaged form.qvx", "<root>\n<Misc>\n</root>", true, "Sorry, can't open this file. Bad XML"},
+        {"Damaged.qv", "no volume in here", false, ""},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.file);
+        ModalAnswers::clear();
+        const QString path = dir.filePath(test.file);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(test.content);
+        file.close();
+        ModalAnswers::pushAcknowledge();
+        if (test.asTemplate)
+            app->QuovelleApp::openTemplate(FolderItem(path));
+        else
+            app->QuovelleApp::openFile(FolderItem(path));
+        EXPECT_TRUE(QuovelleApp::returnDocWindows().isEmpty());
+        EXPECT_GE(ModalAnswers::beeps(), 1);
+        ASSERT_EQ(ModalAnswers::shownTexts().size(), 1);
+        const QString shown = ModalAnswers::shownTexts().first();
+        EXPECT_TRUE(
+            shown.startsWith(QStringLiteral("Can't open \u201C") + test.file + QStringLiteral("\u201D.")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(test.expectedReason)) << shown.toStdString();
+    }
+}
+
+TEST_F(AppTest, ADesktopWithNoProgramForALinkOrFolderIsReported)
+{
+    const QString support = home->dataHome() + "/Quovelle";
+    ASSERT_TRUE(QDir().mkpath(support));
+    struct Case
+    {
+        const char *command;
+        std::function<bool()> run;
+        QString expectedHandedOver;
+        QString expectedNamed;
+        bool fromErrorReport = false;
+    };
+    const Case cases[] = {
+        {"Show Support Folder", [this] { return app->_HelpShowSupportFolder_Action(); },
+         QUrl::fromLocalFile(support).toString(), support},
+        {"Email Bug Report", [this] { return app->_helpEmailBugReport_Action(); },
+         "mailto:support@quovelle.example", "support@quovelle.example"},
+        {"Go to Website", [this] { return app->_helpGotoVDSWebsite_Action(); },
+         "https://quovelle.example/support.html", "https://quovelle.example/support.html"},
+        {"the error report's Email Bug Report",
+         [this] { return app->QuovelleApp::onUnhandledException(NilObjectException("gone")); },
+         QuovelleApp::bugReportLink().toString(), "bugs@quovelle.example", true},
+    };
+    for (const bool desktopOpens : {true, false}) {
+        for (const Case &test : cases) {
+            SCOPED_TRACE(std::string(test.command) + (desktopOpens ? " opened" : " with no opener"));
+            ModalAnswers::clear();
+            QStringList handedOver;
+            app->openUrl = [&](const QUrl &url) {
+                handedOver.append(url.toString());
+                return desktopOpens;
+            };
+            app->launchItem = [&](const FolderItem &item) {
+                handedOver.append(QUrl::fromLocalFile(item.NativePath()).toString());
+                return desktopOpens;
+            };
+            if (test.fromErrorReport)
+                ModalAnswers::push(ModalAnswers::ActionButton);
+            if (!desktopOpens)
+                ModalAnswers::pushAcknowledge();
+            test.run();
+            EXPECT_EQ(handedOver, QStringList{test.expectedHandedOver});
+            const QStringList shown = ModalAnswers::shownTexts();
+            const QStringList complaints = shown.filter("couldn't");
+            if (desktopOpens) {
+                EXPECT_TRUE(complaints.isEmpty()) << shown.join('|').toStdString();
+                continue;
+            }
+            EXPECT_GE(ModalAnswers::beeps(), 1);
+            ASSERT_EQ(complaints.size(), 1) << shown.join('|').toStdString();
+            EXPECT_EQ(shown.last(), complaints.first());
+            EXPECT_TRUE(complaints.first().contains(test.expectedNamed)) << complaints.first().toStdString();
+        }
+    }
 }
 
 TEST_F(AppTest, DeactivationHandsTheLastCopyToTheClipboardOnce)
