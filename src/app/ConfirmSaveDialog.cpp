@@ -15,6 +15,8 @@ namespace {
 QPointer<ConfirmSaveDialog> gConfirmSaveDialog;
 
 constexpr int kCautionIconSize = 32;
+constexpr int kWidth = 360;
+constexpr int kHeight = 130;
 
 } // namespace
 
@@ -28,12 +30,13 @@ ConfirmSaveDialog *ConfirmSaveDialog::instance()
 ConfirmSaveDialog::ConfirmSaveDialog() : Window(Kind::Sheet)
 {
     setTitle(QStringLiteral("Confirm"));
-    setWidth(360);
-    setHeight(130);
-    setMinWidth(64);
-    setMinHeight(64);
-    setMaxWidth(360);
-    setMaxHeight(130);
+    // Not resizable: the question keeps the one size it is laid out for.
+    setMinWidth(kWidth);
+    setMinHeight(kHeight);
+    setMaxWidth(kWidth);
+    setMaxHeight(kHeight);
+    setWidth(kWidth);
+    setHeight(kHeight);
     QWidget *content = contentWidget();
 
     m_question = std::make_unique<StaticText>(content);

@@ -146,7 +146,8 @@ bool docWindow::doFileClose()
         dialog->question().setText(QStringLiteral("Do you want to save ") + QChar(34) + Title() + QChar(34) +
                                    QStringLiteral(" before closing?"));
         try {
-            dialog->ShowModal();
+            // Over this window, which need not be the front one when quitting.
+            dialog->ShowModalWithin(this);
         } catch (...) {
             showPalettes();
             throw;

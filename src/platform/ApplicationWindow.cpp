@@ -3,8 +3,10 @@
 #include "platform/Application.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,6 +19,10 @@ ApplicationWindow::ApplicationWindow() : Window(Kind::Document)
 {
     setTitle(QCoreApplication::applicationName());
     mainWindow()->resize(kMinimumWidth, mainWindow()->menuBar()->sizeHint().height() + 40);
+    // Its frame at the top left of the main screen's working area; hidden
+    // and shown again, it comes back where the user left it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        mainWindow()->move(screen->availableGeometry().topLeft());
 }
 
 void ApplicationWindow::onOpen()

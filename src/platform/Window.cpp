@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -339,11 +340,50 @@ void Window::Show()
 
 void Window::ShowModal()
 {
+    Window *front = frontWindow();
+    showModal(isDialogKind(m_kind) && front != this ? front : nullptr);
+}
+
+void Window::ShowModalWithin(Window *parent)
+{
+    showModal(parent);
+}
+
+void Window::placeOver(const Window &parent)
+{
+    const QRect over = parent.widget()->geometry();
+    QRect mine = m_widget->geometry();
+    mine.moveCenter(over.center());
+    mine.moveTop(over.top());
+    if (const QScreen *screen = parent.widget()->screen()) {
+        const QRect area = screen->availableGeometry();
+        const int lastLeft = std::max(area.left(), area.left() + area.width() - mine.width());
+        const int lastTop = std::max(area.top(), area.top() + area.height() - mine.height());
+        mine.moveLeft(std::clamp(mine.left(), area.left(), lastLeft));
+        mine.moveTop(std::clamp(mine.top(), area.top(), lastTop));
+    }
+    m_widget->setGeometry(mine);
+}
+
+void Window::showModal(Window *parent)
+{
+    if (parent == this || (parent && parent->m_closed))
+        parent = nullptr;
     runOpen();
     if (m_closed || m_modalLoop)
         return;
     // Asked before anything shows, so a test with no answer leaves no window up.
     const std::function<void(Window &)> answer = ModalAnswers::takeWindowAnswer(m_title);
+
+    QPointer<QWindow> transientParent;
+    if (parent && !m_widget->isVisible()) {
+        placeOver(*parent);
+        transientParent = parent->widget()->windowHandle();
+        if (transientParent) {
+            m_widget->winId();
+            m_widget->windowHandle()->setTransientParent(transientParent);
+        }
+    }
 
     const bool modalKind = m_widget->windowModality() != Qt::NonModal;
     if (!modalKind) {
@@ -370,6 +410,8 @@ void Window::ShowModal()
         loop.exec(QEventLoop::DialogExec);
     if (!self)
         return;
+    if (transientParent && m_widget->windowHandle())
+        m_widget->windowHandle()->setTransientParent(nullptr);
     forget(modalStack(), this);
     m_modalLoop = nullptr;
     if (!modalKind && !m_widget->isVisible())
@@ -377,18 +419,6 @@ void Window::ShowModal()
     if (answerLeftItOpen)
         throw UnansweredModal(
             QStringLiteral("The answer to the modal window \"%1\" left it open").arg(m_title).toStdString());
-}
-
-void Window::ShowModalWithin(Window *parent)
-{
-    if (parent && !m_widget->isVisible()) {
-        const QRect over = parent->widget()->geometry();
-        QRect mine = m_widget->geometry();
-        mine.moveCenter(over.center());
-        mine.moveTop(over.top());
-        m_widget->setGeometry(mine);
-    }
-    ShowModal();
 }
 
 void Window::Hide()

@@ -99,8 +99,12 @@ public:
     void Show();
     // Shows the window and returns once it is hidden or closed; the other
     // windows wait meanwhile.
+    // A dialog opens over the window in front, whose command asked for it.
     void ShowModal();
-    // ShowModal, placed over the given window.
+    // ShowModal over the given window (none: where it stands): centred
+    // across it, at its top, kept on its screen, and given to it as its
+    // dialog, so that the desktop keeps the two together and offers no
+    // minimise or maximise of its own for it.
     void ShowModalWithin(Window *parent);
     void Hide();
     // Asks onCancelClose, then runs onClose and ends the window. False when
@@ -191,6 +195,8 @@ private:
     static void adopt(std::unique_ptr<Window> window);
     void resized();
     void bringToFront();
+    void showModal(Window *parent);
+    void placeOver(const Window &parent);
     void setGeometryPart(int left, int top, int width, int height);
     ControlBinding &bindingFor(QWidget *control);
     // The bindings of the focused control and of the controls around it, innermost first.

@@ -15,6 +15,9 @@ namespace {
 
 QPointer<NameSectionDialog> gNameSectionDialog;
 
+constexpr int kWidth = 300;
+constexpr int kHeight = 100;
+
 } // namespace
 
 NameSectionDialog *NameSectionDialog::instance()
@@ -27,8 +30,13 @@ NameSectionDialog *NameSectionDialog::instance()
 NameSectionDialog::NameSectionDialog() : Window(Kind::MovableModal)
 {
     setTitle(QStringLiteral("Add Section"));
-    setWidth(300);
-    setHeight(100);
+    // Not resizable: the name field and the buttons keep their places.
+    setMinWidth(kWidth);
+    setMinHeight(kHeight);
+    setMaxWidth(kWidth);
+    setMaxHeight(kHeight);
+    setWidth(kWidth);
+    setHeight(kHeight);
     QWidget *content = contentWidget();
 
     m_label = std::make_unique<StaticText>(content);

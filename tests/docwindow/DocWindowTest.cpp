@@ -1,5 +1,6 @@
 #include "docWindowFixture.h"
 
+#include "app/ConfirmSaveDialog.h"
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule_colors.h"
 #include "platform/Canvas.h"
@@ -9,11 +10,15 @@
 #include "platform/Toolbar.h"
 #include "platform/ToolbarItem.h"
 #include "sections/ConfirmDialog.h"
+#include "sections/MoveSectionsDialog.h"
+#include "sections/NameSectionDialog.h"
+#include "sections/RangeDialog.h"
 #include "storage/fileModule.h"
 
 #include <QDir>
 #include <QFrame>
 #include <QToolBar>
+#include <QWindow>
 
 TEST_F(DocWindowTest, AFreshWindowHoldsNoDocumentYet)
 {
@@ -358,4 +363,60 @@ TEST_F(DocWindowTest, RevertReopensTheSavedFileAndDropsTheChanges)
     EXPECT_EQ(reopened->theText.at(1)->text, "saved text");
     EXPECT_FALSE(reopened->textHasChanged());
     EXPECT_FALSE(app->amReverting);
+}
+
+TEST_F(DocWindowTest, DialogsOpenOverTheirWindowAsItsOwnDialogs)
+{
+    w->Show();
+    w->setLeft(20);
+    w->setTop(60);
+    addSection("One", "text");
+    addSection("Two");
+    showSection(1);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> open;
+        std::function<void(Window &)> leave;
+        bool fixedSize;
+    };
+    const Case cases[] = {
+        {"rename", [&] { w->doRenameSection(); },
+         [](Window &d) { static_cast<NameSectionDialog &>(d).ButtonCancel().Push(); }, true},
+        {"rearrange", [&] { w->menuRearrangeSections(); },
+         [](Window &d) { static_cast<MoveSectionsDialog &>(d).OKButton().Push(); }, false},
+        {"select sections", [&] { w->loadSelectionRange(); },
+         [](Window &d) { static_cast<RangeDialog &>(d).cancelButton().Push(); }, false},
+        {"save changes",
+         [&] {
+             w->textHasChanged(true);
+             w->doFileClose();
+         },
+         [](Window &d) { static_cast<ConfirmSaveDialog &>(d).cancelButton().Push(); }, true},
+    };
+    const QRect over = w->widget()->geometry();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        QRect place;
+        QWindow *owner = nullptr;
+        Qt::WindowFlags flags;
+        bool fixed = false;
+        ModalAnswers::push([&](Window &dialog) {
+            shown = true;
+            place = dialog.widget()->geometry();
+            owner = dialog.widget()->windowHandle() ? dialog.widget()->windowHandle()->transientParent()
+                                                    : nullptr;
+            flags = dialog.widget()->windowFlags();
+            fixed = dialog.MinWidth() == dialog.MaxWidth() && dialog.MinHeight() == dialog.MaxHeight();
+            c.leave(dialog);
+        });
+        c.open();
+        ASSERT_TRUE(shown);
+        EXPECT_LE(std::abs(place.center().x() - over.center().x()), 1);
+        EXPECT_EQ(place.top(), over.top());
+        EXPECT_EQ(owner, w->widget()->windowHandle());
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(fixed, c.fixedSize);
+    }
 }

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -231,6 +233,70 @@ TEST_F(WindowTest, ApplicationWindowStandsInWhileNoDocumentIsShown)
     document.Close();
     ASSERT_TRUE(waitUntil([&] { return standIn->Visible(); })) << "a palette is no document window";
     EXPECT_FALSE(app.quitRequested());
+}
+
+TEST_F(WindowTest, ADialogOpensOverItsWindowKeptOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TracingWindow front("front"), other("other");
+    front.Show();
+    other.Show();
+    front.Show();
+    front.widget()->setGeometry(area.left() + 40, area.top() + 60, 400, 300);
+    // Half off the screen's right edge.
+    other.widget()->setGeometry(area.right() - 100, area.top() + 80, 400, 300);
+    struct Case
+    {
+        const char *what;
+        Window *parent; // null: ShowModal
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"the front window", nullptr, QRect(area.left() + 40 + 50, area.top() + 60, 300, 100)},
+        {"a named window", &other, QRect(area.right() + 1 - 300, area.top() + 80, 300, 100)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TracingWindow dialog("dialog", Window::Kind::MovableModal);
+        dialog.widget()->setGeometry(0, 0, 300, 100);
+        QRect place;
+        QWindow *owner = nullptr;
+        ModalAnswers::push([&](Window &shown) {
+            place = shown.widget()->geometry();
+            owner = shown.widget()->windowHandle()->transientParent();
+            shown.Hide();
+        });
+        if (c.parent)
+            dialog.ShowModalWithin(c.parent);
+        else
+            dialog.ShowModal();
+        EXPECT_EQ(place, c.expected);
+        Window *parent = c.parent ? c.parent : &front;
+        EXPECT_EQ(owner, parent->widget()->windowHandle());
+        EXPECT_EQ(dialog.widget()->windowHandle()->transientParent(), nullptr)
+            << "given back after the modal";
+        EXPECT_FALSE(dialog.widget()->windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
+}
+
+TEST_F(WindowTest, ApplicationWindowOpensAtTheTopLeftAndComesBackWhereItWasLeft)
+{
+    TestApp app;
+    ApplicationWindow *standIn = app.applicationWindow();
+    ASSERT_TRUE(waitUntil([&] { return standIn->Visible(); }));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(standIn->widget()->testAttribute(Qt::WA_Moved)) << "placed, not left to chance";
+    EXPECT_EQ(standIn->widget()->frameGeometry().topLeft(), area.topLeft());
+
+    const QPoint left = area.topLeft() + QPoint(200, 150);
+    standIn->widget()->move(left);
+    TracingWindow document("document");
+    document.Show();
+    ASSERT_TRUE(waitUntil([&] { return !standIn->Visible(); }));
+    document.Close();
+    ASSERT_TRUE(waitUntil([&] { return standIn->Visible(); }));
+    EXPECT_EQ(standIn->widget()->frameGeometry().topLeft(), left);
 }
 
 } // namespace
