@@ -48,6 +48,18 @@ void removeSections(docWindow &w, const QSet<const TextClass *> &gone)
     }
 }
 
+// A row's marks (the italics of an open view window, the colour behind it)
+// belong to its section, so they go where the section goes.
+void swapRowMarks(Listbox &list, int a, int b)
+{
+    const bool italic = list.CellItalic(a, 0);
+    list.setCellItalic(a, 0, list.CellItalic(b, 0));
+    list.setCellItalic(b, 0, italic);
+    const std::optional<Color> back = list.RowBackColor(a);
+    list.setRowBackColor(a, list.RowBackColor(b));
+    list.setRowBackColor(b, back);
+}
+
 } // namespace
 
 // ---- Add ------------------------------------------------------------------
@@ -205,6 +217,7 @@ void docWindow::menuRearrangeSections2(const QString &selectName)
             if (topicsList->List(j).compare(target, Qt::CaseInsensitive) != 0)
                 continue;
             swap(i + 1, j + 1);
+            swapRowMarks(*topicsList, i, j);
             topicsList->setList(i, theText.at(i + 1)->name);
             topicsList->setList(j, theText.at(j + 1)->name);
             moved = true;

@@ -164,6 +164,27 @@ TEST_F(SectionCommandsTest, RearrangingSelectsTheShownSectionAmongNamesakes)
     EXPECT_EQ(w->wpText->Text(), "second notes");
 }
 
+TEST_F(SectionCommandsTest, RearrangingMovesTheViewWindowMarksWithTheirSections)
+{
+    makeSections({"A", "B", "C", "D"});
+    showSection(1);
+    w->doOpenViewWindow(2);
+    w->doOpenViewWindow(4);
+    gMoveSectionList = QStringList({"D", "C", "A", "B"}).join(QChar(9));
+    w->menuRearrangeSections2("A");
+    ASSERT_EQ(rowTexts(), QStringList({"D", "C", "A", "B"}));
+    QStringList italic;
+    for (int row = 0; row < w->topicsList->ListCount(); ++row) {
+        if (w->topicsList->CellItalic(row, 0))
+            italic << w->topicsList->List(row);
+    }
+    EXPECT_EQ(italic, QStringList({"D", "B"}));
+    // The marks still name open view windows, so activation keeps them.
+    w->checkWindows();
+    EXPECT_TRUE(w->topicsList->CellItalic(0, 0));
+    EXPECT_TRUE(w->topicsList->CellItalic(3, 0));
+}
+
 TEST_F(SectionCommandsTest, DeleteAsksOnlyAboutTextAndGoesAheadOnlyOnOk)
 {
     struct Case
