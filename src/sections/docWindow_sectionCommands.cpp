@@ -165,13 +165,17 @@ void docWindow::menuMergeSections()
     if (gSectionRange.isEmpty() || !gSectionRange.contains(kTab))
         return;
     // The shown section is stored before the records are read.
-    topicsList->setListIndex(topicsList->ListIndex());
+    const int shownRow = topicsList->ListIndex();
+    topicsList->setListIndex(shownRow);
     topicsList->setListIndex(-1);
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
     if (chosen.size() < 2)
         return;
     exportKind = QStringLiteral("COMBINE");
-    combineSections();
+    if (!combineSections()) {
+        topicsList->setListIndex(shownRow);
+        return;
+    }
 
     const std::shared_ptr<TextClass> merged = chosen.first();
     merged->text = hiddenEdit4->Text();
