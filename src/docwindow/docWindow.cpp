@@ -162,6 +162,7 @@ void docWindow::onOpen()
     topicsList->setListIndex(-1);
     gCurrentDoc = this;
     undoStyle = std::make_shared<StyledText>();
+    topicsList->setGridLinesHorizontal(gDisplayLines);
     statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
     backingUp = false;
     adjustColumns(oldColumn);

@@ -263,7 +263,9 @@ public:
 
     // Range choice and combining into hiddenEdit4 by exportKind.
     void loadSelectionRange();
-    void combineSections();
+    // False when the user stopped it: hiddenEdit4 is then empty, and the
+    // caller leaves the document as it was.
+    bool combineSections();
     StyleRun createSectionDividerStyleRun(const QString &text) const;
 
     // Sections made with a content.

@@ -103,6 +103,20 @@ public:
     }
 
 protected:
+    // Ctrl-click means something to the program's handlers (Command-click),
+    // so in a single-selection list it never takes the selection off the
+    // row clicked, as Qt's Ctrl-click would.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override
+    {
+        QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
+        if (selectionMode() == SingleSelection && command.testFlag(QItemSelectionModel::Deselect)) {
+            command.setFlag(QItemSelectionModel::Deselect, false);
+            command |= QItemSelectionModel::ClearAndSelect;
+        }
+        return command;
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && m_list->onMouseDown) {

@@ -48,6 +48,18 @@ void removeSections(docWindow &w, const QSet<const TextClass *> &gone)
     }
 }
 
+// A row's marks (the italics of an open view window, the colour behind it)
+// belong to its section, so they go where the section goes.
+void swapRowMarks(Listbox &list, int a, int b)
+{
+    const bool italic = list.CellItalic(a, 0);
+    list.setCellItalic(a, 0, list.CellItalic(b, 0));
+    list.setCellItalic(b, 0, italic);
+    const std::optional<Color> back = list.RowBackColor(a);
+    list.setRowBackColor(a, list.RowBackColor(b));
+    list.setRowBackColor(b, back);
+}
+
 } // namespace
 
 // ---- Add ------------------------------------------------------------------
@@ -153,13 +165,17 @@ void docWindow::menuMergeSections()
     if (gSectionRange.isEmpty() || !gSectionRange.contains(kTab))
         return;
     // The shown section is stored before the records are read.
-    topicsList->setListIndex(topicsList->ListIndex());
+    const int shownRow = topicsList->ListIndex();
+    topicsList->setListIndex(shownRow);
     topicsList->setListIndex(-1);
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
     if (chosen.size() < 2)
         return;
     exportKind = QStringLiteral("COMBINE");
-    combineSections();
+    if (!combineSections()) {
+        topicsList->setListIndex(shownRow);
+        return;
+    }
 
     const std::shared_ptr<TextClass> merged = chosen.first();
     merged->text = hiddenEdit4->Text();
@@ -205,6 +221,7 @@ void docWindow::menuRearrangeSections2(const QString &selectName)
             if (topicsList->List(j).compare(target, Qt::CaseInsensitive) != 0)
                 continue;
             swap(i + 1, j + 1);
+            swapRowMarks(*topicsList, i, j);
             topicsList->setList(i, theText.at(i + 1)->name);
             topicsList->setList(j, theText.at(j + 1)->name);
             moved = true;

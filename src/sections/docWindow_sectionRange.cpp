@@ -94,13 +94,13 @@ StyleRun docWindow::createSectionDividerStyleRun(const QString &text) const
     return run;
 }
 
-void docWindow::combineSections()
+bool docWindow::combineSections()
 {
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
     auto result = std::make_shared<StyledText>();
     if (chosen.isEmpty()) {
         assignStyledText(hiddenEdit4.get(), result);
-        return;
+        return true;
     }
     const QString endOfLine(QChar(13));
     const QString sectionMark(QChar(0));
@@ -114,6 +114,21 @@ void docWindow::combineSections()
         suspendTimers(true);
         progress.emplace(QStringLiteral("Combining Sections..."), QString(), count);
     }
+    const auto finish = [this, &progress] {
+        if (progress) {
+            progress->stop();
+            suspendTimers(false);
+        }
+    };
+    // Stopped, the work field keeps no part of the sections, so that no
+    // caller can take half a combination for the whole.
+    const auto stopped = [this, &progress, &finish] {
+        if (!progress || !progress->stopRequested())
+            return false;
+        hiddenEdit4->setText(QString());
+        finish();
+        return true;
+    };
 
     const TextClass &first = *chosen.first();
     QString leading;
@@ -123,13 +138,18 @@ void docWindow::combineSections()
         leading = returnSectionDivider(first.name);
     if (progress)
         progress->update(first.name, 1);
+    if (stopped())
+        return false;
     appendStyledText(result, first.sText ? first.sText : std::make_shared<StyledText>(),
                      createSectionDividerStyleRun(leading));
 
     for (qsizetype i = 1; i < chosen.size(); ++i) {
         const TextClass &section = *chosen.at(i);
-        if (progress && (i + 1) % kProgressStep == 0)
+        if (progress && (i + 1) % kProgressStep == 0) {
             progress->update(section.name + QStringLiteral("..."), kProgressStep);
+            if (stopped())
+                return false;
+        }
         // An empty section leaves no trace, not even its separator.
         if (section.text.isEmpty())
             continue;
@@ -146,13 +166,13 @@ void docWindow::combineSections()
 
     if (progress) {
         progress->update(QStringLiteral("Merging Sections..."), 0);
+        if (stopped())
+            return false;
         progressWindow()->resetMax(0);
     }
     assignStyledText(hiddenEdit4.get(), result);
-    if (progress) {
-        progress->stop();
-        suspendTimers(false);
-    }
+    finish();
+    return true;
 }
 
 void docWindow::loadSelectionRange()

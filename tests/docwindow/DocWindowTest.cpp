@@ -58,6 +58,18 @@ TEST_F(DocWindowTest, TheStatisticsTimerRunsOnlyWithTheLiveStatistics)
     }
 }
 
+TEST_F(DocWindowTest, TheSectionListDrawsTheDividerLinesOfTheSetting)
+{
+    for (const int lines :
+         {Listbox::GridLinesThinDotted, Listbox::GridLinesThickSolid, Listbox::GridLinesNone}) {
+        SCOPED_TRACE(lines);
+        gDisplayLines = lines;
+        docWindow *other = Window::create<docWindow>();
+        EXPECT_EQ(other->topicsList->GridLinesHorizontal(), lines);
+        other->closeWithoutAsking();
+    }
+}
+
 TEST_F(DocWindowTest, TheModifiedMarkFollowsTheFlag)
 {
     w->gToolbar = true;

@@ -424,6 +424,33 @@ TEST(Listbox, PointerEventsReachTheirHandlersInTheRowsCoordinates)
     EXPECT_EQ(f.list.ListIndex(), 2);
 }
 
+TEST(Listbox, AClickWithModifiersOnTheSelectedRowKeepsItSelected)
+{
+    for (const Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier,
+          Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(int(keys));
+        ShownFixture f;
+        f.list.setListIndex(1);
+        f.changes.clear();
+        int doubleClicks = 0;
+        f.list.onDoubleClick = [&] { ++doubleClicks; };
+        QWidget *viewport = treeOf(f.list)->viewport();
+        const QPointF at = f.rowRect(1).center();
+        const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, keys);
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        EXPECT_EQ(f.list.ListIndex(), 1);
+        EXPECT_TRUE(f.changes.isEmpty());
+        EXPECT_EQ(doubleClicks, 1);
+    }
+}
+
 TEST(Listbox, AKeyHandledByKeyDownDoesNotMoveTheSelection)
 {
     for (bool handled : {true, false}) {

@@ -10,6 +10,9 @@
 #include "sections/NameSectionDialog.h"
 
 #include <functional>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
 
 namespace {
 
@@ -159,6 +162,27 @@ TEST_F(SectionCommandsTest, RearrangingSelectsTheShownSectionAmongNamesakes)
     w->menuRearrangeSections2("Notes");
     EXPECT_EQ(sectionNames(), QStringList({"Notes", "Notes", "B"}));
     EXPECT_EQ(w->wpText->Text(), "second notes");
+}
+
+TEST_F(SectionCommandsTest, RearrangingMovesTheViewWindowMarksWithTheirSections)
+{
+    makeSections({"A", "B", "C", "D"});
+    showSection(1);
+    w->doOpenViewWindow(2);
+    w->doOpenViewWindow(4);
+    gMoveSectionList = QStringList({"D", "C", "A", "B"}).join(QChar(9));
+    w->menuRearrangeSections2("A");
+    ASSERT_EQ(rowTexts(), QStringList({"D", "C", "A", "B"}));
+    QStringList italic;
+    for (int row = 0; row < w->topicsList->ListCount(); ++row) {
+        if (w->topicsList->CellItalic(row, 0))
+            italic << w->topicsList->List(row);
+    }
+    EXPECT_EQ(italic, QStringList({"D", "B"}));
+    // The marks still name open view windows, so activation keeps them.
+    w->checkWindows();
+    EXPECT_TRUE(w->topicsList->CellItalic(0, 0));
+    EXPECT_TRUE(w->topicsList->CellItalic(3, 0));
 }
 
 TEST_F(SectionCommandsTest, DeleteAsksOnlyAboutTextAndGoesAheadOnlyOnOk)
@@ -351,6 +375,31 @@ TEST_F(SectionCommandsTest, ADoubleClickRenamesOrOpensAViewWindowByTheKeysHeld)
     w->topicsList->setListIndex(-1);
     EXPECT_NO_THROW(w->topicsList_DoubleClick());
     EXPECT_EQ(sectionNames(), before);
+}
+
+TEST_F(SectionCommandsTest, ACommandDoubleClickOnTheShownRowKeepsItAndOpensAViewWindow)
+{
+    makeSections({"Intro", "End"}, {"intro text", "end text"});
+    w->Show();
+    showSection(2);
+    auto *view = qobject_cast<QAbstractItemView *>(w->topicsList->widget());
+    ASSERT_NE(view, nullptr);
+    QWidget *viewport = view->viewport();
+    const QPointF at = view->visualRect(view->model()->index(1, 0)).center();
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, buttons, Qt::ControlModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    Keyboard::setTestModifiers(Qt::ControlModifier);
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    Keyboard::clearTestModifiers();
+    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+    EXPECT_EQ(w->wpText->Text(), "end text");
+    EXPECT_EQ(w->viewWindows().size(), 1);
+    EXPECT_TRUE(w->topicsList->CellItalic(1, 0));
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // and merging, which must act on the sections ticked and no namesakes.
 #include "sectionsFixture.h"
 
+#include "core/progressWindow.h"
 #include "platform/Listbox.h"
 #include "sections/RangeDialog.h"
 
 #include <functional>
+#include <QTimer>
 
 namespace {
 
@@ -170,6 +172,46 @@ TEST_F(SectionRangeTest, MergingActsOnTheTickedSectionsNotOnTheirNamesakes)
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
     EXPECT_EQ(w->wpText->Text(), w->theText.at(3)->text);
     EXPECT_TRUE(w->textHasChanged());
+}
+
+TEST_F(SectionRangeTest, StoppingAMergeLeavesEverySectionAsItWas)
+{
+    // Enough sections for the progress window, whose Stop is clicked as
+    // soon as it shows.
+    QStringList names;
+    QList<int> all;
+    for (int i = 0; i < 30; ++i) {
+        names << QStringLiteral("S%1").arg(i);
+        all << i;
+    }
+    makeSections(names);
+    showSection(2);
+    w->wpText->setText("S1 edited");
+    w->textHasChanged(false);
+    answerRange(all);
+    int tries = 0;
+    bool clicked = false;
+    std::function<void()> clickStop = [&] {
+        class progressWindow *window = progressWindow::current();
+        if (window && window->inited) {
+            window->PushButton1.Push();
+            clicked = true;
+        } else if (++tries < 1000) {
+            QTimer::singleShot(0, clickStop);
+        }
+    };
+    QTimer::singleShot(0, clickStop);
+    w->menuMergeSections();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(sectionNames(), names);
+    expectInStep();
+    EXPECT_EQ(w->theText.at(1)->text, "S0");
+    EXPECT_EQ(w->theText.at(2)->text, "S1 edited");
+    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+    EXPECT_EQ(w->wpText->Text(), "S1 edited");
+    EXPECT_TRUE(w->hiddenEdit4->Text().isEmpty());
+    EXPECT_FALSE(w->textHasChanged());
+    EXPECT_EQ(progressWindow::current(), nullptr);
 }
 
 TEST_F(SectionRangeTest, MergingFewerThanTwoSectionsChangesNothing)
