@@ -721,6 +721,28 @@ QString EditField::Text() const
     return d->shownText(0, d->length());
 }
 
+int EditField::TextLength() const
+{
+    return d->length();
+}
+
+QChar EditField::CharacterAt(int pos) const
+{
+    if (pos < 0 || pos >= d->length())
+        return {};
+    if (!d->edit)
+        return d->text.Text().at(pos);
+    const QChar c = d->document()->characterAt(pos);
+    if (c == QChar::ParagraphSeparator)
+        return kCR;
+    if (c == kStandIn) {
+        const QTextCharFormat format = d->formatAt(pos);
+        if (format.hasProperty(kOriginalChar))
+            return QChar(format.intProperty(kOriginalChar));
+    }
+    return c;
+}
+
 void EditField::setText(const QString &text)
 {
     ::StyledText styled;
