@@ -25,23 +25,32 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace {
 
-// TODO(subsystem 13): the statistics room's own counting replaces this
-// count of runs of non-blank characters.
-int countWords(const QString &text)
+// The "C" count: the length without the white space at either end. Only
+// the ends are read, so a book-length text costs what its blanks cost.
+int trimmedLength(const EditField &field, int start, int length)
 {
-    int words = 0;
-    bool inWord = false;
-    for (const QChar c : text) {
-        const bool blank = c.isSpace();
-        if (!blank && !inWord)
-            ++words;
-        inWord = !blank;
-    }
-    return words;
+    int from = start;
+    int to = start + length;
+    while (from < to && field.CharacterAt(from).isSpace())
+        ++from;
+    while (to > from && field.CharacterAt(to - 1).isSpace())
+        --to;
+    return to - from;
+}
+
+// The "QW" count: one word for every six characters.
+int quickWords(int length)
+{
+    return length / 6;
+}
+
+// The pattern has no mandatory digit, and an empty section still counts.
+QString formatCount(int count)
+{
+    return count == 0 ? QStringLiteral("0") : Format(double(count), QStringLiteral("#,###,###"));
 }
 
 // The menu bar takes part of the frame's inside; the design sizes are the
@@ -273,8 +282,10 @@ void docWindow::updateDisplay()
 
 void docWindow::updateStats()
 {
-    if (topicsList->ListIndex() == -1)
+    if (topicsList->ListIndex() == -1) {
+        m_countedSection.reset();
         return;
+    }
     QString style;
     if (gDisplayStyleinfo) {
         QStringList parts;
@@ -291,27 +302,24 @@ void docWindow::updateStats()
         parts << returnColorName(wpText->SelTextColor());
         style = parts.join(QStringLiteral(", "));
     }
-    if (!gInfoDisplay || !OkayToDrawInfo)
+    // A section just shown has its counts drawn at once, not those of the
+    // section left.
+    const std::shared_ptr<TextClass> shown = theText.value(oldCategory);
+    const bool newSection = shown && m_countedSection.lock() != shown;
+    if (!gInfoDisplay || (!OkayToDrawInfo && !newSection))
         return;
-    // The section's counts are kept until its text changes. A change made
-    // by typing is counted by the statistics timer once typing pauses, so a
-    // key never rescans the section; the permission stays set for it.
-    if (wpText->changed || m_countedSection != oldCategory) {
-        if (m_typing)
-            return;
-        const QString text = wpText->Text();
-        m_countedChars = int(text.size());
-        m_countedWords = countWords(text);
-        m_countedSection = oldCategory;
+    // Both counts cost a length each, so they are made fresh every time.
+    const int length = wpText->TextLength();
+    QString chars = QStringLiteral("     Chars: ") + formatCount(trimmedLength(*wpText, 0, length));
+    QString words = QStringLiteral("  Words: ") + formatCount(quickWords(length));
+    const int selected = wpText->SelLength();
+    if (selected > 0) {
+        const int start = wpText->SelStart();
+        chars +=
+            QStringLiteral(" (") + formatCount(trimmedLength(*wpText, start, selected)) + QLatin1Char(')');
+        words += QStringLiteral(" (") + formatCount(quickWords(selected)) + QLatin1Char(')');
     }
-    const QString pattern = QStringLiteral("#,###,###");
-    QString chars = QStringLiteral("     Chars: ") + Format(double(m_countedChars), pattern);
-    QString words = QStringLiteral("  Words: ") + Format(double(m_countedWords), pattern);
-    if (wpText->SelLength() > 0) {
-        const QString selected = wpText->SelText();
-        chars += QStringLiteral(" (") + Format(double(selected.size()), pattern) + QLatin1Char(')');
-        words += QStringLiteral(" (") + Format(double(countWords(selected)), pattern) + QLatin1Char(')');
-    }
+    m_countedSection = shown;
     bufferedInfo = chars + words;
     const QString line = style + bufferedInfo;
     if (!line.isEmpty())
@@ -359,12 +367,6 @@ void docWindow::wpText_SelChange()
 
 void docWindow::wpText_BeforeUserEdit()
 {
-    // The edit and the caret move it brings are one keystroke; the counts
-    // wait until it is over.
-    if (!m_typing) {
-        m_typing = true;
-        QTimer::singleShot(0, this, [this] { m_typing = false; });
-    }
     if (Application::Ticks() > typingTime + 60 && !doingUndo)
         saveUndo();
 }
@@ -554,8 +556,9 @@ bool docWindow::_FileRevert_Action()
         return true;
     hidePalettes();
     ConfirmDialog *confirm = ConfirmDialog::instance();
-    confirm->question().setText(QStringLiteral("This will close the current file and lose all unsaved changes.") +
-                                QChar(13) + QChar(13) + QStringLiteral("Are you sure you want to do this?"));
+    confirm->question().setText(
+        QStringLiteral("This will close the current file and lose all unsaved changes.") + QChar(13) +
+        QChar(13) + QStringLiteral("Are you sure you want to do this?"));
     confirm->ShowModalWithin(this);
     showPalettes();
     if (gTheResult != QLatin1String("OK"))

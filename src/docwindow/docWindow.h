@@ -365,13 +365,8 @@ private:
     int windowHeight() const { return contentHeight(); }
 
     bool theTextHasChanged = false;
-    // Inside a keystroke's edit: the counts wait for the statistics timer,
-    // so a key never rescans the section.
-    bool m_typing = false;
-    // The counts of the section shown, kept until its text changes.
-    int m_countedSection = -1;
-    int m_countedChars = 0;
-    int m_countedWords = 0;
+    // The section whose counts the info line shows last.
+    std::weak_ptr<TextClass> m_countedSection;
 
     // Sections (sections/docWindow_sections*.cpp).
     void createSectionButtons();

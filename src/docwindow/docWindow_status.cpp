@@ -154,15 +154,15 @@ void docWindow::drawClocks()
         return;
     }
     const Date now;
-    if (gSecondsClock) {
-        drawTime(now.LongTime());
-        if (clockTimer)
-            clockTimer->setPeriod(kSecondsClockPeriod);
-    } else {
-        drawTime(now.ShortTime());
-        if (clockTimer)
-            clockTimer->setPeriod(kMinutesClockPeriod);
-    }
+    const auto timeText = [](const Date &date) { return gSecondsClock ? date.LongTime() : date.ShortTime(); };
+    drawTime(timeText(now));
+    // The clock ticks as often as what it shows changes: where even the
+    // short time has seconds, every second.
+    Date otherSecond = now;
+    otherSecond.setSecond(now.Second() == 0 ? 1 : 0);
+    const bool showsSeconds = gSecondsClock || timeText(otherSecond) != timeText(now);
+    if (clockTimer)
+        clockTimer->setPeriod(showsSeconds ? kSecondsClockPeriod : kMinutesClockPeriod);
     const QString today = now.ShortDate();
     if (theDate != today)
         theDate = today;

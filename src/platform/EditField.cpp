@@ -7,16 +7,16 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QInputMethodEvent>
-#include <QKeySequence>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -344,10 +344,14 @@ struct EditField::Private
 
 namespace {
 
-class FieldTextEdit : public QTextEdit
+// The plain-text widget still draws every character format; its layout
+// touches only the paragraphs an edit changes, where the rich-text one moves
+// every paragraph after the caret on each key, which a book-length section
+// feels.
+class FieldTextEdit : public QPlainTextEdit
 {
 public:
-    FieldTextEdit(EditField::Private &field, QWidget *parent) : QTextEdit(parent), m_field(field) {}
+    FieldTextEdit(EditField::Private &field, QWidget *parent) : QPlainTextEdit(parent), m_field(field) {}
 
 protected:
     bool event(QEvent *event) override
@@ -361,7 +365,7 @@ protected:
                 return true;
             }
         }
-        return QTextEdit::event(event);
+        return QPlainTextEdit::event(event);
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -378,7 +382,7 @@ protected:
             return;
         }
         if (isReadOnly()) {
-            QTextEdit::keyPressEvent(event);
+            QPlainTextEdit::keyPressEvent(event);
             return;
         }
         const bool typing = isTyping(event) || (isReturn && !(event->modifiers() & Qt::ControlModifier));
@@ -401,7 +405,7 @@ protected:
                 return;
             }
         }
-        QTextEdit::keyPressEvent(event);
+        QPlainTextEdit::keyPressEvent(event);
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -414,19 +418,19 @@ protected:
                 return;
             }
         }
-        QTextEdit::mousePressEvent(event);
+        QPlainTextEdit::mousePressEvent(event);
     }
 
     void focusInEvent(QFocusEvent *event) override
     {
-        QTextEdit::focusInEvent(event);
+        QPlainTextEdit::focusInEvent(event);
         if (m_field.q->onGotFocus)
             m_field.q->onGotFocus();
     }
 
     void focusOutEvent(QFocusEvent *event) override
     {
-        QTextEdit::focusOutEvent(event);
+        QPlainTextEdit::focusOutEvent(event);
         if (m_field.q->onLostFocus)
             m_field.q->onLostFocus();
     }
@@ -444,7 +448,7 @@ protected:
     {
         if (!isReadOnly() && !event->commitString().isEmpty())
             m_field.beforeUserEdit();
-        QTextEdit::inputMethodEvent(event);
+        QPlainTextEdit::inputMethodEvent(event);
     }
 
 private:
@@ -455,8 +459,8 @@ private:
             return true;
         for (QKeySequence::StandardKey standard :
              {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
-              QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
-              QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine}) {
+              QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine,
+              QKeySequence::DeleteCompleteLine}) {
             if (event->matches(standard))
                 return true;
         }
@@ -689,15 +693,14 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     d->q = this;
     auto *edit = new FieldTextEdit(*d, parent);
     d->edit = edit;
-    edit->setAcceptRichText(false);
     edit->setTabChangesFocus(!d->acceptTabs);
     QTextDocument *doc = edit->document();
     doc->setUndoRedoEnabled(false);
     d->fieldStyleChanged();
     QObject::connect(doc, &QTextDocument::contentsChange, edit,
                      [this](int, int, int) { d->documentChanged(); });
-    QObject::connect(edit, &QTextEdit::cursorPositionChanged, edit, [this] { d->checkSelection(); });
-    QObject::connect(edit, &QTextEdit::selectionChanged, edit, [this] { d->checkSelection(); });
+    QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, [this] { d->checkSelection(); });
+    QObject::connect(edit, &QPlainTextEdit::selectionChanged, edit, [this] { d->checkSelection(); });
 }
 
 EditField::~EditField()
@@ -716,6 +719,28 @@ QString EditField::Text() const
     if (!d->edit)
         return d->text.Text();
     return d->shownText(0, d->length());
+}
+
+int EditField::TextLength() const
+{
+    return d->length();
+}
+
+QChar EditField::CharacterAt(int pos) const
+{
+    if (pos < 0 || pos >= d->length())
+        return {};
+    if (!d->edit)
+        return d->text.Text().at(pos);
+    const QChar c = d->document()->characterAt(pos);
+    if (c == QChar::ParagraphSeparator)
+        return kCR;
+    if (c == kStandIn) {
+        const QTextCharFormat format = d->formatAt(pos);
+        if (format.hasProperty(kOriginalChar))
+            return QChar(format.intProperty(kOriginalChar));
+    }
+    return c;
 }
 
 void EditField::setText(const QString &text)
@@ -1160,7 +1185,7 @@ void EditField::setMultiLine(bool multiLine)
 {
     d->multiLine = multiLine;
     if (d->edit) {
-        d->edit->setLineWrapMode(multiLine ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        d->edit->setLineWrapMode(multiLine ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         d->edit->setVerticalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         d->edit->setHorizontalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     }
@@ -1287,11 +1312,7 @@ void EditField::setScrollPosition(int line)
     d->scrollPosition = std::max(0, line);
     if (!d->edit)
         return;
+    // The scroll bar counts lines, so the lines above are laid out first.
     const int pos = CharPosAtLineNum(d->scrollPosition);
-    QTextDocument *doc = d->document();
-    const QTextBlock block = doc->findBlock(pos);
-    const QRectF rect = doc->documentLayout()->blockBoundingRect(block);
-    const QTextLine textLine = block.layout()->lineForTextPosition(pos - block.position());
-    const qreal y = rect.top() + (textLine.isValid() ? textLine.y() : 0);
-    d->edit->verticalScrollBar()->setValue(int(y));
+    d->edit->verticalScrollBar()->setValue(LineNumAtCharPos(pos));
 }

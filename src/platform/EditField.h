@@ -38,6 +38,11 @@ public:
     QWidget *widget() const;
 
     QString Text() const;
+    // The length of Text() and one of its characters, without making the
+    // text: a glance at a book-length field costs no copy of it. A position
+    // outside the text gives QChar().
+    int TextLength() const;
+    QChar CharacterAt(int pos) const;
     // Discards the styles: the text takes the field's own font, size and colour.
     void setText(const QString &text);
     // A copy of the field's runs; neighbouring runs of one style read as one

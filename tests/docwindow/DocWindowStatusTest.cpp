@@ -6,6 +6,7 @@
 #include "platform/Timer.h"
 
 #include <QFontMetrics>
+#include <QLocale>
 #include <QWidget>
 
 namespace {
@@ -90,8 +91,11 @@ TEST_F(DocWindowStatusTest, TheClocksFollowTheirSettings)
         bool seconds;
         int period;
     };
+    // The short time of some places has seconds too; the clock then ticks
+    // every second, as what it shows changes every second.
+    const int shortPeriod = QLocale::system().timeFormat(QLocale::ShortFormat).contains(u's') ? 1000 : 60000;
     const Case cases[] = {
-        {false, false, 1000}, {true, false, 60000}, {true, true, 1000}, {false, true, 60000}};
+        {false, false, 1000}, {true, false, shortPeriod}, {true, true, 1000}, {false, true, shortPeriod}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "shown " << c.shown << " seconds " << c.seconds);
         gDateClockOn = c.shown;
@@ -217,4 +221,40 @@ TEST_F(DocWindowStatusTest, AClickOnTheInfoLineCountsAndAnOptionClickOpensTheMan
     Keyboard::clearTestModifiers();
     EXPECT_EQ(ModalAnswers::pending(), 0);
     EXPECT_TRUE(w->infoText().isEmpty());
+}
+
+TEST_F(DocWindowStatusTest, TheInfoLineShowsTheShownSectionsCountsAtOnceWithZerosForNothing)
+{
+    gInfoDisplay = true;
+    gDisplayStyleinfo = false;
+    showHintsWhole();
+    addSection(QStringLiteral("Empty"));
+    addSection(QStringLiteral("Greeting"), QStringLiteral("  Hello world  "));
+    addSection(QStringLiteral("Long"), QString(1000000, QLatin1Char('a')));
+    struct Case
+    {
+        int section;
+        int selStart;
+        int selLength;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {1, 0, 0, "     Chars: 0  Words: 0"},          {2, 0, 0, "     Chars: 11  Words: 2"},
+        {1, 0, 0, "     Chars: 0  Words: 0"},          {3, 0, 0, "     Chars: 1,000,000  Words: 166,666"},
+        {2, 2, 5, "     Chars: 11 (5)  Words: 2 (0)"}, {2, 7, 1, "     Chars: 11 (0)  Words: 2 (0)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        // No pointer, click or pause asks for the counts: showing the
+        // section is enough.
+        w->OkayToDrawInfo = false;
+        showSection(c.section);
+        if (c.selLength > 0) {
+            w->wpText->setSelStart(c.selStart);
+            w->wpText->setSelLength(c.selLength);
+            w->OkayToDrawInfo = true;
+            w->updateStats();
+        }
+        EXPECT_EQ(w->infoText(), QString::fromLatin1(c.shown));
+    }
 }

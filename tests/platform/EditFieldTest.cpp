@@ -99,6 +99,12 @@ TEST_P(EditFieldHomes, TextKeepsEveryCharacter)
         field->setText(text);
         EXPECT_EQ(field->Text(), text);
         EXPECT_EQ(field->StyledText().Text(), text);
+        // The glance at one character agrees with the whole text.
+        ASSERT_EQ(field->TextLength(), text.size());
+        for (int i = 0; i < text.size(); ++i)
+            EXPECT_EQ(field->CharacterAt(i), text.at(i)) << i;
+        EXPECT_EQ(field->CharacterAt(-1), QChar());
+        EXPECT_EQ(field->CharacterAt(int(text.size())), QChar());
         field->setSelStart(1);
         field->setSelLength(int(text.size()) - 2);
         EXPECT_EQ(field->SelText(), text.mid(1, text.size() - 2));
