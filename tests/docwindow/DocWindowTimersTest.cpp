@@ -339,6 +339,41 @@ TEST_F(DocWindowTimersTest, BackupsRotateThroughTheirNumbers)
     }
 }
 
+// On a file system without extended attributes the backups still rotate
+// once every number is used, and a user's file under a backup's name stays.
+TEST_F(DocWindowTimersTest, BackupsRotateWhereTheFileSystemKeepsNoAttributes)
+{
+    struct Restore
+    {
+        ~Restore() { FolderItem::setExtendedAttributesFail(false); }
+    } restore;
+    FolderItem::setExtendedAttributesFail(true);
+    gMaxAutoBackup = 2;
+    const QString path = bindDocument(QStringLiteral("Novel.qvx"), "draft 0");
+    writeFile(folder + QStringLiteral("/Novel 003.qvx"), "the user's own");
+    QStringList written;
+    for (int round = 1; round <= 4; ++round) {
+        writeFile(path, "draft " + QByteArray::number(round));
+        w->doAutoBackup();
+        EXPECT_TRUE(w->infoText().startsWith(QStringLiteral("File backed up to")))
+            << w->infoText().toStdString();
+        written << w->infoText();
+        // As if each backup had been written an hour after the one before.
+        const QString backup =
+            folder + QLatin1Char('/') + w->infoText().section(QStringLiteral("‘"), 1).chopped(1);
+        ASSERT_TRUE(FolderItem(backup).setModificationDate(
+            Date(QDateTime::currentDateTime().addSecs(-3600 * (10 - round)))));
+        ASSERT_TRUE(markBackupFile(FolderItem(backup)));
+    }
+    EXPECT_EQ(written,
+              QStringList({"File backed up to ‘Novel 001.qvx’", "File backed up to ‘Novel 002.qvx’",
+                           "File backed up to ‘Novel 001.qvx’", "File backed up to ‘Novel 002.qvx’"}));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Novel 001.qvx")), "draft 3");
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Novel 002.qvx")), "draft 4");
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Novel 003.qvx")), "the user's own");
+    EXPECT_EQ(readFile(path), "draft 4");
+}
+
 TEST_F(DocWindowTimersTest, ABackupNeverWritesOverTheDocumentItself)
 {
     gMaxAutoBackup = 1;
