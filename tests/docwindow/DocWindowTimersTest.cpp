@@ -1,15 +1,20 @@
 #include "docWindowFixture.h"
 
+#include "app/menuItemAccess.h"
 #include "core/GlobalsModule_backup.h"
+#include "core/TextClass.h"
 #include "platform/Application.h"
 #include "platform/Date.h"
 #include "platform/FolderItem.h"
+#include "platform/MenuItem.h"
 #include "platform/Timer.h"
+#include "storage/fileModule.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <limits>
 #include <sys/stat.h>
@@ -341,6 +346,61 @@ TEST_F(DocWindowTimersTest, BackupsRotateThroughTheirNumbers)
 
 // On a file system without extended attributes the backups still rotate
 // once every number is used, and a user's file under a backup's name stays.
+// Another window's long save lets events run: an autosave that comes due
+// meanwhile waits for it quietly, and this window's Save, Save As and Close
+// wait as well; once it is done all is as before.
+TEST_F(DocWindowTimersTest, AutosaveWaitsWhileAnotherWindowsSaveRuns)
+{
+    gAutosave = 5;
+    const QString path = bindDocument(QStringLiteral("Novel.qvx"));
+    w->textHasChanged(true);
+    QPointer<docWindow> other = Window::create<docWindow>();
+    auto big = std::make_shared<TextClass>();
+    big->name = QStringLiteral("Big");
+    big->text = QString(300001, QLatin1Char('x'));
+    other->appendSection(big);
+    ModalAnswers::pushAcknowledge();
+
+    bool ran = false;
+    QStringList enabledMeanwhile;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (ran || !storageBusy())
+            return;
+        ran = true;
+        setIdle(1000);
+        w->autosaveTimer->setMode(Timer::ModeOff);
+        w->autosaveTimer_Action();
+        w->onEnableMenuItems();
+        for (MenuItem *item : {FileSave(), FileSaveAs(), FileClose()}) {
+            if (item && item->Enabled())
+                enabledMeanwhile << item->Name();
+        }
+    });
+    during.start(0);
+    ASSERT_EQ(saveTheDocumentXML(other, FolderItem(folder + QStringLiteral("/Big.qvx")), QString()), "");
+    during.stop();
+
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ModalAnswers::beeps(), 0);
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty()) << ModalAnswers::shownTexts().join(" | ").toStdString();
+    EXPECT_TRUE(enabledMeanwhile.isEmpty()) << enabledMeanwhile.join(", ").toStdString();
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_EQ(readFile(path), QByteArray("the document"));
+    EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeSingle);
+
+    w->onEnableMenuItems();
+    EXPECT_TRUE(FileSave()->Enabled());
+    EXPECT_TRUE(FileSaveAs()->Enabled());
+    EXPECT_TRUE(FileClose()->Enabled());
+    setIdle(1000);
+    w->autosaveTimer_Action();
+    EXPECT_FALSE(w->textHasChanged());
+    EXPECT_NE(readFile(path), QByteArray("the document"));
+    ModalAnswers::clear();
+    other->closeWithoutAsking();
+}
+
 TEST_F(DocWindowTimersTest, BackupsRotateWhereTheFileSystemKeepsNoAttributes)
 {
     struct Restore
