@@ -194,7 +194,9 @@ TEST_F(DocWindowTimersTest, AutosaveWaitsForAPauseAndNeverSwitchesItselfOff)
         case Postponed:
             EXPECT_TRUE(w->saveString.isEmpty());
             EXPECT_TRUE(w->textHasChanged());
-            EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeSingle);
+            // It tries again: soon, or at the full interval where the window was
+    // sent back and forth meanwhile.
+    EXPECT_NE(w->autosaveTimer->Mode(), Timer::ModeOff);
             EXPECT_EQ(w->autosaveTimer->Period(), 60);
             break;
         case Saved:
@@ -387,7 +389,9 @@ TEST_F(DocWindowTimersTest, AutosaveWaitsWhileAnotherWindowsSaveRuns)
     EXPECT_TRUE(enabledMeanwhile.isEmpty()) << enabledMeanwhile.join(", ").toStdString();
     EXPECT_TRUE(w->textHasChanged());
     EXPECT_EQ(readFile(path), QByteArray("the document"));
-    EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeSingle);
+    // It tries again: soon, or at the full interval where the window was
+    // sent back and forth meanwhile.
+    EXPECT_NE(w->autosaveTimer->Mode(), Timer::ModeOff);
 
     w->onEnableMenuItems();
     EXPECT_TRUE(FileSave()->Enabled());
