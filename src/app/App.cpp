@@ -115,15 +115,7 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                      }});
     steps.push_back({QStringLiteral("spelling"), QStringLiteral("Loading spelling dictionaries..."),
                      [] { initSpelling(); }});
-    steps.push_back({QStringLiteral("template"), {}, [] {
-                         if (!gTemplate.isEmpty())
-                             return;
-                         const std::optional<FolderItem> templates =
-                             returnSupportFileLocation(QStringLiteral("templates"));
-                         if (templates)
-                             gTemplate =
-                                 templates->Child(QStringLiteral("Default Template.qvx")).AbsolutePath();
-                     }});
+    steps.push_back({QStringLiteral("template"), {}, [] { chooseDefaultTemplate(); }});
     steps.push_back({QStringLiteral("closeSplash"), {}, [this] {
                          if (AboutBox *box = AboutBox::existing()) {
                              box->waitUntilShownFor(m_minimumSplashTime);

@@ -4,15 +4,24 @@
 #include "platform/Date.h"
 #include "platform/textFunctions.h"
 
+#include "platform/saveFileAtomically.h"
+
 #include <QFile>
 
-#include <sys/xattr.h>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int kKeptCharacters = 24;
 constexpr char kMarkAttribute[] = "user.quovelle.backup";
 constexpr char kMarkValue[] = "1";
+// Where a file system keeps no extended attributes, the backups written
+// into a folder are listed in this hidden file there, each by its name and
+// by the size and modification time it had when written: a file that
+// another program or the user put under that name, or changed since, does
+// not match and is never taken for ours.
+constexpr char kListName[] = ".quovelle-backups";
+constexpr qint64 kLongestList = 1 << 20;
 
 quint32 fnv1a(const QByteArray &bytes)
 {
@@ -24,9 +33,28 @@ quint32 fnv1a(const QByteArray &bytes)
     return hash;
 }
 
-QByteArray encodedPath(const FolderItem &file)
+QByteArray stamp(const struct timespec &time)
 {
-    return QFile::encodeName(file.NativePath());
+    return QByteArray::number(qint64(time.tv_sec)) + '.' + QByteArray::number(qint64(time.tv_nsec));
+}
+
+// A plain file's size, modification time and status-change time; none for a
+// link, a folder or a file that is not there. No program can set the
+// status-change time, so another file put under the name never matches.
+std::optional<QByteArray> fingerprint(const FolderItem &file)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(file.NativePath()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return QByteArray::number(qint64(st.st_size)) + ' ' + stamp(st.st_mtim) + ' ' + stamp(st.st_ctim);
+}
+
+QList<QByteArray> readList(const FolderItem &list)
+{
+    QFile file(list.NativePath());
+    if (list.Alias() || !file.open(QIODevice::ReadOnly) || file.size() > kLongestList)
+        return {};
+    return file.readAll().split('\n');
 }
 
 // A number we may write: a free one, or one of our own backups that is not
@@ -100,13 +128,42 @@ std::optional<FolderItem> returnOldestBackupFile(const std::optional<FolderItem>
 
 bool markBackupFile(const FolderItem &file)
 {
-    return ::lsetxattr(encodedPath(file).constData(), kMarkAttribute, kMarkValue, sizeof kMarkValue - 1, 0) ==
-           0;
+    if (file.Alias())
+        return false;
+    if (file.setExtendedAttribute(kMarkAttribute, QByteArray(kMarkValue)))
+        return true;
+    // No attributes here: the backup is listed in the folder's list instead.
+    const std::optional<FolderItem> folder = file.Parent();
+    const std::optional<QByteArray> print = fingerprint(file);
+    if (!folder || !print)
+        return false;
+    const FolderItem list = folder->Child(QString::fromLatin1(kListName));
+    QByteArray text;
+    for (const QByteArray &line : readList(list)) {
+        const qsizetype tab = line.lastIndexOf('\t');
+        if (tab < 0)
+            continue;
+        const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(tab + 1)));
+        // Entries of files that are gone or changed since are dropped.
+        if (name == file.Name() || fingerprint(folder->Child(name)) != line.left(tab))
+            continue;
+        text += line + '\n';
+    }
+    text += *print + '\t' + file.Name().toUtf8().toPercentEncoding() + '\n';
+    return saveFileAtomically(list.NativePath(), text).isEmpty();
 }
 
 bool isBackupFile(const FolderItem &file)
 {
-    char value[sizeof kMarkValue] = {};
-    const ssize_t got = ::lgetxattr(encodedPath(file).constData(), kMarkAttribute, value, sizeof value);
-    return got == ssize_t(sizeof kMarkValue - 1) && value[0] == kMarkValue[0];
+    if (file.Alias() || !file.Exists())
+        return false;
+    if (file.ExtendedAttribute(kMarkAttribute) == kMarkValue)
+        return true;
+    const std::optional<FolderItem> folder = file.Parent();
+    const std::optional<QByteArray> print = fingerprint(file);
+    if (!folder || !print)
+        return false;
+    const QByteArray wanted = *print + '\t' + file.Name().toUtf8().toPercentEncoding();
+    const QList<QByteArray> lines = readList(folder->Child(QString::fromLatin1(kListName)));
+    return lines.contains(wanted);
 }

@@ -7,6 +7,8 @@
 #include "platform/textFunctions.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <array>
 #include <tuple>
@@ -64,6 +66,31 @@ std::optional<FolderItem> returnSupportFileLocation(const QString &key)
     }
     // The folders of the support folder and any other key alike: one level down.
     return base->Child(key);
+}
+
+QString defaultTemplatePath()
+{
+    const std::optional<FolderItem> base = supportFolder();
+    if (!base)
+        return {};
+    return base->Child(QStringLiteral("templates"))
+        .Child(QStringLiteral("Default Template.qvx"))
+        .AbsolutePath();
+}
+
+void chooseDefaultTemplate()
+{
+    const std::optional<FolderItem> base = supportFolder();
+    const QString layout = defaultTemplatePath();
+    if (!base || layout.isEmpty() || gTemplate == layout)
+        return;
+    if (!gTemplate.isEmpty()) {
+        const QString folder = QDir::cleanPath(base->AbsolutePath()) + QLatin1Char('/');
+        const QString chosen = QDir::cleanPath(gTemplate);
+        if (!chosen.startsWith(folder) || QFileInfo::exists(chosen))
+            return;
+    }
+    gTemplate = layout;
 }
 
 bool isMissingSupport()

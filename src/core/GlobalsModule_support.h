@@ -20,6 +20,15 @@
 // folder instead; any other key names an item in the support folder. While the
 // support folder is missing every key gives it. Nil without a data folder.
 std::optional<FolderItem> returnSupportFileLocation(const QString &key);
+// The path of "Default Template.qvx" in the support folder's "templates"
+// folder, as the layout puts it, whether or not anything is there yet; empty
+// without a data folder.
+QString defaultTemplatePath();
+// The start-up's choice of the default template: an empty gTemplate, or one
+// naming a missing file inside the support folder (such as a path kept from
+// a start that could not make the folder), takes defaultTemplatePath(). A
+// template the user chose elsewhere stays, whether it is there or not.
+void chooseDefaultTemplate();
 // The support folder or one of its main folders is missing.
 bool isMissingSupport();
 // Whether the running version is later than gLastRunVersion, which a first

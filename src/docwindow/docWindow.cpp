@@ -449,8 +449,9 @@ void docWindow::onEnableMenuItems()
 {
     // TODO(subsystem 9): the whole enabling rule of the document commands;
     // these are the ones this window answers already.
-    // While this document is being written or read, nothing starts another.
-    const bool idle = !storageBusy(this);
+    // While a document is being written or read, nothing starts another:
+    // only one load or save runs at a time, whichever window it is for.
+    const bool idle = !storageBusy();
     if (MenuItem *item = FileSave())
         item->setEnabled(idle && textHasChanged());
     if (MenuItem *item = FileSaveAs())

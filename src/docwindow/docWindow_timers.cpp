@@ -240,8 +240,9 @@ void docWindow::autosaveTimer_Action()
         resetSaveTimer();
         return;
     }
-    // A load or save of this document still running comes first.
-    if (Application::Ticks() - typingTime <= kSaveIdleTicks || storageBusy(this)) {
+    // A load or save still running, of this document or another one whose
+    // progress lets the timers run, comes first: the autosave tries again.
+    if (Application::Ticks() - typingTime <= kSaveIdleTicks || storageBusy()) {
         retryShortly(*autosaveTimer, kSaveRetryPeriod);
         return;
     }

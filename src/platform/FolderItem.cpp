@@ -72,14 +72,48 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-QByteArray attribute(const QString &path, const char *name)
+// Every extended-attribute call goes through these, so a test can make them
+// fail the way a file system without attributes (FAT, many network shares)
+// makes them fail.
+bool gAttributesFail = false;
+
+ssize_t readAttribute(const QByteArray &file, const char *name, void *value, size_t size, bool followLink)
+{
+    if (gAttributesFail) {
+        errno = ENOTSUP;
+        return -1;
+    }
+    return followLink ? ::getxattr(file.constData(), name, value, size)
+                      : ::lgetxattr(file.constData(), name, value, size);
+}
+
+int writeAttribute(const QByteArray &file, const char *name, const QByteArray &value, bool followLink)
+{
+    if (gAttributesFail) {
+        errno = ENOTSUP;
+        return -1;
+    }
+    return followLink ? ::setxattr(file.constData(), name, value.constData(), size_t(value.size()), 0)
+                      : ::lsetxattr(file.constData(), name, value.constData(), size_t(value.size()), 0);
+}
+
+int removeAttribute(const QByteArray &file, const char *name)
+{
+    if (gAttributesFail) {
+        errno = ENOTSUP;
+        return -1;
+    }
+    return ::removexattr(file.constData(), name);
+}
+
+QByteArray attribute(const QString &path, const char *name, bool followLink = true)
 {
     const QByteArray file = encoded(path);
-    const ssize_t size = ::getxattr(file.constData(), name, nullptr, 0);
+    const ssize_t size = readAttribute(file, name, nullptr, 0, followLink);
     if (size <= 0)
         return {};
     QByteArray value(size, '\0');
-    const ssize_t got = ::getxattr(file.constData(), name, value.data(), value.size());
+    const ssize_t got = readAttribute(file, name, value.data(), size_t(value.size()), followLink);
     return got > 0 ? value.left(got) : QByteArray();
 }
 
@@ -162,7 +196,7 @@ void copyCodes(const QString &from, const QString &to)
     for (const char *name : {kTypeAttribute, kCreatorAttribute, kFinderInfoAttribute}) {
         const QByteArray value = attribute(from, name);
         if (!value.isEmpty())
-            ::setxattr(encoded(to).constData(), name, value.constData(), value.size(), 0);
+            writeAttribute(encoded(to), name, value, true);
     }
 }
 
@@ -467,7 +501,7 @@ bool FolderItem::storeCode(const char *name, const QString &code) const
 {
     const QByteArray file = encoded(m_path);
     if (code.isEmpty()) {
-        if (::removexattr(file.constData(), name) != 0 && errno != ENODATA)
+        if (removeAttribute(file, name) != 0 && errno != ENODATA)
             return failFromErrno();
         return fail(kNoError);
     }
@@ -475,9 +509,30 @@ bool FolderItem::storeCode(const char *name, const QString &code) const
     const QByteArray bytes = encodeText(code, TextEncoding::MacRoman, &ok);
     if (!ok || bytes.size() != kCodeLength)
         return false;
-    if (::setxattr(file.constData(), name, bytes.constData(), bytes.size(), 0) != 0)
+    if (writeAttribute(file, name, bytes, true) != 0)
         return failFromErrno();
     return fail(kNoError);
+}
+
+QByteArray FolderItem::ExtendedAttribute(const char *name) const
+{
+    if (m_volume)
+        return {};
+    return attribute(m_path, name, false);
+}
+
+bool FolderItem::setExtendedAttribute(const char *name, const QByteArray &value) const
+{
+    if (m_volume)
+        return false;
+    if (writeAttribute(encoded(m_path), name, value, false) != 0)
+        return failFromErrno();
+    return fail(kNoError);
+}
+
+void FolderItem::setExtendedAttributesFail(bool fail)
+{
+    gAttributesFail = fail;
 }
 
 QString FolderItem::MacType() const

@@ -106,6 +106,16 @@ public:
     bool setMacType(const QString &code) const;
     bool setMacCreator(const QString &code) const;
 
+    // An extended attribute ("user.name") of the item itself: a link's own,
+    // never that of what it names. Empty when it has none; false where the
+    // file system keeps no extended attributes, and for items in a volume.
+    QByteArray ExtendedAttribute(const char *name) const;
+    bool setExtendedAttribute(const char *name, const QByteArray &value) const;
+    // For tests: every extended-attribute call of items fails from now on, as
+    // on a file system that keeps none (FAT, many network shares), until
+    // called again with false.
+    static void setExtendedAttributesFail(bool fail);
+
     struct TypeCodes
     {
         QString type;

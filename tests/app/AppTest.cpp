@@ -146,8 +146,10 @@ TEST_F(AppTest, StartUpRunsItsStepsInOrderBehindTheSplash)
                                        "supportFolder", "spelling",         "template",       "closeSplash",
                                        "updateCheck",   "palettes",         "sampleDocument", "documents"};
     EXPECT_EQ(app->steps, expectedSteps);
-    const QStringList expectedStatuses = {"Loading defaults...", "Building font menu...",
-                                          "Loading preferences...", "Loading glossaries...",
+    const QStringList expectedStatuses = {"Loading defaults...",
+                                          "Building font menu...",
+                                          "Loading preferences...",
+                                          "Loading glossaries...",
                                           "Installing critical resources...",
                                           "Loading spelling dictionaries..."};
     EXPECT_EQ(app->statuses, expectedStatuses);
@@ -172,6 +174,24 @@ TEST_F(AppTest, StartUpRunsItsStepsInOrderBehindTheSplash)
     EXPECT_EQ(about->versionText(), "Version " + QuovelleApp::LongVersion());
     EXPECT_TRUE(about->onKeyDown("x"));
     EXPECT_EQ(AboutBox::existing(), nullptr);
+}
+
+// A first start that cannot make the support folder still takes the
+// template's path from the folder's layout, so that a later start, which
+// can, finds the template it installs there.
+TEST_F(AppTest, AStartWithoutASupportFolderKeepsTheTemplatesPlaceInTheLayout)
+{
+    const QString data = home->dataHome();
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    {
+        QFile blocker(data);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    for (int i = 0; i < 8; ++i)
+        ModalAnswers::pushAcknowledge();
+    app->onOpen();
+    app->finishStartUp();
+    EXPECT_EQ(gTemplate, data + QStringLiteral("/Quovelle/templates/Default Template.qvx"));
 }
 
 TEST_F(AppTest, DocumentsHandedOverDuringStartUpWaitForItsEnd)

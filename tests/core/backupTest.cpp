@@ -9,15 +9,22 @@
 
 namespace {
 
-class backup : public ::testing::Test
+// Every case runs twice: where the file system keeps extended attributes,
+// and where every attribute call fails, as on FAT and many network shares.
+class backup : public ::testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
     {
         saved = gMaxAutoBackup;
         gMaxAutoBackup = 3;
+        FolderItem::setExtendedAttributesFail(!GetParam());
     }
-    void TearDown() override { gMaxAutoBackup = saved; }
+    void TearDown() override
+    {
+        FolderItem::setExtendedAttributesFail(false);
+        gMaxAutoBackup = saved;
+    }
 
     FolderItem folder() const { return FolderItem(dir.path()); }
     // Writes a file, as the automatic backup or the user would, dated
@@ -78,7 +85,7 @@ TEST(backupNames, NamesCutAt24CharactersWithAHashOfTheRest)
     EXPECT_TRUE(first.endsWith(QStringLiteral(" 001.qvx")));
 }
 
-TEST_F(backup, RotationFillsFreeNumbersThenReusesTheOldest)
+TEST_P(backup, RotationFillsFreeNumbersThenReusesTheOldest)
 {
     QStringList written;
     for (int round = 0; round < 5; ++round) {
@@ -91,7 +98,7 @@ TEST_F(backup, RotationFillsFreeNumbersThenReusesTheOldest)
                                     "Novel 002.qvx"}));
 }
 
-TEST_F(backup, FreeNumbersAndTies)
+TEST_P(backup, FreeNumbersAndTies)
 {
     place("Novel 001.qvx", 5, true);
     place("Novel 003.qvx", 5, true);
@@ -105,7 +112,7 @@ TEST_F(backup, FreeNumbersAndTies)
     EXPECT_EQ(next("Other.qvx"), QStringLiteral("Other 001.qvx"));
 }
 
-TEST_F(backup, NeverChoosesAFileItDidNotWrite)
+TEST_P(backup, NeverChoosesAFileItDidNotWrite)
 {
     // The user's own documents carry backup names of "Novel.qvx".
     place("Novel.qvx", 60, false);
@@ -131,7 +138,7 @@ TEST_F(backup, NeverChoosesAFileItDidNotWrite)
     EXPECT_EQ(next("Linked.qvx"), QStringLiteral("<nil>"));
 }
 
-TEST_F(backup, NeverChoosesTheDocumentItself)
+TEST_P(backup, NeverChoosesTheDocumentItself)
 {
     // Under a plain 24-character cut this document's backup would be itself.
     const QString document = QStringLiteral("abcdefghijklmnopqrstuvwx 001.qvx");
@@ -142,7 +149,7 @@ TEST_F(backup, NeverChoosesTheDocumentItself)
     EXPECT_EQ(chosen, backupFileName(document, 1));
 }
 
-TEST_F(backup, FutureDatesAreNeverOldest)
+TEST_P(backup, FutureDatesAreNeverOldest)
 {
     place("Novel 001.qvx", -60, true);
     place("Novel 002.qvx", -30, true);
@@ -150,7 +157,7 @@ TEST_F(backup, FutureDatesAreNeverOldest)
     EXPECT_EQ(next("Novel.qvx"), QStringLiteral("Novel 003.qvx"));
 }
 
-TEST_F(backup, NilOrFileInsteadOfAFolder)
+TEST_P(backup, NilOrFileInsteadOfAFolder)
 {
     EXPECT_EQ(returnBackupFile(std::nullopt, QStringLiteral("Novel.qvx")), std::nullopt);
     place("file.txt", 0, false);
@@ -158,5 +165,33 @@ TEST_F(backup, NilOrFileInsteadOfAFolder)
               std::nullopt);
     EXPECT_EQ(returnOldestBackupFile(std::nullopt, QStringLiteral("Novel.qvx")), std::nullopt);
 }
+
+// A file put under a backup's name is not ours; where backups are known by
+// the folder's list, neither is one changed since it was written, nor the
+// list itself.
+TEST_P(backup, AReplacedOrChangedBackupIsNotOursAnyMore)
+{
+    const bool attributes = GetParam();
+    place("Novel 001.qvx", 5, true);
+    place("Novel 002.qvx", 5, true);
+    ASSERT_TRUE(isBackupFile(FolderItem(dir.filePath("Novel 001.qvx"))));
+    place("Novel 001.qvx", 5, false);
+    EXPECT_FALSE(isBackupFile(FolderItem(dir.filePath("Novel 001.qvx"))));
+    QFile changed(dir.filePath("Novel 002.qvx"));
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write("more");
+    changed.close();
+    EXPECT_EQ(isBackupFile(FolderItem(dir.filePath("Novel 002.qvx"))), attributes);
+    EXPECT_EQ(QFile::exists(dir.filePath(".quovelle-backups")), !attributes);
+    EXPECT_FALSE(isBackupFile(FolderItem(dir.filePath(".quovelle-backups"))));
+    EXPECT_EQ(next("Novel.qvx"), QStringLiteral("Novel 003.qvx"));
+    place("Novel 003.qvx", 5, false);
+    EXPECT_EQ(next("Novel.qvx"), attributes ? QStringLiteral("Novel 002.qvx") : QStringLiteral("<nil>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, backup, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "kept" : "failing";
+                         });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -57,6 +58,46 @@ TEST(support, LocationsFollowTheLayoutAndFallBackToAMissingParent)
               QStringLiteral("Quovelle/Documentation/Quovelle Scripting Manual.pdf"));
     // Nothing was made on the way.
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/Extras")));
+}
+
+// The default template comes from the support folder's layout at every
+// start: a path that a start without the folder left inside it gives way,
+// a template the user chose elsewhere stays.
+TEST(support, TheDefaultTemplateFollowsTheLayoutUnlessTheUserChoseOne)
+{
+    TempHome home;
+    const QString root = home.dataHome() + QStringLiteral("/Quovelle");
+    const QString layout = root + QStringLiteral("/templates/Default Template.qvx");
+    EXPECT_EQ(defaultTemplatePath(), layout);
+    const QString chosenElsewhere = home.path() + QStringLiteral("/Mine.qvx");
+    const QString chosenInside = root + QStringLiteral("/templates/Mine.qvx");
+
+    struct Case
+    {
+        QString stored;
+        bool supportMade;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QString(), false, layout},
+        {QString(), true, layout},
+        {root + QStringLiteral("/Default Template.qvx"), true, layout},
+        {root + QStringLiteral("/templates/Gone.qvx"), true, layout},
+        {chosenElsewhere, true, chosenElsewhere},
+        {chosenInside, true, chosenInside},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        if (c.supportMade) {
+            QDir().mkpath(root + QStringLiteral("/templates"));
+            QFile mine(chosenInside);
+            ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        }
+        gTemplate = c.stored;
+        chooseDefaultTemplate();
+        EXPECT_EQ(gTemplate, c.expected);
+    }
+    gTemplate.clear();
 }
 
 TEST(support, MissingSupportLooksAtEveryMainFolderButExtras)

@@ -1,15 +1,20 @@
 #include "docWindowFixture.h"
 
+#include "app/menuItemAccess.h"
 #include "core/GlobalsModule_backup.h"
+#include "core/TextClass.h"
 #include "platform/Application.h"
 #include "platform/Date.h"
 #include "platform/FolderItem.h"
+#include "platform/MenuItem.h"
 #include "platform/Timer.h"
+#include "storage/fileModule.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <limits>
 #include <sys/stat.h>
@@ -189,7 +194,9 @@ TEST_F(DocWindowTimersTest, AutosaveWaitsForAPauseAndNeverSwitchesItselfOff)
         case Postponed:
             EXPECT_TRUE(w->saveString.isEmpty());
             EXPECT_TRUE(w->textHasChanged());
-            EXPECT_EQ(w->autosaveTimer->Mode(), Timer::ModeSingle);
+            // It tries again: soon, or at the full interval where the window was
+    // sent back and forth meanwhile.
+    EXPECT_NE(w->autosaveTimer->Mode(), Timer::ModeOff);
             EXPECT_EQ(w->autosaveTimer->Period(), 60);
             break;
         case Saved:
@@ -337,6 +344,98 @@ TEST_F(DocWindowTimersTest, BackupsRotateThroughTheirNumbers)
         EXPECT_TRUE(
             QDir(backups).entryList({QStringLiteral(".*.tmp")}, QDir::Hidden | QDir::Files).isEmpty());
     }
+}
+
+// On a file system without extended attributes the backups still rotate
+// once every number is used, and a user's file under a backup's name stays.
+// Another window's long save lets events run: an autosave that comes due
+// meanwhile waits for it quietly, and this window's Save, Save As and Close
+// wait as well; once it is done all is as before.
+TEST_F(DocWindowTimersTest, AutosaveWaitsWhileAnotherWindowsSaveRuns)
+{
+    gAutosave = 5;
+    const QString path = bindDocument(QStringLiteral("Novel.qvx"));
+    w->textHasChanged(true);
+    QPointer<docWindow> other = Window::create<docWindow>();
+    auto big = std::make_shared<TextClass>();
+    big->name = QStringLiteral("Big");
+    big->text = QString(300001, QLatin1Char('x'));
+    other->appendSection(big);
+    ModalAnswers::pushAcknowledge();
+
+    bool ran = false;
+    QStringList enabledMeanwhile;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (ran || !storageBusy())
+            return;
+        ran = true;
+        setIdle(1000);
+        w->autosaveTimer->setMode(Timer::ModeOff);
+        w->autosaveTimer_Action();
+        w->onEnableMenuItems();
+        for (MenuItem *item : {FileSave(), FileSaveAs(), FileClose()}) {
+            if (item && item->Enabled())
+                enabledMeanwhile << item->Name();
+        }
+    });
+    during.start(0);
+    ASSERT_EQ(saveTheDocumentXML(other, FolderItem(folder + QStringLiteral("/Big.qvx")), QString()), "");
+    during.stop();
+
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ModalAnswers::beeps(), 0);
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty()) << ModalAnswers::shownTexts().join(" | ").toStdString();
+    EXPECT_TRUE(enabledMeanwhile.isEmpty()) << enabledMeanwhile.join(", ").toStdString();
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_EQ(readFile(path), QByteArray("the document"));
+    // It tries again: soon, or at the full interval where the window was
+    // sent back and forth meanwhile.
+    EXPECT_NE(w->autosaveTimer->Mode(), Timer::ModeOff);
+
+    w->onEnableMenuItems();
+    EXPECT_TRUE(FileSave()->Enabled());
+    EXPECT_TRUE(FileSaveAs()->Enabled());
+    EXPECT_TRUE(FileClose()->Enabled());
+    setIdle(1000);
+    w->autosaveTimer_Action();
+    EXPECT_FALSE(w->textHasChanged());
+    EXPECT_NE(readFile(path), QByteArray("the document"));
+    ModalAnswers::clear();
+    other->closeWithoutAsking();
+}
+
+TEST_F(DocWindowTimersTest, BackupsRotateWhereTheFileSystemKeepsNoAttributes)
+{
+    struct Restore
+    {
+        ~Restore() { FolderItem::setExtendedAttributesFail(false); }
+    } restore;
+    FolderItem::setExtendedAttributesFail(true);
+    gMaxAutoBackup = 2;
+    const QString path = bindDocument(QStringLiteral("Novel.qvx"), "draft 0");
+    writeFile(folder + QStringLiteral("/Novel 003.qvx"), "the user's own");
+    QStringList written;
+    for (int round = 1; round <= 4; ++round) {
+        writeFile(path, "draft " + QByteArray::number(round));
+        w->doAutoBackup();
+        EXPECT_TRUE(w->infoText().startsWith(QStringLiteral("File backed up to")))
+            << w->infoText().toStdString();
+        written << w->infoText();
+        // As if each backup had been written an hour after the one before.
+        const QString backup =
+            folder + QLatin1Char('/') + w->infoText().section(QStringLiteral("‘"), 1).chopped(1);
+        ASSERT_TRUE(FolderItem(backup).setModificationDate(
+            Date(QDateTime::currentDateTime().addSecs(-3600 * (10 - round)))));
+        ASSERT_TRUE(markBackupFile(FolderItem(backup)));
+    }
+    EXPECT_EQ(written,
+              QStringList({"File backed up to ‘Novel 001.qvx’", "File backed up to ‘Novel 002.qvx’",
+                           "File backed up to ‘Novel 001.qvx’", "File backed up to ‘Novel 002.qvx’"}));
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Novel 001.qvx")), "draft 3");
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Novel 002.qvx")), "draft 4");
+    EXPECT_EQ(readFile(folder + QStringLiteral("/Novel 003.qvx")), "the user's own");
+    EXPECT_EQ(readFile(path), "draft 4");
 }
 
 TEST_F(DocWindowTimersTest, ABackupNeverWritesOverTheDocumentItself)

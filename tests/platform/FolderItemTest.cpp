@@ -257,6 +257,31 @@ TEST_F(FolderItemTest, TypeCodesComeFromAttributesCompanionsOrTheExtension)
     EXPECT_EQ(stored.MacType(), "BINA");
 }
 
+// An item's own attributes, and the same calls where the file system keeps
+// none: every one fails, and the codes come from the extension again.
+TEST_F(FolderItemTest, ExtendedAttributesAndAFileSystemWithoutThem)
+{
+    const FolderItem f = folder();
+    write(path("notes.txt"), "x");
+    const FolderItem file = f.Child("notes.txt");
+    if (!file.setExtendedAttribute("user.test.mark", "yes"))
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    EXPECT_EQ(file.ExtendedAttribute("user.test.mark"), "yes");
+    EXPECT_EQ(file.ExtendedAttribute("user.test.other"), "");
+    ASSERT_TRUE(file.setMacType("BINA"));
+
+    FolderItem::setExtendedAttributesFail(true);
+    EXPECT_FALSE(file.setExtendedAttribute("user.test.mark", "no"));
+    EXPECT_NE(file.LastErrorCode(), 0);
+    EXPECT_EQ(file.ExtendedAttribute("user.test.mark"), "");
+    EXPECT_FALSE(file.setMacCreator("ttxt"));
+    EXPECT_EQ(file.MacType(), "TEXT");
+    FolderItem::setExtendedAttributesFail(false);
+
+    EXPECT_EQ(file.ExtendedAttribute("user.test.mark"), "yes");
+    EXPECT_EQ(file.MacType(), "BINA");
+}
+
 TEST_F(FolderItemTest, ModificationDateCanBeSetBack)
 {
     const FolderItem file = folder().Child("Zed");
