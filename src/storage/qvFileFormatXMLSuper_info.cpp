@@ -60,7 +60,10 @@ void qvFileFormatXMLSuper::readInfo(const NodeList &nodes)
     QHash<QString, int> used;
 
     for (XmlNode child = nodes.first().FirstChild(); child; child = child.NextSibling()) {
-        if (!isNamed(child, QStringLiteral("Info")))
+        // An element without attributes is what an uncounted section
+        // writes: it names no section, and must not be taken for one that
+        // has no name.
+        if (!isNamed(child, QStringLiteral("Info")) || child.AttributeCount() == 0)
             continue;
         const QString stored = child.GetAttribute(QStringLiteral("name"));
         const QString name = isTrueFlag(child.GetAttribute(QStringLiteral("b64")))

@@ -235,6 +235,13 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                         continue;
                     t = QString::fromUtf8(decodedRun(t));
                 }
+                // A run whose text reads as nothing (broken Base64) holds
+                // nothing a save writes back; kept, it would only shift the
+                // runs after it.
+                if (t.isEmpty()) {
+                    runPending = false;
+                    continue;
+                }
                 if (!current)
                     current = StyleRun();
                 t = withLineEnds(t, lineEnd);

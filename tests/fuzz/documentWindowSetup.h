@@ -55,12 +55,24 @@ inline void prepareDocumentReaders()
     Q_UNUSED(environment)
 }
 
+// Delivers every event an input left posted (layouts, timers' follow-ups,
+// updates, deletions) so that none piles up for the inputs after it. A
+// deletion may post more, hence the few rounds.
+inline void drainPostedEvents()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 // Closes the window and lets it go, so inputs do not pile windows up.
 inline void dropWindow(QPointer<docWindow> &window)
 {
     if (window && !window->isClosed())
         window->closeWithoutAsking();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    drainPostedEvents();
 }
 
 // A loaded document has a section, and each section styled text that holds

@@ -13,6 +13,7 @@
 #include "core/appPreferences.h"
 #include "core/docPrintingClass.h"
 #include "core/styleClass.h"
+#include "documentWindowSetup.h"
 #include "docwindow/docWindow.h"
 #include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
@@ -155,8 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                  first + QStringLiteral("\n----\n") + comparable(*again));
         again->closeWithoutAsking();
     }
-    if (window)
-        window->closeWithoutAsking();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dropWindow(window);
     return 0;
 }

@@ -59,3 +59,24 @@ TEST_F(StorageTest, SectionRecordsFindTheirSectionsInAnyOrder)
     EXPECT_FALSE(loaded->theText.at(1)->info);
     EXPECT_FALSE(loaded->theText.at(3)->info);
 }
+
+TEST_F(StorageTest, TheRecordOfAnUncountedSectionIsNotTakenForANamelessSection)
+{
+    // Only a version 1.0 file brings a section without a name.
+    const QByteArray data =
+        "<root><Version product=\"Quovelle\" version=\"1.0\"/><SectionData>"
+        "<Section><stylerun/>nameless text</Section>"
+        "<Section name=\"Named\"><stylerun/>named</Section></SectionData>"
+        "<InfoStats><Info characterquantity=\"13\" wordquantity=\"2\"/></InfoStats></root>";
+    ASSERT_EQ(loadText(data), "");
+    ASSERT_EQ(loaded->theText.at(1)->name, "");
+    ASSERT_TRUE(loaded->theText.at(1)->info);
+    EXPECT_FALSE(loaded->theText.at(2)->info);
+
+    ASSERT_EQ(save(QStringLiteral("again.qvx"), loaded.data()), "");
+    EXPECT_TRUE(readFile("again.qvx").contains("<Info/></InfoStats>"));
+    ASSERT_EQ(load(QStringLiteral("again.qvx")), "");
+    ASSERT_TRUE(loaded->theText.at(1)->info) << "the named section's empty record reset the nameless one";
+    EXPECT_EQ(loaded->theText.at(1)->info->wordQuantity, 2);
+    EXPECT_FALSE(loaded->theText.at(2)->info);
+}

@@ -140,13 +140,13 @@ TEST_F(StorageTest, Version13SectionsReadByTheirChildren)
          {"upper"},
          {},
          {}},
-        {"run texts decode in every form Base64 takes, a broken one as an empty run; colours change per run",
+        {"run texts decode in every form Base64 takes, a broken one as no run; colours change per run",
          "<Section name=\"s\"><stylerun color=\"FF0000\"/>YWJj<stylerun color=\"00FF00\"/>YWI="
          "<stylerun color=\"FF0000\"/>YQ==<stylerun color=\"FF0000\"/>YWI<stylerun/>YW\n Jj"
          "<stylerun/>YW=j<stylerun/>w6k=</Section>",
          {"s"},
          {"FFF::0:FF0000:abc", "FFF::0:00FF00:ab", "FFF::0:FF0000:a", "FFF::0:FF0000:ab", "FFF::0:000000:abc",
-          "FFF::0:000000:", "FFF::0:000000:\u00e9"},
+          "FFF::0:000000:\u00e9"},
          {}},
         {"a colour in decimal parts reads too; a bad one is black",
          "<Section name=\"s\"><stylerun biu=\"FFF\" color=\"0,255,0\"/>" + b64("g") +
@@ -170,6 +170,20 @@ TEST_F(StorageTest, Version13SectionsReadByTheirChildren)
             EXPECT_EQ(runsOf(*loaded->theText.last()), c.lastRuns);
         }
     }
+}
+
+TEST_F(StorageTest, ARunWhoseTextIsNotBase64IsDroppedSoTheSavedDocumentReadsTheSame)
+{
+    const QByteArray data =
+        sections("<Section name=\"s\"><stylerun biu=\"TFF\" font=\"Geneva\"/>" + b64("first ") +
+                 "<stylerun biu=\"FTF\"/>!!not*base64!!<stylerun biu=\"FFT\" font=\"Monaco\"/>" +
+                 b64("last") + "</Section>");
+    const QStringList runs{"TFF:Geneva:0:000000:first ", "FFT:Monaco:0:000000:last"};
+    ASSERT_EQ(loadText(document13(data)), "");
+    EXPECT_EQ(runsOf(*loaded->theText.at(1)), runs);
+    ASSERT_EQ(save(QStringLiteral("again.qvx"), loaded.data()), "");
+    ASSERT_EQ(load(QStringLiteral("again.qvx")), "");
+    EXPECT_EQ(runsOf(*loaded->theText.at(1)), runs);
 }
 
 TEST_F(StorageTest, OnlyTheFirstSectionDataIsReadAndAnEmptyOneLeavesTheEmptyDefaultSection)
