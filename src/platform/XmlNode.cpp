@@ -217,6 +217,13 @@ XmlNodeData *cloneInto(XmlDocumentData &store, const XmlNodeData *root, bool dee
 
 } // namespace
 
+QString xmlAttributeText(QStringView value)
+{
+    QString out;
+    appendEscaped(out, value, Escape::Attribute);
+    return out;
+}
+
 // The reader's own rules, so that whatever is written also reads back.
 bool isXmlName(QStringView name, XmlNameUse)
 {
