@@ -78,9 +78,18 @@ double Color::Value() const
     return std::max({Red(), Green(), Blue()}) / 255.0;
 }
 
+// Written for every style run of a document, so without the general formatting.
 QString Color::ToHex() const
 {
-    return QStringLiteral("%1").arg(m_value, 6, 16, QLatin1Char('0')).toUpper();
+    constexpr int kLeast = 6;
+    char16_t digits[8];
+    int n = 0;
+    for (quint32 v = m_value; v != 0 || n < kLeast; v >>= 4)
+        digits[n++] = u"0123456789ABCDEF"[v & 0xF];
+    QString hex(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        hex[i] = QChar(digits[n - 1 - i]);
+    return hex;
 }
 
 QColor Color::ToQColor() const

@@ -3,96 +3,80 @@
 #include "platform/RuntimeException.h"
 #include "platform/XmlNodeData.h"
 
-#include <QHashFunctions>
-#include <QXmlStreamReader>
+#include "platform/XmlParser.h"
 
-#include <cstring>
-#include <vector>
+#include <QStringDecoder>
+
+#include <optional>
 
 namespace {
 
-// No entity is ever declared in a document we read, so this only backs up that refusal.
-constexpr int kEntityExpansionLimit = 1024;
-
-// Names and short values come back again and again in a document (every run of a manuscript repeats the
-// same element, attribute names and a handful of values), so one load keeps one shared copy of each and
-// hands it out instead of allocating it anew. The pool is bounded in size and in the steps of a lookup,
-// so a document of nothing but distinct names only goes back to one allocation per name.
-class StringPool
+// The encoding a declaration at the start names, empty when it names none.
+QByteArray declaredEncoding(const QByteArray &bytes)
 {
-public:
-    QString get(QStringView text)
-    {
-        if (text.isEmpty() || text.size() > kLongest)
-            return text.toString();
-        if (m_count * 2 >= m_slots.size() && m_slots.size() < kMostSlots)
-            grow();
-        // Probing stops after a few steps, so no choice of names can make a lookup slow.
-        const size_t mask = m_slots.size() - 1;
-        size_t i = slotOf(text);
-        for (int step = 0; step < kLongestProbe; ++step, i = (i + 1) & mask) {
-            QString &slot = m_slots[i];
-            if (slot.isNull()) {
-                if (m_count * 2 >= m_slots.size())
-                    break;
-                slot = text.toString();
-                ++m_count;
-                return slot;
-            }
-            if (slot.size() == text.size() &&
-                std::memcmp(slot.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0)
-                return slot;
-        }
-        return text.toString();
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    constexpr qsizetype kLongestDeclaration = 1024;
+    const qsizetype close = bytes.indexOf("?>");
+    if (close < 0 || close > kLongestDeclaration)
+        return {};
+    const QByteArray declaration = bytes.left(close);
+    qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return {};
+    at += 8;
+    auto skipSpace = [&] {
+        while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '\t' ||
+                                           declaration[at] == '\n' || declaration[at] == '\r'))
+            ++at;
+    };
+    skipSpace();
+    if (at >= declaration.size() || declaration[at] != '=')
+        return {};
+    ++at;
+    skipSpace();
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+        return {};
+    const qsizetype end = declaration.indexOf(declaration[at], at + 1);
+    return end < 0 ? QByteArray() : declaration.mid(at + 1, end - at - 1);
+}
+
+int lineOf(QStringView text, qsizetype at)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            ++line;
     }
+    return line;
+}
 
-private:
-    static constexpr qsizetype kLongest = 32;
-    static constexpr size_t kMostSlots = 8192;
-    static constexpr int kLongestProbe = 16;
-
-    // Pooled texts are short: their length and three windows of four units (head, middle, tail) cover
-    // all of one up to eight long and tell apart nearly all longer ones. A clash costs sharing, never
-    // correctness, and the random seed keeps clashes from being chosen.
-    size_t slotOf(QStringView text) const
-    {
-        const char16_t *p = text.utf16();
-        const qsizetype n = text.size();
-        quint64 head = 0;
-        quint64 middle = 0;
-        quint64 tail = 0;
-        if (n >= 4) {
-            std::memcpy(&head, p, 8);
-            std::memcpy(&middle, p + n / 2 - 2, 8);
-            std::memcpy(&tail, p + n - 4, 8);
-        } else {
-            head = quint64(p[0]) | quint64(p[n / 2]) << 16 | quint64(p[n - 1]) << 32;
+// A text that holds half a surrogate pair has no UTF-8 form; it is refused where that half stands.
+void checkPairs(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSurrogate())
+            continue;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
         }
-        quint64 h = (head ^ m_seed) * 0x9E3779B97F4A7C15ULL;
-        h = (h ^ middle ^ (h >> 31)) * 0xBF58476D1CE4E5B9ULL;
-        h = (h ^ tail ^ quint64(n) ^ (h >> 29)) * 0x94D049BB133111EBULL;
-        return size_t(h ^ (h >> 32)) & (m_slots.size() - 1);
+        throw XmlException(QStringLiteral("Invalid XML character."), lineOf(text, i));
     }
+}
 
-    void grow()
-    {
-        std::vector<QString> old = std::move(m_slots);
-        m_slots.assign(old.empty() ? 64 : old.size() * 2, QString());
-        const size_t mask = m_slots.size() - 1;
-        for (QString &s : old) {
-            if (s.isNull())
-                continue;
-            size_t i = slotOf(s);
-            while (!m_slots[i].isNull())
-                i = (i + 1) & mask;
-            m_slots[i] = std::move(s);
-        }
+// Bytes in another encoding than UTF-8, in the UTF-8 the reader reads.
+QByteArray recoded(const QByteArray &bytes, QStringDecoder &decoder)
+{
+    const QString text = decoder(bytes);
+    if (decoder.hasError()) {
+        const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
+        throw XmlException(QStringLiteral("Encountered incorrectly encoded content."),
+                           lineOf(text, bad < 0 ? 0 : bad));
     }
-
-    std::vector<QString> m_slots;
-    size_t m_count = 0;
-    quint64 m_seed = QHashSeed::globalSeed() | 1;
-};
+    checkPairs(text);
+    return text.toUtf8();
+}
 
 } // namespace
 
@@ -106,93 +90,38 @@ XmlDocument::XmlDocument(std::shared_ptr<XmlDocumentData> store) : XmlNode(store
 
 void XmlDocument::LoadXml(const QString &text)
 {
-    load(text);
+    checkPairs(text);
+    load(text.toUtf8());
 }
 
 void XmlDocument::LoadXml(const QByteArray &bytes)
 {
-    load(bytes);
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes, u'<');
+    if (marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder decoder(*marked);
+        load(recoded(bytes, decoder));
+        return;
+    }
+    const QByteArray name = declaredEncoding(bytes);
+    if (name.isEmpty() || name.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
+        name.compare("UTF8", Qt::CaseInsensitive) == 0) {
+        load(bytes);
+        return;
+    }
+    QStringDecoder decoder(name.constData());
+    if (!decoder.isValid())
+        throw XmlException(QStringLiteral("Encoding %1 is unsupported").arg(QString::fromLatin1(name)), 1);
+    load(recoded(bytes, decoder));
 }
 
 // The new tree grows in a chunk of its own under a stand-in for the document node, and replaces the old
 // content only once the whole text has parsed, so a failure changes nothing.
-template <typename Input> void XmlDocument::load(const Input &input)
+void XmlDocument::load(QByteArrayView utf8)
 {
-    QXmlStreamReader reader(input);
-    reader.setNamespaceProcessing(false); // names stay as written, prefixes need no declaration
-    reader.setEntityExpansionLimit(kEntityExpansionLimit);
-
     auto chunk = std::make_unique<XmlDocumentData::Chunk>();
-    StringPool pool;
     XmlNodeData top;
     top.type = XmlNodeType::DOCUMENT_NODE;
-    XmlNodeData *current = &top;
-    int depth = 0;
-
-    auto add = [&](int type) {
-        XmlNodeData &n = chunk->emplace_back();
-        n.type = type;
-        n.parent = current;
-        n.index = qsizetype(current->children.size());
-        current->children.push_back(&n);
-        return &n;
-    };
-    auto fail = [&](const QString &message) {
-        throw XmlException(message, int(reader.lineNumber()), current == &top ? QString() : current->name);
-    };
-
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            if (!reader.entityDeclarations().isEmpty() || reader.text().contains(u"<!ENTITY"))
-                fail(QStringLiteral("Documents that declare entities are not read."));
-            break;
-        case QXmlStreamReader::StartElement: {
-            if (depth == kMaxDepth)
-                fail(QStringLiteral("Elements nest more than %1 deep.").arg(kMaxDepth));
-            ++depth;
-            XmlNodeData *element = add(XmlNodeType::ELEMENT_NODE);
-            element->name = pool.get(reader.qualifiedName());
-            const QXmlStreamAttributes attributes = reader.attributes();
-            element->attributes.reserve(size_t(attributes.size()));
-            for (const QXmlStreamAttribute &a : attributes)
-                element->attributes.push_back({pool.get(a.qualifiedName()), pool.get(a.value())});
-            current = element;
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            current = current->parent;
-            --depth;
-            break;
-        case QXmlStreamReader::Characters:
-            if (current == &top)
-                break;
-            // One run of text is one node, however many pieces the reader hands it over in.
-            if (reader.isCDATA())
-                add(XmlNodeType::CDATA_SECTION_NODE)->value = reader.text().toString();
-            else if (!current->children.empty() && current->children.back()->type == XmlNodeType::TEXT_NODE)
-                current->children.back()->value.append(reader.text());
-            else
-                add(XmlNodeType::TEXT_NODE)->value = pool.get(reader.text());
-            break;
-        case QXmlStreamReader::Comment:
-            add(XmlNodeType::COMMENT_NODE)->value = reader.text().toString();
-            break;
-        case QXmlStreamReader::ProcessingInstruction: {
-            XmlNodeData *pi = add(XmlNodeType::PROCESSING_INSTRUCTION_NODE);
-            pi->name = pool.get(reader.processingInstructionTarget());
-            pi->value = reader.processingInstructionData().toString();
-            break;
-        }
-        case QXmlStreamReader::EntityReference:
-            fail(QStringLiteral("The entity \"%1\" is not declared.").arg(reader.name()));
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError())
-        fail(reader.errorString());
+    parseXml(utf8, top, *chunk, kMaxDepth);
 
     XmlDocumentData &store = *m_store;
     XmlNodeData &document = store.documentNode;

@@ -3,6 +3,7 @@
 #include "platform/XmlNode.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // An XML document: the root of its tree and the maker of its nodes. XmlDocument is a handle like XmlNode:
@@ -36,7 +37,7 @@ public:
 
 private:
     explicit XmlDocument(std::shared_ptr<XmlDocumentData> store);
-    template <typename Input> void load(const Input &input);
+    void load(QByteArrayView utf8);
     XmlNode create(int type, const QString &value);
 
     friend class XmlNode;

@@ -3,8 +3,7 @@
 #include "platform/RuntimeException.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlNodeData.h"
-
-#include <QXmlStreamReader>
+#include "platform/XmlParser.h"
 
 #include <utility>
 
@@ -218,31 +217,31 @@ XmlNodeData *cloneInto(XmlDocumentData &store, const XmlNodeData *root, bool dee
 
 } // namespace
 
-bool isXmlName(QStringView name, XmlNameUse use)
+QString xmlAttributeText(QStringView value)
 {
-    auto isAsciiLetter = [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-    };
+    QString out;
+    appendEscaped(out, value, Escape::Attribute);
+    return out;
+}
+
+// The reader's own rules, so that whatever is written also reads back.
+bool isXmlName(QStringView name, XmlNameUse)
+{
     if (name.isEmpty())
         return false;
-    bool plainAscii = isAsciiLetter(name.front());
-    for (qsizetype i = 1; plainAscii && i < name.size(); ++i)
-        plainAscii = isAsciiLetter(name[i]) || (name[i] >= u'0' && name[i] <= u'9') || name[i] == u'-' ||
-                     name[i] == u'.';
-    if (plainAscii)
-        return true;
-    // Beyond plain ASCII the reader's own rules decide, so that whatever is written also reads back.
-    const QString probe = use == XmlNameUse::Element ? QStringLiteral("<").append(name).append(u"/>")
-                                                     : QStringLiteral("<a ").append(name).append(u"=\"\"/>");
-    QXmlStreamReader reader(probe);
-    reader.setNamespaceProcessing(false);
-    bool same = false;
-    while (!reader.atEnd())
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            same = use == XmlNameUse::Element ? reader.qualifiedName() == name
-                                              : reader.attributes().size() == 1 &&
-                                                    reader.attributes().front().qualifiedName() == name;
-    return same && !reader.hasError();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        const bool first = i == 0;
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
+        }
+        if (!(first ? isXmlNameStart(c) : isXmlNameChar(c)))
+            return false;
+    }
+    return true;
 }
 
 XmlNode::XmlNode(std::shared_ptr<XmlDocumentData> store, XmlNodeData *node)

@@ -89,3 +89,7 @@ protected:
 
     friend class XmlDocument;
 };
+
+// An attribute value as ToString writes it between the quotes, for writers that put out XML text
+// themselves.
+QString xmlAttributeText(QStringView value);

@@ -69,6 +69,54 @@ XmlNode writeSection(XmlDocument &xml, XmlNode parent, const TextClass &record)
     return section;
 }
 
+// The bytes writeSection's element comes to once written, cleaned and laid out for the file: a line
+// end before the section and before its end tag. A manuscript is mostly its sections, so they go
+// straight into the file's bytes instead of through nodes and a second copy as text.
+void appendSectionXml(QByteArray &out, const TextClass &record, const QByteArray &lineEnd)
+{
+    const StyledText plain = record.sText ? StyledText() : runsToWrite(record);
+    const StyledText &runs = record.sText ? *record.sText : plain;
+    const QString text = runs.Text();
+    const int start = filePosition(text, record.selStart);
+    const int end = filePosition(text, record.selStart + qMax(0, record.selLength));
+    auto attribute = [&out](const char *name, const QByteArray &value) {
+        out.append(' ').append(name).append("=\"").append(value).append('"');
+    };
+    out.append(lineEnd).append("<Section");
+    attribute("b64", "T");
+    attribute("name", record.name.toUtf8().toBase64());
+    attribute("cursorStart", QByteArray::number(start));
+    attribute("cursorEnd", QByteArray::number(end - start));
+    attribute("cursorScroll", QByteArray::number(record.scrollPosition));
+    attribute("contentType", "text");
+    attribute("bgColor", colorToHex(record.bgColor).toLatin1());
+
+    const int count = runs.StyleRunCount();
+    if (count == 0) {
+        out.append("/>");
+        return;
+    }
+    out.append('>');
+    // Runs mostly share a few fonts: the last one's written form is kept.
+    QString lastFont;
+    QByteArray lastFontText;
+    for (int j = 0; j < count; ++j) {
+        const StyleRun run = runs.StyleRun(j);
+        if (j == 0 || run.Font() != lastFont) {
+            lastFont = run.Font();
+            lastFontText = xmlAttributeText(lastFont).toUtf8();
+        }
+        out.append("<stylerun");
+        attribute("biu", (bstr(run.Bold()) + bstr(run.Italic()) + bstr(run.Underline())).toLatin1());
+        attribute("size", QByteArray::number(run.Size()));
+        attribute("color", colorToHex(run.TextColor()).toLatin1());
+        attribute("font", lastFontText);
+        out.append("/>");
+        out.append(run.Text().toUtf8().toBase64());
+    }
+    out.append(lineEnd).append("</Section>");
+}
+
 bool isYes(const QString &flag)
 {
     return isTrueFlag(flag) || flag.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
@@ -146,15 +194,14 @@ void qvFileFormatXMLSuper::saveSections(XmlNode element)
 {
     docWindow &w = currentDocument();
     const qsizetype last = w.theText.size() - 1;
+    const QByteArray lineEnd = FileLineEnd().toUtf8();
     static const TextClass kEmptySection;
     for (qsizetype i = 1; i <= last; ++i) {
         const auto &section = w.theText.at(i);
         try {
             const TextClass &record = section ? *section : kEmptySection;
             if (fileModule.sectionsBeside) {
-                XmlDocument scratch;
-                const XmlNode written = writeSection(scratch, scratch, record);
-                fileModule.sectionsBeside->append(prettyXML(stripBadXMLChars(written.ToString().toUtf8())));
+                appendSectionXml(*fileModule.sectionsBeside, record, lineEnd);
             } else {
                 writeSection(fileModule.xmlDoc, element, record);
             }

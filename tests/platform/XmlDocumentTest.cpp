@@ -141,6 +141,19 @@ TEST(XmlDocument, BadXmlThrowsWithLineAndNode)
         {"<root/>\n<second/>", 2, ""},
         {"<root>\n<a>&#1;</a></root>", 2, "a"},
         {"<root><unclosed>", 1, "unclosed"},
+        {"<root>\n<Misc back{groundcolor='1'/>\n</root>", 2, "root"},
+        {"<root>\n<a b='1'c='2'/></root>", 2, "root"},
+        {"<root>\n<a b='<'/></root>", 2, "root"},
+        {"<root>\n<a{b/></root>", 2, "root"},
+        {"<root>\n\n</a></root>", 3, "root"},
+        {"<root>\n<!-- a -- b -->\n</root>", 2, "root"},
+        {"<root>\n<a>x]]>y</a></root>", 2, "a"},
+        {"<root/>\ntext", 2, ""},
+        {"<root/>\n<?xml version='1.0'?>", 2, ""},
+        {"<root><a>&#xD800;</a></root>", 1, "a"},
+        {"<root><a>&amp</a></root>", 1, "a"},
+        {"<root>&#x110000;</root>", 1, "root"},
+        {"<!DOCTYPE a [<!ATTLIST a x CDATA 'y'>]><a/>", 1, ""},
     };
     for (const Case &c : cases) {
         try {
@@ -150,6 +163,35 @@ TEST(XmlDocument, BadXmlThrowsWithLineAndNode)
             EXPECT_EQ(e.Line(), c.line) << c.text.toStdString();
             EXPECT_EQ(e.Node(), c.node) << c.text.toStdString();
             EXPECT_FALSE(e.Message().isEmpty());
+        }
+    }
+}
+
+// Bytes that are no UTF-8 are found where they stand, however far into the file.
+TEST(XmlDocument, BadBytesAreReportedOnTheirLine)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        int line;
+        QString node;
+    };
+    const Case cases[] = {
+        {"<root>\n<a>\n\xff</a></root>", 3, "a"},
+        {"<root>\r\n<a x='\xc3'/>\r\n</root>", 2, "root"},
+        {"<root>\r<a/>\r<b>\xc0\xaf</b></root>", 3, "b"},            // an overlong form of "/"
+        {"<root>\n\n\n<a>\xed\xa0\x80</a></root>", 4, "a"},          // a surrogate
+        {"<root>\n\n<a>\xef\xbf\xbf</a></root>", 3, "a"},            // not a character
+        {"<?xml version='1.0' encoding='UTF-8'?>\n<r\xe9/>", 2, ""}, // in a name
+    };
+    for (const Case &c : cases) {
+        try {
+            XmlDocument doc;
+            doc.LoadXml(c.bytes);
+            ADD_FAILURE() << "parsed: " << c.bytes.toStdString();
+        } catch (const XmlException &e) {
+            EXPECT_EQ(e.Line(), c.line) << c.bytes.toStdString();
+            EXPECT_EQ(e.Node(), c.node) << c.bytes.toStdString();
         }
     }
 }
@@ -310,7 +352,8 @@ TEST(XmlDocument, RepeatedAndManyDistinctNamesAndValuesReadBackAsWrittenAndApart
     for (XmlNode e = root.FirstChild(); e; e = e.NextSibling(), ++i) {
         const QString value = QString::number(i % kDistinct);
         if (e.Name() != QString("e%1").arg(i % 7) || e.GetAttribute("k") != "v" + value ||
-            e.GetAttribute("long") != longValue(i) || e.Value() != "t" + value || e.AttributeName(1) != "long")
+            e.GetAttribute("long") != longValue(i) || e.Value() != "t" + value ||
+            e.AttributeName(1) != "long")
             ++mismatches;
     }
     EXPECT_EQ(mismatches, 0);

@@ -94,13 +94,22 @@ TEST(XmlNode, AcceptsExactlyTheNamesThatReadBack)
         bool attribute;
     };
     const Case cases[] = {
-        {"a", true, true},         {"_x-1.2", true, true},
-        {"a:b", true, true},       {"\u00e9t\u00e9", true, true},
-        {"n\u00b7", true, true},   {"\U00010000z", false, true},
-        {"\u0132", false, true},   {"", false, false},
-        {"1a", false, false},      {"-x", false, false},
-        {"a b", false, false},     {"a<", false, false},
-        {"a='1' b", false, false}, {"a/><b", false, false},
+        {"a", true, true},
+        {"_x-1.2", true, true},
+        {"a:b", true, true},
+        {"\u00e9t\u00e9", true, true},
+        {"n\u00b7", true, true},
+        {"\U00010000z", true, true},
+        {"\u0132", true, true},
+        {"", false, false},
+        {"back{ground", false, false},
+        {"a\u00d7", false, false},
+        {"1a", false, false},
+        {"-x", false, false},
+        {"a b", false, false},
+        {"a<", false, false},
+        {"a='1' b", false, false},
+        {"a/><b", false, false},
     };
     for (const Case &c : cases) {
         XmlDocument doc;

@@ -278,6 +278,30 @@ TEST_F(StorageTest, BadXmlGivesTheParsersLineAndKeepsTheWindow)
         loadText("<root>\n<Misc>\n</root>").startsWith("Sorry, can't open this file. Bad XML in Line (3)"));
 }
 
+// A file that is not well-formed is refused at the line where it goes wrong, whatever went wrong there.
+TEST_F(StorageTest, ABrokenFileIsRefusedAtTheLineOfTheFault)
+{
+    struct Case
+    {
+        QString fixture;
+        QString start;
+    };
+    const Case cases[] = {
+        {"refused/bad-utf8-byte-on-line-3.qvx",
+         "Sorry, can't open this file. Bad XML in Line (3) Node (SectionData)"},
+        {"refused/misc-attribute-name-with-brace.qvx",
+         "Sorry, can't open this file. Bad XML in Line (4) Node (root)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fixture.toStdString());
+        const QByteArray bytes = fixture(c.fixture);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QString answer = loadText(bytes);
+        EXPECT_TRUE(answer.startsWith(c.start)) << answer.toStdString();
+        EXPECT_TRUE(answer.contains(EndOfLine() + "Error Message: \u201C")) << answer.toStdString();
+    }
+}
+
 TEST_F(StorageTest, AnEntityDeclarationIsRefusedNotExpanded)
 {
     const QString answer =
