@@ -109,10 +109,8 @@ Value makeException(const QString &cls, const QString &message, int64_t number)
 
 void throwScriptError(ScriptError error, const QString &detail, bool fatal)
 {
-    QString message = scriptErrorMessage(error);
-    if (!detail.isEmpty())
-        message += QStringLiteral(": ") + detail;
-    throw ScriptThrow{makeException(scriptErrorClass(error), message, int(error)), -1, fatal};
+    throw ScriptThrow{makeException(scriptErrorClass(error), scriptErrorMessage(error, detail), int(error)),
+                      -1, fatal};
 }
 
 static const char *const kExceptionClasses[] = {
