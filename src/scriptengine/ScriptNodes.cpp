@@ -159,6 +159,11 @@ int64_t wrapMul(int64_t a, int64_t b)
     return int64_t(uint64_t(a) * uint64_t(b));
 }
 
+constexpr bool fitsIn32(int64_t v)
+{
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
+
 template <BinOp Op> constexpr bool compareIntegers(int64_t x, int64_t y)
 {
     switch (Op) {
@@ -226,9 +231,15 @@ template <BinOp Op> struct Bin : BinaryExpr
             else if constexpr (kComparison)
                 return Value::boolean(compareIntegers<Op>(x, y));
             else if constexpr (Op == BinOp::Mod || Op == BinOp::IntDiv) {
-                // Zero and -1 (whose quotient may overflow) take the slow way.
-                if (y != 0 && y != -1)
+                // Zero and -1 (whose quotient may overflow) take the slow way; a
+                // 32-bit division is several times quicker than a 64-bit one.
+                if (y != 0 && y != -1) {
+                    if (fitsIn32(x) && fitsIn32(y)) {
+                        const int32_t a32 = int32_t(x), b32 = int32_t(y);
+                        return Value::integer(Op == BinOp::Mod ? a32 % b32 : a32 / b32);
+                    }
                     return Value::integer(Op == BinOp::Mod ? x % y : x / y);
+                }
             }
         }
         if constexpr (kComparison) {
