@@ -107,6 +107,7 @@ QVariant toHost(const Value &v)
     case VType::String:
         return v.str();
     case VType::Array: {
+        checkAllocation(int64_t(v.arr()->v.size()) * int64_t(sizeof(QString)));
         QStringList list;
         for (const Value &e : v.arr()->v)
             list << (e.type() == VType::Array ? QString() : displayString(e));
@@ -550,6 +551,13 @@ Value CallExpr::eval(Frame &f)
     throwScriptError(ScriptError::UnknownIdentifier, name);
 }
 
+// A full array doubles when it grows: the new block is counted before it is taken.
+static void budgetGrowth(const ArrObj *a)
+{
+    if (a->v.size() == a->v.capacity())
+        checkAllocation(int64_t(std::max<size_t>(a->v.capacity(), 1)) * int64_t(sizeof(Value)));
+}
+
 static ArrObj *arrayOf(const Value &v)
 {
     if (v.type() == VType::Array)
@@ -606,6 +614,7 @@ Value MemberExpr::eval(Frame &f)
             return Value::integer(int64_t(a->v.size()));
         if (lower == QLatin1String("append") || lower == QLatin1String("add")) {
             Value v = element(0);
+            budgetGrowth(a);
             a->v.push_back(std::move(v));
             rechargeArray(a);
             return Value();
@@ -614,6 +623,7 @@ Value MemberExpr::eval(Frame &f)
             Value at = arg(0);
             Value v = element(1);
             const size_t k = indexInto(a, at, true);
+            budgetGrowth(a);
             a->v.insert(a->v.begin() + std::ptrdiff_t(k), std::move(v));
             rechargeArray(a);
             return Value();
@@ -640,6 +650,7 @@ Value MemberExpr::eval(Frame &f)
             return Value::integer(-1);
         }
         if (lower == QLatin1String("sort")) {
+            checkAllocation(int64_t(a->v.size()) * int64_t(sizeof(Value)));
             std::vector<Value> copy = a->v;
             std::stable_sort(copy.begin(), copy.end(),
                              [](const Value &x, const Value &y) { return compareValues(x, y) < 0; });
@@ -805,6 +816,8 @@ Flow ReDimStmt::exec(Frame &f)
     ArrObj *a = t->arr();
     if (tlsBudget && tlsBudget->limit > 0 && count > tlsBudget->limit / int64_t(sizeof(Value)))
         throwScriptError(ScriptError::OutOfMemory, {}, true);
+    if (size_t(count) > a->v.capacity())
+        checkAllocation((count - int64_t(a->v.capacity())) * int64_t(sizeof(Value)));
     a->v.resize(size_t(count), defaultValue(a->elem));
     rechargeArray(a);
     return Flow::Next;

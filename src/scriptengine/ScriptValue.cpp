@@ -262,6 +262,7 @@ Value makeArray(Kind elem, int64_t count)
     Value v = Value::adopt(VType::Array, a);
     if (tlsBudget && tlsBudget->limit > 0 && count > tlsBudget->limit / int64_t(sizeof(Value)))
         throwScriptError(ScriptError::OutOfMemory, {}, true);
+    checkAllocation(count * int64_t(sizeof(Value)) + kArrayOverhead);
     a->v.assign(size_t(count), defaultValue(elem));
     rechargeArray(a);
     return v;
