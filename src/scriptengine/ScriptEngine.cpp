@@ -29,11 +29,8 @@ bool ScriptEngine::compile()
     try {
         program_ = compileScript(source_, context_);
     } catch (const CompileError &e) {
-        QString message = scriptErrorMessage(e.error);
-        if (!e.message.isEmpty())
-            message += QStringLiteral(": ") + e.message;
         if (onCompilerError)
-            onCompilerError(e.line, int(e.error), message);
+            onCompilerError(e.line, int(e.error), scriptErrorMessage(e.error, e.message));
         return false;
     }
     dirty_ = false;

@@ -107,6 +107,7 @@ QVariant toHost(const Value &v)
     case VType::String:
         return v.str();
     case VType::Array: {
+        checkAllocation(int64_t(v.arr()->v.size()) * int64_t(sizeof(QString)));
         QStringList list;
         for (const Value &e : v.arr()->v)
             list << (e.type() == VType::Array ? QString() : displayString(e));
@@ -157,6 +158,11 @@ int64_t wrapSub(int64_t a, int64_t b)
 int64_t wrapMul(int64_t a, int64_t b)
 {
     return int64_t(uint64_t(a) * uint64_t(b));
+}
+
+constexpr bool fitsIn32(int64_t v)
+{
+    return v >= INT32_MIN && v <= INT32_MAX;
 }
 
 template <BinOp Op> constexpr bool compareIntegers(int64_t x, int64_t y)
@@ -226,9 +232,15 @@ template <BinOp Op> struct Bin : BinaryExpr
             else if constexpr (kComparison)
                 return Value::boolean(compareIntegers<Op>(x, y));
             else if constexpr (Op == BinOp::Mod || Op == BinOp::IntDiv) {
-                // Zero and -1 (whose quotient may overflow) take the slow way.
-                if (y != 0 && y != -1)
+                // Zero and -1 (whose quotient may overflow) take the slow way; a
+                // 32-bit division is several times quicker than a 64-bit one.
+                if (y != 0 && y != -1) {
+                    if (fitsIn32(x) && fitsIn32(y)) {
+                        const int32_t a32 = int32_t(x), b32 = int32_t(y);
+                        return Value::integer(Op == BinOp::Mod ? a32 % b32 : a32 / b32);
+                    }
                     return Value::integer(Op == BinOp::Mod ? x % y : x / y);
+                }
             }
         }
         if constexpr (kComparison) {
@@ -539,6 +551,13 @@ Value CallExpr::eval(Frame &f)
     throwScriptError(ScriptError::UnknownIdentifier, name);
 }
 
+// A full array doubles when it grows: the new block is counted before it is taken.
+static void budgetGrowth(const ArrObj *a)
+{
+    if (a->v.size() == a->v.capacity())
+        checkAllocation(int64_t(std::max<size_t>(a->v.capacity(), 1)) * int64_t(sizeof(Value)));
+}
+
 static ArrObj *arrayOf(const Value &v)
 {
     if (v.type() == VType::Array)
@@ -595,6 +614,7 @@ Value MemberExpr::eval(Frame &f)
             return Value::integer(int64_t(a->v.size()));
         if (lower == QLatin1String("append") || lower == QLatin1String("add")) {
             Value v = element(0);
+            budgetGrowth(a);
             a->v.push_back(std::move(v));
             rechargeArray(a);
             return Value();
@@ -603,6 +623,7 @@ Value MemberExpr::eval(Frame &f)
             Value at = arg(0);
             Value v = element(1);
             const size_t k = indexInto(a, at, true);
+            budgetGrowth(a);
             a->v.insert(a->v.begin() + std::ptrdiff_t(k), std::move(v));
             rechargeArray(a);
             return Value();
@@ -629,6 +650,7 @@ Value MemberExpr::eval(Frame &f)
             return Value::integer(-1);
         }
         if (lower == QLatin1String("sort")) {
+            checkAllocation(int64_t(a->v.size()) * int64_t(sizeof(Value)));
             std::vector<Value> copy = a->v;
             std::stable_sort(copy.begin(), copy.end(),
                              [](const Value &x, const Value &y) { return compareValues(x, y) < 0; });
@@ -794,6 +816,8 @@ Flow ReDimStmt::exec(Frame &f)
     ArrObj *a = t->arr();
     if (tlsBudget && tlsBudget->limit > 0 && count > tlsBudget->limit / int64_t(sizeof(Value)))
         throwScriptError(ScriptError::OutOfMemory, {}, true);
+    if (size_t(count) > a->v.capacity())
+        checkAllocation((count - int64_t(a->v.capacity())) * int64_t(sizeof(Value)));
     a->v.resize(size_t(count), defaultValue(a->elem));
     rechargeArray(a);
     return Flow::Next;

@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr int kMaxNesting = 200;
+// Blocks inside blocks, below the script's own level.
+constexpr int kMaxBlockNesting = 200;
+// Parsing calls inside one expression: about three for each parenthesis.
+constexpr int kMaxExprNesting = 200;
 constexpr int kMaxExprDepth = 500;
 
 struct Var
@@ -175,15 +178,26 @@ private:
         return name;
     }
 
+    // Bounds the parser's own recursion, so no script can exhaust the stack compiling.
     struct Nest
     {
         Parser &ps;
         explicit Nest(Parser &parser) : ps(parser)
         {
-            if (++ps.nesting > kMaxNesting)
+            if (++ps.nesting > kMaxExprNesting)
                 ps.fail(ScriptError::TooDeep);
         }
         ~Nest() { --ps.nesting; }
+    };
+    struct BlockNest
+    {
+        Parser &ps;
+        explicit BlockNest(Parser &parser) : ps(parser)
+        {
+            if (++ps.blockNesting > kMaxBlockNesting + 1)
+                ps.fail(ScriptError::TooDeep);
+        }
+        ~BlockNest() { --ps.blockNesting; }
     };
 
     // ---- scopes ----
@@ -275,7 +289,7 @@ private:
     // Parses statements up to one of the closing words, which is left unread.
     void parseBlock(Block &b, std::initializer_list<const char *> closers, int openLine)
     {
-        Nest nest(*this);
+        BlockNest nest(*this);
         scope->blocks.emplace_back();
         for (;;) {
             while (accept(Tok::Newline)) {
@@ -311,7 +325,6 @@ private:
     // ---- statements ----
     StmtPtr parseStatement()
     {
-        Nest nest(*this);
         const int at = line();
         StmtPtr s = parseStatementBody();
         if (s)
@@ -388,8 +401,29 @@ private:
         if (k == QLatin1String("end") || k == QLatin1String("else") || k == QLatin1String("elseif") ||
             k == QLatin1String("next") || k == QLatin1String("wend") || k == QLatin1String("loop") ||
             k == QLatin1String("case") || k == QLatin1String("catch") || k == QLatin1String("finally"))
-            fail(ScriptError::MisplacedEnd, cur().text);
+            fail(ScriptError::MisplacedEnd, strayBlockEnd());
         return parseSimple(false);
+    }
+
+    // The words of a block end found outside its block, as the language writes them: "End If", "Else".
+    QString strayBlockEnd() const
+    {
+        static const char *const strays[] = {"End",  "Else", "ElseIf", "Next",   "Wend",
+                                             "Loop", "Case", "Catch",  "Finally"};
+        static const char *const blocks[] = {"If", "Select", "Sub", "Function", "Try", "While"};
+        auto spelled = [](const Token &k, const auto &words) {
+            for (const char *w : words)
+                if (k.lower.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+                    return QString::fromLatin1(w);
+            return QString();
+        };
+        QString found = spelled(cur(), strays);
+        if (cur().lower == QLatin1String("end") && ahead(1).kind == Tok::Ident) {
+            const QString closed = spelled(ahead(1), blocks);
+            if (!closed.isEmpty())
+                found += QLatin1Char(' ') + closed;
+        }
+        return found;
     }
 
     StmtPtr parseDim(bool isStatic, bool isConst)
@@ -508,7 +542,8 @@ private:
         s->condLines.push_back(openLine);
         expectKw("then");
         if (!is(Tok::Newline) && !is(Tok::End)) {
-            // One-line If: "If c Then stmt [Else stmt]".
+            // One-line If: "If c Then stmt [Else stmt]", a block like any other.
+            BlockNest nest(*this);
             s->blocks.emplace_back();
             ++inlineIf;
             scope->blocks.emplace_back();
@@ -1473,6 +1508,7 @@ private:
     FuncScope *scope = nullptr;
     int nglobals = 0;
     int nesting = 0;
+    int blockNesting = 0;
     int inlineIf = 0;
     std::vector<Flow> loops;
     PendingCalls pending;

@@ -109,10 +109,8 @@ Value makeException(const QString &cls, const QString &message, int64_t number)
 
 void throwScriptError(ScriptError error, const QString &detail, bool fatal)
 {
-    QString message = scriptErrorMessage(error);
-    if (!detail.isEmpty())
-        message += QStringLiteral(": ") + detail;
-    throw ScriptThrow{makeException(scriptErrorClass(error), message, int(error)), -1, fatal};
+    throw ScriptThrow{makeException(scriptErrorClass(error), scriptErrorMessage(error, detail), int(error)),
+                      -1, fatal};
 }
 
 static const char *const kExceptionClasses[] = {
@@ -264,6 +262,7 @@ Value makeArray(Kind elem, int64_t count)
     Value v = Value::adopt(VType::Array, a);
     if (tlsBudget && tlsBudget->limit > 0 && count > tlsBudget->limit / int64_t(sizeof(Value)))
         throwScriptError(ScriptError::OutOfMemory, {}, true);
+    checkAllocation(count * int64_t(sizeof(Value)) + kArrayOverhead);
     a->v.assign(size_t(count), defaultValue(elem));
     rechargeArray(a);
     return v;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <QStringList>
 #include <unordered_map>
 
@@ -219,6 +220,35 @@ Value fnRTrim(Interp &, Value *a, int)
     return str(s.left(k));
 }
 
+// The result of Replace and ReplaceAll, written in place as it grows, its
+// growth counted against the budget before it happens.
+class ReplacedText
+{
+public:
+    explicit ReplacedText(qsizetype expected) { grow(expected); }
+    void add(const QChar *from, qsizetype count)
+    {
+        if (size_ + count > out_.size())
+            grow(std::max(size_ + count, out_.size() * 2));
+        std::copy(from, from + count, out_.data() + size_);
+        size_ += count;
+    }
+    QString take()
+    {
+        out_.truncate(size_);
+        return std::move(out_);
+    }
+
+private:
+    void grow(qsizetype chars)
+    {
+        checkAllocation((int64_t(chars) - out_.size()) * 2 + kStringOverhead);
+        out_.resize(chars);
+    }
+    QString out_;
+    qsizetype size_ = 0;
+};
+
 // Replace and ReplaceAll: one pass over s, copying what lies between the matches.
 Value replaceText(Interp &in, Value *a, bool all)
 {
@@ -228,24 +258,32 @@ Value replaceText(Interp &in, Value *a, bool all)
     if (find.isEmpty())
         return a[0];
     const FoldedFinder finder(find);
-    Progress progress{in};
-    qsizetype at = findNext(progress, finder, s, 0);
-    if (at < 0)
-        return a[0];
-    QString out;
-    const qsizetype first = s.size() - find.size() + with.size();
-    checkAllocation(int64_t(std::max(first, s.size())) * 2 + kStringOverhead);
-    out.reserve(std::max(first, s.size()));
-    qsizetype done = 0;
-    const QStringView whole(s);
-    while (at >= 0) {
-        appendCounted(out, whole.mid(done, at - done), progress);
-        appendCounted(out, with, progress);
-        done = at + find.size();
-        at = all ? findNext(progress, finder, s, done) : -1;
+    constexpr int kBatch = 256;
+    qsizetype found[kBatch];
+    qsizetype done = 0, from = 0, nextPoll = kPollChars;
+    std::optional<ReplacedText> out;
+    while (from < s.size()) {
+        const qsizetype to = std::min(s.size(), from + kPollChars);
+        int count = finder.matchesIn(s, from, to, found, all ? kBatch : 1);
+        if (count && !out)
+            out.emplace(std::max(s.size(), s.size() - find.size() + with.size()));
+        for (int k = 0; k < count; ++k) {
+            out->add(s.constData() + done, found[k] - done);
+            out->add(with.constData(), with.size());
+            done = found[k] + find.size();
+        }
+        if (!all && count)
+            break;
+        from = count == kBatch ? done : to;
+        if (from >= nextPoll) {
+            in.poll();
+            nextPoll = from + kPollChars;
+        }
     }
-    appendCounted(out, whole.mid(done), progress);
-    return str(std::move(out));
+    if (!out)
+        return a[0];
+    out->add(s.constData() + done, s.size() - done);
+    return str(out->take());
 }
 
 Value fnReplace(Interp &in, Value *a, int)

@@ -51,6 +51,45 @@ QString scriptErrorMessage(ScriptError error)
     return row ? QString::fromUtf8(row->message) : QString();
 }
 
+// What a message quotes stays one short line: control characters and lone
+// surrogates spelled out, and at most so many characters of it.
+static QString quotable(const QString &detail)
+{
+    constexpr qsizetype kMaxQuoted = 80;
+    QString out;
+    for (qsizetype k = 0; k < detail.size(); ++k) {
+        if (out.size() >= kMaxQuoted) {
+            out += QChar(0x2026);
+            break;
+        }
+        const QChar c = detail[k];
+        const bool pair = c.isHighSurrogate() && k + 1 < detail.size() && detail[k + 1].isLowSurrogate();
+        if (pair) {
+            out += c;
+            out += detail[++k];
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate() ||
+                   (c.unicode() >= 0x80 && c.unicode() < 0xA0) || c == QChar::LineSeparator ||
+                   c == QChar::ParagraphSeparator) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString scriptErrorMessage(ScriptError error, const QString &detail)
+{
+    QString message = scriptErrorMessage(error);
+    if (detail.isEmpty())
+        return message;
+    if (error == ScriptError::MisplacedEnd) {
+        const qsizetype firstWord = message.indexOf(QLatin1Char(' '));
+        return quotable(detail) + message.mid(firstWord);
+    }
+    return message + QStringLiteral(": ") + quotable(detail);
+}
+
 QString scriptErrorClass(ScriptError error)
 {
     const ScriptErrorRow *row = findRow(error);

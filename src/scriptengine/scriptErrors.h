@@ -47,6 +47,11 @@ struct ScriptErrorRow
 // Every row, in number order; the text resource of the editor is made from this.
 const std::vector<ScriptErrorRow> &scriptErrorTable();
 QString scriptErrorMessage(ScriptError error);
+// The message with what it is about: "Unknown identifier: foo". The detail is
+// cut short and its control characters escaped, since it may quote any text
+// of the script. A misplaced block end is named for the words found: "End If
+// without a matching block".
+QString scriptErrorMessage(ScriptError error, const QString &detail);
 QString scriptErrorClass(ScriptError error);
 // "number TAB message" lines joined with LF, the form of the editor's error table.
 QString scriptErrorTableText();

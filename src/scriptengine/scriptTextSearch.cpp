@@ -66,60 +66,70 @@ inline bool isOneOf(char16_t c, const char16_t (&v)[4])
     return c == v[0] || c == v[1] || c == v[2] || c == v[3];
 }
 
+struct Pattern
+{
+    qsizetype m;
+    const char16_t (&first)[4];
+    const char16_t (&last)[4];
+    const char16_t *folded;
+    const char16_t *fold;
+};
+
 // Candidates are positions whose first and last characters fold right; only
-// they are compared in full.
-qsizetype scanScalar(const char16_t *s, qsizetype from, qsizetype end, qsizetype m,
-                     const char16_t (&first)[4], const char16_t (&last)[4], const char16_t *folded,
-                     const char16_t *fold)
+// they are compared in full. Each match goes to sink, which returns false to stop.
+template <class Sink>
+bool scanScalar(const char16_t *s, qsizetype from, qsizetype end, const Pattern &p, Sink &sink)
 {
     for (qsizetype i = from; i < end; ++i)
-        if (isOneOf(s[i], first) && isOneOf(s[i + m - 1], last) && matchesAt(s + i, folded, m, fold))
-            return i;
-    return -1;
+        if (isOneOf(s[i], p.first) && isOneOf(s[i + p.m - 1], p.last) &&
+            matchesAt(s + i, p.folded, p.m, p.fold))
+            if (!sink(i))
+                return false;
+    return true;
 }
 
 #ifdef QV_SEARCH_X86
-qsizetype scanSse2(const char16_t *s, qsizetype from, qsizetype end, qsizetype m, const char16_t (&first)[4],
-                   const char16_t (&last)[4], const char16_t *folded, const char16_t *fold)
+template <class Sink>
+bool scanSse2(const char16_t *s, qsizetype from, qsizetype end, const Pattern &p, Sink &sink)
 {
     __m128i f[4], l[4];
     for (int k = 0; k < 4; ++k) {
-        f[k] = _mm_set1_epi16(short(first[k]));
-        l[k] = _mm_set1_epi16(short(last[k]));
+        f[k] = _mm_set1_epi16(short(p.first[k]));
+        l[k] = _mm_set1_epi16(short(p.last[k]));
     }
     qsizetype i = from;
     for (; i + 8 <= end; i += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + m - 1));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + p.m - 1));
         const __m128i ea = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, f[0]), _mm_cmpeq_epi16(a, f[1])),
                                         _mm_or_si128(_mm_cmpeq_epi16(a, f[2]), _mm_cmpeq_epi16(a, f[3])));
         const __m128i eb = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(b, l[0]), _mm_cmpeq_epi16(b, l[1])),
                                         _mm_or_si128(_mm_cmpeq_epi16(b, l[2]), _mm_cmpeq_epi16(b, l[3])));
         unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(ea, eb)));
         while (mask) {
-            const qsizetype at = i + (__builtin_ctz(mask) >> 1);
-            if (matchesAt(s + at, folded, m, fold))
-                return at;
-            mask &= ~(3u << (__builtin_ctz(mask) & ~1));
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = i + (bit >> 1);
+            if (matchesAt(s + at, p.folded, p.m, p.fold) && !sink(at))
+                return false;
+            mask &= ~(3u << bit);
         }
     }
-    return scanScalar(s, i, end, m, first, last, folded, fold);
+    return scanScalar(s, i, end, p, sink);
 }
 
-__attribute__((target("avx2"))) qsizetype scanAvx2(const char16_t *s, qsizetype from, qsizetype end,
-                                                   qsizetype m, const char16_t (&first)[4],
-                                                   const char16_t (&last)[4], const char16_t *folded,
-                                                   const char16_t *fold)
+template <class Sink>
+__attribute__((target("avx2"))) bool scanAvx2(const char16_t *s, qsizetype from, qsizetype end,
+                                              const Pattern &p, Sink &sink)
 {
     __m256i f[4], l[4];
     for (int k = 0; k < 4; ++k) {
-        f[k] = _mm256_set1_epi16(short(first[k]));
-        l[k] = _mm256_set1_epi16(short(last[k]));
+        f[k] = _mm256_set1_epi16(short(p.first[k]));
+        l[k] = _mm256_set1_epi16(short(p.last[k]));
     }
     qsizetype i = from;
     for (; i + 16 <= end; i += 16) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + m - 1));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i + p.m - 1));
         const __m256i ea =
             _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(a, f[0]), _mm256_cmpeq_epi16(a, f[1])),
                             _mm256_or_si256(_mm256_cmpeq_epi16(a, f[2]), _mm256_cmpeq_epi16(a, f[3])));
@@ -128,13 +138,14 @@ __attribute__((target("avx2"))) qsizetype scanAvx2(const char16_t *s, qsizetype 
                             _mm256_or_si256(_mm256_cmpeq_epi16(b, l[2]), _mm256_cmpeq_epi16(b, l[3])));
         unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(ea, eb)));
         while (mask) {
-            const qsizetype at = i + (__builtin_ctz(mask) >> 1);
-            if (matchesAt(s + at, folded, m, fold))
-                return at;
-            mask &= ~(3u << (__builtin_ctz(mask) & ~1));
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = i + (bit >> 1);
+            if (matchesAt(s + at, p.folded, p.m, p.fold) && !sink(at))
+                return false;
+            mask &= ~(3u << bit);
         }
     }
-    return scanSse2(s, i, end, m, first, last, folded, fold);
+    return scanSse2(s, i, end, p, sink);
 }
 
 bool haveAvx2()
@@ -143,6 +154,19 @@ bool haveAvx2()
     return yes;
 }
 #endif
+
+template <class Sink>
+void scan(const char16_t *s, qsizetype from, qsizetype end, const Pattern &p, Sink &sink)
+{
+#ifdef QV_SEARCH_X86
+    if (haveAvx2())
+        scanAvx2(s, from, end, p, sink);
+    else
+        scanSse2(s, from, end, p, sink);
+#else
+    scanScalar(s, from, end, p, sink);
+#endif
+}
 
 } // namespace
 
@@ -163,26 +187,38 @@ FoldedFinder::FoldedFinder(QStringView needle) : needle_(needle.toString())
 
 qsizetype FoldedFinder::indexIn(QStringView text, qsizetype from, qsizetype to) const
 {
+    qsizetype found = -1;
+    matchesIn(text, from, to, &found, 1);
+    return found;
+}
+
+int FoldedFinder::matchesIn(QStringView text, qsizetype from, qsizetype to, qsizetype *out, int max) const
+{
     const qsizetype m = needle_.size();
     if (from < 0)
         from = 0;
     const qsizetype end = std::min(to, text.size() - m + 1); // starts before end
-    if (from >= end)
-        return m == 0 && from <= text.size() && from <= to ? from : -1;
-    if (m == 0)
-        return from;
+    if (from >= end || m == 0 || max < 1)
+        return 0;
+    int count = 0;
     if (general_) {
-        const qsizetype at = text.left(end + m - 1).indexOf(needle_, from, Qt::CaseInsensitive);
-        return at >= 0 && at < end ? at : -1;
+        const QStringView window = text.left(end + m - 1);
+        for (qsizetype at;
+             count < max && (at = window.indexOf(needle_, from, Qt::CaseInsensitive)) >= 0 && at < end;
+             from = at + m)
+            out[count++] = at;
+        return count;
     }
-    const char16_t *s = text.utf16();
-    const auto *folded = reinterpret_cast<const char16_t *>(folded_.utf16());
-    const char16_t *fold = tables().fold.data();
-#ifdef QV_SEARCH_X86
-    if (haveAvx2())
-        return scanAvx2(s, from, end, m, first_, last_, folded, fold);
-    return scanSse2(s, from, end, m, first_, last_, folded, fold);
-#else
-    return scanScalar(s, from, end, m, first_, last_, folded, fold);
-#endif
+    const Pattern pattern{m, first_, last_, reinterpret_cast<const char16_t *>(folded_.utf16()),
+                          tables().fold.data()};
+    qsizetype next = from;
+    auto sink = [&](qsizetype at) {
+        if (at < next)
+            return true;
+        out[count++] = at;
+        next = at + m;
+        return count < max;
+    };
+    scan(text.utf16(), from, end, pattern, sink);
+    return count;
 }

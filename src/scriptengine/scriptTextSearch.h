@@ -9,12 +9,16 @@
 class FoldedFinder
 {
 public:
+    // An empty needle matches nowhere.
     explicit FoldedFinder(QStringView needle);
 
     qsizetype size() const { return needle_.size(); }
     // The first match starting at or after from and before to (a match may end past to); -1 when none.
     qsizetype indexIn(QStringView text, qsizetype from, qsizetype to) const;
     qsizetype indexIn(QStringView text, qsizetype from = 0) const { return indexIn(text, from, text.size()); }
+    // Up to max matches that start in [from, to), left to right and none
+    // overlapping the one before, into out; how many were found.
+    int matchesIn(QStringView text, qsizetype from, qsizetype to, qsizetype *out, int max) const;
 
 private:
     QString needle_; // as given

@@ -17,7 +17,9 @@ struct Outcome
     QStringList printed;
     int compileLine = -1;
     int compileError = 0;
+    QString compileMessage;
     int runtimeLine = -1;
+    QString runtimeMessage;
     QString runtimeClass;
     ScriptEngine::RunResult result = ScriptEngine::RunResult::Finished;
 };
@@ -29,13 +31,15 @@ Outcome run(const QString &source, ScriptContext *context = nullptr)
     engine.setContext(context);
     engine.setSource(source);
     engine.onPrint = [&](const QString &text) { o.printed << text; };
-    engine.onCompilerError = [&](int line, int number, const QString &) {
+    engine.onCompilerError = [&](int line, int number, const QString &message) {
         o.compileLine = line;
         o.compileError = number;
+        o.compileMessage = message;
     };
     engine.onRuntimeError = [&](int line, const ScriptException &e) {
         o.runtimeLine = line;
         o.runtimeClass = e.className;
+        o.runtimeMessage = e.message;
     };
     o.result = engine.Run();
     return o;
@@ -323,4 +327,84 @@ TEST(ScriptEngine, TheMemoryBudgetHoldsWhatTheHeapReallyGives)
     EXPECT_EQ(error, QStringLiteral("OutOfMemoryException"));
     EXPECT_LT(peak - before, kBudget + kBudget / 8);
     EXPECT_GT(peak - before, kBudget / 4);
+}
+
+TEST(ScriptEngine, BlocksNestTwoHundredDeepAndNoDeeper)
+{
+    struct Kind
+    {
+        const char *open;
+        const char *close;
+    };
+    const Kind kinds[] = {
+        {"If True Then", "End If"},
+        {"For i%1 As Integer = 1 To 1", "Next"},
+        {"While n%1 = 0", "Exit While\nWend"},
+        {"Do Until n%1 > 0", "Exit Do\nLoop"},
+        {"Select Case 1\nCase 1", "End Select"},
+        {"Try", "End Try"},
+    };
+    for (const Kind &kind : kinds) {
+        for (int depth : {200, 201}) {
+            SCOPED_TRACE(std::string(kind.open) + " x" + std::to_string(depth));
+            QString source;
+            for (int k = 0; k < depth; ++k)
+                source += QStringLiteral("Dim n%1 As Integer\n").arg(k);
+            for (int k = 0; k < depth; ++k)
+                source += QString::fromUtf8(kind.open).replace(QStringLiteral("%1"), QString::number(k)) +
+                          QLatin1Char('\n');
+            source += QStringLiteral("Print \"deep\"\n");
+            for (int k = 0; k < depth; ++k)
+                source += QString::fromUtf8(kind.close) + QLatin1Char('\n');
+            const Outcome o = run(source);
+            if (depth == 200) {
+                EXPECT_EQ(o.compileError, 0) << o.compileMessage.toStdString();
+                EXPECT_EQ(o.printed, QStringList{QStringLiteral("deep")});
+            } else {
+                EXPECT_EQ(o.compileError, int(ScriptError::TooDeep));
+            }
+        }
+    }
+    // A method's body is one of the levels.
+    QString inMethod = QStringLiteral("Sub s()\n");
+    for (int k = 0; k < 199; ++k)
+        inMethod += QStringLiteral("If True Then\n");
+    inMethod += QStringLiteral("Print \"deep\"\n");
+    for (int k = 0; k < 199; ++k)
+        inMethod += QStringLiteral("End If\n");
+    EXPECT_EQ(run(inMethod + QStringLiteral("End Sub\ns")).printed, QStringList{QStringLiteral("deep")});
+}
+
+TEST(ScriptEngine, MessagesNameTheStrayBlockEndAndQuoteTheScriptShortAndEscaped)
+{
+    struct Case
+    {
+        QString source;
+        QString message;
+    };
+    const QString longDigits(1 << 20, QLatin1Char('7'));
+    const Case cases[] = {
+        {QStringLiteral("Print 1\nEnd If"), QStringLiteral("End If without a matching block")},
+        {QStringLiteral("Else"), QStringLiteral("Else without a matching block")},
+        {QStringLiteral("case 1"), QStringLiteral("Case without a matching block")},
+        {QStringLiteral("For i As Integer = 1 To 2\nEnd Select\nNext"),
+         QStringLiteral("End Select without a matching block")},
+        {QStringLiteral("End"), QStringLiteral("End without a matching block")},
+        {QStringLiteral("Next"), QStringLiteral("Next without a matching block")},
+        {QStringLiteral("Print 1 ") + QChar(0) + QStringLiteral(" 2"),
+         QStringLiteral("Syntax error: unexpected character \"\\u0000\"")},
+        {QStringLiteral("Print 1") + longDigits + QStringLiteral("x"),
+         QStringLiteral("Invalid number or colour literal: 1") + longDigits.left(79) + QChar(0x2026)},
+        {QStringLiteral("Print \"a\" + noSuch") + QChar(0x1B) + QStringLiteral("name"),
+         QStringLiteral("Syntax error: unexpected character \"\\u001b\"")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source.left(60).toStdString());
+        EXPECT_EQ(run(c.source).compileMessage, c.message);
+    }
+    // At run time too: a member name of a megabyte.
+    const QString longName(1 << 20, QLatin1Char('z'));
+    const Outcome o = run(QStringLiteral("Dim d As New Date\nPrint d.") + longName);
+    EXPECT_EQ(o.runtimeMessage,
+              QStringLiteral("Unknown method or property: ") + longName.left(80) + QChar(0x2026));
 }

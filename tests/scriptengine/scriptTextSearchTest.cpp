@@ -3,6 +3,7 @@
 #include "scriptengine/scriptTextSearch.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(FoldedFinder, FindsWhatQtsCaseInsensitiveSearchFinds)
 {
@@ -40,6 +41,13 @@ TEST(FoldedFinder, FindsWhatQtsCaseInsensitiveSearchFinds)
         for (qsizetype from = 0; from <= c.text.size(); ++from)
             ASSERT_EQ(finder.indexIn(c.text, from), c.text.indexOf(c.needle, from, Qt::CaseInsensitive))
                 << "from " << from;
+        // All matches at once: the same as searching on after each one.
+        std::vector<qsizetype> expected, got(c.text.size() + 1);
+        for (qsizetype at = 0; (at = c.text.indexOf(c.needle, at, Qt::CaseInsensitive)) >= 0;
+             at += c.needle.size())
+            expected.push_back(at);
+        got.resize(size_t(finder.matchesIn(c.text, 0, c.text.size(), got.data(), int(got.size()))));
+        EXPECT_EQ(got, expected);
         // A window ends where a start may go, not where a match must end.
         const qsizetype at = c.text.indexOf(c.needle, 0, Qt::CaseInsensitive);
         if (at >= 0) {
