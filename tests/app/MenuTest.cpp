@@ -411,6 +411,29 @@ TEST_F(MenuTest, FontMenuListsEveryFontOnceFromElementZero)
         EXPECT_LT(installed[i - 1].compare(installed[i], Qt::CaseInsensitive), 0);
 }
 
+TEST_F(MenuTest, FontMenuNamesEachFamilyOnceWithoutItsFoundry)
+{
+    struct Case
+    {
+        QStringList families;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"Nimbus Sans [UKWN]", "Nimbus Sans [urw]", "DejaVu Sans"}, {"DejaVu Sans", "Nimbus Sans"}},
+        {{"Nimbus Sans [urw]", "Nimbus Sans"}, {"Nimbus Sans"}},
+        {{"Noto Sans", "noto sans", "C059 [urw]", "Bitstream Charter"},
+         {"Bitstream Charter", "C059", "Noto Sans"}},
+        // Brackets inside a name are part of it.
+        {{"Old [Style] Roman", "Sans"}, {"Old [Style] Roman", "Sans"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.families.join(", ").toStdString());
+        EXPECT_EQ(fontMenuNames(c.families), c.expected);
+    }
+    for (const QString &name : installedFontNames())
+        EXPECT_FALSE(name.endsWith(']')) << name.toStdString();
+}
+
 TEST_F(MenuTest, ItemsWithoutAReachableHandlerStayDisabled)
 {
     buildFontMenu({"Alpha Sans", "Beta Serif"});
