@@ -59,11 +59,13 @@ constexpr Side T = Side::None;
 
 // The command vocabulary of the program, menu by menu, in menu order. A
 // submenu title comes before its own entries; each row names its parent.
+// Each title carries the letter that opens it with Alt, as desktop programs
+// have; so no command key may be Alt with a letter alone.
 const std::vector<MenuDefinition> &definition()
 {
     static const std::vector<MenuDefinition> menus = {
         {"UntitledMenu24",
-         "File",
+         "&File",
          {
              {"UntitledMenu24", "FileNew", "New...", "Cmd+N", kOff, A},
              {"UntitledMenu24", "FileOpen", "Open...", "Cmd+O", kOff, A},
@@ -97,7 +99,7 @@ const std::vector<MenuDefinition> &definition()
              {"UntitledMenu24", "FileQuit", "Quit", "Cmd+Q", kOn, A, -1, Kind::Quit},
          }},
         {"UntitledMenu16",
-         "Edit",
+         "&Edit",
          {
              {"UntitledMenu16", "EditUndo", "Undo", "Cmd+Z", kOff, D},
              {"UntitledMenu16", "UntitledMenu23", "-", "", kOff, T},
@@ -125,7 +127,7 @@ const std::vector<MenuDefinition> &definition()
              {"EditToolbar", "ToolbarTextOnly", "Text Only", "", kOn, D},
          }},
         {"Type",
-         "Type",
+         "&Type",
          {
              {"Type", "TypeFont", "Font", "", kOff, T},
              {"TypeFont", "TypeFontFont", "", "", kOn, D, 0},
@@ -151,7 +153,7 @@ const std::vector<MenuDefinition> &definition()
              {"Type", "TypeSetAllDefault", "Set All Text to Default Stylesheet...", "", kOff, D},
          }},
         {"UntitledMenu12",
-         "Section Tools",
+         "&Section Tools",
          {
              {"UntitledMenu12", "AddSection", "Add Section...", "Cmd+T", kOff, D},
              {"UntitledMenu12", "RenameSection", "Rename Section...", "Cmd+R", kOff, D},
@@ -164,7 +166,7 @@ const std::vector<MenuDefinition> &definition()
               kOff, D},
          }},
         {"Utilities",
-         "Utilities",
+         "&Utilities",
          {
              {"Utilities", "InsertBookmark", "Insert Bookmark...", "Cmd+Shift+B", kOff, D},
              {"Utilities", "UtilitiesBookmarks", "Bookmarks", "", kOff, T},
@@ -225,7 +227,7 @@ const std::vector<MenuDefinition> &definition()
               D},
          }},
         {"UntitledMenu2",
-         "Window",
+         "&Window",
          {
              {"UntitledMenu2", "WindowStylesheet", "Show Stylesheet Palette", "", kOff, D},
              {"UntitledMenu2", "WindowShowScriptsPalette", "Show Scripts Palette", "", kOn, A},
@@ -234,7 +236,7 @@ const std::vector<MenuDefinition> &definition()
              {"UntitledMenu2", "windowMenuItem", "No Windows Open", "", kOff, A, 0},
          }},
         {"UntitledMenu0",
-         "Help",
+         "&Help",
          {
              {"UntitledMenu0", "HelpCheckWebsiteforUpdates", "Check for Updates...", "", kOff, A},
              {"UntitledMenu0", "HelpEmailBugReport", "Email Bug Report...", "", kOff, A},

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <QFontDatabase>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -106,8 +108,22 @@ QList<QPointer<MenuItem>> rebuildMenuItemArray(const QString &arrayName, const Q
 
 QStringList installedFontNames()
 {
-    QStringList names = QFontDatabase::families();
-    names.removeDuplicates();
+    return fontMenuNames(QFontDatabase::families());
+}
+
+QStringList fontMenuNames(const QStringList &families)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QStringList names;
+    QSet<QString> seen;
+    for (QString family : families) {
+        family.remove(foundry);
+        family = family.trimmed();
+        if (!family.isEmpty() && !seen.contains(family.toCaseFolded())) {
+            seen.insert(family.toCaseFolded());
+            names.append(family);
+        }
+    }
     names.sort(Qt::CaseInsensitive);
     return names;
 }

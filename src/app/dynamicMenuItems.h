@@ -72,6 +72,11 @@ QList<QPointer<MenuItem>> rebuildMenuItemArray(const QString &arrayName, const Q
 // The installed font families, sorted without regard to case, as the Font
 // submenu lists them.
 QStringList installedFontNames();
+// Family names as the desktop's font list gives them, each family once by
+// its name alone: the list names a family once per foundry that makes it
+// ("Nimbus Sans [urw]", "Nimbus Sans [UKWN]"), while a font is asked for by
+// the family name. Sorted without regard to case.
+QStringList fontMenuNames(const QStringList &families);
 // Fills the Font submenu once at start-up: element 0 takes the first name
 // and every further name gets an element of its own. Returns the count.
 int buildFontMenu(const QStringList &names = installedFontNames());

@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int kBaseline = 10;
+// The status line runs from the separator above it to the window's bottom
+// edge and no further, so no part of it is cut off.
+constexpr int kStatusTop = 424;
+constexpr int kStatusHeight = docWindow::kDesignHeight - kStatusTop;
 constexpr int kSecondsClockPeriod = 1000;
 constexpr int kMinutesClockPeriod = 60000;
 // The first shortening drops this many characters and appends the ellipsis,
@@ -80,7 +84,7 @@ void docWindow::createStatusLine()
                                            bool (docWindow::*mouseDown)(int, int),
                                            QString docWindow::*shown) {
         auto display = std::make_unique<Canvas>(content);
-        display->setBounds(left, 424, width, 16);
+        display->setBounds(left, kStatusTop, width, kStatusHeight);
         setControlLocks(display->widget(), false, false, true, true);
         display->onMouseExit = [this] { drawInfo(QString()); };
         display->onMouseEnter = [this, hint] { drawInfo(hint); };
@@ -102,7 +106,7 @@ void docWindow::createStatusLine()
         &docWindow::dateDisplay_MouseDown, &docWindow::m_dateText);
 
     infoDisplay = std::make_unique<Canvas>(content);
-    infoDisplay->setBounds(3, 424, 450, 16);
+    infoDisplay->setBounds(3, kStatusTop, 450, kStatusHeight);
     setControlLocks(infoDisplay->widget(), true, false, true, true);
     infoDisplay->onMouseDown = [this](int x, int y) { return infoDisplay_MouseDown(x, y); };
     infoDisplay->onMouseEnter = [this] { infoDisplay_MouseEnter(); };

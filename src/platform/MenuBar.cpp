@@ -154,8 +154,30 @@ bool MenuBar::handleKeyPress(const QKeyEvent &event)
     if (!commandChord && !functionKey)
         return false;
     MenuItem *item = itemForKey(event);
+    if (!item && event.key() == Qt::Key_F10 && !(event.modifiers() & ~Qt::KeypadModifier))
+        return openMenuBar();
     // A disabled command leaves the key to the focused control.
     return item && invoke(item);
+}
+
+bool MenuBar::openMenuBar()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const QWidget *window = focus ? focus->window() : QApplication::activeWindow();
+    if (!window)
+        return false;
+    m_bars.removeAll(nullptr);
+    for (const QPointer<QMenuBar> &bar : m_bars) {
+        if (bar->window() != window || !bar->isVisible())
+            continue;
+        for (QAction *title : bar->actions()) {
+            if (title->isVisible() && title->isEnabled() && !title->isSeparator()) {
+                bar->setActiveAction(title);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void MenuBar::attach(QMenuBar *bar)

@@ -50,8 +50,12 @@ public:
     // another command.
     MenuItem *itemForKey(const QKeyEvent &event) const;
     // A key pressed in one of our windows: true when it was a command key
-    // of an enabled item and so was used up.
+    // of an enabled item and so was used up. F10, when no item takes it,
+    // opens the first menu of the window's menu bar, as on the Linux desktops.
     bool handleKeyPress(const QKeyEvent &event);
+    // Opens the first menu of the focused window's menu bar; false when the
+    // window shows none.
+    bool openMenuBar();
 
     // Shows the model's menus in a window's own menu bar, kept in step as
     // menus come and go.

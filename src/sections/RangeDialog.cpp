@@ -2,6 +2,8 @@
 
 #include "core/GlobalsModule.h"
 #include "platform/Canvas.h"
+#include "platform/Color.h"
+#include "platform/Graphics.h"
 #include "platform/GroupBox.h"
 #include "platform/HotHelpArea.h"
 #include "platform/Keyboard.h"
@@ -9,6 +11,7 @@
 #include "platform/PushButton.h"
 #include "platform/textFunctions.h"
 
+#include <algorithm>
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +22,8 @@ QPointer<RangeDialog> gRangeDialog;
 
 const QString kTicked = QStringLiteral("\u221A");
 const QString kUnticked = QStringLiteral(" ");
+
+constexpr int kMarkSide = 11;
 
 } // namespace
 
@@ -87,6 +92,9 @@ RangeDialog::RangeDialog() : Window(Kind::MovableModal)
             "column."));
     };
     m_listBox1->onMouseExit = [this] { m_hotHelp->setText({}); };
+    m_listBox1->onCellTextPaint = [this](Graphics &g, int row, int column, int, int) {
+        return column == 0 && drawMark(g, m_listBox1->Cell(row, 0) == kTicked);
+    };
 
     button(m_checkAllButton, QStringLiteral("Check All"), {236, 18, 150, 20},
            QStringLiteral("Selects all Sections."));
@@ -120,6 +128,27 @@ RangeDialog::RangeDialog() : Window(Kind::MovableModal)
 }
 
 RangeDialog::~RangeDialog() = default;
+
+bool RangeDialog::drawMark(Graphics &g, bool ticked)
+{
+    // Every row shows its box, empty or ticked, so that the column reads as
+    // check boxes before anything is ticked.
+    const int side = std::min({kMarkSide, g.Width() - 2, g.Height() - 2});
+    if (side < 4)
+        return false;
+    const int left = (g.Width() - side) / 2;
+    const int top = (g.Height() - side) / 2;
+    g.setForeColor(RGB(0, 0, 0));
+    g.setPenWidth(1);
+    g.DrawRect(left, top, side, side);
+    if (ticked) {
+        g.setPenWidth(2);
+        g.DrawLine(left + 2, top + side / 2, left + side / 2 - 1, top + side - 3);
+        g.DrawLine(left + side / 2 - 1, top + side - 3, left + side - 3, top + 2);
+        g.setPenWidth(1);
+    }
+    return true;
+}
 
 QString RangeDialog::helpText() const
 {

@@ -8,6 +8,7 @@
 #include <QString>
 
 class Canvas;
+class Graphics;
 class HotHelpArea;
 class Listbox;
 class PushButton;
@@ -67,6 +68,8 @@ public:
     bool onKeyDown(const QString &key) override;
 
 private:
+    // A row's mark in the On column: a box, ticked or empty.
+    static bool drawMark(Graphics &g, bool ticked);
     void toggleSelectedRow();
     void setMarks(const std::function<QString(const QString &mark)> &newMark);
 

@@ -13,12 +13,15 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSet>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {
@@ -98,7 +101,10 @@ TEST_F(MenuTest, BarHoldsTheSevenMenusInOrderAndIsBuiltOnce)
     ASSERT_EQ(bar->Count(), 7);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(bar->Item(i)->Name(), names[i]);
-        EXPECT_EQ(bar->Item(i)->Text(), texts[i]);
+        // The title carries its Alt letter; wherever it is shown as a
+        // plain caption, the mark is gone.
+        EXPECT_EQ(bar->Item(i)->Text(), "&" + texts[i]);
+        EXPECT_EQ(bar->Item(i)->action()->iconText(), texts[i]);
     }
     const size_t itemCount = allItems(bar).size();
     EXPECT_EQ(Menu(), bar);
@@ -405,6 +411,29 @@ TEST_F(MenuTest, FontMenuListsEveryFontOnceFromElementZero)
         EXPECT_LT(installed[i - 1].compare(installed[i], Qt::CaseInsensitive), 0);
 }
 
+TEST_F(MenuTest, FontMenuNamesEachFamilyOnceWithoutItsFoundry)
+{
+    struct Case
+    {
+        QStringList families;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"Nimbus Sans [UKWN]", "Nimbus Sans [urw]", "DejaVu Sans"}, {"DejaVu Sans", "Nimbus Sans"}},
+        {{"Nimbus Sans [urw]", "Nimbus Sans"}, {"Nimbus Sans"}},
+        {{"Noto Sans", "noto sans", "C059 [urw]", "Bitstream Charter"},
+         {"Bitstream Charter", "C059", "Noto Sans"}},
+        // Brackets inside a name are part of it.
+        {{"Old [Style] Roman", "Sans"}, {"Old [Style] Roman", "Sans"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.families.join(", ").toStdString());
+        EXPECT_EQ(fontMenuNames(c.families), c.expected);
+    }
+    for (const QString &name : installedFontNames())
+        EXPECT_FALSE(name.endsWith(']')) << name.toStdString();
+}
+
 TEST_F(MenuTest, ItemsWithoutAReachableHandlerStayDisabled)
 {
     buildFontMenu({"Alpha Sans", "Beta Serif"});
@@ -525,6 +554,68 @@ TEST_F(MenuTest, EditCommandsActOnTheFocusedTextControl)
     EXPECT_TRUE(EditCopy()->Enabled());
     EXPECT_FALSE(EditCut()->Enabled());
     EXPECT_FALSE(EditClear()->Enabled());
+}
+
+TEST_F(MenuTest, TitlesOpenWithAltAndTheirLetterAndF10OpensTheFirst)
+{
+    // Every title has its own letter, and no command key is Alt with a
+    // letter alone, which would take the key from the menu bar.
+    QSet<QKeyCombination> mnemonics;
+    for (int i = 0; i < bar->Count(); ++i) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(bar->Item(i)->Text());
+        ASSERT_EQ(mnemonic.count(), 1) << bar->Item(i)->Name().toStdString();
+        EXPECT_EQ(mnemonic[0].keyboardModifiers(), Qt::AltModifier);
+        EXPECT_FALSE(mnemonics.contains(mnemonic[0])) << bar->Item(i)->Name().toStdString();
+        mnemonics.insert(mnemonic[0]);
+    }
+    for (MenuItem *item : allItems(bar)) {
+        for (const QKeySequence &keys : {item->keySequence(), item->extraKeySequence()}) {
+            if (keys.isEmpty())
+                continue;
+            const Qt::KeyboardModifiers held = keys[0].keyboardModifiers();
+            const bool letter = keys[0].key() >= Qt::Key_A && keys[0].key() <= Qt::Key_Z;
+            EXPECT_FALSE(letter && held.testFlag(Qt::AltModifier) &&
+                         !(held & (Qt::ControlModifier | Qt::MetaModifier)))
+                << item->Name().toStdString();
+        }
+    }
+
+    BindingWindow window;
+    auto *edit = new QTextEdit(window.contentWidget());
+    window.Show();
+    window.widget()->activateWindow();
+    edit->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != edit)
+        GTEST_SKIP() << "no keyboard focus under this platform";
+    QMenuBar *menuBar = window.mainWindow()->menuBar();
+    struct Case
+    {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *opened;
+    };
+    const Case cases[] = {
+        {"Alt+F", Qt::Key_F, Qt::AltModifier, "UntitledMenu24"},
+        {"Alt+S", Qt::Key_S, Qt::AltModifier, "UntitledMenu12"},
+        {"Alt+H", Qt::Key_H, Qt::AltModifier, "UntitledMenu0"},
+        {"F10", Qt::Key_F10, Qt::NoModifier, "UntitledMenu24"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::keyClick(edit, c.key, c.modifiers);
+        QApplication::processEvents();
+        MenuItem *title = bar->Child(c.opened);
+        EXPECT_EQ(menuBar->activeAction(), title->action());
+        EXPECT_TRUE(title->menu()->isVisible());
+        EXPECT_EQ(edit->toPlainText(), QString()) << "the key reached the text";
+        if (QMenu *open = title->menu())
+            open->hide();
+        menuBar->setActiveAction(nullptr);
+        edit->setFocus();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

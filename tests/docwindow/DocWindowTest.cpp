@@ -432,3 +432,21 @@ TEST_F(DocWindowTest, DialogsOpenOverTheirWindowAsItsOwnDialogs)
         EXPECT_EQ(fixed, c.fixedSize);
     }
 }
+
+TEST_F(DocWindowTest, EveryControlEndsAboveTheWindowsBottomEdge)
+{
+    w->Show();
+    for (const QSize grow : {QSize(0, 0), QSize(120, 90)}) {
+        SCOPED_TRACE(grow.height());
+        w->setWidth(docWindow::kDesignWidth + grow.width());
+        w->setHeight(w->Height() + grow.height());
+        QWidget *content = w->contentWidget();
+        ASSERT_EQ(content->height(), w->contentHeight());
+        for (QWidget *control : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible())
+                continue;
+            EXPECT_LE(control->geometry().bottom(), content->height() - 1)
+                << control->metaObject()->className() << " at " << control->y();
+        }
+    }
+}

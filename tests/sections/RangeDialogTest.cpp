@@ -12,6 +12,7 @@
 #include <functional>
 #include <QEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -242,6 +243,30 @@ TEST_F(RangeDialogTest, GrowingTheWindowStretchesTheListAndKeepsButtonsRight)
     EXPECT_EQ(dialog->hotHelp().widget()->geometry(), help.adjusted(0, 50, 100, 50));
     EXPECT_EQ(dialog->MinWidth(), 350);
     EXPECT_EQ(dialog->MinHeight(), 239);
+}
+
+TEST_F(RangeDialogTest, EveryRowShowsItsBoxTickedOrEmpty)
+{
+    RangeDialog *dialog = open({{"One", false}, {"Two", true}, {"Three", false}});
+    auto *tree = qobject_cast<QTreeWidget *>(dialog->ListBox1().widget());
+    ASSERT_NE(tree, nullptr);
+    dialog->widget()->resize(dialog->Width(), dialog->Height());
+    dialog->widget()->ensurePolished();
+    const QImage shown = tree->viewport()->grab().toImage();
+    // How many pixels of a row's mark cell are dark: the box and its tick.
+    const auto inked = [&](int row) {
+        const QRect cell = tree->visualRect(tree->model()->index(row, 0)) & shown.rect();
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128;
+        }
+        return dark;
+    };
+    EXPECT_GT(inked(0), 0) << "an empty box shows before anything is ticked";
+    EXPECT_GT(inked(1), inked(0)) << "a ticked box shows its tick";
+    EXPECT_EQ(inked(2), inked(0));
+    EXPECT_EQ(marks(*dialog), "-x-") << "the marks stay what the rows hold";
 }
 
 } // namespace
