@@ -82,7 +82,9 @@ public:
     bool notFound = false;
     int replaceCount = 0;
     std::shared_ptr<AttributesClass> theAttributes;
-    bool gToolbar = false;
+    // The toolbar is made shown, so the flag starts true with it: a document
+    // that stores no toolbar state opens as the window shows it.
+    bool gToolbar = true;
     QString exportKind;
     bool pressed = false;
     bool dragging = false;

@@ -66,13 +66,6 @@ int dateFormatField(int n)
     return valInteger(NthField(gDefaultDateFormats, QStringLiteral(","), n));
 }
 
-// Where the desktop takes Alt-click for moving windows, Ctrl+Shift-click
-// stands in for it.
-bool optionClick()
-{
-    return Keyboard::OptionKey() || (Keyboard::CommandKey() && Keyboard::ShiftKey());
-}
-
 } // namespace
 
 void docWindow::createStatusLine()
@@ -188,7 +181,7 @@ bool docWindow::timeDisplay_MouseDown(int x, int y)
 {
     Q_UNUSED(x)
     Q_UNUSED(y)
-    insertDateOrTime(dateFormatField(optionClick() ? 4 : 3));
+    insertDateOrTime(dateFormatField(Keyboard::OptionGesture() ? 4 : 3));
     return false;
 }
 
@@ -196,7 +189,7 @@ bool docWindow::dateDisplay_MouseDown(int x, int y)
 {
     Q_UNUSED(x)
     Q_UNUSED(y)
-    insertDateOrTime(dateFormatField(optionClick() ? 2 : 1));
+    insertDateOrTime(dateFormatField(Keyboard::OptionGesture() ? 2 : 1));
     return false;
 }
 
@@ -210,7 +203,7 @@ bool docWindow::infoDisplay_MouseDown(int x, int y)
 {
     Q_UNUSED(x)
     Q_UNUSED(y)
-    if (optionClick()) {
+    if (Keyboard::OptionGesture()) {
         if (QuovelleApp *app = theApp())
             app->showHelp(false);
         return true;

@@ -13,6 +13,8 @@ std::optional<Qt::KeyboardModifiers> gTestKeyboardState;
 // The keys held with the input event being delivered; empty outside one.
 std::optional<Qt::KeyboardModifiers> gEventModifiers;
 bool gCancelled = false;
+// What stands in for Option where Alt with the mouse moves windows.
+constexpr Qt::KeyboardModifiers kOptionStandIn = Qt::ControlModifier | Qt::ShiftModifier;
 
 class CancelWatcher : public QObject
 {
@@ -50,6 +52,11 @@ Qt::KeyboardModifiers atEvent()
     return gEventModifiers ? *gEventModifiers : now();
 }
 
+bool isOptionGesture(Qt::KeyboardModifiers keys)
+{
+    return keys.testFlag(Qt::AltModifier) || (keys & kOptionStandIn) == kOptionStandIn;
+}
+
 std::optional<Qt::KeyboardModifiers> modifiersOf(const QEvent *event)
 {
     if (!event || !event->isInputEvent())
@@ -75,6 +82,16 @@ bool Keyboard::CommandKey()
 bool Keyboard::OptionKey()
 {
     return atEvent().testFlag(Qt::AltModifier);
+}
+
+bool Keyboard::OptionGesture()
+{
+    return isOptionGesture(atEvent());
+}
+
+bool Keyboard::AsyncOptionGesture()
+{
+    return isOptionGesture(now());
 }
 
 bool Keyboard::ShiftKey()

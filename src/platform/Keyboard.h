@@ -18,6 +18,10 @@ public:
     static bool OptionKey();
     static bool ShiftKey();
     static bool ControlKey();
+    // Option with a click, double-click, drag or arrow key: Alt, or Ctrl+Shift
+    // where the desktop keeps Alt-click for moving windows.
+    static bool OptionGesture();
+    static bool AsyncOptionGesture();
     // The keys held this moment.
     static bool AsyncCommandKey();
     static bool AsyncOptionKey();

@@ -305,7 +305,7 @@ bool MoveSectionsDialog::ListBox1_KeyDown(const QString &key)
         Beep();
         return true;
     }
-    const bool option = Keyboard::AsyncOptionKey();
+    const bool option = Keyboard::AsyncOptionGesture();
     if (up)
         option ? doTop() : doMoveUp();
     else
@@ -331,7 +331,7 @@ bool MoveSectionsDialog::ListBox1_SortColumn(int column)
 
 void MoveSectionsDialog::sortButton_Action()
 {
-    const bool reverse = Keyboard::OptionKey();
+    const bool reverse = Keyboard::OptionGesture();
     m_listBox1->setListIndex(-1);
     QStringList names;
     for (int i = 0; i < m_listBox1->ListCount(); ++i)

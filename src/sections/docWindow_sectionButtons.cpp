@@ -160,7 +160,7 @@ void docWindow::sectionCanvas_MouseUp(int index, int x, int y)
             break;
         case 5:
             // Option-click deletes without the question.
-            menuDeleteSection(Keyboard::OptionKey());
+            menuDeleteSection(Keyboard::OptionGesture());
             break;
         default:
             break;

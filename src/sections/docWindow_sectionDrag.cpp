@@ -142,7 +142,8 @@ bool docWindow::topicsList_DragRow(DragItem &drag, int row)
     dragging = true;
     refreshButton(*this, kDuplicateButton);
     refreshButton(*this, kDeleteButton);
-    const QString code = Keyboard::AsyncOptionKey() ? QStringLiteral("<insert ") : QStringLiteral("<link ");
+    const QString code =
+        Keyboard::AsyncOptionGesture() ? QStringLiteral("<insert ") : QStringLiteral("<link ");
     drag.setText(code + name + QLatin1Char('>'));
     return true;
 }
@@ -272,7 +273,7 @@ void docWindow::sectionCanvas_DropObject(int index, DragItem &obj, int action)
     if (accepted && index == kDuplicateButton)
         menuDuplicateSection();
     else if (accepted && index == kDeleteButton)
-        menuDeleteSection(Keyboard::OptionKey());
+        menuDeleteSection(Keyboard::OptionGesture());
     endDragLook(*this);
     pressed = false;
     refreshButton(*this, index);

@@ -119,7 +119,7 @@ void docWindow::listContextualMenu_Action(const QString &itemText, int tagRow)
     } else if (same(itemText, QStringLiteral("Rearrange Sections"))) {
         menuRearrangeSections();
     } else if (same(itemText, QStringLiteral("Delete Section"))) {
-        menuDeleteSection(Keyboard::OptionKey());
+        menuDeleteSection(Keyboard::OptionGesture());
     } else if (same(itemText, QStringLiteral("Open View Window"))) {
         const int row = topicsList->ListIndex();
         if (row < 0)

@@ -322,7 +322,11 @@ void docWindow::topicsList_DoubleClick()
     if (row < 0)
         return;
     const bool viewOpen = topicsList->CellItalic(row, 0);
-    if (Keyboard::CommandKey() || (Keyboard::OptionKey() && !viewOpen)) {
+    // Ctrl+Shift is Option here, not Command with Shift: only Ctrl without
+    // that stand-in opens a view window whatever the row shows.
+    const bool option = Keyboard::OptionGesture();
+    const bool command = Keyboard::CommandKey() && (Keyboard::OptionKey() || !Keyboard::ShiftKey());
+    if (command || (option && !viewOpen)) {
         // The view window shows the record, so it gets the latest text.
         storeShownSection();
         doOpenViewWindow(row + 1);
@@ -384,6 +388,7 @@ void docWindow::addSectionMenuHandlers()
     });
     bind("RemoveSection", [this, selected] {
         if (selected() && topicsList->ListCount() > 1)
+            // Its key is Ctrl+Shift+R, so only Alt asks for no question here.
             menuDeleteSection(Keyboard::OptionKey());
     });
     bind("UtilitiesMergeSections", [this] {

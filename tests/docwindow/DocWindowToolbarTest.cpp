@@ -9,7 +9,13 @@
 #include "platform/Toolbar.h"
 #include "platform/ToolbarItem.h"
 
+#include "storage/containerModule.h"
+#include "storage/fileModule.h"
+
+#include <functional>
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QMenu>
 #include <QToolBar>
@@ -318,6 +324,58 @@ TEST_F(DocWindowToolbarTest, TheSaveButtonOfAnUntitledDocumentAsksForAFile)
     // Cancelled: still unsaved, still untitled.
     EXPECT_TRUE(w->textHasChanged());
     EXPECT_FALSE(w->document.has_value());
+}
+
+TEST_F(DocWindowToolbarTest, AfterEveryLoadTheToolbarIsWhereItsFlagAndTheMenuSayItIs)
+{
+    const QDir folder(home->path());
+    addSection("One", "text");
+    showSection(1);
+    struct Case
+    {
+        const char *file;
+        std::function<QString(const QString &path)> write;
+    };
+    const Case cases[] = {
+        {"light.qvl",
+         [](const QString &path) {
+             QFile file(path);
+             if (!file.open(QIODevice::WriteOnly))
+                 return QStringLiteral("cannot write");
+             file.write("<root><Version platform=\"Mac\" version=\"1.0\" product=\"Quovelle Light\"/>"
+                        "<Misc toolbar=\"OFF&#9;1\"/></root>");
+             return QString();
+         }},
+        {"wide.qv", [this](const QString &path) { return saveContainerDocument(w, FolderItem(path), true); }},
+        {"narrow.qv",
+         [this](const QString &path) { return saveContainerDocument(w, FolderItem(path), false); }},
+        {"hidden.qv",
+         [this](const QString &path) {
+             setToolbarShown(false);
+             const QString error = saveContainerDocument(w, FolderItem(path), false);
+             setToolbarShown(true);
+             return error;
+         }},
+        {"document.qvx",
+         [this](const QString &path) { return saveTheDocumentXML(w, FolderItem(path), QString()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = folder.filePath(QString::fromLatin1(c.file));
+        ASSERT_EQ(c.write(path), QString());
+        app->openFile(FolderItem(path));
+        auto *opened = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+        ASSERT_NE(opened, nullptr);
+        ASSERT_NE(opened, w.data());
+        EXPECT_EQ(opened->gToolbar, !opened->ToolbarCanvas->isHidden());
+        opened->onEnableMenuItems();
+        EXPECT_EQ(EditShowButtonbar()->Text(), opened->gToolbar ? "Hide" : "Show");
+        // The first Ctrl+Y changes what the window shows.
+        const bool wasHidden = opened->ToolbarCanvas->isHidden();
+        opened->_EditShowButtonbar_Action();
+        EXPECT_NE(opened->ToolbarCanvas->isHidden(), wasHidden);
+        opened->closeWithoutAsking();
+    }
 }
 
 TEST_F(DocWindowToolbarTest, ThePointerOverAnItemShowsItsHint)

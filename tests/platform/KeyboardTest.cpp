@@ -89,6 +89,30 @@ TEST(Keyboard, ModifiersUnderTheirDesktopNames)
     Keyboard::clearTestModifiers();
 }
 
+TEST(Keyboard, OptionGesturesTakeAltOrCtrlShift)
+{
+    struct Case
+    {
+        Qt::KeyboardModifiers held;
+        bool option;
+    };
+    const Case cases[] = {
+        {Qt::AltModifier, true},
+        {Qt::ControlModifier | Qt::ShiftModifier, true},
+        {Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, true},
+        {Qt::ControlModifier, false},
+        {Qt::ShiftModifier, false},
+        {Qt::MetaModifier | Qt::ShiftModifier, false},
+        {Qt::NoModifier, false},
+    };
+    for (const Case &c : cases) {
+        Keyboard::setTestModifiers(c.held);
+        EXPECT_EQ(Keyboard::OptionGesture(), c.option) << int(c.held);
+        EXPECT_EQ(Keyboard::AsyncOptionGesture(), c.option) << int(c.held);
+    }
+    Keyboard::clearTestModifiers();
+}
+
 TEST(Keyboard, ModifiersAreTheEventsInsideAnInputEventAndTheKeyboardsOutside)
 {
     struct Case

@@ -150,26 +150,40 @@ TEST_F(MoveSectionsDialogTest, ArrowKeysMoveRowsOrBeepAtTheEdges)
         const char *what;
         QList<int> selection;
         Qt::Key key;
-        bool option;
+        Qt::KeyboardModifiers keys;
         QString expected;
         QString selectedAfter;
         int beeps;
     };
     const Case cases[] = {
-        {"up", {2, 3}, Qt::Key_Up, false, "ACDBE", "CD", 0},
-        {"Option-up goes to the top", {2, 3}, Qt::Key_Up, true, "CDABE", "CD", 0},
-        {"down", {1}, Qt::Key_Down, false, "ACBDE", "B", 0},
-        {"Option-down goes to the bottom", {1}, Qt::Key_Down, true, "ACDEB", "B", 0},
-        {"up from the first row", {0, 2}, Qt::Key_Up, false, "ABCDE", "AC", 1},
-        {"down from the last row", {4}, Qt::Key_Down, true, "ABCDE", "E", 1},
-        {"nothing selected", {}, Qt::Key_Down, false, "ABCDE", "", 0},
+        {"up", {2, 3}, Qt::Key_Up, Qt::NoModifier, "ACDBE", "CD", 0},
+        {"Option-up goes to the top", {2, 3}, Qt::Key_Up, Qt::AltModifier, "CDABE", "CD", 0},
+        {"Ctrl+Shift-up goes to the top",
+         {2, 3},
+         Qt::Key_Up,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         "CDABE",
+         "CD",
+         0},
+        {"down", {1}, Qt::Key_Down, Qt::NoModifier, "ACBDE", "B", 0},
+        {"Option-down goes to the bottom", {1}, Qt::Key_Down, Qt::AltModifier, "ACDEB", "B", 0},
+        {"Ctrl+Shift-down goes to the bottom",
+         {1},
+         Qt::Key_Down,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         "ACDEB",
+         "B",
+         0},
+        {"up from the first row", {0, 2}, Qt::Key_Up, Qt::NoModifier, "ABCDE", "AC", 1},
+        {"down from the last row", {4}, Qt::Key_Down, Qt::AltModifier, "ABCDE", "E", 1},
+        {"nothing selected", {}, Qt::Key_Down, Qt::NoModifier, "ABCDE", "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ModalAnswers::clear();
         MoveSectionsDialog *dialog = open({"A", "B", "C", "D", "E"});
         select(*dialog, c.selection);
-        Keyboard::setTestKeyboardState(c.option ? Qt::AltModifier : Qt::NoModifier);
+        Keyboard::setTestKeyboardState(c.keys);
         arrow(*dialog, c.key);
         Keyboard::clearTestModifiers();
         EXPECT_EQ(rows(*dialog), c.expected);
@@ -186,10 +200,13 @@ TEST_F(MoveSectionsDialogTest, SortReversesWithOptionAndRevertGoesBackToTheOpeni
     dialog->sortButton().Push();
     EXPECT_EQ(rows(*dialog), "alphaBravoCharliedelta");
     EXPECT_EQ(dialog->ListBox1().ListIndex(), -1);
-    Keyboard::setTestModifiers(Qt::AltModifier);
-    dialog->sortButton().Push();
-    Keyboard::clearTestModifiers();
-    EXPECT_EQ(rows(*dialog), "deltaCharlieBravoalpha");
+    for (const Qt::KeyboardModifiers reverse :
+         {Qt::KeyboardModifiers(Qt::AltModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        Keyboard::setTestModifiers(reverse);
+        dialog->sortButton().Push();
+        Keyboard::clearTestModifiers();
+        EXPECT_EQ(rows(*dialog), "deltaCharlieBravoalpha") << int(reverse);
+    }
     select(*dialog, {0});
     dialog->revertButton().Push();
     EXPECT_EQ(rows(*dialog), "deltaBravoalphaCharlie");

@@ -353,6 +353,9 @@ TEST_F(SectionCommandsTest, ADoubleClickRenamesOrOpensAViewWindowByTheKeysHeld)
         {"Command", Qt::ControlModifier, true, false},
         {"Option, no view window", Qt::AltModifier, false, false},
         {"Option, a view window open", Qt::AltModifier, true, true},
+        {"Ctrl+Shift, no view window", Qt::ControlModifier | Qt::ShiftModifier, false, false},
+        {"Ctrl+Shift, a view window open", Qt::ControlModifier | Qt::ShiftModifier, true, true},
+        {"Command with Option", Qt::ControlModifier | Qt::AltModifier, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,6 +378,40 @@ TEST_F(SectionCommandsTest, ADoubleClickRenamesOrOpensAViewWindowByTheKeysHeld)
     w->topicsList->setListIndex(-1);
     EXPECT_NO_THROW(w->topicsList_DoubleClick());
     EXPECT_EQ(sectionNames(), before);
+}
+
+TEST_F(SectionCommandsTest, AnOptionClickOnDeleteDeletesWithoutAsking)
+{
+    struct Case
+    {
+        const char *what;
+        Qt::KeyboardModifiers keys;
+        std::function<void(docWindow &)> click;
+    };
+    const auto button = [](docWindow &window) {
+        window.sectionCanvas_MouseDown(5, 5, 5);
+        window.sectionCanvas_MouseUp(5, 5, 5);
+    };
+    const auto contextual = [](docWindow &window) {
+        window.listContextualMenu_Action("Delete Section", window.topicsList->ListIndex());
+    };
+    const Case cases[] = {
+        {"button, Alt", Qt::AltModifier, button},
+        {"button, Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier, button},
+        {"contextual menu, Alt", Qt::AltModifier, contextual},
+        {"contextual menu, Ctrl+Shift", Qt::ControlModifier | Qt::ShiftModifier, contextual},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        makeSections({"A", "Doomed", "C"}, {"a", "words", "c"});
+        showSection(2);
+        Keyboard::setTestModifiers(c.keys);
+        EXPECT_NO_THROW(c.click(*w));
+        Keyboard::clearTestModifiers();
+        EXPECT_EQ(sectionNames(), QStringList({"A", "C"}));
+        EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+    }
 }
 
 TEST_F(SectionCommandsTest, ACommandDoubleClickOnTheShownRowKeepsItAndOpensAViewWindow)

@@ -100,15 +100,18 @@ TEST_F(SectionDragTest, ARowDragCarriesTheLinkOrInsertCodeAndOnlyThatLeavesThePr
 {
     struct Case
     {
-        bool alt;
+        Qt::KeyboardModifiers keys;
         QString text;
     };
-    const Case cases[] = {{false, "<link Intro>"}, {true, "<insert Intro>"}};
+    const Case cases[] = {{Qt::NoModifier, "<link Intro>"},
+                          {Qt::AltModifier, "<insert Intro>"},
+                          {Qt::ControlModifier | Qt::ShiftModifier, "<insert Intro>"},
+                          {Qt::ShiftModifier, "<link Intro>"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         restart();
         makeSections({"Notes", "Intro"});
-        Keyboard::setTestKeyboardState(c.alt ? Qt::AltModifier : Qt::NoModifier);
+        Keyboard::setTestKeyboardState(c.keys);
 
         const DragItem drag = rowDrag(w, 1);
 
@@ -320,15 +323,16 @@ TEST_F(SectionDragTest, ButtonsActOnlyOnRowsOfTheirOwnWindow)
         const char *what;
         bool fromOther;
         int button;
-        bool option;
+        Qt::KeyboardModifiers keys;
         QStringList names;
     };
     const Case cases[] = {
-        {"duplicate", false, 2, false, {"A", "B", "B copy", "C"}},
-        {"delete with Option", false, 5, true, {"A", "C"}},
-        {"another button", false, 0, true, {"A", "B", "C"}},
-        {"delete, row of another window", true, 5, true, {"A", "B", "C"}},
-        {"duplicate, row of another window", true, 2, false, {"A", "B", "C"}},
+        {"duplicate", false, 2, Qt::NoModifier, {"A", "B", "B copy", "C"}},
+        {"delete with Option", false, 5, Qt::AltModifier, {"A", "C"}},
+        {"delete with Ctrl+Shift", false, 5, Qt::ControlModifier | Qt::ShiftModifier, {"A", "C"}},
+        {"another button", false, 0, Qt::AltModifier, {"A", "B", "C"}},
+        {"delete, row of another window", true, 5, Qt::AltModifier, {"A", "B", "C"}},
+        {"duplicate, row of another window", true, 2, Qt::NoModifier, {"A", "B", "C"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,7 +343,7 @@ TEST_F(SectionDragTest, ButtonsActOnlyOnRowsOfTheirOwnWindow)
         other->theText[1]->name = "X";
         showSection(2);
         const DragItem drag = rowDrag(c.fromOther ? other.data() : w.data(), c.fromOther ? 0 : 1);
-        Keyboard::setTestModifiers(c.option ? Qt::AltModifier : Qt::NoModifier);
+        Keyboard::setTestModifiers(c.keys);
 
         EXPECT_TRUE(dropOnButton(w, c.button, drag));
 
