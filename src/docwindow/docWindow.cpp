@@ -168,7 +168,7 @@ void docWindow::onOpen()
     oldCategory = 0;
     topicsList->setListIndex(-1);
     gCurrentDoc = this;
-    undoStyle = std::make_shared<StyledText>();
+    m_undoStyle = std::make_shared<StyledText>();
     statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
     backingUp = false;
     adjustColumns(oldColumn);
