@@ -170,7 +170,7 @@ void docWindow::onOpen()
     oldCategory = 0;
     topicsList->setListIndex(-1);
     gCurrentDoc = this;
-    undoStyle = std::make_shared<StyledText>();
+    m_undoStyle = std::make_shared<StyledText>();
     topicsList->setGridLinesHorizontal(gDisplayLines);
     statsTimer->setMode(gInfoDisplay ? Timer::ModeMultiple : Timer::ModeOff);
     backingUp = false;

@@ -70,10 +70,13 @@ public:
 
     // ---- Window state --------------------------------------------------
     QString theDate;
-    QString undoText;
+    // The undo snapshot's text and a copy of its runs. The text area keeps
+    // the snapshot that saveUndo takes, and makes these only when asked;
+    // after an Undo they are the copy of what the Undo replaced.
+    QString undoText() const;
+    std::shared_ptr<StyledText> undoStyle() const;
     int undoSelStart = 0;
     int undoSelLength = 0;
-    std::shared_ptr<StyledText> undoStyle;
     // Ticks of the last editing activity; the idle tests measure from it.
     qint64 typingTime = 0;
     int oldColumn = 0;
@@ -428,6 +431,9 @@ private:
     // Whether Undo would change the text area: a snapshot with text, or an
     // empty snapshot of a section typed into since.
     bool undoOffered() const;
+    // The snapshot as a copy, for when the text area keeps none.
+    QString m_undoText;
+    std::shared_ptr<StyledText> m_undoStyle;
 
     // View windows (docWindow_views.cpp).
     // Gives this document's view windows its present title.

@@ -1,14 +1,17 @@
 #include "platform/EditField.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -193,6 +196,25 @@ struct EditField::Private
     bool acceptTabs = true;
     int limitText = 0;
 
+    // The snapshot. A shown field keeps it as the document's own record of
+    // the edits made since (lazy), until something asks for the copy
+    // (taken); a work field copies at once, as its text is no widget's.
+    enum class Snapshot { None, Lazy, Taken };
+    Snapshot snapshot = Snapshot::None;
+    int snapshotLength = 0;
+    ::StyledText snapshotText;
+    // Steps back to the snapshot and forward again around read, all out of
+    // sight: no event fires and the caret stays.
+    template <typename Read> void readAtSnapshot(Read read);
+    // Turns a lazy snapshot into a copy; before the document forgets its edits.
+    void takeSnapshotCopy();
+    void forgetEdits();
+
+    // The runs of the shown text as StyledText() last made them, until the
+    // document changes: storing a section and keeping its snapshot before
+    // the next one is shown read them once.
+    mutable std::optional<::StyledText> shownRuns;
+
     // Events wait while the program edits, so each operation reports once.
     int busy = 0;
     int styleOnly = 0;
@@ -376,6 +398,10 @@ protected:
             event->accept();
             return;
         }
+        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return;
+        }
         const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (isReturn && !m_field.multiLine) {
             event->ignore();
@@ -449,6 +475,19 @@ protected:
         if (!isReadOnly() && !event->commitString().isEmpty())
             m_field.beforeUserEdit();
         QPlainTextEdit::inputMethodEvent(event);
+    }
+
+    // The document's record of edits keeps the field's snapshot; the user's
+    // undo is the program's own command, never the widget's.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == QLatin1String("edit-undo") ||
+                action->objectName() == QLatin1String("edit-redo"))
+                action->setVisible(false);
+        }
+        menu->exec(event->globalPos());
     }
 
 private:
@@ -697,8 +736,10 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     QTextDocument *doc = edit->document();
     doc->setUndoRedoEnabled(false);
     d->fieldStyleChanged();
-    QObject::connect(doc, &QTextDocument::contentsChange, edit,
-                     [this](int, int, int) { d->documentChanged(); });
+    QObject::connect(doc, &QTextDocument::contentsChange, edit, [this](int, int, int) {
+        d->shownRuns.reset();
+        d->documentChanged();
+    });
     QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, [this] { d->checkSelection(); });
     QObject::connect(edit, &QPlainTextEdit::selectionChanged, edit, [this] { d->checkSelection(); });
 }
@@ -719,6 +760,132 @@ QString EditField::Text() const
     if (!d->edit)
         return d->text.Text();
     return d->shownText(0, d->length());
+}
+
+template <typename Read> void EditField::Private::readAtSnapshot(Read read)
+{
+    QTextDocument *doc = document();
+    Busy busyScope(*this, true);
+    const bool updates = edit->updatesEnabled();
+    edit->setUpdatesEnabled(false);
+    const QTextCursor now = edit->textCursor();
+    const int anchor = now.anchor();
+    const int position = now.position();
+    int steps = 0;
+    while (doc->isUndoAvailable()) {
+        doc->undo();
+        ++steps;
+    }
+    read();
+    for (; steps > 0; --steps)
+        doc->redo();
+    QTextCursor back(doc);
+    back.setPosition(anchor);
+    back.setPosition(position, QTextCursor::KeepAnchor);
+    edit->setTextCursor(back);
+    edit->setUpdatesEnabled(updates);
+}
+
+void EditField::Private::forgetEdits()
+{
+    // Off and on again empties the record.
+    document()->setUndoRedoEnabled(false);
+}
+
+void EditField::Private::takeSnapshotCopy()
+{
+    if (snapshot != Snapshot::Lazy)
+        return;
+    if (document()->isUndoAvailable())
+        readAtSnapshot([this] { snapshotText = q->StyledText(); });
+    else
+        snapshotText = q->StyledText();
+    snapshot = Snapshot::Taken;
+    forgetEdits();
+}
+
+void EditField::TakeSnapshot()
+{
+    d->snapshotLength = d->length();
+    d->snapshotText = ::StyledText();
+    if (!d->edit) {
+        d->snapshotText = d->text;
+        d->snapshot = Private::Snapshot::Taken;
+        return;
+    }
+    QTextDocument *doc = d->document();
+    d->forgetEdits();
+    doc->setUndoRedoEnabled(true);
+    d->snapshot = Private::Snapshot::Lazy;
+}
+
+void EditField::DropSnapshot()
+{
+    if (d->edit && d->snapshot == Private::Snapshot::Lazy)
+        d->forgetEdits();
+    d->snapshot = Private::Snapshot::None;
+    d->snapshotText = ::StyledText();
+}
+
+bool EditField::HasSnapshot() const
+{
+    return d->snapshot != Private::Snapshot::None;
+}
+
+int EditField::SnapshotLength() const
+{
+    return HasSnapshot() ? d->snapshotLength : d->length();
+}
+
+::StyledText EditField::SnapshotStyledText() const
+{
+    switch (d->snapshot) {
+    case Private::Snapshot::None:
+        return StyledText();
+    case Private::Snapshot::Taken:
+        return d->snapshotText;
+    case Private::Snapshot::Lazy:
+        break;
+    }
+    if (!d->document()->isUndoAvailable())
+        return StyledText();
+    ::StyledText result;
+    d->readAtSnapshot([&] { result = StyledText(); });
+    return result;
+}
+
+QString EditField::SnapshotText() const
+{
+    if (d->snapshot == Private::Snapshot::Lazy && d->document()->isUndoAvailable()) {
+        QString result;
+        d->readAtSnapshot([&] { result = Text(); });
+        return result;
+    }
+    return SnapshotStyledText().Text();
+}
+
+void EditField::RestoreSnapshot()
+{
+    if (d->snapshot == Private::Snapshot::None)
+        return;
+    if (d->snapshot == Private::Snapshot::Taken) {
+        const ::StyledText back = d->snapshotText;
+        DropSnapshot();
+        setStyledText(back);
+        return;
+    }
+    // Stepping back through the edits costs what they cost, not the text;
+    // with none made, the text is the snapshot's already.
+    {
+        Private::Busy busy(*d);
+        QTextDocument *doc = d->document();
+        while (doc->isUndoAvailable())
+            doc->undo();
+        DropSnapshot();
+        d->edit->setTextCursor(QTextCursor(doc));
+        d->textPending = true;
+    }
+    d->settle();
 }
 
 int EditField::TextLength() const
@@ -752,6 +919,8 @@ void EditField::setText(const QString &text)
 
 ::StyledText EditField::StyledText() const
 {
+    if (d->edit && d->shownRuns)
+        return *d->shownRuns;
     ::StyledText result;
     StyleRun current;
     QString pending;
@@ -792,6 +961,8 @@ void EditField::setText(const QString &text)
             add(QString(), d->styleOf(doc->begin().charFormat()));
     }
     result.AppendStyleRun(current.withText(pending));
+    if (d->edit)
+        d->shownRuns = result;
     return result;
 }
 
@@ -801,6 +972,8 @@ void EditField::setStyledText(const ::StyledText &styled)
         Private::Busy busy(*d);
         if (d->edit) {
             FieldTextEdit *edit = d->edit;
+            // Clearing forgets the edits, and with them the way back.
+            d->takeSnapshotCopy();
             const bool updates = edit->updatesEnabled();
             edit->setUpdatesEnabled(false);
             QTextDocument *doc = d->document();
@@ -1074,6 +1247,8 @@ void EditField::ToggleSelectionUnderline()
 
 void EditField::Private::fieldStyleChanged()
 {
+    // Runs without a stored font or size read as the field's.
+    shownRuns.reset();
     if (edit)
         document()->setDefaultFont(drawingFont(textFont, textSize));
     if (length() > 0)

@@ -57,6 +57,21 @@ public:
     void AppendStyleRun(const StyleRun &run);
     void AppendStyledText(const ::StyledText &styled);
 
+    // A snapshot of the text and its styles that costs nothing to take,
+    // however long the text: a shown field keeps the way back from the
+    // present instead of a copy, and makes the copy only when it is asked
+    // for. Taking one ends the one before; replacing the whole text keeps it.
+    void TakeSnapshot();
+    void DropSnapshot();
+    bool HasSnapshot() const;
+    // The length, text and runs at the snapshot; the present's without one.
+    int SnapshotLength() const;
+    QString SnapshotText() const;
+    ::StyledText SnapshotStyledText() const;
+    // Puts the text and styles of the snapshot back, as one change, and ends
+    // it; the caret goes to the start.
+    void RestoreSnapshot();
+
     int SelStart() const;
     // Moves the caret to start, with nothing selected.
     void setSelStart(int start);

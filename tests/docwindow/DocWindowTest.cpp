@@ -36,8 +36,8 @@ TEST_F(DocWindowTest, AFreshWindowHoldsNoDocumentYet)
     EXPECT_EQ(w->docHeadFoot[1], nullptr);
     EXPECT_FALSE(w->document.has_value());
     EXPECT_NE(w->theAttributes, nullptr);
-    ASSERT_NE(w->undoStyle, nullptr);
-    EXPECT_TRUE(w->undoText.isEmpty());
+    ASSERT_NE(w->undoStyle(), nullptr);
+    EXPECT_TRUE(w->undoText().isEmpty());
     EXPECT_FALSE(w->textHasChanged());
     EXPECT_FALSE(w->Modified());
     EXPECT_EQ(w->toolbarCanvasView(), Toolbar::IconAndText);

@@ -85,7 +85,7 @@ TEST_F(DocWindowUndoTest, UndoTakesBackTheLastTypingBurstAndUndoAgainBringsItBac
         w->doUndo();
         EXPECT_EQ(w->wpText->Text(), typed);
         EXPECT_EQ(w->wpText->SelStart(), int(typed.size()));
-        EXPECT_EQ(w->undoText, c.afterUndo);
+        EXPECT_EQ(w->undoText(), c.afterUndo);
     }
 }
 
@@ -157,14 +157,14 @@ TEST_F(DocWindowUndoTest, UndoIsOfferedOnlyForASnapshotWithText)
     showSection(addSection(QStringLiteral("typed into"), {}));
     pause();
     typeKeys(w->wpText->widget(), QStringLiteral("Hello"));
-    EXPECT_TRUE(w->undoText.isEmpty());
+    EXPECT_TRUE(w->undoText().isEmpty());
     EXPECT_TRUE(undoOffered());
 }
 
 TEST_F(DocWindowUndoTest, TheSnapshotIsACopyThatLaterEditsLeaveAlone)
 {
     showSection(addSection(QStringLiteral("One"), QStringLiteral("kept")));
-    const StyledText snapshot = *w->undoStyle;
+    const StyledText snapshot = *w->undoStyle();
     w->doingUndo = true;
     w->saveUndo();
     w->doingUndo = false;
@@ -172,8 +172,8 @@ TEST_F(DocWindowUndoTest, TheSnapshotIsACopyThatLaterEditsLeaveAlone)
     w->wpText->setSelBold(true);
     w->wpText->setSelText(QStringLiteral("replaced"));
 
-    EXPECT_EQ(*w->undoStyle, snapshot);
-    EXPECT_EQ(w->undoText, QStringLiteral("kept"));
+    EXPECT_EQ(*w->undoStyle(), snapshot);
+    EXPECT_EQ(w->undoText(), QStringLiteral("kept"));
     w->doUndo();
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("kept"));
 }

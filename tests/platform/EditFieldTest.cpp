@@ -330,6 +330,53 @@ TEST_P(EditFieldHomes, EventsFireOncePerChange)
     }
 }
 
+TEST_P(EditFieldHomes, ASnapshotKeepsItsMomentThroughLaterEditsAndComesBack)
+{
+    enum Replace { NoReplace, ReplaceAll };
+    struct Case
+    {
+        const char *name;
+        Replace replace;
+    };
+    const Case cases[] = {{"edits since", NoReplace}, {"the whole text replaced since", ReplaceAll}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setStyledText(styled({run("plain "), run("bold", true), run("\rnext")}));
+        const StyledText before = field->StyledText();
+        field->setSelStart(3);
+        field->TakeSnapshot();
+        ASSERT_TRUE(field->HasSnapshot());
+
+        field->setSelText(QStringLiteral("XY"));
+        field->SelectAll();
+        field->setSelItalic(true);
+        field->setSelStart(2);
+        field->setSelLength(3);
+        field->setSelBold(true);
+        if (c.replace == ReplaceAll)
+            field->setText(QStringLiteral("other"));
+        const StyledText edited = field->StyledText();
+        ASSERT_NE(edited, before);
+        const int selStart = field->SelStart();
+        const int selLength = field->SelLength();
+
+        EXPECT_EQ(field->SnapshotStyledText(), before);
+        EXPECT_EQ(field->SnapshotText(), before.Text());
+        EXPECT_EQ(field->SnapshotLength(), before.Length());
+        // Looking at the snapshot changes nothing of the present.
+        EXPECT_EQ(field->StyledText(), edited);
+        EXPECT_EQ(field->SelStart(), selStart);
+        EXPECT_EQ(field->SelLength(), selLength);
+
+        textChanges = 0;
+        field->RestoreSnapshot();
+        EXPECT_EQ(field->StyledText(), before);
+        EXPECT_EQ(field->SelStart(), 0);
+        EXPECT_EQ(textChanges, 1);
+        EXPECT_FALSE(field->HasSnapshot());
+    }
+}
+
 TEST_P(EditFieldHomes, ClipboardCommandsTradeLineFeeds)
 {
     field->setText(QStringLiteral("one\rtwo"));
@@ -491,3 +538,17 @@ TEST_F(ShownEditField, MouseDownCanKeepTheClick)
 }
 
 } // namespace
+
+TEST_F(ShownEditField, TheWidgetsOwnUndoKeysLeaveTheTextAlone)
+{
+    field->setText(QStringLiteral("ab"));
+    field->setSelStart(2);
+    field->TakeSnapshot();
+    press(Qt::Key_C, QStringLiteral("c"));
+    ASSERT_EQ(field->Text(), QStringLiteral("abc"));
+    // Undo is the program's command; the keys reach it, not the widget.
+    press(Qt::Key_Z, QStringLiteral("z"), Qt::ControlModifier);
+    press(Qt::Key_Z, QStringLiteral("Z"), Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field->Text(), QStringLiteral("abc"));
+    EXPECT_EQ(field->SnapshotText(), QStringLiteral("ab"));
+}

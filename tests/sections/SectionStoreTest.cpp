@@ -237,7 +237,7 @@ TEST_F(SectionStoreTest, SwitchingKeepsEachSectionsTextStylesSelectionAndScroll)
     // The stored top line goes back to the text area.
     EXPECT_EQ(w->wpText->ScrollPosition(), scroll);
     // The undo state belongs to the section shown.
-    EXPECT_EQ(w->undoText, lines);
+    EXPECT_EQ(w->undoText(), lines);
 }
 
 TEST_F(SectionStoreTest, SwitchingMarksNothingButAnEmptySectionTakesTheDefaultStyle)
