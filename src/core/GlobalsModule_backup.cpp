@@ -2,9 +2,8 @@
 
 #include "core/GlobalsModule.h"
 #include "platform/Date.h"
-#include "platform/textFunctions.h"
-
 #include "platform/saveFileAtomically.h"
+#include "platform/textFunctions.h"
 
 #include <QFile>
 
@@ -17,9 +16,9 @@ constexpr char kMarkAttribute[] = "user.quovelle.backup";
 constexpr char kMarkValue[] = "1";
 // Where a file system keeps no extended attributes, the backups written
 // into a folder are listed in this hidden file there, each by its name and
-// by the size and modification time it had when written: a file that
-// another program or the user put under that name, or changed since, does
-// not match and is never taken for ours.
+// by the size and times it had when written: a file that another program or
+// the user put under that name, or changed since, does not match and is
+// never taken for ours.
 constexpr char kListName[] = ".quovelle-backups";
 constexpr qint64 kLongestList = 1 << 20;
 

@@ -38,9 +38,9 @@ std::optional<FolderItem> returnOldestBackupFile(const std::optional<FolderItem>
 // The automatic backup marks each backup after writing it, in the extended
 // attribute "user.quovelle.backup". Where the file system keeps no extended
 // attributes, the backup is listed instead in a small hidden file in its
-// folder, with the size and modification time it was written with; a file
-// listed there is ours only while it is unchanged. False when neither could
-// be written: such a file is then never rotated over. A symlink is never
-// ours, whatever it names.
+// folder, with the size and times it was written with; a file listed there
+// is ours only while it is unchanged. False when neither could be written:
+// such a file is then never rotated over. A symlink is never ours, whatever
+// it names.
 bool markBackupFile(const FolderItem &file);
 bool isBackupFile(const FolderItem &file);

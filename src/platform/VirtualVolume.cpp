@@ -396,13 +396,14 @@ QString VirtualVolume::load(const QByteArray &bytes)
     // ring of folders inside each other.
     std::vector<int> reached{0};
     for (size_t r = 0; r < reached.size(); ++r) {
-        QSet<QString> names;
-        for (int child : nodes[size_t(reached[r])].children) {
+        Node &folder = nodes[size_t(reached[r])];
+        folder.childByName.reserve(qsizetype(folder.children.size()));
+        for (int child : folder.children) {
             const QString key = nodes[size_t(child)].name.toCaseFolded();
-            if (names.contains(key))
+            if (folder.childByName.contains(key))
                 return refused(QStringLiteral("two items in one folder are named \"%1\".")
                                    .arg(nodes[size_t(child)].name));
-            names.insert(key);
+            folder.childByName.insert(key, child);
             reached.push_back(child);
         }
     }
@@ -500,12 +501,7 @@ int VirtualVolume::find(const QStringList &names) const
         const Node &folder = node(at);
         if (!folder.folder)
             return -1;
-        at = -1;
-        for (int child : folder.children)
-            if (node(child).name.compare(name, Qt::CaseInsensitive) == 0) {
-                at = child;
-                break;
-            }
+        at = folder.childByName.value(name.toCaseFolded(), -1);
         if (at < 0)
             return -1;
     }
@@ -546,6 +542,7 @@ int VirtualVolume::makeItem(const QStringList &names, bool folder, int &code)
     const int index = int(m_nodes.size());
     m_nodes.push_back(std::move(item));
     m_nodes[size_t(parent)].children.push_back(index);
+    m_nodes[size_t(parent)].childByName.insert(m_nodes[size_t(index)].name.toCaseFolded(), index);
     m_changed = true;
     return index;
 }
@@ -570,6 +567,7 @@ bool VirtualVolume::removeItem(const QStringList &names, int &code)
     Node &item = m_nodes[size_t(index)];
     auto &siblings = m_nodes[size_t(item.parent)].children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), index));
+    m_nodes[size_t(item.parent)].childByName.remove(item.name.toCaseFolded());
     item.removed = true;
     item.data.clear();
     m_changed = true;

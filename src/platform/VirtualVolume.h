@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -88,6 +89,9 @@ private:
         double created = 0;
         double modified = 0;
         std::vector<int> children;
+        // A folder's children by their case-folded names, so that finding
+        // an item costs the same in a folder of ten entries or of ten thousand.
+        QHash<QString, int> childByName;
     };
 
     explicit VirtualVolume(QString path);

@@ -6,7 +6,8 @@
 // Writes every file a user would miss. The bytes go to a temporary file in the
 // same folder, are flushed to the disk, and the temporary then takes the
 // target's name in one rename, so a crash or a full disk leaves either the old
-// file or the new one, whole, and never a temporary. A file that exists keeps
+// file or the new one, whole. A temporary that a crash left behind is removed
+// by the next save of the same file. A file that exists keeps
 // its permissions (and its owner and extended attributes where we may keep
 // them); a symlink keeps pointing at the file it names, which is replaced.
 // Returns an error text, empty on success.

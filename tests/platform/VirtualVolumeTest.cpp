@@ -373,3 +373,34 @@ TEST_F(VirtualVolumeTest, ReadsLegacyNamesAndIgnoresStraySegments)
     EXPECT_EQ(entry.Name(), QString::fromUtf8("café"));
     EXPECT_EQ(readEntry(entry), pattern(214));
 }
+
+// Names are looked up by an index of each folder, which must follow every
+// entry made and deleted, in the volume and in the file read back.
+TEST_F(VirtualVolumeTest, NamesAreFoundAsEntriesComeAndGo)
+{
+    auto volume = VirtualVolume::create(path());
+    ASSERT_TRUE(volume);
+    const FolderItem folder = volume->Root().Child(QStringLiteral("Section_Texts"));
+    ASSERT_TRUE(folder.CreateAsFolder());
+    for (int i = 1; i <= 300; ++i)
+        ASSERT_TRUE(writeEntry(folder.Child(QStringLiteral("%1.bin").arg(i)), QByteArray::number(i)));
+    ASSERT_TRUE(folder.Child(QStringLiteral("7.BIN")).Delete());
+    EXPECT_FALSE(folder.Child(QStringLiteral("7.bin")).Exists());
+    ASSERT_TRUE(writeEntry(folder.Child(QStringLiteral("7.Bin")), "again"));
+    // Writing to another spelling of a name writes the entry of that name.
+    ASSERT_TRUE(writeEntry(folder.Child(QStringLiteral("8.BIN")), "eight"));
+    ASSERT_EQ(volume->Flush(), QString());
+
+    auto reread = FolderItem(path()).OpenAsVirtualVolume();
+    ASSERT_TRUE(reread);
+    for (auto *v : {volume.get(), reread.get()}) {
+        const FolderItem f = v->Root().Child(QStringLiteral("section_texts"));
+        EXPECT_EQ(f.Count(), 300);
+        EXPECT_EQ(readEntry(f.Child(QStringLiteral("300.BIN"))), "300");
+        EXPECT_EQ(readEntry(f.Child(QStringLiteral("7.bin"))), "again");
+        EXPECT_EQ(f.Child(QStringLiteral("7.bin")).Name(), "7.Bin");
+        EXPECT_EQ(readEntry(f.Child(QStringLiteral("8.bin"))), "eight");
+        EXPECT_EQ(f.Child(QStringLiteral("8.bin")).Name(), "8.bin");
+        EXPECT_FALSE(f.Child(QStringLiteral("301.bin")).Exists());
+    }
+}
