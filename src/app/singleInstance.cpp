@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <unistd.h>
 
 namespace {
@@ -17,7 +18,14 @@ namespace {
 constexpr qint64 kMaxMessageBytes = 1 << 20;
 constexpr char kTaken = 'K';
 
-QByteArray encode(const QStringList &paths)
+bool ownedByUser(const QFileInfo &info)
+{
+    return info.exists() && info.ownerId() == uint(::getuid());
+}
+
+} // namespace
+
+QByteArray handOverMessage(const QStringList &paths)
 {
     QByteArray body;
     QDataStream out(&body, QIODevice::WriteOnly);
@@ -31,12 +39,43 @@ QByteArray encode(const QStringList &paths)
     return message;
 }
 
-bool ownedByUser(const QFileInfo &info)
+HandOverReading readHandOverMessage(const QByteArray &bytes)
 {
-    return info.exists() && info.ownerId() == uint(::getuid());
+    HandOverReading reading;
+    if (bytes.size() < qsizetype(sizeof(quint32)))
+        return reading;
+    QDataStream peek(bytes.left(sizeof(quint32)));
+    peek.setVersion(QDataStream::Qt_6_4);
+    quint32 size = 0;
+    peek >> size;
+    if (size > kMaxMessageBytes) {
+        reading.state = HandOverReading::State::Refused;
+        return reading;
+    }
+    const qint64 length = qint64(sizeof(quint32)) + size;
+    if (bytes.size() < length)
+        return reading;
+    const QByteArray body = bytes.mid(sizeof(quint32), size);
+    // The list is sized by the count it starts with: a count more than the
+    // body can hold (every path takes four bytes at least) would reserve
+    // gigabytes for nothing.
+    if (body.size() >= qsizetype(sizeof(quint32)) &&
+        qFromBigEndian<quint32>(body.constData()) > quint32(body.size()) / 4 - 1) {
+        reading.state = HandOverReading::State::Refused;
+        return reading;
+    }
+    QDataStream in(body);
+    in.setVersion(QDataStream::Qt_6_4);
+    in >> reading.paths;
+    if (in.status() != QDataStream::Ok) {
+        reading.paths.clear();
+        reading.state = HandOverReading::State::Refused;
+        return reading;
+    }
+    reading.state = HandOverReading::State::Complete;
+    reading.length = length;
+    return reading;
 }
-
-} // namespace
 
 bool isPrivateSocketFolder(const QString &serverName)
 {
@@ -75,7 +114,7 @@ bool SingleInstance::handOver(const QString &serverName, const QStringList &path
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(encode(files));
+    socket.write(handOverMessage(files));
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     while (socket.bytesAvailable() < 1) {
@@ -129,28 +168,18 @@ void SingleInstance::read(QLocalSocket *socket)
 {
     if (socket->property("qvDone").toBool())
         return;
-    if (socket->bytesAvailable() < qint64(sizeof(quint32)))
+    const HandOverReading reading = readHandOverMessage(
+        socket->peek(qMin(socket->bytesAvailable(), qint64(sizeof(quint32)) + kMaxMessageBytes)));
+    if (reading.state == HandOverReading::State::Incomplete)
         return;
-    QDataStream peek(socket->peek(sizeof(quint32)));
-    peek.setVersion(QDataStream::Qt_6_4);
-    quint32 size = 0;
-    peek >> size;
-    if (size > kMaxMessageBytes) {
+    if (reading.state == HandOverReading::State::Refused) {
+        socket->setProperty("qvDone", true);
         socket->abort();
         return;
     }
-    if (socket->bytesAvailable() < qint64(sizeof(quint32)) + size)
-        return;
-    socket->read(sizeof(quint32));
-    QDataStream in(socket->read(size));
-    in.setVersion(QDataStream::Qt_6_4);
-    QStringList paths;
-    in >> paths;
+    socket->read(reading.length);
     socket->setProperty("qvDone", true);
-    if (in.status() != QDataStream::Ok) {
-        socket->abort();
-        return;
-    }
+    const QStringList &paths = reading.paths;
     socket->putChar(kTaken);
     socket->flush();
     // Only queued here: opening a document may run events (a progress

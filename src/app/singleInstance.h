@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -58,3 +59,22 @@ private:
 
 // Whether the folder holding the socket is the user's own, closed to others.
 bool isPrivateSocketFolder(const QString &serverName);
+
+// The message a later launch sends: the size of its body, then the body,
+// the list of paths.
+QByteArray handOverMessage(const QStringList &paths);
+
+// What the bytes that have arrived so far hold of a message.
+struct HandOverReading
+{
+    enum class State {
+        Incomplete, // more bytes are to come
+        Refused,    // no message of ours: the peer is cut off
+        Complete,
+    };
+    State state = State::Incomplete;
+    QStringList paths;
+    // The bytes the message takes, when complete.
+    qint64 length = 0;
+};
+HandOverReading readHandOverMessage(const QByteArray &bytes);
