@@ -1,5 +1,5 @@
-// Saving and loading a whole manuscript: 1,000 words and 100 style runs per
-// section, up to 1,000 sections (1,000,000 words, 100,000 runs). Both
+// Saving and loading a whole manuscript (benchManuscript): up to 1,000
+// sections of 1,000 words (1,000,000 words, 100,000 style runs). Both
 // directions are one pass over the document, so time per section stays flat
 // as the section count grows. Before the benchmarks run, one save of the
 // largest document reports how far the process's peak memory grew above the
@@ -7,7 +7,6 @@
 #include "support/documentBench.h"
 
 #include "docwindow/docWindow.h"
-#include "platform/StyleRun.h"
 #include "storage/fileModule.h"
 
 #include <benchmark/benchmark.h>
@@ -23,43 +22,11 @@
 
 namespace {
 
-constexpr int kWordsPerSection = 1000;
-constexpr int kRunsPerSection = 100;
-
 QTemporaryDir *gFolder = nullptr;
 
 QString pathOf(const QString &name)
 {
     return QDir(gFolder->path()).filePath(name);
-}
-
-docWindow *manuscript(int sections)
-{
-    static const QStringList words{"the",  "manuscript", "grows", "word",    "by",
-                                   "word", "until",      "a",     "chapter", "ends."};
-    auto *w = Window::create<docWindow>();
-    for (int s = 0; s < sections; ++s) {
-        auto section = std::make_shared<TextClass>();
-        section->name = QStringLiteral("Chapter %1").arg(s + 1);
-        section->sText = std::make_shared<StyledText>();
-        for (int r = 0; r < kRunsPerSection; ++r) {
-            QString text;
-            for (int i = 0; i < kWordsPerSection / kRunsPerSection; ++i)
-                text += words.at((r + i) % words.size()) + QLatin1Char(' ');
-            if (r % 10 == 9)
-                text += QLatin1Char('\r');
-            StyleRun run;
-            run.setText(text);
-            run.setFont(r % 2 ? QStringLiteral("Geneva") : QStringLiteral("Monaco"));
-            run.setSize(10 + r % 5);
-            run.setBold(r % 3 == 0);
-            run.setItalic(r % 7 == 0);
-            section->sText->AppendStyleRun(run);
-        }
-        section->text = section->sText->Text();
-        w->appendSection(section);
-    }
-    return w;
 }
 
 long peakKilobytes()
@@ -71,7 +38,7 @@ long peakKilobytes()
 
 void reportSavePeak()
 {
-    docWindow *w = manuscript(1000);
+    docWindow *w = benchManuscript(1000);
     const long before = peakKilobytes();
     const QString answer = saveTheDocumentXML(w, FolderItem(pathOf("peak.qvx")), QString());
     const long after = peakKilobytes();
@@ -86,7 +53,7 @@ void reportSavePeak()
 
 void BM_saveTheDocumentXML(benchmark::State &state)
 {
-    docWindow *w = manuscript(int(state.range(0)));
+    docWindow *w = benchManuscript(int(state.range(0)));
     const FolderItem file(pathOf("save.qvx"));
     for (auto _ : state) {
         const QString answer = saveTheDocumentXML(w, file, QString());
@@ -102,7 +69,7 @@ void BM_saveTheDocumentXML(benchmark::State &state)
 
 void BM_loadTheDocumentXML(benchmark::State &state)
 {
-    docWindow *source = manuscript(int(state.range(0)));
+    docWindow *source = benchManuscript(int(state.range(0)));
     const FolderItem file(pathOf("load.qvx"));
     saveTheDocumentXML(source, file, QString());
     source->closeWithoutAsking();

@@ -7,13 +7,52 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "core/appPreferences.h"
+#include "core/TextClass.h"
+#include "docwindow/docWindow.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
+#include "platform/StyledText.h"
+#include "platform/StyleRun.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
 #include <QTemporaryDir>
+
+constexpr int kWordsPerSection = 1000;
+constexpr int kRunsPerSection = 100;
+
+// A manuscript of the given number of sections, each of 1,000 words in 100
+// style runs of two fonts, five sizes, some bold and some italic, and a
+// paragraph every ten runs.
+inline docWindow *benchManuscript(int sections)
+{
+    static const QStringList words{"the",  "manuscript", "grows", "word",    "by",
+                                   "word", "until",      "a",     "chapter", "ends."};
+    auto *w = Window::create<docWindow>();
+    for (int s = 0; s < sections; ++s) {
+        auto section = std::make_shared<TextClass>();
+        section->name = QStringLiteral("Chapter %1").arg(s + 1);
+        section->sText = std::make_shared<StyledText>();
+        for (int r = 0; r < kRunsPerSection; ++r) {
+            QString text;
+            for (int i = 0; i < kWordsPerSection / kRunsPerSection; ++i)
+                text += words.at((r + i) % words.size()) + QLatin1Char(' ');
+            if (r % 10 == 9)
+                text += QLatin1Char('\r');
+            StyleRun run;
+            run.setText(text);
+            run.setFont(r % 2 ? QStringLiteral("Geneva") : QStringLiteral("Monaco"));
+            run.setSize(10 + r % 5);
+            run.setBold(r % 3 == 0);
+            run.setItalic(r % 7 == 0);
+            section->sText->AppendStyleRun(run);
+        }
+        section->text = section->sText->Text();
+        w->appendSection(section);
+    }
+    return w;
+}
 
 // Runs the benchmarks of the program; before runs once the application
 // exists, after once they are done.

@@ -342,6 +342,30 @@ private:
 
     QString stringOf(std::string_view utf8) { return stringOf(QByteArrayView(utf8.data(), utf8.size())); }
 
+    // What stood in one place of the last element (its name, its third attribute's value): elements in a
+    // row mostly repeat it, and then the text read before is the answer without a lookup.
+    struct Remembered
+    {
+        std::string_view bytes;
+        QString text;
+    };
+
+    QString remembered(Remembered *slot, std::string_view utf8)
+    {
+        if (!slot)
+            return stringOf(utf8);
+        if (slot->bytes.data() && slot->bytes == utf8)
+            return slot->text;
+        slot->bytes = utf8;
+        slot->text = stringOf(utf8);
+        return slot->text;
+    }
+
+    Remembered *slotOf(std::array<Remembered, 8> &places, size_t index)
+    {
+        return index < places.size() ? &places[index] : nullptr;
+    }
+
     XmlNodeData *add(int type)
     {
         XmlNodeData &n = m_chunk.emplace_back();
@@ -460,7 +484,7 @@ private:
     }
 
     // An attribute value after its opening quote. White space in it reads as blanks, as XML has it.
-    QString readAttributeValue(char quote)
+    QString readAttributeValue(char quote, Remembered *slot)
     {
         const ByteTable &plain = quote == '"' ? kPlainDoubleQuoted : kPlainSingleQuoted;
         const char *from = m_p;
@@ -504,7 +528,7 @@ private:
         const char *to = m_p;
         ++m_p;
         if (!rebuilt)
-            return stringOf(QByteArrayView(from, to - from));
+            return remembered(slot, std::string_view(from, size_t(to - from)));
         copyUpTo(to);
         return stringOf(QByteArrayView(m_scratch));
     }
@@ -772,12 +796,14 @@ private:
 
     void readStartTag()
     {
+        // Most elements of a document have a few attributes: room for them comes in one step.
+        constexpr size_t kUsualAttributes = 4;
         if (int(m_open.size()) == m_maxDepth)
             fail(QStringLiteral("Elements nest more than %1 deep.").arg(m_maxDepth), m_p);
         ++m_p;
         const std::string_view name = readName();
         XmlNodeData *element = add(XmlNodeType::ELEMENT_NODE);
-        element->name = stringOf(name);
+        element->name = remembered(&m_lastElementName, name);
         m_attributeNames.clear();
         m_manyAttributeNames.clear();
         while (true) {
@@ -810,8 +836,12 @@ private:
             if (quote != '"' && quote != '\'')
                 fail(QStringLiteral("Expected a quoted attribute value."), m_p);
             ++m_p;
-            QString value = readAttributeValue(quote);
-            element->attributes.push_back({stringOf(attribute), std::move(value)});
+            const size_t index = element->attributes.size();
+            if (index == 0)
+                element->attributes.reserve(kUsualAttributes);
+            QString value = readAttributeValue(quote, slotOf(m_lastValues, index));
+            element->attributes.push_back(
+                {remembered(slotOf(m_lastNames, index), attribute), std::move(value)});
         }
     }
 
@@ -857,6 +887,9 @@ private:
     std::vector<std::string_view> m_attributeNames;
     std::unordered_set<std::string_view> m_manyAttributeNames;
     StringPool m_pool;
+    Remembered m_lastElementName;
+    std::array<Remembered, 8> m_lastNames;
+    std::array<Remembered, 8> m_lastValues;
     QByteArray m_scratch;
 };
 

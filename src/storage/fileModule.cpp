@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 
 fileModuleState fileModule;
@@ -88,8 +89,11 @@ public:
         fileModule.autoSave = false;
         fileModule.sectionsBeside.reset();
         // A manuscript's tree outweighs the manuscript many times over, and
-        // nothing reads it once the operation is done.
+        // nothing reads it once the operation is done. Its many small blocks
+        // would stay with the process after they are freed, so they go back
+        // to the system with it.
         fileModule.xmlDoc = XmlDocument();
+        malloc_trim(0);
         gBusyWindow.clear();
         gBusy = false;
     }

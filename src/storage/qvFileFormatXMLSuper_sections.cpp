@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -69,53 +70,120 @@ XmlNode writeSection(XmlDocument &xml, XmlNode parent, const TextClass &record)
     return section;
 }
 
+void appendNumber(QByteArray &out, int value)
+{
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr - digits);
+}
+
+// As Color::ToHex writes it: upper case, six digits at least.
+void appendHex(QByteArray &out, const Color &color)
+{
+    constexpr int kLeast = 6;
+    char digits[8];
+    int n = 0;
+    for (quint32 v = color.ToInteger(); v != 0 || n < kLeast; v >>= 4)
+        digits[n++] = "0123456789ABCDEF"[v & 0xF];
+    while (n > 0)
+        out.append(digits[--n]);
+}
+
+void appendBase64(QByteArray &out, const char *in, qsizetype n)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const qsizetype at = out.size();
+    out.resize(at + (n + 2) / 3 * 4);
+    char *o = out.data() + at;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(in);
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const quint32 v = quint32(bytes[i]) << 16 | quint32(bytes[i + 1]) << 8 | bytes[i + 2];
+        *o++ = kAlphabet[v >> 18];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = kAlphabet[(v >> 6) & 63];
+        *o++ = kAlphabet[v & 63];
+    }
+    if (i < n) {
+        const quint32 v = quint32(bytes[i]) << 16 | (i + 1 < n ? quint32(bytes[i + 1]) << 8 : 0);
+        *o++ = kAlphabet[v >> 18];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = i + 1 < n ? kAlphabet[(v >> 6) & 63] : '=';
+        *o++ = '=';
+    }
+}
+
 // The bytes writeSection's element comes to once written, cleaned and laid out for the file: a line
 // end before the section and before its end tag. A manuscript is mostly its sections, so they go
-// straight into the file's bytes instead of through nodes and a second copy as text.
-void appendSectionXml(QByteArray &out, const TextClass &record, const QByteArray &lineEnd)
+// straight into the file's bytes, without nodes, a second copy as text, or a copy of any run.
+class SectionXmlWriter
 {
-    const StyledText plain = record.sText ? StyledText() : runsToWrite(record);
-    const StyledText &runs = record.sText ? *record.sText : plain;
-    const QString text = runs.Text();
-    const int start = filePosition(text, record.selStart);
-    const int end = filePosition(text, record.selStart + qMax(0, record.selLength));
-    auto attribute = [&out](const char *name, const QByteArray &value) {
-        out.append(' ').append(name).append("=\"").append(value).append('"');
-    };
-    out.append(lineEnd).append("<Section");
-    attribute("b64", "T");
-    attribute("name", record.name.toUtf8().toBase64());
-    attribute("cursorStart", QByteArray::number(start));
-    attribute("cursorEnd", QByteArray::number(end - start));
-    attribute("cursorScroll", QByteArray::number(record.scrollPosition));
-    attribute("contentType", "text");
-    attribute("bgColor", colorToHex(record.bgColor).toLatin1());
+public:
+    explicit SectionXmlWriter(QByteArray lineEnd) : m_lineEnd(std::move(lineEnd)) {}
 
-    const int count = runs.StyleRunCount();
-    if (count == 0) {
-        out.append("/>");
-        return;
-    }
-    out.append('>');
-    // Runs mostly share a few fonts: the last one's written form is kept.
-    QString lastFont;
-    QByteArray lastFontText;
-    for (int j = 0; j < count; ++j) {
-        const StyleRun run = runs.StyleRun(j);
-        if (j == 0 || run.Font() != lastFont) {
-            lastFont = run.Font();
-            lastFontText = xmlAttributeText(lastFont).toUtf8();
+    void append(QByteArray &out, const TextClass &record)
+    {
+        const StyledText plain = record.sText ? StyledText() : runsToWrite(record);
+        const StyledText &runs = record.sText ? *record.sText : plain;
+        const QString text = runs.Text();
+        const int start = filePosition(text, record.selStart);
+        const int end = filePosition(text, record.selStart + qMax(0, record.selLength));
+        out.append(m_lineEnd).append("<Section b64=\"T\" name=\"");
+        const QByteArray name = record.name.toUtf8();
+        appendBase64(out, name.constData(), name.size());
+        out.append("\" cursorStart=\"");
+        appendNumber(out, start);
+        out.append("\" cursorEnd=\"");
+        appendNumber(out, end - start);
+        out.append("\" cursorScroll=\"");
+        appendNumber(out, record.scrollPosition);
+        out.append("\" contentType=\"text\" bgColor=\"");
+        appendHex(out, record.bgColor);
+        out.append('"');
+
+        const int count = runs.StyleRunCount();
+        if (count == 0) {
+            out.append("/>");
+            return;
         }
-        out.append("<stylerun");
-        attribute("biu", (bstr(run.Bold()) + bstr(run.Italic()) + bstr(run.Underline())).toLatin1());
-        attribute("size", QByteArray::number(run.Size()));
-        attribute("color", colorToHex(run.TextColor()).toLatin1());
-        attribute("font", lastFontText);
-        out.append("/>");
-        out.append(run.Text().toUtf8().toBase64());
+        out.append('>');
+        const QStringView all(text);
+        for (int j = 0; j < count; ++j) {
+            const Range range = runs.StyleRunRange(j);
+            // The run holding a run's first character is that run; an empty run holds none, and has
+            // no text to copy.
+            const StyleRun run = range.Length > 0 ? runs.styleAt(range.StartPos) : runs.StyleRun(j);
+            const char flags[] = {run.Bold() ? 'T' : 'F', run.Italic() ? 'T' : 'F',
+                                  run.Underline() ? 'T' : 'F'};
+            out.append("<stylerun biu=\"").append(flags, 3).append("\" size=\"");
+            appendNumber(out, run.Size());
+            out.append("\" color=\"");
+            appendHex(out, run.TextColor());
+            out.append("\" font=\"").append(fontText(run.Font())).append("\"/>");
+            const QByteArray utf8 = all.sliced(range.StartPos, range.Length).toUtf8();
+            appendBase64(out, utf8.constData(), utf8.size());
+        }
+        out.append(m_lineEnd).append("</Section>");
     }
-    out.append(lineEnd).append("</Section>");
-}
+
+private:
+    // A document uses a few fonts over and over: their written forms are kept.
+    const QByteArray &fontText(const QString &font)
+    {
+        for (const auto &[name, written] : m_fonts) {
+            if (name == font)
+                return written;
+        }
+        constexpr qsizetype kFontsKept = 8;
+        if (m_fonts.size() == kFontsKept)
+            m_fonts.removeFirst();
+        m_fonts.append({font, xmlAttributeText(font).toUtf8()});
+        return m_fonts.last().second;
+    }
+
+    QByteArray m_lineEnd;
+    QList<std::pair<QString, QByteArray>> m_fonts;
+};
 
 bool isYes(const QString &flag)
 {
@@ -194,14 +262,14 @@ void qvFileFormatXMLSuper::saveSections(XmlNode element)
 {
     docWindow &w = currentDocument();
     const qsizetype last = w.theText.size() - 1;
-    const QByteArray lineEnd = FileLineEnd().toUtf8();
+    SectionXmlWriter writer(FileLineEnd().toUtf8());
     static const TextClass kEmptySection;
     for (qsizetype i = 1; i <= last; ++i) {
         const auto &section = w.theText.at(i);
         try {
             const TextClass &record = section ? *section : kEmptySection;
             if (fileModule.sectionsBeside) {
-                appendSectionXml(*fileModule.sectionsBeside, record, lineEnd);
+                writer.append(*fileModule.sectionsBeside, record);
             } else {
                 writeSection(fileModule.xmlDoc, element, record);
             }
