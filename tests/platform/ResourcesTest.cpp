@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QSet>
 #include <QTemporaryDir>
@@ -16,7 +15,7 @@ namespace {
 // not carry the compiled-in copy, which the program's own tests check.
 QString sourceResources()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../resources"));
+    return QStringLiteral(QV_RESOURCES_DIR);
 }
 
 class Resources : public ::testing::Test
