@@ -135,6 +135,18 @@ const Program kPrograms[] = {
      "End Function\n"
      "Print work()\n",
      "result = #(string.gsub(bigText, ' ', '  '))\n", "    return len(text.replace(' ', '  '))\n"},
+    // The same on a text of 33 M characters.
+    {"ReplaceAll33M",
+     "Function work() As Integer\n"
+     "  Dim s As String = bigText\n"
+     "  For k As Integer = 1 To 5\n"
+     "    s = s + s\n"
+     "  Next\n"
+     "  Return Len(ReplaceAll(s, \" \", \"  \"))\n"
+     "End Function\n"
+     "Print work()\n",
+     "local s = bigText\nfor k = 1, 5 do s = s .. s end\nresult = #(string.gsub(s, ' ', '  '))\n",
+     "    s = text\n    for k in range(5):\n        s = s + s\n    return len(s.replace(' ', '  '))\n"},
 };
 
 void runOurs(benchmark::State &state, const Program &program)

@@ -226,11 +226,24 @@ class ReplacedText
 {
 public:
     explicit ReplacedText(qsizetype expected) { grow(expected); }
+    qsizetype size() const { return size_; }
+    void reserve(qsizetype chars)
+    {
+        if (chars > out_.size())
+            grow(chars);
+    }
     void add(const QChar *from, qsizetype count)
     {
         if (size_ + count > out_.size())
             grow(std::max(size_ + count, out_.size() * 2));
-        std::copy(from, from + count, out_.data() + size_);
+        QChar *to = out_.data() + size_;
+        // Most pieces between matches are a word or two: not worth a call.
+        if (count <= 16) {
+            for (qsizetype k = 0; k < count; ++k)
+                to[k] = from[k];
+        } else {
+            std::copy(from, from + count, to);
+        }
         size_ += count;
     }
     QString take()
@@ -267,6 +280,14 @@ Value replaceText(Interp &in, Value *a, bool all)
         int count = finder.matchesIn(s, from, to, found, all ? kBatch : 1);
         if (count && !out)
             out.emplace(std::max(s.size(), s.size() - find.size() + with.size()));
+        if (count) {
+            // Room for this batch, and for the rest of s at the rate of growth seen so far.
+            const qsizetype batchEnd = found[count - 1] + find.size();
+            const qsizetype needed = out->size() + (batchEnd - done) + count * (with.size() - find.size());
+            if (needed > s.size() && batchEnd > 0)
+                out->reserve(std::max(
+                    needed, qsizetype(double(needed) / double(batchEnd) * double(s.size()) * 1.02) + 64));
+        }
         for (int k = 0; k < count; ++k) {
             out->add(s.constData() + done, found[k] - done);
             out->add(with.constData(), with.size());
