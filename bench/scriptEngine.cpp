@@ -42,8 +42,21 @@ struct Program
     const char *name;
     const char *ours;
     const char *lua;
-    const char *python; // the body of work(text); its result is printed
+    const char *python;           // the body of work(text); its result is printed
+    const char *pythonSetup = ""; // run on text before the timing starts
 };
+
+// The big text 32 times over, about 33 M characters, made before any timing.
+const std::string &hugeText()
+{
+    static const std::string text = [] {
+        std::string t;
+        for (int k = 0; k < 32; ++k)
+            t += bigText();
+        return t;
+    }();
+    return text;
+}
 
 const Program kPrograms[] = {
     {"SumLoop",
@@ -138,15 +151,11 @@ const Program kPrograms[] = {
     // The same on a text of 33 M characters.
     {"ReplaceAll33M",
      "Function work() As Integer\n"
-     "  Dim s As String = bigText\n"
-     "  For k As Integer = 1 To 5\n"
-     "    s = s + s\n"
-     "  Next\n"
-     "  Return Len(ReplaceAll(s, \" \", \"  \"))\n"
+     "  Return Len(ReplaceAll(hugeText, \" \", \"  \"))\n"
      "End Function\n"
      "Print work()\n",
-     "local s = bigText\nfor k = 1, 5 do s = s .. s end\nresult = #(string.gsub(s, ' ', '  '))\n",
-     "    s = text\n    for k in range(5):\n        s = s + s\n    return len(s.replace(' ', '  '))\n"},
+     "result = #(string.gsub(hugeText, ' ', '  '))\n", "    return len(text.replace(' ', '  '))\n",
+     "text = text * 32\n"},
 };
 
 void runOurs(benchmark::State &state, const Program &program)
@@ -154,6 +163,8 @@ void runOurs(benchmark::State &state, const Program &program)
     ScriptContext context;
     const QString text = QString::fromStdString(bigText());
     context.addMethod(QStringLiteral("bigText"), 0, [&](const QVariantList &) { return QVariant(text); });
+    const QString huge = QString::fromStdString(hugeText());
+    context.addMethod(QStringLiteral("hugeText"), 0, [&](const QVariantList &) { return QVariant(huge); });
     ScriptEngine engine;
     engine.setContext(&context);
     engine.setSource(QString::fromUtf8(program.ours));
@@ -178,6 +189,8 @@ void runLua(benchmark::State &state, const Program &program)
     luaL_openlibs(L);
     lua_pushlstring(L, bigText().data(), bigText().size());
     lua_setglobal(L, "bigText");
+    lua_pushlstring(L, hugeText().data(), hugeText().size());
+    lua_setglobal(L, "hugeText");
     if (luaL_loadstring(L, program.lua) != LUA_OK) {
         state.SkipWithError(lua_tostring(L, -1));
         lua_close(L);
@@ -209,7 +222,7 @@ void runPython(benchmark::State &state, const Program &program)
         std::ofstream py(scriptFile);
         py << "import sys, time\n"
               "text = open(sys.argv[1], encoding='utf-8').read()\n"
-              "def work(text):\n"
+           << program.pythonSetup << "def work(text):\n"
            << program.python
            << "start = time.perf_counter()\n"
               "r = work(text)\n"
