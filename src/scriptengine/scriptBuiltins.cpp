@@ -226,12 +226,6 @@ class ReplacedText
 {
 public:
     explicit ReplacedText(qsizetype expected) { grow(expected); }
-    qsizetype size() const { return size_; }
-    void reserve(qsizetype chars)
-    {
-        if (chars > out_.size())
-            grow(chars);
-    }
     void add(const QChar *from, qsizetype count)
     {
         if (size_ + count > out_.size())
