@@ -42,8 +42,21 @@ struct Program
     const char *name;
     const char *ours;
     const char *lua;
-    const char *python; // the body of work(text); its result is printed
+    const char *python;           // the body of work(text); its result is printed
+    const char *pythonSetup = ""; // run on text before the timing starts
 };
+
+// The big text 32 times over, about 33 M characters, made before any timing.
+const std::string &hugeText()
+{
+    static const std::string text = [] {
+        std::string t;
+        for (int k = 0; k < 32; ++k)
+            t += bigText();
+        return t;
+    }();
+    return text;
+}
 
 const Program kPrograms[] = {
     {"SumLoop",
@@ -135,6 +148,14 @@ const Program kPrograms[] = {
      "End Function\n"
      "Print work()\n",
      "result = #(string.gsub(bigText, ' ', '  '))\n", "    return len(text.replace(' ', '  '))\n"},
+    // The same on a text of 33 M characters.
+    {"ReplaceAll33M",
+     "Function work() As Integer\n"
+     "  Return Len(ReplaceAll(hugeText, \" \", \"  \"))\n"
+     "End Function\n"
+     "Print work()\n",
+     "result = #(string.gsub(hugeText, ' ', '  '))\n", "    return len(text.replace(' ', '  '))\n",
+     "text = text * 32\n"},
 };
 
 void runOurs(benchmark::State &state, const Program &program)
@@ -142,6 +163,8 @@ void runOurs(benchmark::State &state, const Program &program)
     ScriptContext context;
     const QString text = QString::fromStdString(bigText());
     context.addMethod(QStringLiteral("bigText"), 0, [&](const QVariantList &) { return QVariant(text); });
+    const QString huge = QString::fromStdString(hugeText());
+    context.addMethod(QStringLiteral("hugeText"), 0, [&](const QVariantList &) { return QVariant(huge); });
     ScriptEngine engine;
     engine.setContext(&context);
     engine.setSource(QString::fromUtf8(program.ours));
@@ -166,6 +189,8 @@ void runLua(benchmark::State &state, const Program &program)
     luaL_openlibs(L);
     lua_pushlstring(L, bigText().data(), bigText().size());
     lua_setglobal(L, "bigText");
+    lua_pushlstring(L, hugeText().data(), hugeText().size());
+    lua_setglobal(L, "hugeText");
     if (luaL_loadstring(L, program.lua) != LUA_OK) {
         state.SkipWithError(lua_tostring(L, -1));
         lua_close(L);
@@ -197,7 +222,7 @@ void runPython(benchmark::State &state, const Program &program)
         std::ofstream py(scriptFile);
         py << "import sys, time\n"
               "text = open(sys.argv[1], encoding='utf-8').read()\n"
-              "def work(text):\n"
+           << program.pythonSetup << "def work(text):\n"
            << program.python
            << "start = time.perf_counter()\n"
               "r = work(text)\n"

@@ -230,7 +230,14 @@ public:
     {
         if (size_ + count > out_.size())
             grow(std::max(size_ + count, out_.size() * 2));
-        std::copy(from, from + count, out_.data() + size_);
+        QChar *to = out_.data() + size_;
+        // Most pieces between matches are a word or two: not worth a call.
+        if (count <= 16) {
+            for (qsizetype k = 0; k < count; ++k)
+                to[k] = from[k];
+        } else {
+            std::copy(from, from + count, to);
+        }
         size_ += count;
     }
     QString take()
@@ -249,7 +256,9 @@ private:
     qsizetype size_ = 0;
 };
 
-// Replace and ReplaceAll: one pass over s, copying what lies between the matches.
+// Replace and ReplaceAll: a linear pass over s, copying what lies between the
+// matches. A text that grows is counted through first, so its result is made
+// once at its size instead of grown and copied.
 Value replaceText(Interp &in, Value *a, bool all)
 {
     const QString &s = text(a, 0);
@@ -260,25 +269,47 @@ Value replaceText(Interp &in, Value *a, bool all)
     const FoldedFinder finder(find);
     constexpr int kBatch = 256;
     qsizetype found[kBatch];
-    qsizetype done = 0, from = 0, nextPoll = kPollChars;
+    qsizetype nextPoll = kPollChars;
+    auto pollAt = [&](qsizetype at) {
+        if (at >= nextPoll) {
+            in.poll();
+            nextPoll = at + kPollChars;
+        }
+    };
+    // Batches of matches in [from, s.size()), polling on the way; how many, 0 at the end.
+    auto batch = [&](qsizetype &from, int max) {
+        while (from < s.size()) {
+            const qsizetype to = std::min(s.size(), from + kPollChars);
+            const int count = finder.matchesIn(s, from, to, found, max);
+            from = count == max ? found[count - 1] + find.size() : to;
+            pollAt(from);
+            if (count)
+                return count;
+        }
+        return 0;
+    };
+    qsizetype expected = s.size();
+    if (all && with.size() > find.size()) {
+        qsizetype matches = 0;
+        for (qsizetype from = 0; int count = batch(from, kBatch);)
+            matches += count;
+        if (!matches)
+            return a[0];
+        expected += matches * (with.size() - find.size());
+        nextPoll = kPollChars;
+    }
     std::optional<ReplacedText> out;
-    while (from < s.size()) {
-        const qsizetype to = std::min(s.size(), from + kPollChars);
-        int count = finder.matchesIn(s, from, to, found, all ? kBatch : 1);
-        if (count && !out)
-            out.emplace(std::max(s.size(), s.size() - find.size() + with.size()));
+    qsizetype done = 0;
+    for (qsizetype from = 0; int count = batch(from, all ? kBatch : 1);) {
+        if (!out)
+            out.emplace(std::max(expected, s.size() - find.size() + with.size()));
         for (int k = 0; k < count; ++k) {
             out->add(s.constData() + done, found[k] - done);
             out->add(with.constData(), with.size());
             done = found[k] + find.size();
         }
-        if (!all && count)
+        if (!all)
             break;
-        from = count == kBatch ? done : to;
-        if (from >= nextPoll) {
-            in.poll();
-            nextPoll = from + kPollChars;
-        }
     }
     if (!out)
         return a[0];
