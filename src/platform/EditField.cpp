@@ -146,6 +146,31 @@ struct SelectionStyle
 
 } // namespace
 
+namespace {
+
+// The desktop's small font is meant for labels under and beside controls,
+// but some desktops give a "smallest readable" font larger than the general
+// one (the generic theme: 12 points against 9). A small label is then drawn
+// a step below the general font, as small and system fonts relate.
+QFont smallSystemFont()
+{
+    constexpr qreal kSmallToGeneral = 10.0 / 12.0;
+    const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    if (general.pointSizeF() > 0 && small.pointSizeF() > 0) {
+        if (small.pointSizeF() < general.pointSizeF())
+            return small;
+        small = general;
+        small.setPointSizeF(general.pointSizeF() * kSmallToGeneral);
+    } else if (general.pixelSize() > 0) {
+        small = general;
+        small.setPixelSize(qMax(1, qRound(general.pixelSize() * kSmallToGeneral)));
+    }
+    return small;
+}
+
+} // namespace
+
 QFont drawingFont(const QString &storedName, int size)
 {
     QFont font;
@@ -155,7 +180,7 @@ QFont drawingFont(const QString &storedName, int size)
     } else if (storedName.compare(QLatin1String("Monaco"), Qt::CaseInsensitive) == 0) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     } else if (storedName.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0) {
-        font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+        font = smallSystemFont();
     } else {
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         font.setFamilies({storedName});
