@@ -175,16 +175,20 @@ void BM_SaveUndo(benchmark::State &state)
 }
 BENCHMARK(BM_SaveUndo)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_SaveUndoAndUndo(benchmark::State &state)
+// A key typed after the snapshot, then Undo and Undo again: the command
+// copies what it replaces, the keystroke never does.
+void BM_TypeAndUndo(benchmark::State &state)
 {
     docWindow &w = window();
-    showLong(w, 1);
+    showLong(w, int(state.range(0)));
     for (auto _ : state) {
         w.saveUndo();
+        typeKey(w);
+        w.doUndo();
         w.doUndo();
     }
 }
-BENCHMARK(BM_SaveUndoAndUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TypeAndUndo)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A key typed in the middle of a long section while the user types on:
 // the edit, the text-change and selection handling, the info line and the
@@ -195,8 +199,10 @@ void BM_Keystroke(benchmark::State &state)
     showLong(w, int(state.range(0)));
     const int paintsBefore = thePaints->paints;
     for (auto _ : state) {
-        // Typing on: the last snapshot is recent.
+        // Typing on: the last snapshot is recent. The info line is redrawn
+        // too, as after an arrow key or a click.
         w.typingTime = Application::Ticks();
+        w.OkayToDrawInfo = true;
         typeKey(w);
         QApplication::processEvents();
     }

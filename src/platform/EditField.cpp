@@ -1484,17 +1484,19 @@ int EditField::CharPosAtLineNum(int line) const
         }
         return int(t.size());
     }
-    // Lays out only as far as the line asked for.
+    // Lines are numbered as the scroll bar numbers them: a paragraph not
+    // laid out yet counts one line, so nothing above the line is laid out
+    // to find it, however long the text.
     QTextDocument *doc = d->document();
-    int seen = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        doc->documentLayout()->blockBoundingRect(block);
-        const int count = block.layout()->lineCount();
-        if (line < seen + count)
-            return block.position() + block.layout()->lineAt(line - seen).textStart();
-        seen += count;
-    }
-    return d->length();
+    const QTextBlock block = doc->findBlockByLineNumber(line);
+    if (!block.isValid())
+        return d->length();
+    doc->documentLayout()->blockBoundingRect(block);
+    const int count = block.layout()->lineCount();
+    if (count == 0)
+        return block.position();
+    const int within = std::min(line - block.firstLineNumber(), count - 1);
+    return block.position() + block.layout()->lineAt(within).textStart();
 }
 
 int EditField::ScrollPosition() const
