@@ -49,12 +49,7 @@ AboutBox::AboutBox() : Window(Kind::PlainBox)
 {
     m_made.start();
     setTitle(QStringLiteral("About Quovelle"));
-    setWidth(kWidth);
-    setHeight(kHeight);
-    setMinWidth(kWidth);
-    setMaxWidth(kWidth);
-    setMinHeight(kHeight);
-    setMaxHeight(kHeight);
+    setFixedSize(kWidth, kHeight);
     QWidget *content = contentWidget();
 
     m_backdrop = new QLabel(content);

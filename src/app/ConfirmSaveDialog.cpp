@@ -31,12 +31,7 @@ ConfirmSaveDialog::ConfirmSaveDialog() : Window(Kind::Sheet)
 {
     setTitle(QStringLiteral("Confirm"));
     // Not resizable: the question keeps the one size it is laid out for.
-    setMinWidth(kWidth);
-    setMinHeight(kHeight);
-    setMaxWidth(kWidth);
-    setMaxHeight(kHeight);
-    setWidth(kWidth);
-    setHeight(kHeight);
+    setFixedSize(kWidth, kHeight);
     QWidget *content = contentWidget();
 
     m_question = std::make_unique<StaticText>(content);

@@ -296,6 +296,16 @@ void Window::setMaxHeight(int height)
     m_widget->setMaximumHeight(qMin(height, QWIDGETSIZE_MAX));
 }
 
+void Window::setFixedSize(int width, int height)
+{
+    setMinWidth(width);
+    setMinHeight(height);
+    setMaxWidth(width);
+    setMaxHeight(height);
+    setWidth(width);
+    setHeight(height);
+}
+
 bool Window::Visible() const
 {
     return m_widget->isVisible();

@@ -74,6 +74,8 @@ public:
     void setMinHeight(int height);
     void setMaxWidth(int width);
     void setMaxHeight(int height);
+    // A window that keeps the one size it is laid out for.
+    void setFixedSize(int width, int height);
     // Moves a window that has no place of its own to the first free step of
     // a cascade down and to the right from the top left of the main screen's
     // working area, so that a new window never lies exactly over another

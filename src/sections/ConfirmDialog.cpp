@@ -30,13 +30,8 @@ ConfirmDialog *ConfirmDialog::instance()
 ConfirmDialog::ConfirmDialog() : Window(Kind::Sheet)
 {
     setTitle(QStringLiteral("Confirm"));
-    setWidth(kWidth);
-    setHeight(kHeight);
     // However long the question, the sheet keeps its size.
-    setMinWidth(kWidth);
-    setMinHeight(kHeight);
-    setMaxWidth(kWidth);
-    setMaxHeight(kHeight);
+    setFixedSize(kWidth, kHeight);
     QWidget *content = contentWidget();
 
     m_question = std::make_unique<StaticText>(content);

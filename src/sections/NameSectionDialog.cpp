@@ -31,12 +31,7 @@ NameSectionDialog::NameSectionDialog() : Window(Kind::MovableModal)
 {
     setTitle(QStringLiteral("Add Section"));
     // Not resizable: the name field and the buttons keep their places.
-    setMinWidth(kWidth);
-    setMinHeight(kHeight);
-    setMaxWidth(kWidth);
-    setMaxHeight(kHeight);
-    setWidth(kWidth);
-    setHeight(kHeight);
+    setFixedSize(kWidth, kHeight);
     QWidget *content = contentWidget();
 
     m_label = std::make_unique<StaticText>(content);
