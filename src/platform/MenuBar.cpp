@@ -182,6 +182,9 @@ bool MenuBar::openMenuBar()
 
 void MenuBar::attach(QMenuBar *bar)
 {
+    // The bars of closed windows go here too, so that opening and closing
+    // windows for as long as the program runs keeps the list short.
+    m_bars.removeAll(nullptr);
     if (!bar || m_bars.contains(bar))
         return;
     m_bars.append(bar);

@@ -225,7 +225,9 @@ void readClassicPrintSettings(docWindow &w, const ResourceFork &fork)
     print->leftMargin = number(text, 3);
     print->rightMargin = number(text, 4);
     print->autoResize = number(text, 5);
-    print->lineSpacing = Val(fieldOf(text, kTab, 6));
+    // A spacing of 0, below it or unreadable would lay no line apart from
+    // the next: such a document prints with the working spacing instead.
+    print->lineSpacing = usableLineSpacing(Val(fieldOf(text, kTab, 6)));
     print->sectionsNewPage = isTrueFlag(fieldOf(text, kTab, 7));
     print->useFooter = isTrueFlag(fieldOf(text, kTab, 8));
     print->useHeader = isTrueFlag(fieldOf(text, kTab, 9));

@@ -282,3 +282,25 @@ TEST(ClassicFieldsTest, NamesAndHeaderFieldsReadAsTheFormatWroteThem)
     EXPECT_FALSE(header->fontItalic[0]);
     EXPECT_EQ(header->fontSize[0], 0);
 }
+
+TEST_F(ClassicDocumentTest, APrintLineSpacingThatKeepsNoLinesApartTakesTheWorkingOne)
+{
+    gTheLeading = 1.25;
+    struct Case
+    {
+        QByteArray field;
+        double spacing;
+    };
+    const Case cases[] = {{"1.5", 1.5}, {"0", 1.25}, {"-2", 1.25}, {"x", 1.25}, {"", 1.25}, {"1e999", 1.25}};
+    loaded = Window::create<docWindow>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field.constData());
+        const auto fork = ResourceFork::parse(ResourceFork::write(
+            {{"PRIN", 144, "Document Printing Prefs", "72\t72\t54\t54\t0\t" + c.field + "\tT\tF\tT"}}));
+        ASSERT_TRUE(fork);
+        readClassicPrintSettings(*loaded, *fork);
+        ASSERT_TRUE(loaded->docPrint);
+        EXPECT_EQ(loaded->docPrint->lineSpacing, c.spacing);
+        EXPECT_EQ(loaded->docPrint->leftMargin, 54);
+    }
+}
