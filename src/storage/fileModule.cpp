@@ -89,11 +89,8 @@ public:
         fileModule.autoSave = false;
         fileModule.sectionsBeside.reset();
         // A manuscript's tree outweighs the manuscript many times over, and
-        // nothing reads it once the operation is done. Its many small blocks
-        // would stay with the process after they are freed, so they go back
-        // to the system with it.
+        // nothing reads it once the operation is done.
         fileModule.xmlDoc = XmlDocument();
-        malloc_trim(0);
         gBusyWindow.clear();
         gBusy = false;
     }
@@ -479,6 +476,12 @@ QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
     // still opens with one to type in.
     addSectionWhenNone(loaded);
     completeLoadedDocument(loaded, format->storesPlainSections());
+    // The tree of a large file is many small blocks, freed below the
+    // sections read from it: without a trim they would stay with the process
+    // as long as it runs.
+    fileModule.xmlDoc = XmlDocument();
+    if (fileModule.doTheProgress)
+        malloc_trim(0);
 
     if (modified)
         f.setModificationDate(*modified);
