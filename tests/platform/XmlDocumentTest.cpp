@@ -309,6 +309,46 @@ TEST(XmlDocument, ReadsNodeKindsAsWritten)
     EXPECT_EQ(parsed(doc.ToString()).ToString(), doc.ToString());
 }
 
+// What well-formed XML may hold reads as XML has it: every reference form, line ends, declarations and
+// document types that change nothing, and names beyond ASCII.
+TEST(XmlDocument, ReadsWhatWellFormedXmlMayHold)
+{
+    struct Case
+    {
+        QString text;
+        QString value;     // of the document element
+        QString attribute; // its attribute "b"
+    };
+    const Case cases[] = {
+        {"<a>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;&#x1F600;</a>", "<>&'\"AB\U0001F600", ""},
+        {"<a>x\r\ny\rz\n</a>", "x\ny\nz\n", ""},
+        {"<a b='1&#10;2\r\n3&#9;4\t5'/>", "", "1\n2 3\t4 5"},
+        {"<a b=\"it's &quot;so&quot;\" />", "", "it's \"so\""},
+        {"<?xml version='1.0' encoding='utf-8' standalone='yes' ?><a>x</a>", "x", ""},
+        {"<!DOCTYPE a PUBLIC 'id' \"a.dtd\" [<!ELEMENT a ANY><!-- c --><?pi x?>]><a>x</a>", "x", ""},
+        {"<a><![CDATA[x]]y]]>]</a>", "x]]y]", ""},
+        {"<a b='>'>]]&gt;</a>", "]]>", ">"},
+        {"<\u00e9l\u00e8ve b='\u00e9'><_x.y-z:w/></\u00e9l\u00e8ve >", "", "\u00e9"},
+        {"\n<!-- before --><a/><!-- after -->\n<?pi after?>\n", "", ""},
+    };
+    for (const Case &c : cases) {
+        for (const bool asBytes : {false, true}) {
+            XmlDocument doc;
+            try {
+                if (asBytes)
+                    doc.LoadXml(c.text.toUtf8());
+                else
+                    doc.LoadXml(c.text);
+            } catch (const XmlException &e) {
+                ADD_FAILURE() << c.text.toStdString() << ": " << e.Message().toStdString();
+                continue;
+            }
+            EXPECT_EQ(doc.DocumentElement().Value(), c.value) << c.text.toStdString();
+            EXPECT_EQ(doc.DocumentElement().GetAttribute("b"), c.attribute) << c.text.toStdString();
+        }
+    }
+}
+
 TEST(XmlDocument, DecodesBytesByTheirDeclaration)
 {
     struct Case
