@@ -9,10 +9,12 @@
 // An XML document: the root of its tree and the maker of its nodes. XmlDocument is a handle like XmlNode:
 // a default-constructed one is a new, empty document, and copies share it.
 //
-// Documents come from anywhere, so reading is strict. External entities and DTDs are never fetched; a
-// document type that declares entities is refused, and so is a reference to an entity nobody declared.
-// Elements nest at most kMaxDepth deep. Comments and processing instructions are kept as nodes; the
-// document type, the declaration and white space outside the document element are not.
+// Documents come from anywhere, so reading is strict: only well-formed XML reads, with names as XML
+// has them and bytes that are whole characters of their encoding. External entities and DTDs are never
+// fetched; a document type that declares entities or attribute defaults is refused, and so is a
+// reference to an entity nobody declared. Elements nest at most kMaxDepth deep. Comments and processing
+// instructions are kept as nodes; the document type, the declaration and white space outside the document
+// element are not.
 class XmlDocument : public XmlNode
 {
 public:
