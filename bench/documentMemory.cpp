@@ -1,8 +1,9 @@
 // Opening the 1,000-section manuscript of benchManuscript through the
 // program's own path (File > Open), into a window showing its first section.
 // Before the benchmark runs, the program reports what it holds resident with
-// that document open. The file is written by a run of this program of its own,
-// so the figure counts the open document and nothing left over from making it.
+// that document open, and how long that first open took: unlike the runs of
+// the benchmark, it finds no memory of an earlier open to reuse. The file is written by a run of this program
+// of its own, so the figure counts the open document and nothing left over from making it.
 #include "support/documentBench.h"
 
 #include "app/App.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,11 +70,17 @@ void closeAll(docWindow *w)
 void reportResident()
 {
     const double before = residentMiB();
+    QElapsedTimer clock;
+    clock.start();
     docWindow *w = openInWindow();
+    const double milliseconds = double(clock.nsecsElapsed()) / 1e6;
     const double open = residentMiB();
-    std::fprintf(stderr,
-                 "%d sections open in a window (%s): resident %.1f MiB, %.1f MiB above the program alone\n",
-                 kSections, w && w->topicsList ? "one section shown" : "NOT OPENED", open, open - before);
+    std::fprintf(
+        stderr,
+        "%d sections open in a window (%s) after %.0f ms, the first open of the process: resident %.1f "
+        "MiB, %.1f MiB above the program alone\n",
+        kSections, w && w->topicsList ? "one section shown" : "NOT OPENED", milliseconds, open,
+        open - before);
     closeAll(w);
 }
 
