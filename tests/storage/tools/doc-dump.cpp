@@ -25,6 +25,19 @@ namespace {
 // More messages than opening one file shows.
 constexpr int kMessagesDismissed = 8;
 
+// Standard error carries what the open or save says and nothing else: the
+// headless platform's notices that it cannot raise or lower a window, which
+// every window shown there prints, are dropped; anything else Qt says passes.
+QtMessageHandler gQtHandler = nullptr;
+
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    if (gQtHandler)
+        gQtHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -54,6 +67,7 @@ int main(int argc, char **argv)
     if (!resave.isEmpty())
         resave = QFileInfo(resave).absoluteFilePath();
 
+    gQtHandler = qInstallMessageHandler(dropPlatformNotices);
     TempHome home;
     QvApplication application(argc, argv);
     QvApplication::setApplicationName("Quovelle");
