@@ -53,7 +53,7 @@ public:
     void setRecursionLimit(int depth) { recursionLimit_ = depth < 1 ? 1 : depth; }
     // Bytes of the calling thread's stack a run may use; past them a call is a StackOverflowException.
     void setStackLimit(int64_t bytes) { stackLimit_ = bytes < 65536 ? 65536 : bytes; }
-    // Bytes of text and arrays a run may hold at once; 0: no limit.
+    // Bytes of text, arrays and objects a run may hold at once; 0: no limit.
     void setMemoryLimit(int64_t bytes) { memoryLimit_ = bytes; }
     int64_t StepCount() const { return steps_; }
 

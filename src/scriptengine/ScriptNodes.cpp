@@ -687,9 +687,14 @@ Value NewExpr::eval(Frame &)
         return makeDate(QDateTime::currentDateTime());
     for (const auto &row : scriptErrorTable())
         if (cls.compare(QLatin1String(row.exceptionClass), Qt::CaseInsensitive) == 0 &&
-            cls.compare(QLatin1String("RuntimeException"), Qt::CaseInsensitive) != 0)
-            return makeException(QString::fromUtf8(row.exceptionClass), QString(), row.number);
-    return makeException(QStringLiteral("RuntimeException"), QString(), 0);
+            cls.compare(QLatin1String("RuntimeException"), Qt::CaseInsensitive) != 0) {
+            Value e = makeException(QString::fromUtf8(row.exceptionClass), QString(), row.number);
+            checkAllocation(0);
+            return e;
+        }
+    Value e = makeException(QStringLiteral("RuntimeException"), QString(), 0);
+    checkAllocation(0);
+    return e;
 }
 
 // ---- statements ----

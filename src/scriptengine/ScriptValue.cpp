@@ -98,12 +98,27 @@ Value Value::string(QString &&s)
     return v;
 }
 
+// An exception costs its object and the texts of its class and message.
+static int64_t exceptionCost(const ExcObj &e)
+{
+    const auto text = [](const QString &s) {
+        return s.isEmpty() ? 0 : int64_t(s.capacity()) * 2 + 16 + kHeapBlockOverhead;
+    };
+    return int64_t(sizeof(ExcObj)) + kHeapBlockOverhead + text(e.cls) + text(e.message);
+}
+
 Value makeException(const QString &cls, const QString &message, int64_t number)
 {
     auto *e = new ExcObj;
     e->cls = cls;
     e->message = message;
     e->number = number;
+    // Counted but never refused here: running out of memory must still be
+    // able to make its own exception. New checks the budget afterwards.
+    if (MemoryBudget *budget = tlsBudget) {
+        e->charged = exceptionCost(*e);
+        budget->used += e->charged;
+    }
     return Value::adopt(VType::Object, e);
 }
 
@@ -149,6 +164,8 @@ bool ExcObj::set(const QString &lowerName, const Value &v)
         if (v.type() != VType::String)
             throwScriptError(ScriptError::TypeMismatchAtRun);
         message = v.str();
+        // The message may outlive the string it came from.
+        recharge(this, exceptionCost(*this));
     } else if (lowerName == QLatin1String("errornumber")) {
         Value n = v;
         coerce(n, Kind::Integer);
@@ -170,7 +187,9 @@ Value makeDate(const QDateTime &dt)
 {
     auto *d = new DateObj;
     d->dt = dt;
-    return Value::adopt(VType::Object, d);
+    Value v = Value::adopt(VType::Object, d);
+    recharge(d, int64_t(sizeof(DateObj)) + 2 * kHeapBlockOverhead);
+    return v;
 }
 
 bool DateObj::get(const QString &n, Value &out) const

@@ -23,7 +23,6 @@ constexpr qint64 kLargestFork = 256 * 1024 * 1024;
 constexpr quint32 kAppleSingleMagic = 0x00051600;
 constexpr quint32 kAppleDoubleMagic = 0x00051607;
 constexpr quint32 kAppleDoubleVersion = 0x00020000;
-constexpr quint32 kEntryDataFork = 1;
 constexpr quint32 kEntryResourceFork = 2;
 constexpr quint32 kEntryFinderInfo = 9;
 constexpr qsizetype kFinderInfoSize = 32;

@@ -294,8 +294,9 @@ TEST(ScriptEngine, StopReachesLongTextBuiltinsWhileTheyRun)
 
 TEST(ScriptEngine, TheMemoryBudgetHoldsWhatTheHeapReallyGives)
 {
-    // Many short strings cost far more than their characters: the budget must
-    // count what the heap really hands out, not the characters alone.
+    // Many short strings, dates or exceptions cost far more than their
+    // characters or array slots: the budget must count what the heap really
+    // hands out, not the characters alone.
     if (mallinfo2().uordblks == 0)
         GTEST_SKIP() << "the heap does not report its use here";
     constexpr int64_t kBudget = int64_t(48) << 20;
@@ -303,30 +304,58 @@ TEST(ScriptEngine, TheMemoryBudgetHoldsWhatTheHeapReallyGives)
         const struct mallinfo2 m = mallinfo2();
         return int64_t(m.uordblks + m.hblkhd);
     };
-    ScriptContext context;
-    int64_t peak = 0;
-    context.addMethod(QStringLiteral("measure"), 0, [&](const QVariantList &) {
-        peak = std::max(peak, inUse());
-        return QVariant();
-    });
-    ScriptEngine engine;
-    engine.setContext(&context);
-    engine.setMemoryLimit(kBudget);
-    engine.setSource(QStringLiteral("Dim s As String = \"ab cd\"\n"
-                                    "Do\n"
-                                    "  Dim parts() As String = Split(s + \" \" + s, \" \")\n"
-                                    "  measure\n"
-                                    "  s = Join(parts, \" \")\n"
-                                    "  measure\n"
-                                    "Loop"));
-    QString error;
-    engine.onRuntimeError = [&](int, const ScriptException &e) { error = e.className; };
-    ASSERT_TRUE(engine.Precompile());
-    const int64_t before = inUse();
-    EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::RuntimeError);
-    EXPECT_EQ(error, QStringLiteral("OutOfMemoryException"));
-    EXPECT_LT(peak - before, kBudget + kBudget / 8);
-    EXPECT_GT(peak - before, kBudget / 4);
+    const char *const sources[] = {
+        "Dim s As String = \"ab cd\"\n"
+        "Do\n"
+        "  Dim parts() As String = Split(s + \" \" + s, \" \")\n"
+        "  measure\n"
+        "  s = Join(parts, \" \")\n"
+        "  measure\n"
+        "Loop",
+        "Dim a() As Variant\n"
+        "Do\n"
+        "  a.Append(New Date)\n"
+        "  If a.Count Mod 4096 = 0 Then measure\n"
+        "Loop",
+        "Dim a() As Variant\n"
+        "Do\n"
+        "  a.Append(New NilObjectException)\n"
+        "  If a.Count Mod 4096 = 0 Then measure\n"
+        "Loop",
+        // Each message outlives the string it was made from.
+        "Dim a() As Variant\n"
+        "Dim s As String = \"0123456789\"\n"
+        "For k As Integer = 1 To 7\n"
+        "  s = s + s\n"
+        "Next\n"
+        "Do\n"
+        "  Dim e As New RuntimeException\n"
+        "  e.Message = s + \"!\"\n"
+        "  a.Append(e)\n"
+        "  If a.Count Mod 64 = 0 Then measure\n"
+        "Loop",
+    };
+    for (const char *source : sources) {
+        SCOPED_TRACE(source);
+        ScriptContext context;
+        int64_t peak = 0;
+        context.addMethod(QStringLiteral("measure"), 0, [&](const QVariantList &) {
+            peak = std::max(peak, inUse());
+            return QVariant();
+        });
+        ScriptEngine engine;
+        engine.setContext(&context);
+        engine.setMemoryLimit(kBudget);
+        engine.setSource(QString::fromUtf8(source));
+        QString error;
+        engine.onRuntimeError = [&](int, const ScriptException &e) { error = e.className; };
+        ASSERT_TRUE(engine.Precompile());
+        const int64_t before = inUse();
+        EXPECT_EQ(engine.Run(), ScriptEngine::RunResult::RuntimeError);
+        EXPECT_EQ(error, QStringLiteral("OutOfMemoryException"));
+        EXPECT_LT(peak - before, kBudget + kBudget / 8);
+        EXPECT_GT(peak - before, kBudget / 4);
+    }
 }
 
 TEST(ScriptEngine, BlocksNestTwoHundredDeepAndNoDeeper)
