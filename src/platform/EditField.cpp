@@ -7,6 +7,8 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -148,41 +150,84 @@ struct SelectionStyle
 
 namespace {
 
+std::optional<QFont> gTestGeneralFont;
+std::optional<QFont> gTestSmallestFont;
+
+QFont desktopGeneralFont()
+{
+    return gTestGeneralFont ? *gTestGeneralFont : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+}
+
+QFont desktopSmallestFont()
+{
+    return gTestSmallestFont ? *gTestSmallestFont
+                             : QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+}
+
+// What the windows leave a small caption, in pixels: letters of this size
+// on a line of this height, as the labels beside and under controls and the
+// About box's four-line notice were laid out for.
+constexpr int kSmallCaptionEm = 10;
+constexpr int kSmallCaptionLine = 13;
+
+bool outgrowsSmallCaption(const QFont &font)
+{
+    return QFontInfo(font).pixelSize() > kSmallCaptionEm || QFontMetrics(font).height() > kSmallCaptionLine;
+}
+
 // The desktop's small font is meant for labels under and beside controls,
 // but some desktops give a "smallest readable" font larger than the general
 // one (the generic theme: 12 points against 9). A small label is then drawn
-// a step below the general font, as small and system fonts relate.
+// a step below the general font, as small and system fonts relate. Whatever
+// the desktop's sizes, the small font keeps to the line the windows leave it,
+// or its captions lose their lower part.
 QFont smallSystemFont()
 {
     constexpr qreal kSmallToGeneral = 10.0 / 12.0;
-    const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    QFont small = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    const QFont general = desktopGeneralFont();
+    QFont small = desktopSmallestFont();
     if (general.pointSizeF() > 0 && small.pointSizeF() > 0) {
-        if (small.pointSizeF() < general.pointSizeF())
-            return small;
-        small = general;
-        small.setPointSizeF(general.pointSizeF() * kSmallToGeneral);
+        if (small.pointSizeF() >= general.pointSizeF()) {
+            small = general;
+            small.setPointSizeF(general.pointSizeF() * kSmallToGeneral);
+        }
+        while (small.pointSizeF() > 1 && outgrowsSmallCaption(small))
+            small.setPointSizeF(small.pointSizeF() - 0.5);
     } else if (general.pixelSize() > 0) {
         small = general;
         small.setPixelSize(qMax(1, qRound(general.pixelSize() * kSmallToGeneral)));
+        while (small.pixelSize() > 1 && outgrowsSmallCaption(small))
+            small.setPixelSize(small.pixelSize() - 1);
     }
     return small;
 }
 
 } // namespace
 
+void setTestDesktopFonts(const QFont &general, const QFont &smallest)
+{
+    gTestGeneralFont = general;
+    gTestSmallestFont = smallest;
+}
+
+void clearTestDesktopFonts()
+{
+    gTestGeneralFont.reset();
+    gTestSmallestFont.reset();
+}
+
 QFont drawingFont(const QString &storedName, int size)
 {
     QFont font;
     if (storedName.isEmpty() || storedName.compare(QLatin1String("Geneva"), Qt::CaseInsensitive) == 0 ||
         storedName.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0) {
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font = desktopGeneralFont();
     } else if (storedName.compare(QLatin1String("Monaco"), Qt::CaseInsensitive) == 0) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     } else if (storedName.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0) {
         font = smallSystemFont();
     } else {
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font = desktopGeneralFont();
         font.setFamilies({storedName});
     }
     if (size > 0)

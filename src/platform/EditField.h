@@ -181,3 +181,8 @@ private:
 // as its small font; other names as they are. A size of 0 or less keeps the
 // mapped font's own size.
 QFont drawingFont(const QString &storedName, int size);
+
+// Lets tests stand in for the desktop's general and smallest readable fonts,
+// as another desktop would give them; clearTestDesktopFonts ends it.
+void setTestDesktopFonts(const QFont &general, const QFont &smallest);
+void clearTestDesktopFonts();

@@ -13,6 +13,10 @@ std::optional<Qt::KeyboardModifiers> gTestKeyboardState;
 // The keys held with the input event being delivered; empty outside one.
 std::optional<Qt::KeyboardModifiers> gEventModifiers;
 bool gCancelled = false;
+// Whether the last input event delivered came from the keyboard.
+bool gLastInputFromKeys = false;
+// How many menus are being brought up to date as they open.
+int gMenuOpening = 0;
 // What stands in for Option where Alt with the mouse moves windows.
 constexpr Qt::KeyboardModifiers kOptionStandIn = Qt::ControlModifier | Qt::ShiftModifier;
 
@@ -52,9 +56,36 @@ Qt::KeyboardModifiers atEvent()
     return gEventModifiers ? *gEventModifiers : now();
 }
 
+bool isOption(Qt::KeyboardModifiers keys);
+
 bool isOptionGesture(Qt::KeyboardModifiers keys)
 {
+    if (gMenuOpening > 0)
+        return isOption(keys);
     return keys.testFlag(Qt::AltModifier) || (keys & kOptionStandIn) == kOptionStandIn;
+}
+
+// Option as the keys held say it. A menu opened from the keyboard was opened
+// with Alt (its mnemonic, or moving along the menu bar), so there only the
+// stand-in counts; a menu opened by the mouse takes Alt as well.
+bool isOption(Qt::KeyboardModifiers keys)
+{
+    if (gMenuOpening > 0)
+        return (keys & kOptionStandIn) == kOptionStandIn ||
+               (!gLastInputFromKeys && keys.testFlag(Qt::AltModifier));
+    return keys.testFlag(Qt::AltModifier);
+}
+
+bool isKeyEvent(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::optional<Qt::KeyboardModifiers> modifiersOf(const QEvent *event)
@@ -81,7 +112,7 @@ bool Keyboard::CommandKey()
 
 bool Keyboard::OptionKey()
 {
-    return atEvent().testFlag(Qt::AltModifier);
+    return isOption(atEvent());
 }
 
 bool Keyboard::OptionGesture()
@@ -111,7 +142,7 @@ bool Keyboard::AsyncCommandKey()
 
 bool Keyboard::AsyncOptionKey()
 {
-    return now().testFlag(Qt::AltModifier);
+    return isOption(now());
 }
 
 bool Keyboard::AsyncShiftKey()
@@ -168,11 +199,23 @@ QString Keyboard::keyText(const QKeyEvent &event)
 Keyboard::EventScope::EventScope(const QEvent *event) : m_outer(gEventModifiers)
 {
     gEventModifiers = modifiersOf(event);
+    if (gEventModifiers)
+        gLastInputFromKeys = isKeyEvent(event);
 }
 
 Keyboard::EventScope::~EventScope()
 {
     gEventModifiers = m_outer;
+}
+
+Keyboard::MenuOpeningScope::MenuOpeningScope()
+{
+    ++gMenuOpening;
+}
+
+Keyboard::MenuOpeningScope::~MenuOpeningScope()
+{
+    --gMenuOpening;
 }
 
 void Keyboard::setTestModifiers(Qt::KeyboardModifiers modifiers)

@@ -57,6 +57,18 @@ public:
         std::optional<Qt::KeyboardModifiers> m_outer;
     };
 
+    // Marks a menu being brought up to date as it opens. Opened from the
+    // keyboard, its Alt is the menu's own, not Option: Option is then
+    // Ctrl+Shift alone. Opened by the mouse, Alt is Option as ever.
+    class MenuOpeningScope
+    {
+    public:
+        MenuOpeningScope();
+        ~MenuOpeningScope();
+        MenuOpeningScope(const MenuOpeningScope &) = delete;
+        MenuOpeningScope &operator=(const MenuOpeningScope &) = delete;
+    };
+
     // Lets tests hold modifier keys without a keyboard; they win over the
     // event's keys and the keyboard's.
     static void setTestModifiers(Qt::KeyboardModifiers modifiers);

@@ -1,5 +1,6 @@
 #include "platform/MenuItem.h"
 
+#include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 #include "platform/RuntimeException.h"
 
@@ -283,6 +284,7 @@ void MenuItem::ensureMenu()
     m_menu = std::make_unique<QMenu>();
     // Enabling runs each time a menu opens, so what it shows is current.
     connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        const Keyboard::MenuOpeningScope opening;
         if (::MenuBar *bar = menuBar())
             bar->EnableMenuItems();
     });

@@ -1,5 +1,6 @@
 // Every caption of the program's windows fits its control at the desktop's
-// default fonts: labels, check boxes and buttons, as each window is built.
+// default fonts: labels, check boxes and buttons, as each window is built,
+// here and with the sizes other desktops give their fonts.
 #include "app/AboutBox.h"
 #include "app/App.h"
 #include "app/ConfirmSaveDialog.h"
@@ -8,6 +9,7 @@
 #include "core/GlobalsModule.h"
 #include "core/progressWindow.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/ModalAnswers.h"
 #include "platform/Window.h"
 #include "sections/ConfirmDialog.h"
@@ -94,6 +96,7 @@ protected:
     {
         for (Window *window : Window::allWindows())
             window->closeWithoutAsking();
+        clearTestDesktopFonts();
         app.reset();
         resetGlobalsModule();
         ModalAnswers::clear();
@@ -128,22 +131,47 @@ TEST_F(CaptionsTest, NoCaptionOfAnyWindowIsCutOff)
         {"save changes", [] { return ConfirmSaveDialog::instance(); }},
         {"progress", [] { return progressWindow(); }},
     };
+    // The general and smallest readable fonts of desktops that size them
+    // otherwise: none given keeps this platform's own.
+    struct Desktop
+    {
+        const char *what;
+        double general;
+        double smallest;
+    };
+    const Desktop desktops[] = {
+        {"this platform", 0, 0},
+        {"larger general font, no smaller one", 11, 12},
+        {"small font of its own", 10, 9},
+        {"large fonts", 12, 11},
+    };
     int checked = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.window);
-        Window *window = c.open();
-        ASSERT_NE(window, nullptr);
-        QWidget *top = window->widget();
-        top->ensurePolished();
-        for (QWidget *control : top->findChildren<QWidget *>()) {
-            if (!control->isVisibleTo(top))
-                continue;
-            control->ensurePolished();
-            const QString cut = clipped(*control);
-            EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
-            checked += qobject_cast<QLabel *>(control) || qobject_cast<QAbstractButton *>(control);
+    for (const Desktop &desktop : desktops) {
+        SCOPED_TRACE(desktop.what);
+        if (desktop.general > 0) {
+            QFont general(QStringLiteral("Sans Serif"));
+            general.setPointSizeF(desktop.general);
+            QFont smallest(QStringLiteral("Sans Serif"));
+            smallest.setPointSizeF(desktop.smallest);
+            setTestDesktopFonts(general, smallest);
         }
-        window->closeWithoutAsking();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.window);
+            Window *window = c.open();
+            ASSERT_NE(window, nullptr);
+            QWidget *top = window->widget();
+            top->ensurePolished();
+            for (QWidget *control : top->findChildren<QWidget *>()) {
+                if (!control->isVisibleTo(top))
+                    continue;
+                control->ensurePolished();
+                const QString cut = clipped(*control);
+                EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
+                checked += qobject_cast<QLabel *>(control) || qobject_cast<QAbstractButton *>(control);
+            }
+            window->closeWithoutAsking();
+        }
+        clearTestDesktopFonts();
     }
     EXPECT_GT(checked, 30) << "the windows hold their captions";
 }

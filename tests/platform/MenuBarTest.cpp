@@ -1,5 +1,6 @@
 #include "FrameworkFixture.h"
 
+#include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 namespace {
 
@@ -375,6 +377,62 @@ TEST_F(MenuBarTest, EveryDocumentWindowShowsTheOneModel)
     app->MenuBar()->Remove(0);
     for (TracingWindow *w : {&first, &second})
         EXPECT_EQ(w->mainWindow()->menuBar()->actions(), QList<QAction *>{edit->action()});
+}
+
+TEST_F(MenuBarTest, AltThatOpensAMenuFromTheKeyboardIsNoOption)
+{
+    MenuItem *help = app->MenuBar()->Append("HelpMenu", "&Help");
+    help->Append("HelpManual", "Manual");
+    TracingWindow window("doc");
+    auto *field = new QLineEdit(window.contentWidget());
+    window.Show();
+    window.widget()->activateWindow();
+    field->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != field)
+        GTEST_SKIP() << "no keyboard focus under this platform";
+    QMenuBar *bar = window.mainWindow()->menuBar();
+    struct Case
+    {
+        const char *what;
+        bool byMouse;
+        Qt::KeyboardModifiers held;
+        bool expectedOption;
+    };
+    const Case cases[] = {
+        {"Alt+H", false, Qt::AltModifier, false},
+        {"click", true, Qt::NoModifier, false},
+        {"Alt-click", true, Qt::AltModifier, true},
+        {"Ctrl+Shift-click", true, Qt::ControlModifier | Qt::ShiftModifier, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<bool> option;
+        std::optional<bool> gesture;
+        app->enableRule = [&] {
+            option = Keyboard::OptionKey();
+            gesture = Keyboard::OptionGesture();
+        };
+        Keyboard::setTestKeyboardState(c.held);
+        if (c.byMouse)
+            QTest::mouseClick(bar, Qt::LeftButton, c.held, bar->actionGeometry(help->action()).center());
+        else
+            QTest::keyClick(field, Qt::Key_H, c.held);
+        QApplication::processEvents();
+        EXPECT_TRUE(help->menu()->isVisible());
+        EXPECT_EQ(option, c.expectedOption);
+        EXPECT_EQ(gesture, c.expectedOption);
+        help->menu()->hide();
+        bar->setActiveAction(nullptr);
+        field->setFocus();
+        QApplication::processEvents();
+        Keyboard::clearTestModifiers();
+    }
+    // Outside a menu's opening Alt is Option as ever.
+    app->enableRule = nullptr;
+    Keyboard::setTestKeyboardState(Qt::AltModifier);
+    EXPECT_TRUE(Keyboard::OptionKey());
+    Keyboard::clearTestModifiers();
 }
 
 } // namespace
