@@ -103,12 +103,12 @@ void writeStart(QString &out, const XmlNodeData *n)
         out.append(n->children.empty() ? QLatin1StringView("/>") : QLatin1StringView(">"));
         break;
     case XmlNodeType::TEXT_NODE:
-        appendEscaped(out, n->value, Escape::Text);
+        appendEscaped(out, valueOf(n), Escape::Text);
         break;
     case XmlNodeType::CDATA_SECTION_NODE: {
         // "]]>" inside the text ends one section and starts the next between its brackets.
         QString body;
-        appendRaw(body, n->value, {}, 0);
+        appendRaw(body, valueOf(n), {}, 0);
         body.replace(QLatin1StringView("]]>"), QLatin1StringView("]]]]><![CDATA[>"));
         out.append(QLatin1StringView("<![CDATA[")).append(body).append(QLatin1StringView("]]>"));
         break;
@@ -158,7 +158,8 @@ XmlNodeData *copyOf(XmlDocumentData &store, const XmlNodeData *n)
 {
     XmlNodeData *copy = store.newNode(n->type);
     copy->name = n->name;
-    copy->value = n->value;
+    // The copy may go into another document, which does not hold these bytes.
+    copy->value = valueOf(n);
     copy->attributes = n->attributes;
     return copy;
 }
@@ -289,14 +290,23 @@ QString XmlNode::Value() const
     if (root->type == XmlNodeType::DOCUMENT_NODE)
         return {};
     if (root->type != XmlNodeType::ELEMENT_NODE)
-        return root->value;
+        return valueOf(root);
     QString text;
     for (const XmlNodeData *n = root; n;) {
         if (n->type == XmlNodeType::TEXT_NODE || n->type == XmlNodeType::CDATA_SECTION_NODE)
-            text.append(n->value);
+            text.append(n->utf8 ? QString::fromUtf8(n->utf8, n->utf8Size) : n->value);
         n = n->children.empty() ? nextAfter(n, root, [](const XmlNodeData *) {}) : n->children.front();
     }
     return text;
+}
+
+QByteArrayView XmlNode::Utf8Value(QByteArray &scratch) const
+{
+    const XmlNodeData *n = data();
+    if (n->utf8)
+        return QByteArrayView(n->utf8, n->utf8Size);
+    scratch = Value().toUtf8();
+    return scratch;
 }
 
 void XmlNode::setValue(const QString &value)
@@ -305,7 +315,7 @@ void XmlNode::setValue(const QString &value)
     if (n->type == XmlNodeType::DOCUMENT_NODE)
         return;
     if (n->type != XmlNodeType::ELEMENT_NODE) {
-        n->value = value;
+        setValueOf(n, value);
         return;
     }
     while (!n->children.empty())

@@ -2,6 +2,7 @@
 
 // The inside of the XML document model, shared by XmlNode and XmlDocument only.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -20,6 +21,10 @@ struct XmlNodeData
     int type = 0;
     QString name;  // element name or processing-instruction target
     QString value; // text, CDATA, comment or processing-instruction data
+    // A long text read as it stands stays in the document's bytes, in UTF-8, until it is asked for; the
+    // store keeps those bytes as long as the node. Null when value holds the text.
+    const char *utf8 = nullptr;
+    qsizetype utf8Size = 0;
     std::vector<XmlAttribute> attributes;
     XmlNodeData *parent = nullptr;
     qsizetype index = -1; // position among the parent's children, so a sibling is one step away
@@ -60,6 +65,7 @@ struct XmlDocumentData
 
     XmlNodeData documentNode;
     std::vector<std::unique_ptr<Chunk>> chunks;
+    std::vector<QByteArray> sources; // the bytes of every load whose nodes may still point into them
 
     XmlDocumentData() { documentNode.type = 9; }
 
@@ -72,6 +78,18 @@ struct XmlDocumentData
         return &node;
     }
 };
+
+inline QString valueOf(const XmlNodeData *n)
+{
+    return n->utf8 ? QString::fromUtf8(n->utf8, n->utf8Size) : n->value;
+}
+
+inline void setValueOf(XmlNodeData *n, const QString &value)
+{
+    n->value = value;
+    n->utf8 = nullptr;
+    n->utf8Size = 0;
+}
 
 enum class XmlNameUse { Element, Attribute };
 

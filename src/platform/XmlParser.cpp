@@ -433,8 +433,8 @@ private:
     }
 
     // Text up to the next markup. Text that needs no change (no reference, no CR) is taken from the
-    // file as it stands; the rest is rebuilt once, in the scratch buffer.
-    QString readText()
+    // file as it stands; the rest is rebuilt once, in the scratch buffer. Its node follows the last one.
+    void readText()
     {
         const char *from = m_p;
         const char *copied = from;
@@ -477,10 +477,18 @@ private:
                 fail(kBadCharacter, m_p);
             }
         }
-        if (!rebuilt)
-            return stringOf(QByteArrayView(from, m_p - from));
-        copyUpTo(m_p);
-        return stringOf(QByteArrayView(m_scratch));
+        XmlNodeData *node = add(XmlNodeType::TEXT_NODE);
+        if (rebuilt) {
+            copyUpTo(m_p);
+            node->value = stringOf(QByteArrayView(m_scratch));
+        } else if (m_p - from > StringPool::kLongest) {
+            // Long texts (a section's runs) are most of a document: they stay in its bytes, read and
+            // checked, and become text only when asked for.
+            node->utf8 = from;
+            node->utf8Size = m_p - from;
+        } else {
+            node->value = stringOf(QByteArrayView(from, m_p - from));
+        }
     }
 
     // An attribute value after its opening quote. White space in it reads as blanks, as XML has it.
@@ -775,9 +783,7 @@ private:
             if (m_p == m_end)
                 fail(kPrematureEnd, m_p);
             if (*m_p != '<') {
-                const QString text = readText();
-                if (!text.isEmpty())
-                    add(XmlNodeType::TEXT_NODE)->value = text;
+                readText();
             } else if (startsWith("</")) {
                 readEndTag();
             } else if (startsWith("<!--")) {

@@ -406,3 +406,52 @@ TEST(XmlDocument, RepeatedAndManyDistinctNamesAndValuesReadBackAsWrittenAndApart
     EXPECT_EQ(root.Child(0).GetAttribute("k"), "changed");
     EXPECT_EQ(root.Child(0).Value(), "changed");
 }
+
+TEST(XmlDocument, LongTextsReadTheSameAsTextAndAsUtf8WhereverTheirBytesCameFrom)
+{
+    const QString plain = QString("long plain text ").repeated(4);
+    const struct
+    {
+        const char *what;
+        QString written; // as the file has it, inside <r>
+        QString read;
+    } cases[] = {
+        {"short", "abc", "abc"},
+        {"long plain", plain, plain},
+        {"long beyond ASCII", QString("\u00e9t\u00e9 \U0001F600 ").repeated(8),
+         QString("\u00e9t\u00e9 \U0001F600 ").repeated(8)},
+        {"long with a reference", plain + "&amp;" + plain, plain + "&" + plain},
+        {"long with a CR", plain + "\r\n" + plain, plain + "\n" + plain},
+        {"long CDATA", "<![CDATA[" + plain + "<&>]]>", plain + "<&>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The caller's buffer changes and dies after the load, raw or shared: the document keeps its own.
+        QByteArray bytes = ("<r>" + c.written + "</r>").toUtf8();
+        XmlDocument doc;
+        XmlNode text;
+        {
+            QByteArray copy = bytes;
+            doc.LoadXml(QByteArray::fromRawData(copy.constData(), copy.size()));
+            copy.fill('x');
+            text = doc.DocumentElement().FirstChild();
+        }
+        doc.LoadXml(bytes);
+        bytes.fill('y');
+        QByteArray scratch;
+        EXPECT_EQ(text.Value(), c.read);
+        EXPECT_EQ(text.Utf8Value(scratch).toByteArray(), c.read.toUtf8());
+        EXPECT_EQ(doc.DocumentElement().Value(), c.read);
+        EXPECT_EQ(doc.DocumentElement().Utf8Value(scratch).toByteArray(), c.read.toUtf8());
+
+        // A copy into a new document outlives this one; a changed text no longer reads the file's bytes.
+        const XmlNode copied = [&] {
+            const XmlDocument fresh = parsed(doc.ToString());
+            return fresh.Clone().FirstChild();
+        }();
+        doc = XmlDocument();
+        EXPECT_EQ(copied.Value(), c.read);
+        text.setValue("changed");
+        EXPECT_EQ(text.Utf8Value(scratch).toByteArray(), "changed");
+    }
+}
