@@ -3,6 +3,7 @@
 // The inside of the XML document model, shared by XmlNode and XmlDocument only.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -25,7 +26,12 @@ struct XmlNodeData
     // store keeps those bytes as long as the node. Null when value holds the text.
     const char *utf8 = nullptr;
     qsizetype utf8Size = 0;
-    std::vector<XmlAttribute> attributes;
+    // The attributes as text, once attributesOf has made them so. Attributes read from a file that all stand
+    // in it as they read stay in the document's bytes until then, as the checked text between the element
+    // name and the end of the start tag.
+    mutable std::vector<XmlAttribute> attributes;
+    mutable const char *rawAttributes = nullptr;
+    mutable qsizetype rawAttributesSize = 0;
     XmlNodeData *parent = nullptr;
     qsizetype index = -1; // position among the parent's children, so a sibling is one step away
     std::vector<XmlNodeData *> children;
@@ -89,6 +95,48 @@ inline void setValueOf(XmlNodeData *n, const QString &value)
     n->value = value;
     n->utf8 = nullptr;
     n->utf8Size = 0;
+}
+
+// Calls f(name, value) with the UTF-8 of each attribute still in the document's bytes, in order, until
+// f returns false.
+template <typename F> void forEachRawAttribute(const XmlNodeData *n, F f)
+{
+    const char *p = n->rawAttributes;
+    const char *const end = p + n->rawAttributesSize;
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (true) {
+        while (p < end && isSpace(*p))
+            ++p;
+        if (p >= end)
+            return;
+        const char *name = p;
+        while (*p != '=' && !isSpace(*p))
+            ++p;
+        const QByteArrayView nameBytes(name, p - name);
+        while (*p != '"' && *p != '\'')
+            ++p;
+        const char quote = *p++;
+        const char *value = p;
+        while (*p != quote)
+            ++p;
+        if (!f(nameBytes, QByteArrayView(value, p - value)))
+            return;
+        ++p;
+    }
+}
+
+// The element's attributes as text, made so the first time they are wanted whole.
+inline std::vector<XmlAttribute> &attributesOf(const XmlNodeData *n)
+{
+    if (n->rawAttributes) {
+        forEachRawAttribute(n, [n](QByteArrayView name, QByteArrayView value) {
+            n->attributes.push_back({QString::fromUtf8(name), QString::fromUtf8(value)});
+            return true;
+        });
+        n->rawAttributes = nullptr;
+        n->rawAttributesSize = 0;
+    }
+    return n->attributes;
 }
 
 enum class XmlNameUse { Element, Attribute };

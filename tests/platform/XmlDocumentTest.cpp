@@ -455,3 +455,43 @@ TEST(XmlDocument, LongTextsReadTheSameAsTextAndAsUtf8WhereverTheirBytesCameFrom)
         EXPECT_EQ(text.Utf8Value(scratch).toByteArray(), "changed");
     }
 }
+
+TEST(XmlDocument, AttributesReadAsWrittenOrChangedAnswerByExactName)
+{
+    // The first element's values stand in the file as they read; the second's last value changes.
+    const XmlDocument doc =
+        parsed(QString::fromUtf8("<r><e a='1' \u00e9=\"\u00fc\" \U0001D4B3 ='\"q\"' ab=\"x'y\"/>"
+                                 "<e a='1' \u00e9=\"\u00fc\" \U0001D4B3 ='\"q\"' ab=\"x&amp;y\"/></r>"));
+    const QString astral = QString::fromUtf8("\U0001D4B3");
+    const struct
+    {
+        QString name;
+        QString first;
+        QString second;
+    } cases[] = {
+        {"a", "1", "1"},
+        {"A", "", ""},
+        {"ab", "x'y", "x&y"},
+        {"b", "", ""},
+        {QString::fromUtf8("\u00e9"), QString::fromUtf8("\u00fc"), QString::fromUtf8("\u00fc")},
+        {"e", "", ""},
+        {"\u00e9\u00e9", "", ""},
+        {astral, "\"q\"", "\"q\""},
+        {astral.left(1), "", ""},
+    };
+    XmlNode first = doc.DocumentElement().Child(0);
+    const XmlNode second = doc.DocumentElement().Child(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(first.GetAttribute(c.name), c.first);
+        EXPECT_EQ(second.GetAttribute(c.name), c.second);
+    }
+    ASSERT_EQ(first.AttributeCount(), 4);
+    EXPECT_EQ(first.AttributeName(3), "ab");
+    EXPECT_EQ(first.AttributeValue(2), "\"q\"");
+    first.SetAttribute("a", "2");
+    first.RemoveAttribute(QString::fromUtf8("\u00e9"));
+    EXPECT_EQ(first.GetAttribute("a"), "2");
+    EXPECT_EQ(first.ToString(), QString::fromUtf8("<e a=\"2\" \U0001D4B3=\"&quot;q&quot;\" ab=\"x'y\"/>"));
+    EXPECT_EQ(first.Clone().GetAttribute("ab"), "x'y");
+}
