@@ -408,7 +408,7 @@ QString XmlNode::GetAttribute(const QString &name) const
     forEachRawAttribute(n, [&](QByteArrayView attribute, QByteArrayView value) {
         if (!sameText(name, attribute))
             return true;
-        found = QString::fromUtf8(value);
+        found = m_store->textOf(value);
         return false;
     });
     return found;

@@ -8,6 +8,8 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -73,7 +75,37 @@ struct XmlDocumentData
     std::vector<std::unique_ptr<Chunk>> chunks;
     std::vector<QByteArray> sources; // the bytes of every load whose nodes may still point into them
 
+private:
+    static constexpr qsizetype kLongestKept = 32;
+    struct KeptText
+    {
+        char bytes[kLongestKept];
+        qsizetype size = 0;
+        QString text;
+    };
+    std::array<KeptText, 64> kept;
+
+public:
     XmlDocumentData() { documentNode.type = 9; }
+
+    // Short values read from the document's bytes come back again and again (every run of a manuscript
+    // names one of a few sizes, fonts and colours), so the text last made of each is kept in a slot of its
+    // own and shared. A clash only costs a new text.
+    QString textOf(QByteArrayView utf8)
+    {
+        if (utf8.isEmpty() || utf8.size() > kLongestKept)
+            return QString::fromUtf8(utf8);
+        quint32 h = 2166136261u;
+        for (const char c : utf8)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        KeptText &slot = kept[(h ^ (h >> 16)) % kept.size()];
+        if (slot.size == utf8.size() && std::memcmp(slot.bytes, utf8.data(), size_t(utf8.size())) == 0)
+            return slot.text;
+        slot.text = QString::fromUtf8(utf8);
+        slot.size = utf8.size();
+        std::memcpy(slot.bytes, utf8.data(), size_t(utf8.size()));
+        return slot.text;
+    }
 
     XmlNodeData *newNode(int type)
     {
