@@ -141,19 +141,19 @@ template <typename F> void forEachRawAttribute(const XmlNodeData *n, F f)
             ++p;
         if (p >= end)
             return;
+        // Names hold no '=' and values no quote of their own kind, and the reader has checked the rest.
         const char *name = p;
-        while (*p != '=' && !isSpace(*p))
-            ++p;
-        const QByteArrayView nameBytes(name, p - name);
-        while (*p != '"' && *p != '\'')
+        const char *nameEnd = static_cast<const char *>(std::memchr(p, '=', size_t(end - p)));
+        p = nameEnd + 1;
+        while (isSpace(nameEnd[-1]))
+            --nameEnd;
+        while (isSpace(*p))
             ++p;
         const char quote = *p++;
-        const char *value = p;
-        while (*p != quote)
-            ++p;
-        if (!f(nameBytes, QByteArrayView(value, p - value)))
+        const char *close = static_cast<const char *>(std::memchr(p, quote, size_t(end - p)));
+        if (!f(QByteArrayView(name, nameEnd - name), QByteArrayView(p, close - p)))
             return;
-        ++p;
+        p = close + 1;
     }
 }
 

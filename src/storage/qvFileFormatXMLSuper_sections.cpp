@@ -357,6 +357,7 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                 runPending = true;
             } else if (isTextNode(d)) {
                 QString t;
+                bool asRead = false;
                 if (fileModule.isBase64) {
                     // Runs decode from the bytes the file holds, with no
                     // text made of the Base64 on the way.
@@ -367,6 +368,8 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                         continue;
                     decodeRun(encoded, decoded);
                     t = QString::fromUtf8(decoded);
+                    // Most runs hold no line end and no reference to change.
+                    asRead = !decoded.contains('\n') && !decoded.contains('\r') && !decoded.contains('&');
                 } else {
                     t = d.Value();
                 }
@@ -379,9 +382,11 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                 }
                 if (!current)
                     current = StyleRun();
-                t = withLineEnds(t, lineEnd);
-                if (t.contains(u'&') && t.contains(kCarriageReturnReference))
-                    t.replace(kCarriageReturnReference, lineEnd);
+                if (!asRead) {
+                    t = withLineEnds(t, lineEnd);
+                    if (t.contains(u'&') && t.contains(kCarriageReturnReference))
+                        t.replace(kCarriageReturnReference, lineEnd);
+                }
                 styled->AppendStyleRun(current->withText(t));
                 runPending = false;
             }
