@@ -116,8 +116,11 @@ void XmlDocument::LoadXml(const QByteArray &bytes)
 
 // The new tree grows in a chunk of its own under a stand-in for the document node, and replaces the old
 // content only once the whole text has parsed, so a failure changes nothing.
-void XmlDocument::load(QByteArrayView utf8)
+void XmlDocument::load(QByteArray utf8)
 {
+    // Long texts point into these bytes, so they must be the document's own, not borrowed.
+    if (!utf8.data_ptr().isMutable())
+        utf8 = QByteArray(utf8.constData(), utf8.size());
     auto chunk = std::make_unique<XmlDocumentData::Chunk>();
     XmlNodeData top;
     top.type = XmlNodeType::DOCUMENT_NODE;
@@ -130,12 +133,15 @@ void XmlDocument::load(QByteArrayView utf8)
         old->index = -1;
     }
     // With no other handle into this document, nothing can reach the old nodes any more.
-    if (m_store.use_count() == 1)
+    if (m_store.use_count() == 1) {
         store.chunks.clear();
+        store.sources.clear();
+    }
     document.children = std::move(top.children);
     for (XmlNodeData *child : document.children)
         child->parent = &document;
     store.chunks.push_back(std::move(chunk));
+    store.sources.push_back(std::move(utf8));
 }
 
 XmlNode XmlDocument::DocumentElement() const

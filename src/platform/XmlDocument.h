@@ -39,7 +39,7 @@ public:
 
 private:
     explicit XmlDocument(std::shared_ptr<XmlDocumentData> store);
-    void load(QByteArrayView utf8);
+    void load(QByteArray utf8);
     XmlNode create(int type, const QString &value);
 
     friend class XmlNode;

@@ -95,7 +95,7 @@ void writeStart(QString &out, const XmlNodeData *n)
         break;
     case XmlNodeType::ELEMENT_NODE:
         out.append(u'<').append(n->name);
-        for (const XmlAttribute &a : n->attributes) {
+        for (const XmlAttribute &a : attributesOf(n)) {
             out.append(u' ').append(a.name).append(QLatin1StringView("=\""));
             appendEscaped(out, a.value, Escape::Attribute);
             out.append(u'"');
@@ -103,12 +103,12 @@ void writeStart(QString &out, const XmlNodeData *n)
         out.append(n->children.empty() ? QLatin1StringView("/>") : QLatin1StringView(">"));
         break;
     case XmlNodeType::TEXT_NODE:
-        appendEscaped(out, n->value, Escape::Text);
+        appendEscaped(out, valueOf(n), Escape::Text);
         break;
     case XmlNodeType::CDATA_SECTION_NODE: {
         // "]]>" inside the text ends one section and starts the next between its brackets.
         QString body;
-        appendRaw(body, n->value, {}, 0);
+        appendRaw(body, valueOf(n), {}, 0);
         body.replace(QLatin1StringView("]]>"), QLatin1StringView("]]]]><![CDATA[>"));
         out.append(QLatin1StringView("<![CDATA[")).append(body).append(QLatin1StringView("]]>"));
         break;
@@ -158,8 +158,9 @@ XmlNodeData *copyOf(XmlDocumentData &store, const XmlNodeData *n)
 {
     XmlNodeData *copy = store.newNode(n->type);
     copy->name = n->name;
-    copy->value = n->value;
-    copy->attributes = n->attributes;
+    // The copy may go into another document, which does not hold these bytes.
+    copy->value = valueOf(n);
+    copy->attributes = attributesOf(n);
     return copy;
 }
 
@@ -208,6 +209,21 @@ XmlNodeData *cloneInto(XmlDocumentData &store, const XmlNodeData *root, bool dee
         }
     }
     return copyRoot;
+}
+
+// Whether the text and the UTF-8 say the same; names are mostly ASCII, compared in place.
+bool sameText(QStringView text, QByteArrayView utf8)
+{
+    if (text.size() != utf8.size())
+        return text.size() < utf8.size() && text == QString::fromUtf8(utf8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80)
+            return text == QString::fromUtf8(utf8);
+        if (text[i].unicode() != byte)
+            return false;
+    }
+    return true;
 }
 
 [[noreturn]] void refuse(const char *message, const XmlNodeData *n)
@@ -289,14 +305,23 @@ QString XmlNode::Value() const
     if (root->type == XmlNodeType::DOCUMENT_NODE)
         return {};
     if (root->type != XmlNodeType::ELEMENT_NODE)
-        return root->value;
+        return valueOf(root);
     QString text;
     for (const XmlNodeData *n = root; n;) {
         if (n->type == XmlNodeType::TEXT_NODE || n->type == XmlNodeType::CDATA_SECTION_NODE)
-            text.append(n->value);
+            text.append(n->utf8 ? QString::fromUtf8(n->utf8, n->utf8Size) : n->value);
         n = n->children.empty() ? nextAfter(n, root, [](const XmlNodeData *) {}) : n->children.front();
     }
     return text;
+}
+
+QByteArrayView XmlNode::Utf8Value(QByteArray &scratch) const
+{
+    const XmlNodeData *n = data();
+    if (n->utf8)
+        return QByteArrayView(n->utf8, n->utf8Size);
+    scratch = Value().toUtf8();
+    return scratch;
 }
 
 void XmlNode::setValue(const QString &value)
@@ -305,7 +330,7 @@ void XmlNode::setValue(const QString &value)
     if (n->type == XmlNodeType::DOCUMENT_NODE)
         return;
     if (n->type != XmlNodeType::ELEMENT_NODE) {
-        n->value = value;
+        setValueOf(n, value);
         return;
     }
     while (!n->children.empty())
@@ -372,10 +397,21 @@ XmlDocument XmlNode::OwnerDocument() const
 
 QString XmlNode::GetAttribute(const QString &name) const
 {
-    for (const XmlAttribute &a : data()->attributes)
-        if (a.name == name)
-            return a.value;
-    return {};
+    const XmlNodeData *n = data();
+    if (!n->rawAttributes) {
+        for (const XmlAttribute &a : n->attributes)
+            if (a.name == name)
+                return a.value;
+        return {};
+    }
+    QString found;
+    forEachRawAttribute(n, [&](QByteArrayView attribute, QByteArrayView value) {
+        if (!sameText(name, attribute))
+            return true;
+        found = m_store->textOf(value);
+        return false;
+    });
+    return found;
 }
 
 void XmlNode::SetAttribute(const QString &name, const QString &value)
@@ -383,7 +419,7 @@ void XmlNode::SetAttribute(const QString &name, const QString &value)
     XmlNodeData *n = data();
     if (n->type != XmlNodeType::ELEMENT_NODE)
         refuse("Only elements have attributes.", n);
-    for (XmlAttribute &a : n->attributes)
+    for (XmlAttribute &a : attributesOf(n))
         if (a.name == name) {
             a.value = value;
             return;
@@ -395,19 +431,19 @@ void XmlNode::SetAttribute(const QString &name, const QString &value)
 
 void XmlNode::RemoveAttribute(const QString &name)
 {
-    auto &attributes = data()->attributes;
+    auto &attributes = attributesOf(data());
     std::erase_if(attributes, [&](const XmlAttribute &a) { return a.name == name; });
 }
 
 int XmlNode::AttributeCount() const
 {
-    return int(data()->attributes.size());
+    return int(attributesOf(data()).size());
 }
 
 QString XmlNode::AttributeName(int index) const
 {
     const XmlNodeData *n = data();
-    if (index < 0 || index >= int(n->attributes.size()))
+    if (index < 0 || index >= int(attributesOf(n).size()))
         throw OutOfBoundsException(
             QStringLiteral("Attribute %1 of an element with %2.").arg(index).arg(n->attributes.size()));
     return n->attributes[index].name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -42,6 +44,10 @@ public:
     // The text of a text, CDATA or comment node, the data of a processing instruction, and for an
     // element all the text and CDATA inside it, in document order. The document's value is empty.
     QString Value() const;
+    // Value() in UTF-8, for readers of long texts that want bytes: a view of the document's own bytes where
+    // the text stands in them unchanged, else of scratch, which then holds it. The view lasts while the
+    // document, the node's value and scratch stay as they are.
+    QByteArrayView Utf8Value(QByteArray &scratch) const;
     // On an element, replaces its children by one text node (none for empty text); no effect on the
     // document.
     void setValue(const QString &value);

@@ -2,10 +2,14 @@
 
 // The inside of the XML document model, shared by XmlNode and XmlDocument only.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,7 +24,16 @@ struct XmlNodeData
     int type = 0;
     QString name;  // element name or processing-instruction target
     QString value; // text, CDATA, comment or processing-instruction data
-    std::vector<XmlAttribute> attributes;
+    // A long text read as it stands stays in the document's bytes, in UTF-8, until it is asked for; the
+    // store keeps those bytes as long as the node. Null when value holds the text.
+    const char *utf8 = nullptr;
+    qsizetype utf8Size = 0;
+    // The attributes as text, once attributesOf has made them so. Attributes read from a file that all stand
+    // in it as they read stay in the document's bytes until then, as the checked text between the element
+    // name and the end of the start tag.
+    mutable std::vector<XmlAttribute> attributes;
+    mutable const char *rawAttributes = nullptr;
+    mutable qsizetype rawAttributesSize = 0;
     XmlNodeData *parent = nullptr;
     qsizetype index = -1; // position among the parent's children, so a sibling is one step away
     std::vector<XmlNodeData *> children;
@@ -60,8 +73,39 @@ struct XmlDocumentData
 
     XmlNodeData documentNode;
     std::vector<std::unique_ptr<Chunk>> chunks;
+    std::vector<QByteArray> sources; // the bytes of every load whose nodes may still point into them
 
+private:
+    static constexpr qsizetype kLongestKept = 32;
+    struct KeptText
+    {
+        char bytes[kLongestKept];
+        qsizetype size = 0;
+        QString text;
+    };
+    std::array<KeptText, 64> kept;
+
+public:
     XmlDocumentData() { documentNode.type = 9; }
+
+    // Short values read from the document's bytes come back again and again (every run of a manuscript
+    // names one of a few sizes, fonts and colours), so the text last made of each is kept in a slot of its
+    // own and shared. A clash only costs a new text.
+    QString textOf(QByteArrayView utf8)
+    {
+        if (utf8.isEmpty() || utf8.size() > kLongestKept)
+            return QString::fromUtf8(utf8);
+        quint32 h = 2166136261u;
+        for (const char c : utf8)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        KeptText &slot = kept[(h ^ (h >> 16)) % kept.size()];
+        if (slot.size == utf8.size() && std::memcmp(slot.bytes, utf8.data(), size_t(utf8.size())) == 0)
+            return slot.text;
+        slot.text = QString::fromUtf8(utf8);
+        slot.size = utf8.size();
+        std::memcpy(slot.bytes, utf8.data(), size_t(utf8.size()));
+        return slot.text;
+    }
 
     XmlNodeData *newNode(int type)
     {
@@ -72,6 +116,60 @@ struct XmlDocumentData
         return &node;
     }
 };
+
+inline QString valueOf(const XmlNodeData *n)
+{
+    return n->utf8 ? QString::fromUtf8(n->utf8, n->utf8Size) : n->value;
+}
+
+inline void setValueOf(XmlNodeData *n, const QString &value)
+{
+    n->value = value;
+    n->utf8 = nullptr;
+    n->utf8Size = 0;
+}
+
+// Calls f(name, value) with the UTF-8 of each attribute still in the document's bytes, in order, until
+// f returns false.
+template <typename F> void forEachRawAttribute(const XmlNodeData *n, F f)
+{
+    const char *p = n->rawAttributes;
+    const char *const end = p + n->rawAttributesSize;
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (true) {
+        while (p < end && isSpace(*p))
+            ++p;
+        if (p >= end)
+            return;
+        // Names hold no '=' and values no quote of their own kind, and the reader has checked the rest.
+        const char *name = p;
+        const char *nameEnd = static_cast<const char *>(std::memchr(p, '=', size_t(end - p)));
+        p = nameEnd + 1;
+        while (isSpace(nameEnd[-1]))
+            --nameEnd;
+        while (isSpace(*p))
+            ++p;
+        const char quote = *p++;
+        const char *close = static_cast<const char *>(std::memchr(p, quote, size_t(end - p)));
+        if (!f(QByteArrayView(name, nameEnd - name), QByteArrayView(p, close - p)))
+            return;
+        p = close + 1;
+    }
+}
+
+// The element's attributes as text, made so the first time they are wanted whole.
+inline std::vector<XmlAttribute> &attributesOf(const XmlNodeData *n)
+{
+    if (n->rawAttributes) {
+        forEachRawAttribute(n, [n](QByteArrayView name, QByteArrayView value) {
+            n->attributes.push_back({QString::fromUtf8(name), QString::fromUtf8(value)});
+            return true;
+        });
+        n->rawAttributes = nullptr;
+        n->rawAttributesSize = 0;
+    }
+    return n->attributes;
+}
 
 enum class XmlNameUse { Element, Attribute };
 

@@ -433,8 +433,8 @@ private:
     }
 
     // Text up to the next markup. Text that needs no change (no reference, no CR) is taken from the
-    // file as it stands; the rest is rebuilt once, in the scratch buffer.
-    QString readText()
+    // file as it stands; the rest is rebuilt once, in the scratch buffer. Its node follows the last one.
+    void readText()
     {
         const char *from = m_p;
         const char *copied = from;
@@ -477,14 +477,24 @@ private:
                 fail(kBadCharacter, m_p);
             }
         }
-        if (!rebuilt)
-            return stringOf(QByteArrayView(from, m_p - from));
-        copyUpTo(m_p);
-        return stringOf(QByteArrayView(m_scratch));
+        XmlNodeData *node = add(XmlNodeType::TEXT_NODE);
+        if (rebuilt) {
+            copyUpTo(m_p);
+            node->value = stringOf(QByteArrayView(m_scratch));
+        } else if (m_p - from > StringPool::kLongest) {
+            // Long texts (a section's runs) are most of a document: they stay in its bytes, read and
+            // checked, and become text only when asked for.
+            node->utf8 = from;
+            node->utf8Size = m_p - from;
+        } else {
+            node->value = stringOf(QByteArrayView(from, m_p - from));
+        }
     }
 
     // An attribute value after its opening quote. White space in it reads as blanks, as XML has it.
-    QString readAttributeValue(char quote, Remembered *slot)
+    // True when the value had to change (a reference, white space), and then it is in the scratch buffer;
+    // otherwise it stands in the file as asWritten.
+    bool readAttributeValue(char quote, std::string_view &asWritten)
     {
         const ByteTable &plain = quote == '"' ? kPlainDoubleQuoted : kPlainSingleQuoted;
         const char *from = m_p;
@@ -527,10 +537,12 @@ private:
         }
         const char *to = m_p;
         ++m_p;
-        if (!rebuilt)
-            return remembered(slot, std::string_view(from, size_t(to - from)));
+        if (!rebuilt) {
+            asWritten = std::string_view(from, size_t(to - from));
+            return false;
+        }
         copyUpTo(to);
-        return stringOf(QByteArrayView(m_scratch));
+        return true;
     }
 
     // The characters of a comment, CDATA section or instruction, checked, with their line ends as LF.
@@ -775,9 +787,7 @@ private:
             if (m_p == m_end)
                 fail(kPrematureEnd, m_p);
             if (*m_p != '<') {
-                const QString text = readText();
-                if (!text.isEmpty())
-                    add(XmlNodeType::TEXT_NODE)->value = text;
+                readText();
             } else if (startsWith("</")) {
                 readEndTag();
             } else if (startsWith("<!--")) {
@@ -796,8 +806,6 @@ private:
 
     void readStartTag()
     {
-        // Most elements of a document have a few attributes: room for them comes in one step.
-        constexpr size_t kUsualAttributes = 4;
         if (int(m_open.size()) == m_maxDepth)
             fail(QStringLiteral("Elements nest more than %1 deep.").arg(m_maxDepth), m_p);
         ++m_p;
@@ -806,16 +814,20 @@ private:
         element->name = remembered(&m_lastElementName, name);
         m_attributeNames.clear();
         m_manyAttributeNames.clear();
+        m_attributes.clear();
+        const char *attributesFrom = m_p;
+        bool asWritten = true;
         while (true) {
             const bool spaced = skipSpace();
             if (m_p == m_end)
                 fail(kPrematureEnd, m_p);
-            if (*m_p == '/') {
-                ++m_p;
-                expect('>');
-                return;
-            }
-            if (*m_p == '>') {
+            if (*m_p == '/' || *m_p == '>') {
+                keepAttributes(element, asWritten, attributesFrom, m_p);
+                if (*m_p == '/') {
+                    ++m_p;
+                    expect('>');
+                    return;
+                }
                 ++m_p;
                 m_open.push_back(name);
                 m_current = element;
@@ -836,12 +848,41 @@ private:
             if (quote != '"' && quote != '\'')
                 fail(QStringLiteral("Expected a quoted attribute value."), m_p);
             ++m_p;
-            const size_t index = element->attributes.size();
-            if (index == 0)
-                element->attributes.reserve(kUsualAttributes);
-            QString value = readAttributeValue(quote, slotOf(m_lastValues, index));
+            ReadAttribute &read = m_attributes.emplace_back();
+            read.name = attribute;
+            if (readAttributeValue(quote, read.value)) {
+                read.changed = stringOf(QByteArrayView(m_scratch));
+                read.wasChanged = true;
+                asWritten = false;
+            }
+        }
+    }
+
+    struct ReadAttribute
+    {
+        std::string_view name;
+        std::string_view value; // as written, unless wasChanged
+        QString changed;
+        bool wasChanged = false;
+    };
+
+    // Attributes that all stand in the file as they read stay there, checked, and become text only when
+    // asked for: most elements of a document are read once, for a few of their values, or never.
+    void keepAttributes(XmlNodeData *element, bool asWritten, const char *from, const char *to)
+    {
+        if (m_attributes.empty())
+            return;
+        if (asWritten) {
+            element->rawAttributes = from;
+            element->rawAttributesSize = to - from;
+            return;
+        }
+        element->attributes.reserve(m_attributes.size());
+        for (size_t i = 0; i < m_attributes.size(); ++i) {
+            const ReadAttribute &read = m_attributes[i];
             element->attributes.push_back(
-                {remembered(slotOf(m_lastNames, index), attribute), std::move(value)});
+                {remembered(slotOf(m_lastNames, i), read.name),
+                 read.wasChanged ? read.changed : remembered(slotOf(m_lastValues, i), read.value)});
         }
     }
 
@@ -891,6 +932,7 @@ private:
     std::array<Remembered, 8> m_lastNames;
     std::array<Remembered, 8> m_lastValues;
     QByteArray m_scratch;
+    std::vector<ReadAttribute> m_attributes; // those of the start tag being read
 };
 
 } // namespace

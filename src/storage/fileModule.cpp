@@ -22,7 +22,6 @@
 
 #include <cmath>
 #include <functional>
-#include <malloc.h>
 #include <memory>
 
 fileModuleState fileModule;
@@ -476,12 +475,9 @@ QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
     // still opens with one to type in.
     addSectionWhenNone(loaded);
     completeLoadedDocument(loaded, format->storesPlainSections());
-    // The tree of a large file is many small blocks, freed below the
-    // sections read from it: without a trim they would stay with the process
-    // as long as it runs.
+    // The tree is of no use once read. Its nodes sit in large blocks and its
+    // texts in the file's bytes, so freeing it gives the memory back.
     fileModule.xmlDoc = XmlDocument();
-    if (fileModule.doTheProgress)
-        malloc_trim(0);
 
     if (modified)
         f.setModificationDate(*modified);

@@ -205,32 +205,45 @@ bool flagAt(const QString &biu, qsizetype i)
     return biu[i] == u'T' || biu[i] == u't';
 }
 
+// Whether UTF-8 text is nothing but white space, as isBlank reads it.
+bool isBlankUtf8(QByteArrayView text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return isBlank(QString::fromUtf8(text));
+        if (!QChar::isSpace(char16_t(c)))
+            return false;
+    }
+    return true;
+}
+
 // The runs we write are Base64 in whole quartets without breaks. Those decode here a quartet at a time
-// into a buffer of the final size; any other form (breaks, spaces, broken text) goes to DecodeBase64,
-// which gives the same bytes for the plain form.
-QByteArray decodedRun(const QString &text)
+// into out, sized once; any other form (breaks, spaces, broken text) goes to DecodeBase64, which gives
+// the same bytes for the plain form.
+void decodeRun(QByteArrayView text, QByteArray &out)
 {
     static constexpr auto kValues = [] {
-        std::array<signed char, 128> table{};
+        std::array<signed char, 256> table{};
         table.fill(-1);
         const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         for (int i = 0; i < 64; ++i)
             table[size_t(alphabet[i])] = static_cast<signed char>(i);
         return table;
     }();
+    const auto slow = [&] { out = DecodeBase64(QString::fromUtf8(text)); };
     const qsizetype n = text.size();
     if (n == 0 || n % 4 != 0)
-        return DecodeBase64(text);
-    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
-    const int padding = in[n - 1] == u'=' ? (in[n - 2] == u'=' ? 2 : 1) : 0;
-    QByteArray out(n / 4 * 3 - padding, Qt::Uninitialized);
+        return slow();
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    const int padding = in[n - 1] == '=' ? (in[n - 2] == '=' ? 2 : 1) : 0;
+    out.resize(n / 4 * 3 - padding);
     char *o = out.data();
     const qsizetype whole = padding ? n - 4 : n;
-    auto value = [&](qsizetype i) { return in[i] < 128 ? int(kValues[in[i]]) : -1; };
+    auto value = [&](qsizetype i) { return int(kValues[in[i]]); };
     for (qsizetype i = 0; i < whole; i += 4) {
         const int a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
         if ((a | b | c | d) < 0)
-            return DecodeBase64(text);
+            return slow();
         const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
         *o++ = char(v >> 16);
         *o++ = char(v >> 8);
@@ -239,13 +252,12 @@ QByteArray decodedRun(const QString &text)
     if (padding) {
         const int a = value(n - 4), b = value(n - 3), c = padding == 1 ? value(n - 2) : 0;
         if ((a | b | c) < 0)
-            return DecodeBase64(text);
+            return slow();
         const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6;
         *o++ = char(v >> 16);
         if (padding == 1)
             *o++ = char(v >> 8);
     }
-    return out;
 }
 
 // Line ends read as CR; a run that holds no LF, and no CR unless CR is what stays, is left as it is.
@@ -301,6 +313,8 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
     // that comes before any run element takes the last style read.
     std::optional<StyleRun> current;
     std::optional<std::pair<QString, Color>> lastColor;
+    QByteArray scratch;
+    QByteArray decoded;
     for (XmlNode c = sectionData.FirstChild(); c; c = c.NextSibling()) {
         if (!isNamed(c, QStringLiteral("Section")))
             continue;
@@ -342,13 +356,22 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                 current = run;
                 runPending = true;
             } else if (isTextNode(d)) {
-                QString t = d.Value();
+                QString t;
+                bool asRead = false;
                 if (fileModule.isBase64) {
+                    // Runs decode from the bytes the file holds, with no
+                    // text made of the Base64 on the way.
+                    const QByteArrayView encoded = d.Utf8Value(scratch);
                     // The line end the file puts before a section's end tag
                     // belongs to no run.
-                    if (!runPending && isBlank(t))
+                    if (!runPending && isBlankUtf8(encoded))
                         continue;
-                    t = QString::fromUtf8(decodedRun(t));
+                    decodeRun(encoded, decoded);
+                    t = QString::fromUtf8(decoded);
+                    // Most runs hold no line end and no reference to change.
+                    asRead = !decoded.contains('\n') && !decoded.contains('\r') && !decoded.contains('&');
+                } else {
+                    t = d.Value();
                 }
                 // A run whose text reads as nothing (broken Base64) holds
                 // nothing a save writes back; kept, it would only shift the
@@ -359,9 +382,11 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                 }
                 if (!current)
                     current = StyleRun();
-                t = withLineEnds(t, lineEnd);
-                if (t.contains(u'&') && t.contains(kCarriageReturnReference))
-                    t.replace(kCarriageReturnReference, lineEnd);
+                if (!asRead) {
+                    t = withLineEnds(t, lineEnd);
+                    if (t.contains(u'&') && t.contains(kCarriageReturnReference))
+                        t.replace(kCarriageReturnReference, lineEnd);
+                }
                 styled->AppendStyleRun(current->withText(t));
                 runPending = false;
             }

@@ -406,3 +406,92 @@ TEST(XmlDocument, RepeatedAndManyDistinctNamesAndValuesReadBackAsWrittenAndApart
     EXPECT_EQ(root.Child(0).GetAttribute("k"), "changed");
     EXPECT_EQ(root.Child(0).Value(), "changed");
 }
+
+TEST(XmlDocument, LongTextsReadTheSameAsTextAndAsUtf8WhereverTheirBytesCameFrom)
+{
+    const QString plain = QString("long plain text ").repeated(4);
+    const struct
+    {
+        const char *what;
+        QString written; // as the file has it, inside <r>
+        QString read;
+    } cases[] = {
+        {"short", "abc", "abc"},
+        {"long plain", plain, plain},
+        {"long beyond ASCII", QString("\u00e9t\u00e9 \U0001F600 ").repeated(8),
+         QString("\u00e9t\u00e9 \U0001F600 ").repeated(8)},
+        {"long with a reference", plain + "&amp;" + plain, plain + "&" + plain},
+        {"long with a CR", plain + "\r\n" + plain, plain + "\n" + plain},
+        {"long CDATA", "<![CDATA[" + plain + "<&>]]>", plain + "<&>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The caller's buffer changes and dies after the load, raw or shared: the document keeps its own.
+        QByteArray bytes = ("<r>" + c.written + "</r>").toUtf8();
+        XmlDocument doc;
+        XmlNode text;
+        {
+            QByteArray copy = bytes;
+            doc.LoadXml(QByteArray::fromRawData(copy.constData(), copy.size()));
+            copy.fill('x');
+            text = doc.DocumentElement().FirstChild();
+        }
+        doc.LoadXml(bytes);
+        bytes.fill('y');
+        QByteArray scratch;
+        EXPECT_EQ(text.Value(), c.read);
+        EXPECT_EQ(text.Utf8Value(scratch).toByteArray(), c.read.toUtf8());
+        EXPECT_EQ(doc.DocumentElement().Value(), c.read);
+        EXPECT_EQ(doc.DocumentElement().Utf8Value(scratch).toByteArray(), c.read.toUtf8());
+
+        // A copy into a new document outlives this one; a changed text no longer reads the file's bytes.
+        const XmlNode copied = [&] {
+            const XmlDocument fresh = parsed(doc.ToString());
+            return fresh.Clone().FirstChild();
+        }();
+        doc = XmlDocument();
+        EXPECT_EQ(copied.Value(), c.read);
+        text.setValue("changed");
+        EXPECT_EQ(text.Utf8Value(scratch).toByteArray(), "changed");
+    }
+}
+
+TEST(XmlDocument, AttributesReadAsWrittenOrChangedAnswerByExactName)
+{
+    // The first element's values stand in the file as they read; the second's last value changes.
+    const XmlDocument doc =
+        parsed(QString::fromUtf8("<r><e a='1' \u00e9=\"\u00fc\" \U0001D4B3 ='\"q\"' ab=\"x'y\"/>"
+                                 "<e a='1' \u00e9=\"\u00fc\" \U0001D4B3 ='\"q\"' ab=\"x&amp;y\"/></r>"));
+    const QString astral = QString::fromUtf8("\U0001D4B3");
+    const struct
+    {
+        QString name;
+        QString first;
+        QString second;
+    } cases[] = {
+        {"a", "1", "1"},
+        {"A", "", ""},
+        {"ab", "x'y", "x&y"},
+        {"b", "", ""},
+        {QString::fromUtf8("\u00e9"), QString::fromUtf8("\u00fc"), QString::fromUtf8("\u00fc")},
+        {"e", "", ""},
+        {"\u00e9\u00e9", "", ""},
+        {astral, "\"q\"", "\"q\""},
+        {astral.left(1), "", ""},
+    };
+    XmlNode first = doc.DocumentElement().Child(0);
+    const XmlNode second = doc.DocumentElement().Child(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(first.GetAttribute(c.name), c.first);
+        EXPECT_EQ(second.GetAttribute(c.name), c.second);
+    }
+    ASSERT_EQ(first.AttributeCount(), 4);
+    EXPECT_EQ(first.AttributeName(3), "ab");
+    EXPECT_EQ(first.AttributeValue(2), "\"q\"");
+    first.SetAttribute("a", "2");
+    first.RemoveAttribute(QString::fromUtf8("\u00e9"));
+    EXPECT_EQ(first.GetAttribute("a"), "2");
+    EXPECT_EQ(first.ToString(), QString::fromUtf8("<e a=\"2\" \U0001D4B3=\"&quot;q&quot;\" ab=\"x'y\"/>"));
+    EXPECT_EQ(first.Clone().GetAttribute("ab"), "x'y");
+}
