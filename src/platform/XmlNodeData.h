@@ -142,18 +142,22 @@ template <typename F> void forEachRawAttribute(const XmlNodeData *n, F f)
         if (p >= end)
             return;
         // Names hold no '=' and values no quote of their own kind, and the reader has checked the rest.
+        // Both are mostly a few bytes long, too short for a library search to pay.
         const char *name = p;
-        const char *nameEnd = static_cast<const char *>(std::memchr(p, '=', size_t(end - p)));
-        p = nameEnd + 1;
+        while (*p != '=')
+            ++p;
+        const char *nameEnd = p++;
         while (isSpace(nameEnd[-1]))
             --nameEnd;
         while (isSpace(*p))
             ++p;
         const char quote = *p++;
-        const char *close = static_cast<const char *>(std::memchr(p, quote, size_t(end - p)));
-        if (!f(QByteArrayView(name, nameEnd - name), QByteArrayView(p, close - p)))
+        const char *value = p;
+        while (*p != quote)
+            ++p;
+        if (!f(QByteArrayView(name, nameEnd - name), QByteArrayView(value, p - value)))
             return;
-        p = close + 1;
+        ++p;
     }
 }
 
