@@ -89,6 +89,21 @@ bool scanScalar(const char16_t *s, qsizetype from, qsizetype end, const Pattern 
 }
 
 #ifdef QV_SEARCH_X86
+// Each candidate is two mask bits (one UTF-16 unit); the full compare
+// decides, and the sink may stop the scan.
+template <class Sink>
+bool checkCandidates(unsigned mask, const char16_t *s, qsizetype i, const Pattern &p, Sink &sink)
+{
+    while (mask) {
+        const int bit = __builtin_ctz(mask);
+        const qsizetype at = i + (bit >> 1);
+        if (matchesAt(s + at, p.folded, p.m, p.fold) && !sink(at))
+            return false;
+        mask &= ~(3u << bit);
+    }
+    return true;
+}
+
 template <class Sink>
 bool scanSse2(const char16_t *s, qsizetype from, qsizetype end, const Pattern &p, Sink &sink)
 {
@@ -106,13 +121,8 @@ bool scanSse2(const char16_t *s, qsizetype from, qsizetype end, const Pattern &p
         const __m128i eb = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(b, l[0]), _mm_cmpeq_epi16(b, l[1])),
                                         _mm_or_si128(_mm_cmpeq_epi16(b, l[2]), _mm_cmpeq_epi16(b, l[3])));
         unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(ea, eb)));
-        while (mask) {
-            const int bit = __builtin_ctz(mask);
-            const qsizetype at = i + (bit >> 1);
-            if (matchesAt(s + at, p.folded, p.m, p.fold) && !sink(at))
-                return false;
-            mask &= ~(3u << bit);
-        }
+        if (!checkCandidates(mask, s, i, p, sink))
+            return false;
     }
     return scanScalar(s, i, end, p, sink);
 }
@@ -137,13 +147,8 @@ __attribute__((target("avx2"))) bool scanAvx2(const char16_t *s, qsizetype from,
             _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(b, l[0]), _mm256_cmpeq_epi16(b, l[1])),
                             _mm256_or_si256(_mm256_cmpeq_epi16(b, l[2]), _mm256_cmpeq_epi16(b, l[3])));
         unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(ea, eb)));
-        while (mask) {
-            const int bit = __builtin_ctz(mask);
-            const qsizetype at = i + (bit >> 1);
-            if (matchesAt(s + at, p.folded, p.m, p.fold) && !sink(at))
-                return false;
-            mask &= ~(3u << bit);
-        }
+        if (!checkCandidates(mask, s, i, p, sink))
+            return false;
     }
     return scanSse2(s, i, end, p, sink);
 }
