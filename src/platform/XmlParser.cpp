@@ -260,6 +260,22 @@ private:
         ++m_p;
     }
 
+    // "=" and the opening quote of a value, blanks allowed around the "=";
+    // gives the quote, which must close the value.
+    char openValue(const QString &notQuoted)
+    {
+        skipSpace();
+        expect('=');
+        skipSpace();
+        if (m_p == m_end)
+            fail(kPrematureEnd, m_p);
+        const char quote = *m_p;
+        if (quote != '"' && quote != '\'')
+            fail(notQuoted, m_p);
+        ++m_p;
+        return quote;
+    }
+
     // The character at p, which moves past it. Bytes that are not UTF-8 (cut, overlong, surrogates, past
     // the last code point) stop the load where they stand.
     char32_t decode(const char *&p) const
@@ -612,15 +628,7 @@ private:
             // The version comes first, then the encoding and whether it stands alone, each at most once.
             if (next == std::size(kOrder) || (!m_sawVersion && next != 0))
                 fail(bad, m_p);
-            skipSpace();
-            expect('=');
-            skipSpace();
-            if (m_p == m_end)
-                fail(kPrematureEnd, m_p);
-            const char quote = *m_p;
-            if (quote != '"' && quote != '\'')
-                fail(bad, m_p);
-            ++m_p;
+            const char quote = openValue(bad);
             const char *value = m_p;
             while (m_p < m_end && *m_p != quote)
                 ++m_p;
@@ -839,15 +847,7 @@ private:
             const std::string_view attribute = readName();
             if (!noteAttributeName(attribute))
                 fail(QStringLiteral("Attribute redefined."), at);
-            skipSpace();
-            expect('=');
-            skipSpace();
-            if (m_p == m_end)
-                fail(kPrematureEnd, m_p);
-            const char quote = *m_p;
-            if (quote != '"' && quote != '\'')
-                fail(QStringLiteral("Expected a quoted attribute value."), m_p);
-            ++m_p;
+            const char quote = openValue(QStringLiteral("Expected a quoted attribute value."));
             ReadAttribute &read = m_attributes.emplace_back();
             read.name = attribute;
             if (readAttributeValue(quote, read.value)) {
