@@ -220,6 +220,10 @@ bool docWindow::onMouseDown(int x, int y)
 bool docWindow::onCancelClose(bool appQuitting)
 {
     Q_UNUSED(appQuitting)
+    // The close box waits for another window's load or save, as File > Close
+    // does; this window's own operation closes it when the file is refused.
+    if (storageBusy() && !storageBusy(this))
+        return true;
     return doFileClose();
 }
 
@@ -251,10 +255,15 @@ void docWindow::textHasChanged(bool flag)
         noteDocumentEdit(this);
     theTextHasChanged = flag;
     setModified(flag);
+    updateSaveButton();
+}
+
+void docWindow::updateSaveButton()
+{
     // The toolbar offers Save exactly when File > Save does; a hidden one
     // catches up when it shows again.
     if (gToolbar && saveButton)
-        saveButton->setEnabled(flag);
+        saveButton->setEnabled(textHasChanged() && !storageBusy());
 }
 
 // ---- Display refresh -----------------------------------------------------
@@ -267,7 +276,7 @@ void docWindow::updateDisplay()
     // TODO(subsystem 14): printButton follows the section selection once
     // printing exists; until then it stays disabled.
     // TODO(subsystem 10): findButton likewise, once find exists.
-    saveButton->setEnabled(textHasChanged());
+    updateSaveButton();
     if (wpText->SelLength() < 1)
         return;
     // TODO(subsystem 10): CaseButton and bulletButton are enabled here once

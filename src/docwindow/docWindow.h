@@ -157,6 +157,9 @@ public:
     // ---- Modified flag -------------------------------------------------
     void textHasChanged(bool flag);
     bool textHasChanged() const { return theTextHasChanged; }
+    // The toolbar's Save follows File > Save: on for a changed document
+    // while no load or save runs, in this window or another.
+    void updateSaveButton();
 
     // ---- Display refresh and status line -------------------------------
     void updateDisplay();

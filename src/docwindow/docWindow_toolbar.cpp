@@ -15,6 +15,7 @@
 #include "platform/Toolbar.h"
 #include "platform/ToolbarItem.h"
 #include "spelling/EFSpellingClass.h"
+#include "storage/fileModule.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -128,7 +129,7 @@ void docWindow::createToolbar()
 
     saveButton = addButton();
     initItem(*saveButton, kSaveLook);
-    saveButton->setEnabled(textHasChanged());
+    updateSaveButton();
     saveButton->onMouseEnter = hint("Click to save the document.");
     saveButton->onMouseExit = clearHint;
     saveButton->onAction = [this] { saveButton_Action(); };
@@ -233,8 +234,7 @@ void docWindow::createToolbar()
 void docWindow::updateToolbar()
 {
     // The modified flag changed unseen while the toolbar was hidden.
-    if (gToolbar)
-        saveButton->setEnabled(textHasChanged());
+    updateSaveButton();
     updateToolbar(gToolbar ? ToolbarCanvas->Height() : 0);
 }
 
@@ -282,6 +282,8 @@ void docWindow::ToolbarCanvas_ViewChanged(int height)
 
 void docWindow::saveButton_Action()
 {
+    if (storageBusy())
+        return;
     if (document)
         doFileSave(document);
     else

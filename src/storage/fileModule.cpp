@@ -9,6 +9,7 @@
 #include "platform/RuntimeException.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/textFunctions.h"
+#include "platform/Window.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/containerModule.h"
 #include "storage/documentDefaults.h"
@@ -44,6 +45,15 @@ QString quoted(const QString &name)
     return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
 }
 
+// Every document window's toolbar Save waits while an operation runs.
+void updateSaveButtons()
+{
+    for (Window *window : Window::allWindows()) {
+        if (auto *document = dynamic_cast<docWindow *>(window))
+            document->updateSaveButton();
+    }
+}
+
 // Holds the driver for one operation: turns a second one away, counts the
 // edits made while it runs, and closes the progress display on every way out.
 class Operation
@@ -59,6 +69,7 @@ public:
         fileModule.doTheProgress = false;
         fileModule.theErrorMsg.clear();
         fileModule.timeStatus = Application::Ticks();
+        updateSaveButtons();
         // Typing reaches the document through the text area, so every change
         // there counts as an edit even where the window does not say so.
         if (w && w->wpText) {
@@ -92,6 +103,7 @@ public:
         fileModule.xmlDoc = XmlDocument();
         gBusyWindow.clear();
         gBusy = false;
+        updateSaveButtons();
     }
     Operation(const Operation &) = delete;
     Operation &operator=(const Operation &) = delete;

@@ -4,6 +4,7 @@
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule_colors.h"
 #include "platform/Canvas.h"
+#include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
 #include "platform/PushButton.h"
 #include "platform/Timer.h"
@@ -15,8 +16,14 @@
 #include "sections/RangeDialog.h"
 #include "storage/fileModule.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QWindow>
 
@@ -448,5 +455,35 @@ TEST_F(DocWindowTest, EveryControlEndsAboveTheWindowsBottomEdge)
             EXPECT_LE(control->geometry().bottom(), content->height() - 1)
                 << control->metaObject()->className() << " at " << control->y();
         }
+    }
+}
+
+// A menu's enabling reads the text area; it never hides, changes or
+// blanks what the area shows.
+TEST_F(DocWindowTest, OpeningAMenuLeavesTheTextAreaAsItIs)
+{
+    w->Show();
+    addSection("One", "first paragraph\rsecond paragraph");
+    showSection(1);
+    auto *area = qobject_cast<QPlainTextEdit *>(w->wpText->widget());
+    ASSERT_NE(area, nullptr);
+    area->setFocus();
+    // Typed as a user types, so the window keeps its way back.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(area, &press);
+    const QString text = area->toPlainText();
+    const int revision = area->document()->revision();
+    ::MenuBar *bar = app->MenuBar();
+    for (int i = 0; i < bar->Count(); ++i) {
+        MenuItem *title = bar->Item(i);
+        SCOPED_TRACE(title->Name().toStdString());
+        if (!title->menu())
+            continue;
+        emit title->menu()->aboutToShow();
+        EXPECT_TRUE(area->updatesEnabled());
+        EXPECT_TRUE(area->viewport()->updatesEnabled());
+        EXPECT_EQ(area->toPlainText(), text);
+        EXPECT_EQ(area->document()->revision(), revision);
+        EXPECT_TRUE(area->document()->firstBlock().layout()->lineCount() > 0);
     }
 }

@@ -7,6 +7,7 @@
 #include "core/pSnippetClass.h"
 #include "platform/Application.h"
 #include "platform/textFunctions.h"
+#include "platform/ToolbarItem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -449,6 +450,42 @@ TEST_F(StorageTest, ASaveGuardsItsDocumentWhileEventsRun)
     ASSERT_EQ(load("big.qvx"), "");
     const bool fileHoldsTheTyping = loaded->theText.at(1)->text == shown;
     EXPECT_EQ(w->textHasChanged(), !fileHoldsTheTyping);
+}
+
+// While one window's save lets events run, a changed document in another
+// window offers no Save on its toolbar and its close box waits, as its
+// File > Save and Close do; both come back when the save is done.
+TEST_F(StorageTest, AnotherWindowsSaveButtonAndCloseBoxWaitForASaveUnderWay)
+{
+    addSection(QStringLiteral("Big"), {{QString(300001, QLatin1Char('x'))}});
+    w->topicsList->setListIndex(0);
+    w->textHasChanged(true);
+    docWindow *other = Window::create<docWindow>();
+    other->Show();
+    other->dontSave = true;
+    other->textHasChanged(true);
+    ASSERT_TRUE(other->saveButton->Enabled());
+    bool looked = false;
+    bool saveOffered = true;
+    bool closed = true;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!storageBusy() || looked)
+            return;
+        other->updateDisplay();
+        saveOffered = other->saveButton->Enabled();
+        closed = other->Close();
+        looked = true;
+    });
+    during.start(0);
+    ASSERT_EQ(save("big.qvx"), "");
+    during.stop();
+    ASSERT_TRUE(looked);
+    EXPECT_FALSE(saveOffered);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(other->isClosed());
+    EXPECT_TRUE(other->saveButton->Enabled());
+    EXPECT_TRUE(other->Close());
 }
 
 TEST_F(StorageTest, AnEditCountedBetweenTheTreeAndTheEndKeepsTheDocumentModified)
