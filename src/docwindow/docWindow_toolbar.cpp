@@ -15,6 +15,7 @@
 #include "platform/Toolbar.h"
 #include "platform/ToolbarItem.h"
 #include "spelling/EFSpellingClass.h"
+#include "storage/FileTypes.h"
 #include "storage/fileModule.h"
 
 #include <QFrame>
@@ -292,9 +293,7 @@ void docWindow::saveButton_Action()
 
 void docWindow::openButton_Action()
 {
-    // TODO(subsystem 8): the filter of every document type (FileTypes.All);
-    // until then every file is offered.
-    const QString path = GetOpenFolderItemPath();
+    const QString path = GetOpenFolderItemPath(FileTypes::dialogFilter(FileTypes::All()));
     if (path.isEmpty())
         return;
     if (QuovelleApp *app = theApp())

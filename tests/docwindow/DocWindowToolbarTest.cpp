@@ -417,3 +417,28 @@ TEST_F(DocWindowToolbarTest, ThePointerOverAnItemShowsItsHint)
     w->bookmarkButton->onMouseEnter();
     EXPECT_EQ(w->infoText(), "Bookmark menu. Choose a bookmark to jump to its location.");
 }
+
+TEST_F(DocWindowToolbarTest, OpenOffersTheDocumentTypesOfFileOpenAndOpensTheChosenFile)
+{
+    addSection("One", "kept");
+    const QString path = QDir(home->path()).filePath(QStringLiteral("chosen.qvx"));
+    ASSERT_EQ(saveTheDocumentXML(w, FolderItem(path), QString()), QString());
+
+    ModalAnswers::pushPath(QString());
+    app->_FileOpen_Action();
+    ModalAnswers::pushPath(path);
+    w->openButton->onAction();
+
+    QStringList asked;
+    for (const ModalAnswers::Shown &shown : ModalAnswers::shown()) {
+        if (shown.kind == ModalAnswers::Kind::File)
+            asked.append(shown.text);
+    }
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(1), asked.at(0));
+    EXPECT_NE(asked.at(1), QStringLiteral("Open: "));
+    auto *opened = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, w.data());
+    EXPECT_EQ(opened->theText.at(1)->text, "kept");
+}
