@@ -147,6 +147,10 @@ void docWindow::bindTextArea()
     wpText->onTextChange = [this] { wpText_TextChange(); };
     wpText->onSelChange = [this] { wpText_SelChange(); };
     wpText->onBeforeUserEdit = [this] { wpText_BeforeUserEdit(); };
+    wpText->onKeyDown = [this](const QString &key) { return wpText_KeyDown(key); };
+
+    wpText->onMouseDown = [this](int x, int y) { return wpText_MouseDown(x, y); };
+
     QWidget *area = wpText->widget();
     bindControlMenuHandler(area, QStringLiteral("EditCopy"), [this](int) { return wpText->_EditCopy_Action(); });
     bindControlMenuHandler(area, QStringLiteral("EditPaste"), [this](int) { return wpText->_EditPaste_Action(); });

@@ -304,6 +304,35 @@ public:
     void doStyleButton(int index);
     void updateFontMenu(const QString &fontName);
 
+    // ---- Cursor and word selection (text/docWindow_cursor.cpp) ----------
+    // A position found from position in wpText's text: "startline",
+    // "endline", "wordforward" or "wordbackward"; any other kind gives the
+    // selection start. Changes nothing.
+    int moveCursor(const QString &kind, int position);
+    // Selects the paragraph of wpText that holds the selection start.
+    void selectCurrentParagraph();
+    // Replaces length characters from the 1-based start by text; the change
+    // in the text's length.
+    int changeWord(int start, int length, const QString &text);
+
+    // ---- Text area keys (text/docWindow_textKeys.cpp) -------------------
+    bool wpText_KeyDown(const QString &key);
+
+    // ---- Text area mouse, selection and change (text/docWindow_textEvents.cpp)
+    bool wpText_MouseDown(int x, int y);
+
+    // ---- Find and replace (text/docWindow_find.cpp) ---------------------
+
+    // ---- Style and attribute tools (text/docWindow_styleTools.cpp) ------
+
+    // ---- Case and paragraph tools (text/docWindow_caseParagraph.cpp) ----
+
+    // ---- Conversions and quotes (text/docWindow_conversions.cpp) --------
+
+    // ---- Dates, lookups and speech (text/docWindow_lookups.cpp) ---------
+
+    // ---- Text area contextual menu (text/docWindow_contextMenu.cpp) -----
+
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
     bool _FileSave_Action();
@@ -429,6 +458,15 @@ private:
     // saveTheFile, then the modified mark off unless the save failed or an
     // edit came in meanwhile; false when the save failed.
     bool saveAndClearMark(const FolderItem &file);
+
+    // Text tools (text/): each room's own state, in its block.
+    // -- keys
+    // -- mouse, selection and change
+    // -- find and replace
+    // -- style, case and paragraph tools
+    // -- conversions and quotes
+    // -- dates, lookups and speech
+    // -- contextual menu
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an
