@@ -17,6 +17,7 @@
 #include "text/textLoop.h"
 
 #include <climits>
+#include <optional>
 #include <QScopeGuard>
 
 using FindReplaceModule::doInStr;
@@ -297,7 +298,9 @@ void docWindow::FindIt()
         FindCurrent();
         return;
     }
-    TextLoop loop(this);
+    // Messages wait until the document is free again.
+    std::optional<TextLoop> held(std::in_place, this);
+    TextLoop &loop = *held;
     notFound = false;
     FindCurrent();
     bool stopped = false;
@@ -322,6 +325,7 @@ void docWindow::FindIt()
         topicsList->setListIndex(last);
         wpText->setSelStart(0);
     }
+    held.reset();
     MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));
 }
 
@@ -423,7 +427,9 @@ void docWindow::fastReplaceAllSection(bool showMessages)
 
 void docWindow::slowReplaceAllSection(bool showMessages)
 {
-    TextLoop loop(this);
+    // Messages wait until the document is free again.
+    std::optional<TextLoop> held(std::in_place, this);
+    TextLoop &loop = *held;
     replaceCount = 0;
     notFound = false;
     const QString text = wpText->Text();
@@ -439,13 +445,16 @@ void docWindow::slowReplaceAllSection(bool showMessages)
         replaceInTextArea(head + tail, head.isEmpty() ? int(tail.size()) - 1 : int(head.size()) - 1);
     }
     replaceCount = int(head.size() + tail.size());
+    held.reset();
     if (showMessages)
         MsgBox(QString::number(replaceCount) + QStringLiteral(" items were replaced."));
 }
 
 void docWindow::slowReplaceAllSections(bool showMessages)
 {
-    TextLoop loop(this);
+    // Messages wait until the document is free again.
+    std::optional<TextLoop> held(std::in_place, this);
+    TextLoop &loop = *held;
     const int start = topicsList->ListIndex();
     replaceCount = 0;
     const int from = qMax(wpText->SelStart() - 1, 0);
@@ -491,13 +500,16 @@ void docWindow::slowReplaceAllSections(bool showMessages)
         replaceInTextArea(head, int(head.size()) - 1);
         replaceCount += int(head.size());
     }
+    held.reset();
     if (showMessages)
         MsgBox(QString::number(replaceCount) + QStringLiteral(" items were replaced."));
 }
 
 void docWindow::fastReplaceAllSections(bool showMessages)
 {
-    TextLoop loop(this);
+    // Messages wait until the document is free again.
+    std::optional<TextLoop> held(std::in_place, this);
+    TextLoop &loop = *held;
     const int start = topicsList->ListIndex();
     const int sections = int(theText.size()) - 1;
     qint64 total = 0;
@@ -553,6 +565,7 @@ void docWindow::fastReplaceAllSections(bool showMessages)
     reload();
     if (progress)
         closeStoppedProgress();
+    held.reset();
     if (showMessages) {
         Beep();
         MsgBox(QString::number(count) + QStringLiteral(" occurrences replaced."));
@@ -561,7 +574,9 @@ void docWindow::fastReplaceAllSections(bool showMessages)
 
 void docWindow::replaceNextThroughSections(bool showMessages)
 {
-    TextLoop loop(this);
+    // Messages wait until the document is free again.
+    std::optional<TextLoop> held(std::in_place, this);
+    TextLoop &loop = *held;
     const int start = topicsList->ListIndex();
     notFound = false;
     ReplaceCurrent();
@@ -586,7 +601,8 @@ void docWindow::replaceNextThroughSections(bool showMessages)
         wpText->setSelStart(0);
     }
     if (showMessages)
-        MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));
+        held.reset();
+    MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));
 }
 
 // ---- The commands that reach the engine ----------------------------------
