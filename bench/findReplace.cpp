@@ -11,6 +11,7 @@
 #include "platform/Listbox.h"
 
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,11 +32,26 @@ void replaceSettings(const QString &find, const QString &replacement, bool fast,
     gCaseSensitive = matchCase;
 }
 
+// Lets what the window left queued (its painting, the deletion of the one
+// before it) run outside the timed work.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 docWindow *shownManuscript(int sections)
 {
     docWindow *w = benchManuscript(sections);
     w->topicsList->setListIndex(0);
+    settle();
     return w;
+}
+
+void closeManuscript(docWindow *w)
+{
+    w->closeWithoutAsking();
+    settle();
 }
 
 // Arguments: sections, fast (1) or slow (0), case matched (1) or not (0),
@@ -53,7 +69,7 @@ void BM_ReplaceAllSections(benchmark::State &state)
         state.ResumeTiming();
         w->FindAndReplaceIt(false);
         state.PauseTiming();
-        w->closeWithoutAsking();
+        closeManuscript(w);
         state.ResumeTiming();
     }
     state.SetComplexityN(sections);
@@ -84,7 +100,7 @@ void BM_UnlimitedFindMiss(benchmark::State &state)
         ModalAnswers::pushAcknowledge();
         w->FindIt();
     }
-    w->closeWithoutAsking();
+    closeManuscript(w);
 }
 BENCHMARK(BM_UnlimitedFindMiss)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -105,7 +121,7 @@ void BM_ReplaceAllBesideSed(benchmark::State &state)
             file.write(text.toUtf8());
             file.write("\n");
         }
-        w->closeWithoutAsking();
+        closeManuscript(w);
     }
     const QByteArray command = "sed 's/the/THE/gI' '" + plain.toLocal8Bit() + "' > /dev/null";
     double ours = 0;
@@ -120,7 +136,7 @@ void BM_ReplaceAllBesideSed(benchmark::State &state)
         w->FindAndReplaceIt(false);
         ours += double(timer.nsecsElapsed());
         state.PauseTiming();
-        w->closeWithoutAsking();
+        closeManuscript(w);
         timer.restart();
         if (std::system(command.constData()) != 0)
             state.SkipWithError("sed failed");
