@@ -234,7 +234,6 @@ bool docWindow::wpText_KeyDown(const QString &key)
             const int to = wordBackward ? caret : moveCursor(QStringLiteral("wordforward"), caret);
             replaceSpan(*this, from, to - from, QString());
         }
-        field.changed = true;
         return true;
     }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -193,6 +194,45 @@ TEST_F(TextKeys, EditingAndMovementKeys)
     };
     for (const Case &c : cases)
         check(c);
+}
+
+// Through the desktop's way in, where the menu bar's shortcuts see every
+// chord first: none of these belongs to a menu or to the field's own keys.
+TEST_F(TextKeys, ChordsReachTheHandlerPastTheMenuShortcuts)
+{
+    gSmartQuotes = true;
+    w->Show();
+    w->widget()->activateWindow();
+    QWidget *area = w->wpText->widget();
+    area->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != area)
+        GTEST_SKIP() << "no keyboard focus under this platform";
+    struct Chord
+    {
+        const char *before;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *after;
+    };
+    const Chord chords[] = {
+        {"one\rtw|o", Qt::Key_Up, Qt::ControlModifier, "one\r|two"},
+        {"one\rtw|o", Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, "one\r[tw]o"},
+        {"one two|", Qt::Key_Backspace, Qt::AltModifier, "one |"},
+        {"one two|", Qt::Key_Backspace, Qt::ControlModifier, "one |"},
+        {"|one two", Qt::Key_Delete, Qt::ControlModifier, "|two"},
+        {"|one two", Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier, "|two"},
+        {"o|ne", Qt::Key_Backspace, Qt::ShiftModifier, "o|e"},
+        {"it’|", Qt::Key_Apostrophe, Qt::ControlModifier, "it'|"},
+        {"ab|", Qt::Key_3, Qt::AltModifier, "ab|"},
+        {"ab|", Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier, "ab|"},
+    };
+    for (const Chord &c : chords) {
+        setMarked(*w->wpText, QString::fromUtf8(c.before));
+        QTest::keyClick(area, c.key, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(marked(*w->wpText), QString::fromUtf8(c.after)) << c.before;
+    }
 }
 
 TEST_F(TextKeys, TabTypesTheInlineTabCodeForTheRealTabSetting)
