@@ -198,8 +198,9 @@ bool docWindow::wpText_KeyDown(const QString &key)
         return true;
     }
 
-    // Escape goes back to the section shown before, and again back.
-    if (code == kEscape && previousSection != -1) {
+    // Escape goes back to the section shown before, and again back. A row
+    // that a deletion took away leaves the key to the field.
+    if (code == kEscape && previousSection >= 0 && previousSection < topicsList->ListCount()) {
         const int shown = topicsList->ListIndex();
         topicsList->setListIndex(previousSection);
         previousSection = shown;

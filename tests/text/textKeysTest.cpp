@@ -256,9 +256,12 @@ TEST_F(TextKeys, EscapeSwapsWithThePreviousSectionAndPassesWithoutOne)
     EXPECT_EQ(w->topicsList->ListIndex(), 1);
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("second"));
 
-    w->previousSection = -1;
-    EXPECT_FALSE(handled(escape));
-    EXPECT_EQ(w->topicsList->ListIndex(), 1);
+    for (const int previous : {-1, 2}) {
+        w->previousSection = previous;
+        EXPECT_FALSE(handled(escape)) << previous;
+        EXPECT_EQ(w->topicsList->ListIndex(), 1);
+        EXPECT_TRUE(w->wpText->Enabled());
+    }
 }
 
 TEST_F(TextKeys, OptionUpAndDownGoRoundTheSectionList)
