@@ -6,6 +6,7 @@
 #include "platform/textFunctions.h"
 #include "text/textLoop.h"
 
+#include <QElapsedTimer>
 #include <QStringView>
 
 #include <algorithm>
@@ -116,12 +117,19 @@ public:
     }
 
 private:
+    // Each report repaints the window, so reports closer together than the
+    // eye can follow are gathered into the next one that shows.
     void report(const QString &label, int increment)
     {
         if (!m_ownProgress)
             return;
+        m_unreported += increment;
+        if (m_sinceReport.isValid() && m_sinceReport.elapsed() < TextLoop::kYieldMilliseconds)
+            return;
         if (class progressWindow *window = progressWindow::current())
-            window->updateProgress(label, increment);
+            window->updateProgress(label, m_unreported);
+        m_unreported = 0;
+        m_sinceReport.start();
     }
 
     bool stopRequested() { return m_loop && m_loop->yieldShouldStop(); }
@@ -205,6 +213,8 @@ private:
     const bool m_quiet;
     const bool m_askedForProgress;
     bool m_ownProgress = false;
+    QElapsedTimer m_sinceReport;
+    int m_unreported = 0;
     std::optional<TextLoop> m_loop;
 };
 
