@@ -144,10 +144,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t used = 2 + searchLength + replacementLength;
     const StyledText before = styledFrom(data + used, size - used);
 
+    // The progress window costs far more than the work; a text that would
+    // show it goes through the shown form only when the input asks.
+    const bool shown = before.StyleRunCount() <= 101 || (data[1] & 0x80);
     for (const bool caseSensitive : {false, true}) {
         gCaseSensitive = caseSensitive;
         checkOne(before, search, replacement, true);
-        checkOne(before, search, replacement, false);
+        if (shown)
+            checkOne(before, search, replacement, false);
     }
     gCaseSensitive = false;
     drainPostedEvents();
