@@ -21,7 +21,7 @@
 namespace {
 
 // Every loop alive, innermost last.
-std::vector<const TextLoop *> gLoops;
+std::vector<TextLoop *> gLoops;
 std::unique_ptr<WatchCursor> gWatch;
 // Escape or Ctrl+. pressed in a held window, which never reaches the
 // keyboard's own watcher.
@@ -150,8 +150,11 @@ bool TextLoop::yieldShouldStop()
         m_sinceYield.start();
         // Both are read, so that neither keeps a stale press for later.
         const bool keys = Keyboard::UserCancelled();
-        if (keys || gCancelKey)
-            m_stopped = true;
+        if (keys || gCancelKey) {
+            // The user stops the whole operation, not just its innermost step.
+            for (TextLoop *loop : gLoops)
+                loop->m_stopped = true;
+        }
         gCancelKey = false;
     }
     checkStop();

@@ -148,6 +148,10 @@ TEST_F(TextLoopTest, NestedLoopsKeepTheHoldUntilTheOutermostEnds)
             // Work that does not know its document holds them all.
             TextLoop inner(nullptr);
             EXPECT_TRUE(TextLoop::running(other));
+            // Escape stops the whole operation, not just its inner step.
+            postKey(area, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+            EXPECT_TRUE(yieldAfterAPause(inner));
+            EXPECT_TRUE(outer.stopped());
         }
         EXPECT_FALSE(TextLoop::running(other));
         EXPECT_TRUE(TextLoop::running(w));
