@@ -11,6 +11,7 @@
 #include "platform/Graphics.h"
 #include "platform/Listbox.h"
 #include "platform/MenuBar.h"
+#include "platform/MsgBox.h"
 #include "platform/Picture.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
@@ -21,6 +22,7 @@
 #include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
 #include "text/myEditClass.h"
+#include "text/textLoop.h"
 
 #include <QFrame>
 #include <QMainWindow>
@@ -228,6 +230,11 @@ bool docWindow::onCancelClose(bool appQuitting)
     // does; this window's own operation closes it when the file is refused.
     if (storageBusy() && !storageBusy(this))
         return true;
+    // A text tool at work on this document finishes or is stopped first.
+    if (TextLoop::running(this)) {
+        Beep();
+        return true;
+    }
     return doFileClose();
 }
 
@@ -465,6 +472,13 @@ void docWindow::onEnableMenuItems()
     // While a document is being written or read, nothing starts another:
     // only one load or save runs at a time, whichever window it is for.
     const bool idle = !storageBusy();
+    // While a text tool works on this document, none of its commands starts;
+    // the items come back the next time the menus are brought up to date.
+    if (TextLoop::running(this)) {
+        if (::MenuBar *bar = MenuBar())
+            bar->forEachDescendant([](MenuItem *item) { item->setEnabled(false); });
+        return;
+    }
     if (MenuItem *item = FileSave())
         item->setEnabled(idle && textHasChanged());
     if (MenuItem *item = FileSaveAs())
