@@ -186,6 +186,32 @@ TEST_F(StyleToolsTest, ApplyStyleFallsBackToTheDefaultStyleThenToThePreferenceFo
     }
 }
 
+TEST_F(StyleToolsTest, ApplyStyleAtTheCaretStylesItsParagraphAndUndoes)
+{
+    w->theStylesheet.append(
+        makeStyle(QStringLiteral("Quote"), QStringLiteral("Courier"), 10, true, RGB(0, 120, 0)));
+    showRuns({styled(QStringLiteral("First line\r"), true, QStringLiteral("Monaco"), 9, Color()),
+              styled(QStringLiteral("second "), false, QStringLiteral("Geneva"), 12, RGB(200, 0, 0)),
+              styled(QStringLiteral("paragraph\rthird"), false, QStringLiteral("Times"), 14, Color())});
+    const StyledText before = w->wpText->StyledText();
+    select(14, 0);
+    w->applyStyle(1);
+    // The paragraph "second paragraph", without its return, and nothing else.
+    select(11, 16);
+    EXPECT_EQ(w->wpText->SelTextFont(), QStringLiteral("Courier"));
+    EXPECT_EQ(w->wpText->SelTextSize(), 10);
+    EXPECT_TRUE(w->wpText->SelItalic());
+    EXPECT_EQ(w->wpText->SelTextColor(), RGB(0, 120, 0));
+    select(0, 10);
+    EXPECT_EQ(w->wpText->SelTextFont(), QStringLiteral("Monaco"));
+    select(28, 5);
+    EXPECT_EQ(w->wpText->SelTextFont(), QStringLiteral("Times"));
+    EXPECT_TRUE(w->textHasChanged());
+
+    w->doUndo();
+    EXPECT_EQ(w->wpText->StyledText(), before);
+}
+
 TEST_F(StyleToolsTest, StyleLookupIgnoresCaseAndTakesTheFirstOfTwins)
 {
     w->theStylesheet.append(
