@@ -257,6 +257,15 @@ TEST_F(StyleToolsTest, PastedAttributesRestyleTheSelectionAndMarkTheDocument)
     EXPECT_TRUE(colours->Item(redItem)->Checked());
     select(10, 6);
     EXPECT_FALSE(w->wpText->SelBold());
+
+    // Pasting takes no undo snapshot of its own: Undo goes back past it to
+    // the one the underline before it took.
+    const StyledText beforeUnderline = w->wpText->StyledText();
+    w->doStyleButton(3);
+    w->menuDoPasteAttributes();
+    ASSERT_FALSE(w->wpText->SelUnderline());
+    w->doUndo();
+    EXPECT_EQ(w->wpText->StyledText(), beforeUnderline);
 }
 
 TEST_F(StyleToolsTest, FontMenuChecksTheFontAtTheSelectionOnly)
