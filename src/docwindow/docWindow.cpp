@@ -288,10 +288,11 @@ void docWindow::updateDisplay()
     // printing exists; until then it stays disabled.
     // TODO(subsystem 10): findButton likewise, once find exists.
     updateSaveButton();
-    if (wpText->SelLength() < 1)
+    const bool selected = wpText->SelLength() >= 1;
+    CaseButton->setEnabled(selected);
+    bulletButton->setEnabled(selected);
+    if (!selected)
         return;
-    // TODO(subsystem 10): CaseButton and bulletButton are enabled here once
-    // the case and paragraph tools exist.
     MenuItem *colours = colorButton->Menu();
     const int checked = returnColorMenuItem(wpText->SelTextColor());
     for (int i = 0; i < colours->Count(); ++i)
@@ -389,51 +390,6 @@ void docWindow::wpText_BeforeUserEdit()
 {
     if (Application::Ticks() > typingTime + 60 && !doingUndo)
         saveUndo();
-}
-
-// ---- Text tools ------------------------------------------------------------
-
-void docWindow::doStyleButton(int index)
-{
-    saveUndo();
-    doingUndo = true;
-    switch (index) {
-    case 0:
-        wpText->setSelBold(false);
-        wpText->setSelItalic(false);
-        wpText->setSelUnderline(false);
-        wpText->setSelTextColor(Color());
-        break;
-    case 1:
-        wpText->ToggleSelectionBold();
-        break;
-    case 2:
-        wpText->ToggleSelectionItalic();
-        break;
-    case 3:
-        wpText->ToggleSelectionUnderline();
-        break;
-    default:
-        break;
-    }
-    doingUndo = false;
-    textHasChanged(true);
-    updateDisplay();
-}
-
-void docWindow::updateFontMenu(const QString &fontName)
-{
-    for (int i = 0;; ++i) {
-        MenuItem *item = TypeFontFont(i);
-        if (!item)
-            break;
-        item->setEnabled(true);
-        item->setChecked(false);
-        if (item->Text() == fontName) {
-            item->setChecked(true);
-            theCheckedFont = fontName;
-        }
-    }
 }
 
 // ---- Menu handlers -------------------------------------------------------
