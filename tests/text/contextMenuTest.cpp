@@ -159,6 +159,39 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelectedWordTheClipboardAndTheLists)
     }
 }
 
+TEST_F(ContextMenuTest, TheMenuActsOnTheWordThatTouchesTheCaret)
+{
+    struct Case
+    {
+        QString text;
+        int caret;
+        QString word;
+    };
+    const Case cases[] = {
+        {"don't stop", 2, "don't"},
+        {"say 'quoted' twice", 6, "quoted"},
+        {QString::fromUtf8("the \xE2\x80\x98"
+                           "curly\xE2\x80\x99 one"),
+         7, "curly"},
+        {"end.", 3, "end"},
+        {"end.", 4, ""},
+        {"a b", 1, "a"},
+        {"a b", 2, "b"},
+        {"x  y", 2, ""},
+        {"x\ry", 1, "x"},
+        {QString::fromUtf8("na\xC3\xAFve caf\xC3\xA9"), 9, QString::fromUtf8("caf\xC3\xA9")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.caret));
+        showText(c.text, c.caret);
+        menu();
+        EXPECT_EQ(w->wpText->SelText(), c.word);
+        if (c.word.isEmpty()) {
+            EXPECT_EQ(w->wpText->SelStart(), c.caret) << "the caret stays where it was";
+        }
+    }
+}
+
 TEST_F(ContextMenuTest, WithoutASpeechEngineTheSpeakItemsAreLeftOut)
 {
     setTestSpeaker({});
