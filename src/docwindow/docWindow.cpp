@@ -152,6 +152,10 @@ void docWindow::bindTextArea()
     wpText->onKeyDown = [this](const QString &key) { return wpText_KeyDown(key); };
 
     wpText->onMouseDown = [this](int x, int y) { return wpText_MouseDown(x, y); };
+    wpText->onConstructContextualMenu = [this](MenuItem &base, int x, int y) {
+        return wpText_ConstructContextualMenu(base, x, y);
+    };
+    wpText->onContextualMenuAction = [this](MenuItem &item) { return wpText_ContextualMenuAction(item); };
 
     QWidget *area = wpText->widget();
     bindControlMenuHandler(area, QStringLiteral("EditCopy"), [this](int) { return wpText->_EditCopy_Action(); });

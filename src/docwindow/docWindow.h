@@ -359,8 +359,18 @@ public:
     // ---- Conversions and quotes (text/docWindow_conversions.cpp) --------
 
     // ---- Dates, lookups and speech (text/docWindow_lookups.cpp) ---------
+    // Open the online dictionary's or thesaurus's page for the last
+    // blank-separated word of text in the desktop's browser.
+    void lookupDef(const QString &text);
+    void lookupSyn(const QString &text);
 
     // ---- Text area contextual menu (text/docWindow_contextMenu.cpp) -----
+    // Appends the window's items after the text area's own; false always.
+    bool wpText_ConstructContextualMenu(class MenuItem &base, int x, int y);
+    // Carries out a chosen item of the window's; false always.
+    bool wpText_ContextualMenuAction(class MenuItem &item);
+    // The same commands by an item's text.
+    void editContextualMenu_Action(const QString &item);
 
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
@@ -496,6 +506,9 @@ private:
     // -- conversions and quotes
     // -- dates, lookups and speech
     // -- contextual menu
+    // One of the window's contextual commands, by the kind its item is
+    // tagged with; name is the glossary entry or bookmark of those items.
+    void runContextualCommand(const QString &kind, const QString &name);
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an
