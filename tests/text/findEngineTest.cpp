@@ -195,6 +195,120 @@ TEST_F(FindEngineTest, SlowReplaceAllUpdatesEveryStoredSectionWhole)
     EXPECT_TRUE(w->textHasChanged());
 }
 
+// ---- Fast replace-all ----------------------------------------------------
+
+TEST_F(FindEngineTest, FastReplaceAllInOneSectionReloadsItAndUndoRestoresIt)
+{
+    sections({"a cat and a cat", "cat"});
+    w->textHasChanged(false);
+    ask("cat", "dog", "Replace All", true, true);
+    ModalAnswers::pushAcknowledge();
+    w->FindAndReplaceIt(true);
+    EXPECT_EQ(w->wpText->Text(), "a dog and a dog");
+    EXPECT_EQ(sectionText(1), "a dog and a dog");
+    EXPECT_EQ(sectionStyledText(1), "a dog and a dog");
+    EXPECT_EQ(sectionText(2), "cat");
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{"2 occurrences replaced."});
+    EXPECT_EQ(ModalAnswers::beeps(), 1);
+
+    w->doUndo();
+    EXPECT_EQ(w->wpText->Text(), "a cat and a cat");
+}
+
+TEST_F(FindEngineTest, FastReplaceAllInOneSectionNamesWhatItDidNotFind)
+{
+    sections({"one" + kCR + "two"});
+    ask("x^t", "y", "Replace All", true, true);
+    ModalAnswers::pushAcknowledge();
+    w->FindAndReplaceIt(true);
+    EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{"\"x\t\" was not found in Section S1."});
+    EXPECT_EQ(ModalAnswers::beeps(), 1);
+    EXPECT_EQ(gFind, "x^t");
+}
+
+TEST_F(FindEngineTest, FastReplaceAllKeepsAWordJustMadeBold)
+{
+    sections({"bold word here"});
+    select(0, 4);
+    w->wpText->setSelBold(true);
+    ask("here", "there", "Replace All", true, true);
+    w->FindAndReplaceIt(false);
+    EXPECT_EQ(w->wpText->Text(), "bold word there");
+    select(1, 2);
+    EXPECT_TRUE(w->wpText->SelBold());
+    select(6, 2);
+    EXPECT_FALSE(w->wpText->SelBold());
+}
+
+TEST_F(FindEngineTest, FastReplaceAllThroughAllSectionsUpdatesEveryRecordWhole)
+{
+    sections({"the cat", "no match", "the end of the book"});
+    w->textHasChanged(false);
+    ask("the", "a", "Replace All", false, true);
+    ModalAnswers::pushAcknowledge();
+    w->FindAndReplaceIt(true);
+    EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{"3 occurrences replaced."});
+    EXPECT_EQ(ModalAnswers::beeps(), 1);
+    for (const auto &[n, text] : {std::pair{1, "a cat"}, {2, "no match"}, {3, "a end of a book"}}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(sectionText(n), text);
+        EXPECT_EQ(sectionStyledText(n), text);
+    }
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(w->wpText->Text(), "a cat");
+    EXPECT_TRUE(w->textHasChanged());
+}
+
+TEST_F(FindEngineTest, StopEndsAFastReplaceAllWithoutAWord)
+{
+    // More than 32000 characters in all: the progress window shows, and its
+    // Stop, pressed at once, ends the replacing before it begins.
+    const QString chapter = QString("the word ").repeated(2000);
+    sections({chapter, chapter});
+    ask("the", "a", "Replace All", false, true);
+    QTimer::singleShot(0, [] {
+        if (class progressWindow *progress = progressWindow::current())
+            progress->PushButton1.Push();
+    });
+    w->FindAndReplaceIt(true);
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+    const class progressWindow *progress = progressWindow::current();
+    EXPECT_TRUE(!progress || !progress->inited);
+    EXPECT_EQ(sectionText(2), chapter);
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_FALSE(gReplaceAll);
+    EXPECT_EQ(gFind, "the");
+}
+
+TEST_F(FindEngineTest, StopInAFastReplaceAllOfOneSectionReportsNothing)
+{
+    // More than 101 runs: the replacement shows its own progress, and Stop
+    // there leaves the text as it was, with no "not found".
+    addSection("S1");
+    auto styled = std::make_shared<StyledText>();
+    for (int i = 0; i < 102; ++i) {
+        StyleRun run;
+        run.setText("the run ");
+        run.setBold(i % 2 == 1);
+        styled->AppendStyleRun(run);
+    }
+    w->theText[1]->sText = styled;
+    w->theText[1]->text = styled->Text();
+    showSection(1);
+    const QString before = w->wpText->Text();
+    ask("the", "a", "Replace All", true, true);
+    QTimer::singleShot(0, [] {
+        if (class progressWindow *progress = progressWindow::current())
+            progress->PushButton1.Push();
+    });
+    w->FindAndReplaceIt(true);
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+    const class progressWindow *progress = progressWindow::current();
+    EXPECT_TRUE(!progress || !progress->inited);
+    EXPECT_EQ(w->wpText->Text(), before);
+}
+
 // ---- What never runs away ------------------------------------------------
 
 TEST_F(FindEngineTest, AnEmptySearchTextOnlyBeeps)

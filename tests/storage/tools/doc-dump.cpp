@@ -13,6 +13,7 @@
 #include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/FolderItem.h"
+#include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
 #include "storage/fileModule.h"
@@ -113,6 +114,9 @@ int main(int argc, char **argv)
                 gReplaceAll = true;
                 gFindFast = true;
                 gFindPressed = QStringLiteral("Replace All");
+                // The replacing starts from a shown section, as it does in a window.
+                if (window->topicsList->ListIndex() < 0 && window->topicsList->ListCount() > 0)
+                    window->topicsList->setListIndex(0);
                 ModalAnswers::pushAcknowledge();
                 window->FindAndReplaceIt(true);
             }
