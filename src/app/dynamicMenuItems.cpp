@@ -142,3 +142,39 @@ int buildFontMenu(const QStringList &names)
         TypeFontFont::install()->setText(names.at(i));
     return int(names.size());
 }
+
+MenuItem *fontMenuItemNamed(const QString &name)
+{
+    Application *app = Application::instance();
+    MenuBar *bar = app ? app->MenuBar() : nullptr;
+    MenuItem *first = bar ? bar->Lookup(QStringLiteral("TypeFontFont"), 0) : nullptr;
+    MenuItem *menu = first ? first->parentItem() : nullptr;
+    if (!menu)
+        return nullptr;
+    // The submenu holds one item per installed font, a thousand and more on
+    // some desktops: looking each name up along the menu on every check
+    // would walk it once per font. The map is checked against the items and
+    // their texts, which costs a comparison each, and made again on a change.
+    static QPointer<MenuItem> mappedMenu;
+    static QList<QPair<QPointer<MenuItem>, QString>> mappedItems;
+    static QHash<QString, QPointer<MenuItem>> byName;
+    bool stale = mappedMenu != menu || mappedItems.size() != menu->Count();
+    for (qsizetype i = 0; !stale && i < mappedItems.size(); ++i) {
+        const MenuItem *item = menu->Item(int(i));
+        stale = mappedItems.at(i).first != item || mappedItems.at(i).second != item->Text();
+    }
+    if (stale) {
+        mappedMenu = menu;
+        mappedItems.clear();
+        byName.clear();
+        for (int i = 0; i < menu->Count(); ++i) {
+            MenuItem *item = menu->Item(i);
+            mappedItems.append({item, item->Text()});
+            const QString key = item->Text().toCaseFolded();
+            if (item->Name().compare(QLatin1String("TypeFontFont"), Qt::CaseInsensitive) == 0 &&
+                !byName.contains(key))
+                byName.insert(key, item);
+        }
+    }
+    return byName.value(name.toCaseFolded());
+}

@@ -14,10 +14,10 @@
 #include "platform/MsgBox.h"
 #include "platform/Picture.h"
 #include "platform/StaticText.h"
+#include "platform/textFunctions.h"
 #include "platform/Timer.h"
 #include "platform/Toolbar.h"
 #include "platform/ToolbarItem.h"
-#include "platform/textFunctions.h"
 #include "sections/ConfirmDialog.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
@@ -158,10 +158,14 @@ void docWindow::bindTextArea()
     wpText->onContextualMenuAction = [this](MenuItem &item) { return wpText_ContextualMenuAction(item); };
 
     QWidget *area = wpText->widget();
-    bindControlMenuHandler(area, QStringLiteral("EditCopy"), [this](int) { return wpText->_EditCopy_Action(); });
-    bindControlMenuHandler(area, QStringLiteral("EditPaste"), [this](int) { return wpText->_EditPaste_Action(); });
-    bindControlMenuHandler(area, QStringLiteral("EditClear"), [this](int) { return wpText->_EditClear_Action(); });
-    bindControlMenuHandler(area, QStringLiteral("EditCut"), [this](int) { return wpText->_EditCut_Action(); });
+    bindControlMenuHandler(area, QStringLiteral("EditCopy"),
+                           [this](int) { return wpText->_EditCopy_Action(); });
+    bindControlMenuHandler(area, QStringLiteral("EditPaste"),
+                           [this](int) { return wpText->_EditPaste_Action(); });
+    bindControlMenuHandler(area, QStringLiteral("EditClear"),
+                           [this](int) { return wpText->_EditClear_Action(); });
+    bindControlMenuHandler(area, QStringLiteral("EditCut"),
+                           [this](int) { return wpText->_EditCut_Action(); });
 }
 
 // ---- Window events -------------------------------------------------------
@@ -397,86 +401,6 @@ void docWindow::wpText_BeforeUserEdit()
 }
 
 // ---- Menu handlers -------------------------------------------------------
-
-void docWindow::AddMenuHandlers()
-{
-    const auto bind = [this](const char *name, auto handler) {
-        bindMenuHandler(QString::fromLatin1(name), [this, handler](int index) {
-            Q_UNUSED(index)
-            return (this->*handler)();
-        });
-    };
-    bind("FileSave", &docWindow::_FileSave_Action);
-    bind("FileSaveAs", &docWindow::_FileSaveAs_Action);
-    bind("FileClose", &docWindow::_FileClose_Action);
-    bind("EditUndo", &docWindow::_EditUndo_Action);
-    bind("EditShowButtonbar", &docWindow::_EditShowButtonbar_Action);
-    bind("ToolbarIconText", &docWindow::_ToolbarIconText_Action);
-    bind("ToolbarIconOnly", &docWindow::_ToolbarIconOnly_Action);
-    bind("ToolbarTextOnly", &docWindow::_ToolbarTextOnly_Action);
-    bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
-    bind("FileRevert", &docWindow::_FileRevert_Action);
-    bind("UtilitiesOpenViewWindow", &docWindow::_UtilitiesOpenViewWindow_Action);
-    bind("StyleBold", &docWindow::_StyleBold_Action);
-    bind("StyleItalic", &docWindow::_StyleItalic_Action);
-    bind("StyleUnderline", &docWindow::_StyleUnderline_Action);
-    bind("StylePlain", &docWindow::_StylePlain_Action);
-    bindMenuHandler(QStringLiteral("ColorItem"), [this](int index) { return _ColorItem_Action(index); });
-    addSectionMenuHandlers();
-}
-
-void docWindow::onEnableMenuItems()
-{
-    // TODO(subsystem 9): the whole enabling rule of the document commands;
-    // these are the ones this window answers already.
-    // While a document is being written or read, nothing starts another:
-    // only one load or save runs at a time, whichever window it is for.
-    const bool idle = !storageBusy();
-    // While a text tool works on this document, none of its commands starts;
-    // the items come back the next time the menus are brought up to date.
-    if (TextLoop::running(this)) {
-        if (::MenuBar *bar = MenuBar())
-            bar->forEachDescendant([](MenuItem *item) { item->setEnabled(false); });
-        return;
-    }
-    if (MenuItem *item = FileSave())
-        item->setEnabled(idle && textHasChanged());
-    if (MenuItem *item = FileSaveAs())
-        item->setEnabled(idle);
-    if (MenuItem *item = FileClose())
-        item->setEnabled(idle);
-    if (MenuItem *item = EditUndo())
-        item->setEnabled(undoOffered());
-    if (MenuItem *item = EditShowButtonbar()) {
-        item->setEnabled(true);
-        item->setText(gToolbar ? QStringLiteral("Hide") : QStringLiteral("Show"));
-    }
-    const std::array<MenuItem *, 3> views{ToolbarIconText(), ToolbarIconOnly(), ToolbarTextOnly()};
-    for (int view = 0; view < 3; ++view) {
-        if (MenuItem *item = views[size_t(view)]) {
-            item->setEnabled(gToolbar);
-            item->setChecked(gToolbar && toolbarCanvasView() == view);
-        }
-    }
-    const bool selected = topicsList->ListIndex() >= 0;
-    for (MenuItem *item : {StyleBold(), StyleItalic(), StyleUnderline(), StylePlain()}) {
-        if (item)
-            item->setEnabled(selected);
-    }
-    if (MenuItem *item = StyleBold())
-        item->setChecked(selected && wpText->SelBold());
-    if (MenuItem *item = StyleItalic())
-        item->setChecked(selected && wpText->SelItalic());
-    if (MenuItem *item = StyleUnderline())
-        item->setChecked(selected && wpText->SelUnderline());
-    if (MenuItem *item = UtilitiesOpenViewWindow())
-        item->setEnabled(selected);
-    if (MenuItem *item = FileMakeBackup())
-        item->setEnabled(document.has_value());
-    if (MenuItem *item = FileRevert())
-        item->setEnabled(idle && document.has_value() && textHasChanged());
-    sectionMenuEnabling();
-}
 
 bool docWindow::_FileSave_Action()
 {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/AttributesClass.h"
-#include "core/HTMLPrefsClass.h"
-#include "core/TextClass.h"
 #include "core/docPrintingClass.h"
+#include "core/HTMLPrefsClass.h"
 #include "core/pSnippetClass.h"
 #include "core/styleClass.h"
+#include "core/TextClass.h"
 #include "platform/FolderItem.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
@@ -277,7 +277,8 @@ public:
     StyleRun createSectionDividerStyleRun(const QString &text) const;
 
     // Sections made with a content.
-    void addDroppedSection(const QString &name, const QString &text, const std::shared_ptr<StyledText> &styled);
+    void addDroppedSection(const QString &name, const QString &text,
+                           const std::shared_ptr<StyledText> &styled);
     void addDroppedText();
     void addDroppedClipping(const QString &text, const std::shared_ptr<StyledText> &styled);
 
@@ -413,6 +414,35 @@ public:
     bool _StyleUnderline_Action();
     bool _StylePlain_Action();
     bool _ColorItem_Action(int index);
+    bool _EditSelectAll_Action();
+    bool _EditCopyAttributes_Action();
+    bool _EditPasteAttributes_Action();
+    bool _UtilitiesFind_Action();
+    bool _UtilitiesFindAgain_Action();
+    bool _TypeFontFont_Action(int index);
+    bool _TypeSizeSize_Action(int index);
+    bool _stylesheetItem_Action(int index);
+    bool _InsertTime_Action();
+    bool _InsertDate_Action();
+    bool _InsertPageBreak_Action();
+    bool _InsertCenterTag_Action();
+    bool _CaseItem_Action(int index);
+    bool _ParagraphItem_Action(int index);
+    bool _UtilitiesSpeakText_Action();
+    bool _UtilitiesLookupDefinition_Action();
+    bool _UtilitiesLookupSynonym_Action();
+    // The commands this window binds whose work is not there yet: each is
+    // bound, so that it never reaches the application, and kept disabled.
+    static const QStringList &unavailableCommands();
+    // The format code of field n (1 to 4) of gDefaultDateFormats; a missing
+    // or non-numeric field takes that position's default.
+    static int dateFormatCode(int n);
+    // The Color submenu in step with the colour list, the selection's
+    // colour checked; items above a shortened list are removed.
+    void refreshColorMenu();
+    // The Stylesheets, Glossary Items and Bookmarks submenus, remade only
+    // when their entries or the front window changed since they were made.
+    void rebuildListMenus();
 
     // ---- Control event handlers ---------------------------------------
     void ToolbarCanvas_ToolbarHidden(bool hidden, int height);

@@ -1,5 +1,6 @@
 #include "docwindow/docWindow.h"
 
+#include "app/dynamicMenuItems.h"
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
 #include "platform/MenuItem.h"
@@ -119,17 +120,22 @@ void docWindow::menuDoPasteAttributes()
 
 void docWindow::updateFontMenu(const QString &fontName)
 {
-    // The menu is shown right after this runs, so the loop lets no events
-    // in that could change the menu under it.
-    for (int i = 0;; ++i) {
-        MenuItem *item = TypeFontFont(i);
-        if (!item)
-            break;
+    // The menu is shown right after this runs, so nothing here lets events
+    // in that could change the menu under it. The items are walked along
+    // their submenu once, and the font is found through the name map.
+    MenuItem *first = TypeFontFont(0);
+    MenuItem *menu = first ? first->parentItem() : nullptr;
+    if (!menu)
+        return;
+    for (int i = 0; i < menu->Count(); ++i) {
+        MenuItem *item = menu->Item(i);
+        if (item->Name().compare(QLatin1String("TypeFontFont"), Qt::CaseInsensitive) != 0)
+            continue;
         item->setEnabled(true);
         item->setChecked(false);
-        if (item->Text().compare(fontName, Qt::CaseInsensitive) == 0) {
-            item->setChecked(true);
-            theCheckedFont = fontName;
-        }
+    }
+    if (MenuItem *item = fontMenuItemNamed(fontName)) {
+        item->setChecked(true);
+        theCheckedFont = fontName;
     }
 }

@@ -1,0 +1,307 @@
+// The document window's menu commands: every item of the menu bar that acts
+// on a document is bound here to this window, so that a command reaches the
+// document in front. Lookup ignores letter case (the framework's), and the
+// window's bindings are asked before the application's.
+#include "docwindow/docWindow.h"
+
+#include "app/menuItemAccess.h"
+#include "core/GlobalsModule.h"
+#include "platform/EditField.h"
+#include "platform/Keyboard.h"
+#include "platform/Listbox.h"
+#include "platform/MsgBox.h"
+#include "platform/Speech.h"
+#include "platform/textFunctions.h"
+#include "spelling/EFSpellingClass.h"
+
+const QStringList &docWindow::unavailableCommands()
+{
+    // Bound, so that none of them falls through to the application while a
+    // document is in front, and disabled by the enabling pass until the
+    // work behind it exists.
+    static const QStringList names{
+        // TODO(subsystem 17): the plain-text and RTF exports of one section or
+        // of the chosen sections.
+        QStringLiteral("ExportasText"),
+        QStringLiteral("ExportasRTFMenu"),
+        // TODO(subsystem 16): the range dialog, HTML options and HTML export.
+        QStringLiteral("ExportasHTML"),
+        // TODO(subsystem 17): the Palm DOC export of the chosen sections.
+        QStringLiteral("ExportasPalmDOC"),
+        // TODO(subsystem 20): the preferences window, and the document
+        // settings window with the print globals restored on Cancel.
+        QStringLiteral("filePreferences"),
+        QStringLiteral("fileDocumentPreferences"),
+        // TODO(subsystem 9): page setup on the shared page setup text.
+        QStringLiteral("FilePageSetup"),
+        // TODO(subsystem 14): printing the shown section (Option: preview),
+        // the chosen sections, and their preview.
+        QStringLiteral("FilePrint"),
+        QStringLiteral("FilePrintAll"),
+        QStringLiteral("FilePrintPreview"),
+        // TODO(subsystem 9): copying the chosen sections to the clipboard.
+        QStringLiteral("EditCopySections"),
+        // TODO(subsystem 9): swapping the two characters at the caret.
+        QStringLiteral("EditTwiddle"),
+        // TODO(subsystem 11): the font size dialog of Other....
+        QStringLiteral("TypeSizeOther"),
+        // TODO(subsystem 9): setting all text to the default style.
+        QStringLiteral("TypeSetAllDefault"),
+        // TODO(subsystem 9): wrapping the selection in a bookmark code.
+        QStringLiteral("InsertBookmark"),
+        // TODO(subsystem 12): findNamedBookmark, findNextBookmark and
+        // buildNamedBookmarks, behind the Bookmarks submenu, Jump to Next
+        // Bookmark and Rescan for Bookmarks.
+        QStringLiteral("bookmarkMenuItem"),
+        QStringLiteral("JumptoBookmark"),
+        QStringLiteral("UtilitiesRescan"),
+        // TODO(subsystem 9): clearing the bookmark codes of the shown section
+        // and of every section.
+        QStringLiteral("ClearSectionBookmarks"),
+        QStringLiteral("ClearAllBookmarks"),
+        // TODO(subsystem 12): the glossary editor, and doGlossaryItem behind
+        // the Glossary Items submenu.
+        QStringLiteral("EditGlossary"),
+        QStringLiteral("glossaryMenuItem"),
+        // TODO(subsystem 9): inserting a section or link code and the table of
+        // contents.
+        QStringLiteral("InsertLink"),
+        QStringLiteral("InsertTableofContents"),
+        // TODO(subsystem 9): straight to curly quotes and back, on the
+        // selection or the whole section.
+        QStringLiteral("ConvertSmartQuotes"),
+        QStringLiteral("ConvertDumbQuotes"),
+        // TODO(subsystem 9): the text conversions behind the Convert submenu,
+        // each passing its keyword to conversionFunctions.
+        QStringLiteral("ConvertIndent"),
+        QStringLiteral("ConvertUnindent"),
+        QStringLiteral("ConvertFormParagraphs"),
+        QStringLiteral("ConvertReturnstoDoubleReturns"),
+        QStringLiteral("ConvertDoubleReturnstoReturn"),
+        QStringLiteral("ConvertLineFeedstoReturns"),
+        QStringLiteral("ConvertSpaceRuns"),
+        QStringLiteral("ConvertRemoveEmailQuotes"),
+        QStringLiteral("ConvertStripHTML"),
+        QStringLiteral("ConvertStripLineFeeds"),
+        // TODO(subsystem 9): marking the selection as HTML.
+        QStringLiteral("UtilitiesMarkasHTML"),
+        // TODO(subsystem 13): the statistics window, shown or closed in turn.
+        QStringLiteral("UtilitiesInfo"),
+        // TODO(subsystem 19): starting the spelling checker and its dialog.
+        QStringLiteral("CheckSpelling"),
+        // TODO(subsystem 11): opening and closing the stylesheet palette.
+        QStringLiteral("WindowStylesheet"),
+    };
+    return names;
+}
+
+void docWindow::AddMenuHandlers()
+{
+    const auto bind = [this](const char *name, bool (docWindow::*handler)()) {
+        bindMenuHandler(QString::fromLatin1(name), [this, handler](int) { return (this->*handler)(); });
+    };
+    const auto bindIndexed = [this](const char *name, bool (docWindow::*handler)(int)) {
+        bindMenuHandler(QString::fromLatin1(name),
+                        [this, handler](int index) { return (this->*handler)(index); });
+    };
+    // Import asks for its file before it knows the document to add it to:
+    // until the import into this document exists, the application's handler
+    // (a new document) answers.
+    // TODO(subsystem 17): importDoc and importFile into this document, the
+    // handlers then returning true.
+    const auto passOn = [this](const char *name) {
+        bindMenuHandler(QString::fromLatin1(name), [](int) { return false; });
+    };
+    for (const QString &name : unavailableCommands())
+        bindMenuHandler(name, [](int) { return true; });
+
+    bind("EditSelectAll", &docWindow::_EditSelectAll_Action);
+    bind("FileSave", &docWindow::_FileSave_Action);
+    bind("FileSaveAs", &docWindow::_FileSaveAs_Action);
+    bind("FileClose", &docWindow::_FileClose_Action);
+    bind("EditUndo", &docWindow::_EditUndo_Action);
+    bind("UtilitiesFind", &docWindow::_UtilitiesFind_Action);
+    bind("UtilitiesFindAgain", &docWindow::_UtilitiesFindAgain_Action);
+    bindIndexed("TypeSizeSize", &docWindow::_TypeSizeSize_Action);
+    bindIndexed("TypeFontFont", &docWindow::_TypeFontFont_Action);
+    bind("StyleBold", &docWindow::_StyleBold_Action);
+    bind("StyleItalic", &docWindow::_StyleItalic_Action);
+    bind("StyleUnderline", &docWindow::_StyleUnderline_Action);
+    bind("StylePlain", &docWindow::_StylePlain_Action);
+    bind("InsertTime", &docWindow::_InsertTime_Action);
+    bind("InsertDate", &docWindow::_InsertDate_Action);
+    bind("EditCopyAttributes", &docWindow::_EditCopyAttributes_Action);
+    bind("EditPasteAttributes", &docWindow::_EditPasteAttributes_Action);
+    bindIndexed("ColorItem", &docWindow::_ColorItem_Action);
+    bind("EditShowButtonbar", &docWindow::_EditShowButtonbar_Action);
+    bind("InsertPageBreak", &docWindow::_InsertPageBreak_Action);
+    bind("InsertCenterTag", &docWindow::_InsertCenterTag_Action);
+    bindIndexed("ParagraphItem", &docWindow::_ParagraphItem_Action);
+    bindIndexed("CaseItem", &docWindow::_CaseItem_Action);
+    passOn("ImportFolder");
+    bind("FileRevert", &docWindow::_FileRevert_Action);
+    bind("UtilitiesOpenViewWindow", &docWindow::_UtilitiesOpenViewWindow_Action);
+    passOn("ImportFile");
+    bindIndexed("stylesheetItem", &docWindow::_stylesheetItem_Action);
+    bind("UtilitiesLookupDefinition", &docWindow::_UtilitiesLookupDefinition_Action);
+    bind("UtilitiesLookupSynonym", &docWindow::_UtilitiesLookupSynonym_Action);
+    bind("ToolbarIconText", &docWindow::_ToolbarIconText_Action);
+    bind("ToolbarIconOnly", &docWindow::_ToolbarIconOnly_Action);
+    bind("ToolbarTextOnly", &docWindow::_ToolbarTextOnly_Action);
+    bind("UtilitiesSpeakText", &docWindow::_UtilitiesSpeakText_Action);
+    bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
+    // AddSection, RenameSection, DuplicateSection, UtilitiesMergeSections,
+    // UtilitiesRearrangeSections and RemoveSection.
+    addSectionMenuHandlers();
+}
+
+bool docWindow::_EditSelectAll_Action()
+{
+    wpText->setSelStart(0);
+    wpText->setSelLength(wpText->TextLength());
+    return true;
+}
+
+bool docWindow::_EditCopyAttributes_Action()
+{
+    menuDoCopyAttributes();
+    return true;
+}
+
+bool docWindow::_EditPasteAttributes_Action()
+{
+    // Enabling offers it only with copied attributes and a selection; a
+    // command key that arrives otherwise changes nothing.
+    if (!theAttributes || theAttributes->textfont.isEmpty() || wpText->SelLength() == 0)
+        return true;
+    menuDoPasteAttributes();
+    return true;
+}
+
+bool docWindow::_UtilitiesFind_Action()
+{
+    runFindDialog();
+    return true;
+}
+
+bool docWindow::_UtilitiesFindAgain_Action()
+{
+    runFindAgain();
+    return true;
+}
+
+bool docWindow::_TypeFontFont_Action(int index)
+{
+    MenuItem *item = TypeFontFont(index);
+    if (!item)
+        return true;
+    saveUndo();
+    textHasChanged(true);
+    wpText->setSelTextFont(item->Text());
+    updateDisplay();
+    return true;
+}
+
+bool docWindow::_TypeSizeSize_Action(int index)
+{
+    MenuItem *item = TypeSizeSize(index);
+    const int size = item ? int(Val(item->Text())) : 0;
+    if (size <= 0)
+        return true;
+    saveUndo();
+    textHasChanged(true);
+    wpText->setSelTextSize(size);
+    updateDisplay();
+    return true;
+}
+
+bool docWindow::_stylesheetItem_Action(int index)
+{
+    // Index 0 is the placeholder, never enabled.
+    if (index > 0)
+        applyStyle(index);
+    return true;
+}
+
+int docWindow::dateFormatCode(int n)
+{
+    static constexpr int kDefaults[] = {1, 2, 4, 3};
+    if (n < 1 || n > 4)
+        return kDefaults[0];
+    const QString field = NthField(gDefaultDateFormats, QStringLiteral(","), n).trimmed();
+    bool numeric = false;
+    const int code = field.toInt(&numeric);
+    // A preference damaged by hand or by an older writer must not turn the
+    // Time command into a date: the position keeps what it stands for.
+    if (!numeric || code < 0 || code > 4)
+        return kDefaults[n - 1];
+    return code;
+}
+
+bool docWindow::_InsertTime_Action()
+{
+    insertDateOrTime(dateFormatCode(Keyboard::OptionKey() ? 4 : 3));
+    return true;
+}
+
+bool docWindow::_InsertDate_Action()
+{
+    insertDateOrTime(dateFormatCode(Keyboard::OptionKey() ? 2 : 1));
+    return true;
+}
+
+bool docWindow::_InsertPageBreak_Action()
+{
+    saveUndo();
+    wpText->setSelLength(0);
+    wpText->setSelText(QStringLiteral("<N>"));
+    return true;
+}
+
+bool docWindow::_InsertCenterTag_Action()
+{
+    saveUndo();
+    wpText->setSelLength(0);
+    wpText->setSelText(QStringLiteral("<C>"));
+    return true;
+}
+
+bool docWindow::_CaseItem_Action(int index)
+{
+    if (index >= 0 && index <= 3)
+        doCase(index);
+    return true;
+}
+
+bool docWindow::_ParagraphItem_Action(int index)
+{
+    if (index < 0 || index > 3)
+        return true;
+    saveUndo();
+    doParagraph(index);
+    return true;
+}
+
+bool docWindow::_UtilitiesSpeakText_Action()
+{
+    if (!SpeechAvailable()) {
+        Beep();
+        drawInfo(QStringLiteral("Speak Text: no speech engine is installed."));
+        return true;
+    }
+    const QString selected = wpText->SelText();
+    Speak(selected.isEmpty() ? wpText->Text() : selected, true);
+    return true;
+}
+
+bool docWindow::_UtilitiesLookupDefinition_Action()
+{
+    lookupDef(wpText->SelText());
+    return true;
+}
+
+bool docWindow::_UtilitiesLookupSynonym_Action()
+{
+    lookupSyn(wpText->SelText());
+    return true;
+}

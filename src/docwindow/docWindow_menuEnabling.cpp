@@ -1,0 +1,362 @@
+// Which document commands can be chosen, which carry a check mark and what
+// some are called, decided for the front document window each time the
+// menus are brought up to date: as a menu opens and before a command key is
+// acted on. Nothing here yields: the menu is shown right after it.
+#include "docwindow/docWindow.h"
+
+#include "app/dynamicMenuItems.h"
+#include "app/menuItemAccess.h"
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_colors.h"
+#include "core/glossaryClass.h"
+#include "platform/Application.h"
+#include "platform/EditField.h"
+#include "platform/Listbox.h"
+#include "platform/MenuBar.h"
+#include "platform/textFunctions.h"
+#include "spelling/EFSpellingClass.h"
+#include "storage/fileModule.h"
+#include "text/textLoop.h"
+
+#include <QPointer>
+
+namespace {
+
+void enable(MenuItem *item, bool on = true)
+{
+    if (item)
+        item->setEnabled(on);
+}
+
+void check(MenuItem *item, bool on)
+{
+    if (item)
+        item->setChecked(on);
+}
+
+void retitle(MenuItem *item, const QString &text)
+{
+    if (item && item->Text() != text)
+        item->setText(text);
+}
+
+} // namespace
+
+void docWindow::onEnableMenuItems()
+{
+    // While a text tool works on this document, none of its commands starts;
+    // the items come back the next time the menus are brought up to date.
+    if (TextLoop::running(this)) {
+        if (::MenuBar *bar = MenuBar())
+            bar->forEachDescendant([](MenuItem *item) { item->setEnabled(false); });
+        return;
+    }
+    // While a document is being written or read, nothing starts another:
+    // only one load or save runs at a time, whichever window it is for.
+    const bool idle = !storageBusy();
+
+    const int row = topicsList->ListIndex();
+    const bool selected = row >= 0;
+    const int rows = topicsList->ListCount();
+    const int textLength = wpText->TextLength();
+    const bool hasText = textLength > 0;
+    const int selLength = wpText->SelLength();
+    const int selStart = wpText->SelStart();
+    const int sections = int(theText.size()) - 1;
+
+    // 1-4
+    enable(filePreferences());
+    enable(FileDocumentPreferences());
+    enable(FileMakeBackup(), document.has_value());
+    enable(UtilitiesSpeakText(), hasText);
+    enable(InsertTableofContents(), sections >= 2);
+
+    // 5: the Font submenu is walked only when the selection's font changed.
+    const QString font = wpText->SelTextFont();
+    if (font.compare(theCheckedFont, Qt::CaseInsensitive) != 0)
+        updateFontMenu(font);
+
+    // 6
+    const int size = wpText->SelTextSize();
+    bool sizeListed = false;
+    for (int i = 0; i <= 5; ++i) {
+        MenuItem *item = TypeSizeSize(i);
+        if (!item)
+            continue;
+        item->setEnabled(true);
+        const bool match = int(Val(item->Text())) == size;
+        item->setChecked(match);
+        sizeListed = sizeListed || match;
+    }
+    enable(TypeSizeOther());
+    check(TypeSizeOther(), !sizeListed);
+
+    // 7
+    enable(EditToolbar());
+    enable(EditShowButtonbar());
+    const std::array<MenuItem *, 3> views{ToolbarIconText(), ToolbarIconOnly(), ToolbarTextOnly()};
+    for (MenuItem *item : views)
+        check(item, false);
+    retitle(EditShowButtonbar(), gToolbar ? QStringLiteral("Hide") : QStringLiteral("Show"));
+    const int view = gToolbar ? toolbarCanvasView() : -1;
+    for (int i = 0; i < 3; ++i) {
+        enable(views[size_t(i)], gToolbar);
+        if (i == view)
+            check(views[size_t(i)], true);
+    }
+
+    // 8
+    enable(AppleAbout());
+    for (MenuItem *item :
+         {UtilitiesInfo(), AddSection(), UtilitiesInsert(), EditGlossary(), InsertTime(), InsertDate(),
+          InsertBookmark(), JumptoBookmark(), FilePageSetup(), TypeSetAllDefault()})
+        enable(item);
+    enable(FileClose(), idle);
+
+    // 9-12
+    enable(FilePrint(), selected);
+    enable(FilePrintPreview());
+    enable(FilePrintAll(), rows > 1);
+    enable(UtilitiesMergeSections(), rows > 1);
+    for (MenuItem *item : {TypeFont(), TypeSize(), TypeStyle(), TypeColor()})
+        enable(item);
+
+    // 13
+    refreshColorMenu();
+
+    // 14
+    const bool bold = wpText->SelBold();
+    const bool italic = wpText->SelItalic();
+    const bool underline = wpText->SelUnderline();
+    for (MenuItem *item : {StylePlain(), StyleBold(), StyleItalic(), StyleUnderline()})
+        enable(item);
+    check(StyleBold(), bold);
+    check(StyleItalic(), italic);
+    check(StyleUnderline(), underline);
+    check(StylePlain(), !bold && !italic && !underline);
+
+    // 15
+    if (namedBookmarks.size() > 1) {
+        enable(UtilitiesClear());
+        enable(ClearSectionBookmarks());
+        enable(ClearAllBookmarks());
+    }
+
+    // 16-21
+    if (selected && hasText) {
+        for (MenuItem *item : {InsertLink(), ConvertDoubleReturnstoReturn(), ConvertFormParagraphs(),
+                               ConvertReturnstoDoubleReturns()})
+            enable(item);
+    }
+    enable(EditTwiddle(), selected && textLength > 1);
+    enable(RemoveSection(), selected && rows > 1);
+    enable(DuplicateSection(), selected);
+    enable(RenameSection(), selected);
+    enable(UtilitiesOpenViewWindow(), selected && !topicsList->CellItalic(row, 0));
+    enable(UtilitiesRearrangeSections(), rows >= 2);
+
+    // 22-25
+    enable(FileSaveAs(), idle);
+    enable(FileSave(), idle && textHasChanged());
+    enable(FileRevert(), idle && document.has_value() && textHasChanged());
+    enable(EditUndo(), undoOffered());
+
+    // 26
+    enable(EditSelectAll(), hasText && selLength != textLength);
+
+    // 27: at the start of a paragraph or right after a code.
+    const QChar before = selStart > 0 ? wpText->CharacterAt(selStart - 1) : QChar();
+    const bool lineStart = selStart == 0 || before == QChar(13) || before == QLatin1Char('>');
+    enable(InsertPageBreak(), lineStart);
+    enable(InsertCenterTag(), lineStart);
+
+    // 28
+    const bool lineFeeds = hasText && wpText->Text().contains(QChar(10));
+    enable(ConvertLineFeedstoReturns(), lineFeeds);
+    enable(ConvertStripLineFeeds(), lineFeeds);
+
+    // 29
+    if (selLength > 0) {
+        enable(UtilitiesParagraph());
+        enable(UtilitiesCase());
+        for (int i = 0; i <= 3; ++i) {
+            enable(ParagraphItem(i));
+            enable(CaseItem(i));
+        }
+        enable(UtilitiesMarkasHTML());
+        enable(EditCopyAttributes());
+        enable(EditPasteAttributes(), theAttributes && !theAttributes->textfont.isEmpty());
+        enable(UtilitiesLookupDefinition());
+        enable(UtilitiesLookupSynonym());
+    }
+
+    // 30-31
+    enable(EditCopySections(), rows > 1);
+    // TODO(subsystem 19): enabled once the spelling word lists are loaded.
+    enable(CheckSpelling(), false);
+
+    // 32
+    if (hasText) {
+        for (MenuItem *item :
+             {ExportasHTML(), ExportasText(), ExportasRTFMenu(), ExportasPalmDOC(), UtilitiesFind(),
+              FileExport(), UtilitiesConvert(), ConvertSmartQuotes(), ConvertDumbQuotes(), ConvertSpaceRuns(),
+              ConvertRemoveEmailQuotes(), ConvertStripHTML(), ConvertIndent(), ConvertUnindent()})
+            enable(item);
+    }
+
+    // 33
+    if (!gFind.isEmpty()) {
+        MenuItem *again = UtilitiesFindAgain();
+        retitle(again, gFindPressed.compare(QLatin1String("Replace"), Qt::CaseInsensitive) == 0
+                           ? QStringLiteral("Replace Again")
+                           : QStringLiteral("Find Again"));
+        enable(again);
+    }
+
+    // 34-35
+    enable(UtilitiesRescan());
+    retitle(WindowStylesheet(), gStylePaletteOpen ? QStringLiteral("Hide Stylesheet Palette")
+                                                  : QStringLiteral("Show Stylesheet Palette"));
+    enable(WindowStylesheet());
+
+    // 36
+    if (selected) {
+        enable(UtilitiesGlossaryItems());
+        enable(UtilitiesBookmarks());
+        enable(TypeStylesheets());
+        rebuildListMenus();
+    } else {
+        // The submenus open whatever their title says; what they list may
+        // be another window's, so none of it can be chosen.
+        for (const QList<QPointer<MenuItem>> *items :
+             {&gStylesheetMenuItems, &gGlossaryMenuItems, &gBookmarkMenuItems}) {
+            for (const QPointer<MenuItem> &item : *items)
+                enable(item, false);
+        }
+    }
+
+    // What is bound but has nothing behind it yet is never offered.
+    if (::MenuBar *bar = MenuBar()) {
+        for (const QString &name : unavailableCommands())
+            enable(bar->Lookup(name), false);
+    }
+    // TODO(subsystem 12): the bookmark and glossary items choose nothing yet.
+    for (const QList<QPointer<MenuItem>> *items : {&gGlossaryMenuItems, &gBookmarkMenuItems}) {
+        for (const QPointer<MenuItem> &item : *items)
+            enable(item, false);
+    }
+}
+
+void docWindow::refreshColorMenu()
+{
+    MenuItem *black = ColorItem(0);
+    if (!black)
+        return;
+    const int n = gColorByName ? std::max(1, gColorByName->Count()) : 1;
+    // Items above a shortened list would stand for colours that are gone.
+    while (gColorMenuItem.size() > n + 1) {
+        if (MenuItem *extra = gColorMenuItem.takeLast())
+            extra->Close();
+    }
+    gColorMenuItem.resize(n + 1);
+    gColorMenuItem[0] = black;
+    black->setEnabled(true);
+    black->setChecked(false);
+    for (int i = 1; i <= n; ++i) {
+        if (!gColorMenuItem.at(i))
+            gColorMenuItem[i] = ::ColorItem::install();
+        MenuItem *item = gColorMenuItem.at(i);
+        retitle(item, returnColorName(i));
+        item->setEnabled(true);
+        item->setChecked(false);
+    }
+    const int chosen = returnColorMenuItem(wpText->SelTextColor());
+    if (chosen >= 0 && chosen < gColorMenuItem.size() && gColorMenuItem.at(chosen))
+        gColorMenuItem.at(chosen)->setChecked(true);
+}
+
+namespace {
+
+// What a list submenu was last made from, to tell whether it must be made
+// again.
+struct BuiltList
+{
+    QPointer<QObject> window;
+    QPointer<MenuBar> bar;
+    QStringList texts;
+    QStringList keys;
+};
+
+bool listCurrent(const BuiltList &built, const QObject *window, const MenuBar *bar, const QStringList &texts,
+                 const QStringList &keys, const QList<QPointer<MenuItem>> &items)
+{
+    if (built.window != window || built.bar != bar || built.texts != texts || built.keys != keys)
+        return false;
+    if (items.size() != texts.size() + 1)
+        return false;
+    for (qsizetype j = 1; j < items.size(); ++j) {
+        if (!items.at(j))
+            return false;
+    }
+    return true;
+}
+
+// Remakes one submenu when its entries or the window changed; the items
+// are then enabled again, as each pass wants them.
+void rebuildList(const char *arrayName, BuiltList &built, const QObject *window, MenuBar *bar,
+                 const QStringList &texts, const QStringList &keys, QList<QPointer<MenuItem>> &items)
+{
+    if (!listCurrent(built, window, bar, texts, keys, items)) {
+        items = rebuildMenuItemArray(QString::fromLatin1(arrayName), texts);
+        items[0] = nullptr;
+        for (qsizetype j = 1; j < items.size() && j - 1 < keys.size(); ++j) {
+            if (!keys.at(j - 1).isEmpty())
+                items.at(j)->setCommandKey(keys.at(j - 1));
+        }
+        built.window = const_cast<QObject *>(window);
+        built.bar = bar;
+        built.texts = texts;
+        built.keys = keys;
+        return;
+    }
+    for (qsizetype j = 1; j < items.size(); ++j)
+        items.at(j)->setEnabled(true);
+}
+
+} // namespace
+
+void docWindow::rebuildListMenus()
+{
+    ::MenuBar *bar = MenuBar();
+    if (!bar || !stylesheetItem(0) || !glossaryMenuItem(0) || !bookmarkMenuItem(0))
+        return;
+    static BuiltList styles;
+    static BuiltList glossary;
+    static BuiltList bookmarks;
+
+    QStringList styleNames;
+    QStringList styleKeys;
+    for (qsizetype j = 1; j < theStylesheet.size(); ++j) {
+        const std::shared_ptr<styleClass> &style = theStylesheet.at(j);
+        // A menu text is shown with "&" as the mnemonic sign.
+        styleNames.append(style ? QString(style->name).replace(QLatin1Char('&'), QLatin1String("&&"))
+                                : QString());
+        const int key = style ? style->fkey : -1;
+        styleKeys.append(key >= 0 && key <= 9 ? QString::number(key) : QString());
+    }
+    rebuildList("stylesheetItem", styles, this, bar, styleNames, styleKeys, gStylesheetMenuItems);
+
+    QStringList glossaryNames;
+    for (qsizetype j = 1; j < gGlossaryItems.size(); ++j) {
+        const std::shared_ptr<glossaryClass> &entry = gGlossaryItems.at(j);
+        glossaryNames.append(entry ? QString(entry->name).replace(QLatin1Char('&'), QLatin1String("&&"))
+                                   : QString());
+    }
+    // The glossary is the application's: the same in every window.
+    rebuildList("glossaryMenuItem", glossary, nullptr, bar, glossaryNames, {}, gGlossaryMenuItems);
+
+    QStringList bookmarkNames = namedBookmarks.mid(1);
+    for (QString &name : bookmarkNames)
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    rebuildList("bookmarkMenuItem", bookmarks, this, bar, bookmarkNames, {}, gBookmarkMenuItems);
+}

@@ -1,0 +1,618 @@
+// The document window's menu commands: what it binds, what its items do
+// when chosen from the menu bar, and which of them the menus offer.
+#include "docWindowFixture.h"
+
+#include "app/dynamicMenuItems.h"
+#include "app/menuItemAccess.h"
+#include "core/GlobalsModule_colors.h"
+#include "core/GlobalsModule_dates.h"
+#include "core/glossaryClass.h"
+#include "platform/MenuBar.h"
+
+#include <functional>
+#include <QApplication>
+#include <QClipboard>
+#include <QWidget>
+
+namespace {
+
+class DocWindowCommandsTest : public DocWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        w->Show();
+    }
+
+    MenuBar &bar() { return *app->MenuBar(); }
+    void enableMenus() { bar().EnableMenuItems(); }
+    // A command as the user gives it: the menus brought up to date, then
+    // the item run if it is enabled. False when it was disabled.
+    bool choose(MenuItem *item) { return item && bar().invoke(item); }
+
+    // One section holding text, shown, the caret at 0.
+    void showText(const QString &text)
+    {
+        addSection(QStringLiteral("One"), text);
+        showSection(1);
+        w->wpText->setSelStart(0);
+        w->wpText->setSelLength(0);
+    }
+
+    std::shared_ptr<styleClass> style(const QString &name, int fkey,
+                                      const QString &font = QStringLiteral("Serif"))
+    {
+        auto made = std::make_shared<styleClass>();
+        made->name = name;
+        made->fkey = fkey;
+        made->textFont = font;
+        made->textSize = 12;
+        return made;
+    }
+};
+
+// Every document command of the menu bar, by the name the window binds.
+const char *const kDocumentCommands[] = {
+    "EditSelectAll",
+    "FileSave",
+    "FileSaveAs",
+    "FileClose",
+    "EditUndo",
+    "InsertBookmark",
+    "JumptoBookmark",
+    "AddSection",
+    "UtilitiesFind",
+    "UtilitiesFindAgain",
+    "RemoveSection",
+    "UtilitiesInfo",
+    "TypeSizeSize",
+    "TypeFontFont",
+    "StyleBold",
+    "StyleItalic",
+    "StyleUnderline",
+    "StylePlain",
+    "FilePageSetup",
+    "FilePrint",
+    "FilePrintAll",
+    "CheckSpelling",
+    "ConvertSmartQuotes",
+    "ConvertDumbQuotes",
+    "InsertTime",
+    "InsertDate",
+    "ExportasHTML",
+    "EditCopyAttributes",
+    "EditPasteAttributes",
+    "ColorItem",
+    "RenameSection",
+    "DuplicateSection",
+    "ExportasText",
+    "ExportasRTFMenu",
+    "EditGlossary",
+    "TypeSizeOther",
+    "EditShowButtonbar",
+    "UtilitiesRearrangeSections",
+    "InsertPageBreak",
+    "InsertCenterTag",
+    "UtilitiesMergeSections",
+    "ClearSectionBookmarks",
+    "ClearAllBookmarks",
+    "TypeSetAllDefault",
+    "filePreferences",
+    "FilePrintPreview",
+    "bookmarkMenuItem",
+    "glossaryMenuItem",
+    "ParagraphItem",
+    "CaseItem",
+    "UtilitiesRescan",
+    "ImportFolder",
+    "FileRevert",
+    "InsertLink",
+    "ConvertFormParagraphs",
+    "ConvertReturnstoDoubleReturns",
+    "ConvertDoubleReturnstoReturn",
+    "ConvertLineFeedstoReturns",
+    "UtilitiesOpenViewWindow",
+    "ImportFile",
+    "WindowStylesheet",
+    "stylesheetItem",
+    "EditTwiddle",
+    "ConvertSpaceRuns",
+    "ConvertRemoveEmailQuotes",
+    "ConvertStripHTML",
+    "EditCopySections",
+    "ConvertIndent",
+    "ConvertUnindent",
+    "UtilitiesMarkasHTML",
+    "ExportasPalmDOC",
+    "ConvertStripLineFeeds",
+    "UtilitiesLookupDefinition",
+    "UtilitiesLookupSynonym",
+    "ToolbarIconText",
+    "ToolbarIconOnly",
+    "ToolbarTextOnly",
+    "fileDocumentPreferences",
+    "InsertTableofContents",
+    "UtilitiesSpeakText",
+    "FileMakeBackup",
+};
+
+TEST_F(DocWindowCommandsTest, TheWindowBindsEveryDocumentCommandWhateverTheCase)
+{
+    EXPECT_EQ(std::size(kDocumentCommands), 81u);
+    for (const char *name : kDocumentCommands) {
+        const QString bound = QString::fromLatin1(name);
+        EXPECT_TRUE(w->hasMenuHandler(bound)) << name;
+        EXPECT_TRUE(w->hasMenuHandler(bound.toUpper())) << name;
+    }
+    // The item is called FileDocumentPreferences, the binding fileDocumentPreferences.
+    EXPECT_TRUE(w->hasMenuHandler(FileDocumentPreferences()->Name()));
+    // Cut, Copy, Paste and Clear belong to the text area, not the window.
+    for (const char *name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
+        EXPECT_FALSE(w->hasMenuHandler(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(DocWindowCommandsTest, CommandsWithNothingBehindThemStayDisabled)
+{
+    // A state in which every rule would offer them.
+    addSection(QStringLiteral("Two"), QStringLiteral("b"));
+    showText(QStringLiteral("text\nwith a line feed"));
+    w->wpText->setSelLength(4);
+    w->namedBookmarks.append(QStringLiteral("mark"));
+    w->document = FolderItem(home->path() + QStringLiteral("/doc.qv"));
+    gFind = QStringLiteral("x");
+    enableMenus();
+    for (const QString &name : docWindow::unavailableCommands()) {
+        MenuItem *item = bar().Lookup(name);
+        ASSERT_NE(item, nullptr) << qPrintable(name);
+        EXPECT_FALSE(item->Enabled()) << qPrintable(name);
+        EXPECT_FALSE(choose(item)) << qPrintable(name);
+    }
+}
+
+TEST_F(DocWindowCommandsTest, TypeAndInsertCommandsActOnTheSelection)
+{
+    showText(QStringLiteral("Hello world"));
+    EXPECT_TRUE(choose(EditSelectAll()));
+    EXPECT_EQ(w->wpText->SelStart(), 0);
+    EXPECT_EQ(w->wpText->SelLength(), 11);
+    // All of it is selected: nothing more to select.
+    enableMenus();
+    EXPECT_FALSE(EditSelectAll()->Enabled());
+
+    // "14" is item 3 of the Size submenu.
+    w->textHasChanged(false);
+    const StyledText before = w->wpText->StyledText();
+    ASSERT_TRUE(choose(TypeSizeSize(3)));
+    EXPECT_EQ(w->wpText->SelTextSize(), 14);
+    EXPECT_TRUE(w->textHasChanged());
+    w->doUndo();
+    EXPECT_EQ(w->wpText->StyledText(), before);
+
+    // A page break goes in front of the selected word, which stays.
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(5);
+    ASSERT_TRUE(choose(InsertPageBreak()));
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("<N>Hello world"));
+    // After a code the next one may follow at once; after a letter not.
+    EXPECT_TRUE(choose(InsertCenterTag()));
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("<N><C>Hello world"));
+    w->wpText->setSelStart(8);
+    w->wpText->setSelLength(0);
+    EXPECT_FALSE(choose(InsertCenterTag()));
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("<N><C>Hello world"));
+}
+
+TEST_F(DocWindowCommandsTest, DateAndTimeTakeTheirFormatFieldAndOptionTheOther)
+{
+    const struct
+    {
+        const char *formats;
+        bool time;
+        bool option;
+        int code;
+    } cases[] = {
+        {"1,2,4,3", false, false, 1},
+        {"1,2,4,3", false, true, 2},
+        {"1,2,4,3", true, false, 4},
+        {"1,2,4,3", true, true, 3},
+        {"2,1,3,4", false, false, 2},
+        {"2,1,3,4", true, true, 4},
+        // Missing, empty, non-numeric or unknown fields keep their default.
+        {"0,2", true, false, 4},
+        {"1,,x,9", false, true, 2},
+        {"1,,x,9", true, false, 4},
+        {"1,,x,9", true, true, 3},
+        {"", false, false, 1},
+    };
+    for (const auto &c : cases) {
+        showText(QString());
+        gDefaultDateFormats = QString::fromLatin1(c.formats);
+        Keyboard::setTestModifiers(c.option ? Qt::AltModifier : Qt::NoModifier);
+        EXPECT_TRUE(choose(c.time ? InsertTime() : InsertDate()));
+        EXPECT_EQ(w->wpText->Text(), returnDateOrTime(c.code))
+            << c.formats << (c.time ? " time" : " date") << (c.option ? " with Option" : "");
+        Keyboard::clearTestModifiers();
+        w->theText.resize(1);
+        w->topicsList->DeleteAllRows();
+    }
+}
+
+TEST_F(DocWindowCommandsTest, SubmenuItemsPassTheirIndex)
+{
+    w->theStylesheet.append(style(QStringLiteral("Plain"), -1, QStringLiteral("Sans")));
+    w->theStylesheet.append(style(QStringLiteral("Code"), -1, QStringLiteral("Mono")));
+    showText(QStringLiteral("some words here"));
+    w->wpText->setSelLength(4);
+    enableMenus();
+    // The second style of the submenu is item 2, item 0 the placeholder.
+    ASSERT_TRUE(choose(stylesheetItem(2)));
+    EXPECT_EQ(w->wpText->SelTextFont(), QStringLiteral("Mono"));
+
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(4);
+    ASSERT_TRUE(choose(CaseItem(0)));
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("SOME words here"));
+    // One undo step for the case change.
+    w->doUndo();
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("some words here"));
+}
+
+// The enabling rules, over the states a document window goes through. Each
+// case names the items it is about; all others are left out of it.
+TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
+{
+    using Item = std::function<MenuItem *()>;
+    struct Expect
+    {
+        const char *what;
+        Item item;
+        bool enabled;
+        int checked = -1; // -1: the check mark is not the point
+        const char *text = nullptr;
+    };
+    struct Case
+    {
+        const char *state;
+        std::function<void()> setUp;
+        std::vector<Expect> expect;
+    };
+    const auto size = [](int i) { return Item([i] { return TypeSizeSize(i); }); };
+    const std::vector<Case> cases = {
+        {"a new, empty, unsaved document",
+         [this] { showText(QString()); },
+         {{"Save", FileSave, false},
+          {"Revert", FileRevert, false},
+          {"Backup", FileMakeBackup, false},
+          {"Page Break at 0", InsertPageBreak, true},
+          {"Center Tag at 0", InsertCenterTag, true},
+          {"Speak Text", UtilitiesSpeakText, false},
+          {"Find", UtilitiesFind, false},
+          {"Find Again", UtilitiesFindAgain, false},
+          {"Select All", EditSelectAll, false},
+          {"Save As", FileSaveAs, true},
+          {"Print Current Section", FilePrint, false},
+          {"Table of Contents", InsertTableofContents, false},
+          {"Undo", EditUndo, false},
+          {"Copy Attributes", EditCopyAttributes, false}}},
+        {"typed in an unsaved document",
+         [this] {
+             showText(QString());
+             w->wpText->setSelText(QStringLiteral("Typed"));
+         },
+         {{"Save", FileSave, true},
+          {"Revert", FileRevert, false},
+          {"Backup", FileMakeBackup, false},
+          {"Speak Text", UtilitiesSpeakText, true},
+          {"Select All", EditSelectAll, true},
+          {"Twiddle", EditTwiddle, false},
+          {"Line Feeds to Returns", ConvertLineFeedstoReturns, false}}},
+        {"a saved document changed",
+         [this] {
+             showText(QStringLiteral("text"));
+             w->document = FolderItem(home->path() + QStringLiteral("/saved.qv"));
+             w->textHasChanged(true);
+         },
+         {{"Save", FileSave, true}, {"Revert", FileRevert, true}, {"Backup", FileMakeBackup, true}}},
+        {"caret right after a letter",
+         [this] {
+             showText(QStringLiteral("ab\rcd>ef"));
+             w->wpText->setSelStart(1);
+         },
+         {{"Page Break", InsertPageBreak, false}, {"Center Tag", InsertCenterTag, false}}},
+        {"a selection right after a Return",
+         [this] {
+             showText(QStringLiteral("ab\rcd>ef"));
+             w->wpText->setSelStart(3);
+             w->wpText->setSelLength(4);
+         },
+         {{"Page Break", InsertPageBreak, true},
+          {"Center Tag", InsertCenterTag, true},
+          {"Case", UtilitiesCase, true},
+          {"Uppercase", [] { return CaseItem(0); }, true},
+          {"Reverse Sort", [] { return ParagraphItem(3); }, true},
+          {"Copy Attributes", EditCopyAttributes, true},
+          {"Paste Attributes without copied ones", EditPasteAttributes, false},
+          {"Lookup Definition", UtilitiesLookupDefinition, true}}},
+        {"caret right after \">\"",
+         [this] {
+             showText(QStringLiteral("ab\rcd>ef"));
+             w->wpText->setSelStart(6);
+         },
+         {{"Page Break", InsertPageBreak, true}}},
+        {"14-point text",
+         [this] {
+             showText(QStringLiteral("sized"));
+             w->wpText->setSelLength(5);
+             w->wpText->setSelTextSize(14);
+         },
+         {{"9", size(0), true, 0},
+          {"12", size(2), true, 0},
+          {"14", size(3), true, 1},
+          {"Other...", TypeSizeOther, false, 0}}},
+        {"16-point text",
+         [this] {
+             showText(QStringLiteral("sized"));
+             w->wpText->setSelLength(5);
+             w->wpText->setSelTextSize(16);
+         },
+         {{"14", size(3), true, 0}, {"18", size(4), true, 0}, {"Other...", TypeSizeOther, false, 1}}},
+        {"bold and italic text",
+         [this] {
+             showText(QStringLiteral("styled"));
+             w->wpText->setSelLength(6);
+             w->wpText->setSelBold(true);
+             w->wpText->setSelItalic(true);
+         },
+         {{"Bold", StyleBold, true, 1},
+          {"Italic", StyleItalic, true, 1},
+          {"Underline", StyleUnderline, true, 0},
+          {"Plain", StylePlain, true, 0}}},
+        {"unstyled text",
+         [this] { showText(QStringLiteral("plain")); },
+         {{"Bold", StyleBold, true, 0}, {"Plain", StylePlain, true, 1}}},
+        {"one section",
+         [this] { showText(QStringLiteral("only")); },
+         {{"Print Multiple", FilePrintAll, false},
+          {"Merge", UtilitiesMergeSections, false},
+          {"Remove", RemoveSection, false},
+          {"Rearrange", UtilitiesRearrangeSections, false},
+          {"Copy Sections", EditCopySections, false},
+          {"Rename", RenameSection, true},
+          {"Twiddle", EditTwiddle, false}}},
+        {"two sections, one shown",
+         [this] {
+             addSection(QStringLiteral("Other"), QStringLiteral("x"));
+             showText(QStringLiteral("shown"));
+         },
+         {{"Merge", UtilitiesMergeSections, true},
+          {"Remove", RemoveSection, true},
+          {"Rearrange", UtilitiesRearrangeSections, true},
+          {"Duplicate", DuplicateSection, true},
+          {"Open View Window", UtilitiesOpenViewWindow, true}}},
+        {"two sections, no row selected",
+         [this] {
+             addSection(QStringLiteral("Other"), QStringLiteral("x"));
+             addSection(QStringLiteral("More"), QStringLiteral("y"));
+             w->topicsList->setListIndex(-1);
+         },
+         {{"Print Current Section", FilePrint, false},
+          {"Duplicate", DuplicateSection, false},
+          {"Rename", RenameSection, false},
+          {"Open View Window", UtilitiesOpenViewWindow, false},
+          {"Remove", RemoveSection, false},
+          {"Merge", UtilitiesMergeSections, true},
+          {"Add Section", AddSection, true}}},
+        {"the shown section open in a view window",
+         [this] {
+             showText(QStringLiteral("viewed"));
+             w->topicsList->setCellItalic(0, 0, true);
+         },
+         {{"Open View Window", UtilitiesOpenViewWindow, false}}},
+        {"the toolbar hidden",
+         [this] {
+             showText(QStringLiteral("x"));
+             w->_EditShowButtonbar_Action();
+         },
+         {{"Show", EditShowButtonbar, true, -1, "Show"},
+          {"Icon && Text", ToolbarIconText, false, 0},
+          {"Icon Only", ToolbarIconOnly, false, 0},
+          {"Text Only", ToolbarTextOnly, false, 0}}},
+        {"the toolbar shown text only",
+         [this] {
+             showText(QStringLiteral("x"));
+             w->_ToolbarTextOnly_Action();
+         },
+         {{"Hide", EditShowButtonbar, true, -1, "Hide"},
+          {"Icon && Text", ToolbarIconText, true, 0},
+          {"Text Only", ToolbarTextOnly, true, 1}}},
+        {"after the find dialog closed with Replace",
+         [this] {
+             showText(QStringLiteral("x"));
+             gFind = QStringLiteral("x");
+             gFindPressed = QStringLiteral("Replace");
+         },
+         {{"Replace Again", UtilitiesFindAgain, true, -1, "Replace Again"}}},
+        {"after Replace All",
+         [this] {
+             showText(QStringLiteral("x"));
+             gFind = QStringLiteral("x");
+             gFindPressed = QStringLiteral("Replace All");
+         },
+         {{"Find Again", UtilitiesFindAgain, true, -1, "Find Again"}}},
+        {"attributes copied and a selection",
+         [this] {
+             showText(QStringLiteral("copy these"));
+             w->wpText->setSelLength(4);
+             w->menuDoCopyAttributes();
+         },
+         {{"Paste Attributes", EditPasteAttributes, true}}},
+        {"attributes copied and no selection",
+         [this] {
+             showText(QStringLiteral("copy these"));
+             w->wpText->setSelLength(4);
+             w->menuDoCopyAttributes();
+             w->wpText->setSelLength(0);
+         },
+         {{"Paste Attributes", EditPasteAttributes, false}, {"Copy Attributes", EditCopyAttributes, false}}},
+        {"text with a line feed and a style palette open",
+         [this] {
+             showText(QStringLiteral("one\ntwo"));
+             gStylePaletteOpen = true;
+         },
+         {{"Line Feeds to Returns", ConvertLineFeedstoReturns, false},
+          {"Stylesheet palette", WindowStylesheet, false, -1, "Hide Stylesheet Palette"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        TearDown();
+        SetUp();
+        c.setUp();
+        enableMenus();
+        for (const Expect &e : c.expect) {
+            MenuItem *item = e.item();
+            ASSERT_NE(item, nullptr) << e.what;
+            EXPECT_EQ(item->Enabled(), e.enabled) << e.what;
+            if (e.checked >= 0) {
+                EXPECT_EQ(item->Checked(), e.checked == 1) << e.what;
+            }
+            if (e.text) {
+                EXPECT_EQ(item->Text(), QString::fromLatin1(e.text)) << e.what;
+            }
+        }
+    }
+}
+
+// A document opened with text in it: Edit > Select All and Paste can be
+// chosen at once, the text area having the keyboard focus.
+TEST_F(DocWindowCommandsTest, WithTextInTheWindowSelectAllAndPasteAreOffered)
+{
+    showText(QStringLiteral("Some text"));
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    w->widget()->activateWindow();
+    QApplication::processEvents();
+    if (!QApplication::focusWidget())
+        GTEST_SKIP() << "no keyboard focus under this platform";
+    EXPECT_EQ(QApplication::focusWidget(), w->wpText->widget());
+    enableMenus();
+    EXPECT_TRUE(EditSelectAll()->Enabled());
+    EXPECT_TRUE(EditPaste()->Enabled());
+    ASSERT_TRUE(choose(EditPaste()));
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("pastedSome text"));
+}
+
+TEST_F(DocWindowCommandsTest, StylesheetsListTheStylesWithTheirKeys)
+{
+    showText(QStringLiteral("x"));
+    enableMenus();
+    EXPECT_TRUE(stylesheetItem(0)->Visible());
+    EXPECT_FALSE(stylesheetItem(0)->Enabled());
+    EXPECT_EQ(stylesheetItem(1), nullptr);
+
+    // Two styles of one name stay two items; keys only for 0 to 9.
+    for (const auto &[name, fkey] : {std::pair{"Body", 3}, {"Body", -1}, {"Note", 12}, {"Zero", 0}})
+        w->theStylesheet.append(style(QString::fromLatin1(name), fkey));
+    enableMenus();
+    EXPECT_FALSE(stylesheetItem(0)->Visible());
+    const char *const texts[] = {"Body", "Body", "Note", "Zero"};
+    const char *const keys[] = {"3", "", "", "0"};
+    for (int j = 1; j <= 4; ++j) {
+        MenuItem *item = stylesheetItem(j);
+        ASSERT_NE(item, nullptr) << j;
+        EXPECT_EQ(item->Text(), QString::fromLatin1(texts[j - 1])) << j;
+        EXPECT_EQ(item->CommandKey(), QString::fromLatin1(keys[j - 1])) << j;
+        EXPECT_TRUE(item->Enabled()) << j;
+    }
+    EXPECT_EQ(stylesheetItem(5), nullptr);
+    EXPECT_EQ(gStylesheetMenuItems.size(), 5);
+}
+
+TEST_F(DocWindowCommandsTest, ListSubmenusAreRemadeOnlyWhenTheirSourceOrWindowChanges)
+{
+    w->namedBookmarks << QStringLiteral("Alpha") << QStringLiteral("Beta");
+    showText(QStringLiteral("x"));
+    enableMenus();
+    const QPointer<MenuItem> alpha = bookmarkMenuItem(1);
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(alpha->Text(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(bookmarkMenuItem(0)->Visible());
+    enableMenus();
+    EXPECT_EQ(bookmarkMenuItem(1), alpha.data());
+
+    w->namedBookmarks << QStringLiteral("Gamma");
+    enableMenus();
+    EXPECT_NE(bookmarkMenuItem(1), alpha.data());
+    ASSERT_NE(bookmarkMenuItem(3), nullptr);
+    EXPECT_EQ(bookmarkMenuItem(3)->Text(), QStringLiteral("Gamma"));
+
+    // Another window in front lists its own bookmarks.
+    QPointer<docWindow> other = Window::create<docWindow>();
+    other->Show();
+    other->namedBookmarks << QStringLiteral("Elsewhere");
+    auto section = std::make_shared<TextClass>();
+    section->name = QStringLiteral("S");
+    section->sText = std::make_shared<StyledText>();
+    other->appendSection(section);
+    other->topicsList->setListIndex(0);
+    ASSERT_EQ(Window::frontWindow(), other.data());
+    enableMenus();
+    ASSERT_NE(bookmarkMenuItem(1), nullptr);
+    EXPECT_EQ(bookmarkMenuItem(1)->Text(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(bookmarkMenuItem(2), nullptr);
+
+    // With no row selected what the submenus hold cannot be chosen.
+    other->topicsList->setListIndex(-1);
+    w->theStylesheet.append(style(QStringLiteral("Body"), -1));
+    w->Show();
+    w->topicsList->setListIndex(0);
+    enableMenus();
+    ASSERT_NE(stylesheetItem(1), nullptr);
+    EXPECT_TRUE(stylesheetItem(1)->Enabled());
+    w->topicsList->setListIndex(-1);
+    enableMenus();
+    EXPECT_FALSE(stylesheetItem(1)->Enabled());
+}
+
+TEST_F(DocWindowCommandsTest, ColorSubmenuFollowsTheColourList)
+{
+    buildColorList(QStringLiteral("Black#000000\tRed#FF0000\tBlue#0000FF"));
+    showText(QStringLiteral("coloured"));
+    w->wpText->setSelLength(3);
+    w->wpText->setSelTextColor(RGB(255, 0, 0));
+    enableMenus();
+    const char *const names[] = {"Black", "Red", "Blue", "Custom Color"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(ColorItem(i), nullptr) << i;
+        EXPECT_EQ(ColorItem(i)->Text(), QString::fromLatin1(names[i])) << i;
+        EXPECT_TRUE(ColorItem(i)->Enabled()) << i;
+        EXPECT_EQ(ColorItem(i)->Checked(), i == 1) << i;
+    }
+    EXPECT_EQ(ColorItem(4), nullptr);
+
+    // A colour not in the list checks Custom Color.
+    w->wpText->setSelTextColor(RGB(1, 2, 3));
+    enableMenus();
+    EXPECT_TRUE(ColorItem(3)->Checked());
+    EXPECT_FALSE(ColorItem(1)->Checked());
+
+    // Choosing a listed colour colours the selection and marks the document.
+    w->textHasChanged(false);
+    ASSERT_TRUE(choose(ColorItem(2)));
+    EXPECT_EQ(w->wpText->SelTextColor(), RGB(0, 0, 255));
+    EXPECT_TRUE(w->textHasChanged());
+
+    // A shorter list leaves no item for a colour that is gone.
+    buildColorList(QStringLiteral("Black#000000\tRed#FF0000"));
+    enableMenus();
+    EXPECT_EQ(ColorItem(2)->Text(), QStringLiteral("Custom Color"));
+    EXPECT_EQ(ColorItem(3), nullptr);
+
+    // An empty list: Black and Custom Color.
+    gColorByName = gColorByValue = std::make_shared<Dictionary>();
+    enableMenus();
+    ASSERT_NE(ColorItem(1), nullptr);
+    EXPECT_EQ(ColorItem(1)->Text(), QStringLiteral("Custom Color"));
+    EXPECT_EQ(ColorItem(2), nullptr);
+}
+
+} // namespace
