@@ -34,6 +34,13 @@ void check(MenuItem *item, bool on)
         item->setChecked(on);
 }
 
+// A menu shows "&" as the mark of the access letter, so a name's own is doubled.
+QString menuText(const QString &name)
+{
+    return name.contains(QLatin1Char('&')) ? QString(name).replace(QLatin1Char('&'), QLatin1String("&&"))
+                                           : name;
+}
+
 void retitle(MenuItem *item, const QString &text)
 {
     if (item && item->Text() != text)
@@ -301,26 +308,47 @@ bool listCurrent(const BuiltList &built, const QObject *window, const MenuBar *b
     return true;
 }
 
-// Remakes one submenu when its entries or the window changed; the items
-// are then enabled again, as each pass wants them.
+// Brings one submenu in step with its entries when they or the window
+// changed: item j keeps standing for entry j, so the items there are
+// retitled where their entry changed, and only the difference in count is
+// made or closed. A submenu whose items are not all there is made anew.
 void rebuildList(const char *arrayName, BuiltList &built, const QObject *window, MenuBar *bar,
                  const QStringList &texts, const QStringList &keys, QList<QPointer<MenuItem>> &items)
 {
-    if (!listCurrent(built, window, bar, texts, keys, items)) {
-        items = rebuildMenuItemArray(QString::fromLatin1(arrayName), texts);
-        items[0] = nullptr;
-        for (qsizetype j = 1; j < items.size() && j - 1 < keys.size(); ++j) {
-            if (!keys.at(j - 1).isEmpty())
-                items.at(j)->setCommandKey(keys.at(j - 1));
-        }
-        built.window = const_cast<QObject *>(window);
-        built.bar = bar;
-        built.texts = texts;
-        built.keys = keys;
+    if (listCurrent(built, window, bar, texts, keys, items)) {
+        for (qsizetype j = 1; j < items.size(); ++j)
+            items.at(j)->setEnabled(true);
         return;
     }
-    for (qsizetype j = 1; j < items.size(); ++j)
-        items.at(j)->setEnabled(true);
+    const QString name = QString::fromLatin1(arrayName);
+    bool whole = built.bar != bar || items.isEmpty();
+    for (qsizetype j = 1; !whole && j < items.size(); ++j)
+        whole = !items.at(j);
+    if (whole) {
+        items = rebuildMenuItemArray(name, {});
+        items[0] = nullptr;
+    }
+    const qsizetype n = texts.size();
+    while (items.size() - 1 > n) {
+        if (MenuItem *last = items.takeLast())
+            last->Close();
+    }
+    for (qsizetype j = 1; j <= n; ++j) {
+        if (j == items.size())
+            items.append(installMenuItem(name));
+        MenuItem *item = items.at(j);
+        item->setText(texts.at(j - 1));
+        const QString key = j - 1 < keys.size() ? keys.at(j - 1) : QString();
+        if (item->CommandKey() != key)
+            item->setCommandKey(key);
+        item->setEnabled(true);
+    }
+    if (MenuItem *placeholder = bar->Lookup(name, 0))
+        placeholder->setVisible(n == 0);
+    built.window = const_cast<QObject *>(window);
+    built.bar = bar;
+    built.texts = texts;
+    built.keys = keys;
 }
 
 } // namespace
@@ -338,7 +366,6 @@ void docWindow::rebuildListMenus()
     QStringList styleKeys;
     for (qsizetype j = 1; j < theStylesheet.size(); ++j) {
         const std::shared_ptr<styleClass> &style = theStylesheet.at(j);
-        // A menu text is shown with "&" as the mnemonic sign.
         styleNames.append(style ? QString(style->name).replace(QLatin1Char('&'), QLatin1String("&&"))
                                 : QString());
         const int key = style ? style->fkey : -1;
@@ -357,6 +384,6 @@ void docWindow::rebuildListMenus()
 
     QStringList bookmarkNames = namedBookmarks.mid(1);
     for (QString &name : bookmarkNames)
-        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        name = menuText(name);
     rebuildList("bookmarkMenuItem", bookmarks, this, bar, bookmarkNames, {}, gBookmarkMenuItems);
 }

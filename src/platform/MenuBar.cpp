@@ -76,6 +76,7 @@ void MenuBar::EnableMenuItems()
     ReentrancyGuard guard(m_enabling);
     if (!guard)
         return;
+    const EnablingBatch batch(*this);
     forEachDescendant([](MenuItem *item) { item->setEnabled(item->AutoEnable()); });
     Window *front = Window::frontWindow();
     if (Window *focused = Window::fromWidget(QApplication::focusWidget()))

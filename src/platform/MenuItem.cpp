@@ -39,8 +39,33 @@ MenuItem::~MenuItem()
     }
 }
 
+namespace {
+
+int gEnablingBatches = 0;
+
+} // namespace
+
+MenuItem::EnablingBatch::EnablingBatch(MenuItem &root) : m_root(root)
+{
+    ++gEnablingBatches;
+}
+
+MenuItem::EnablingBatch::~EnablingBatch()
+{
+    if (--gEnablingBatches > 0)
+        return;
+    m_root.forEachDescendant([](MenuItem *item) {
+        if (item->m_action->isEnabled() != item->m_enabled)
+            item->m_action->setEnabled(item->m_enabled);
+    });
+}
+
 void MenuItem::setText(const QString &text)
 {
+    // The menus are brought up to date before every menu and command key:
+    // an unchanged text costs the action nothing.
+    if (text == m_text)
+        return;
     m_text = text;
     syncAction();
 }
@@ -50,11 +75,14 @@ void MenuItem::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    m_action->setEnabled(enabled);
+    if (gEnablingBatches == 0)
+        m_action->setEnabled(enabled);
 }
 
 void MenuItem::setChecked(bool checked)
 {
+    if (checked == m_checked)
+        return;
     m_checked = checked;
     syncAction();
 }

@@ -105,6 +105,22 @@ public:
     // Makes the item a menu even before it has items of its own.
     void ensureMenu();
 
+    // While one lives, enabled flags change in the model only; when the
+    // last one ends, each shown action takes its item's final flag. A pass
+    // that disables every item and enables most of them again then touches
+    // only the actions whose state really changed.
+    class EnablingBatch
+    {
+    public:
+        explicit EnablingBatch(MenuItem &root);
+        ~EnablingBatch();
+        EnablingBatch(const EnablingBatch &) = delete;
+        EnablingBatch &operator=(const EnablingBatch &) = delete;
+
+    private:
+        MenuItem &m_root;
+    };
+
 protected:
     virtual void insertAction(int position, MenuItem *child);
     virtual void removeAction(MenuItem *child);

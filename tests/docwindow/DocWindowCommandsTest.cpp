@@ -527,7 +527,7 @@ TEST_F(DocWindowCommandsTest, StylesheetsListTheStylesWithTheirKeys)
     EXPECT_EQ(gStylesheetMenuItems.size(), 5);
 }
 
-TEST_F(DocWindowCommandsTest, ListSubmenusAreRemadeOnlyWhenTheirSourceOrWindowChanges)
+TEST_F(DocWindowCommandsTest, ListSubmenusFollowTheirSourceAndTheFrontWindow)
 {
     w->namedBookmarks << QStringLiteral("Alpha") << QStringLiteral("Beta");
     showText(QStringLiteral("x"));
@@ -539,11 +539,24 @@ TEST_F(DocWindowCommandsTest, ListSubmenusAreRemadeOnlyWhenTheirSourceOrWindowCh
     enableMenus();
     EXPECT_EQ(bookmarkMenuItem(1), alpha.data());
 
+    // Item j stands for entry j through additions, renames and removals.
     w->namedBookmarks << QStringLiteral("Gamma");
+    w->namedBookmarks[1] = QStringLiteral("Alpha & Omega");
     enableMenus();
-    EXPECT_NE(bookmarkMenuItem(1), alpha.data());
-    ASSERT_NE(bookmarkMenuItem(3), nullptr);
-    EXPECT_EQ(bookmarkMenuItem(3)->Text(), QStringLiteral("Gamma"));
+    const char *const texts[] = {"Alpha && Omega", "Beta", "Gamma"};
+    for (int j = 1; j <= 3; ++j) {
+        ASSERT_NE(bookmarkMenuItem(j), nullptr) << j;
+        EXPECT_EQ(bookmarkMenuItem(j)->Text(), QString::fromLatin1(texts[j - 1])) << j;
+    }
+    w->namedBookmarks.removeAt(2);
+    enableMenus();
+    EXPECT_EQ(bookmarkMenuItem(2)->Text(), QStringLiteral("Gamma"));
+    EXPECT_EQ(bookmarkMenuItem(3), nullptr);
+    EXPECT_EQ(gBookmarkMenuItems.size(), 3);
+    w->namedBookmarks.resize(1);
+    enableMenus();
+    EXPECT_EQ(bookmarkMenuItem(1), nullptr);
+    EXPECT_TRUE(bookmarkMenuItem(0)->Visible());
 
     // Another window in front lists its own bookmarks.
     QPointer<docWindow> other = Window::create<docWindow>();
