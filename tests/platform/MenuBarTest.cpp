@@ -436,3 +436,36 @@ TEST_F(MenuBarTest, AltThatOpensAMenuFromTheKeyboardIsNoOption)
 }
 
 } // namespace
+
+namespace {
+
+// The actions the menus show end each update with their items' flags, and
+// an item that a rule enables again is not switched off and on in between.
+TEST_F(MenuBarTest, ActionsTakeTheFlagsAnUpdateEndsWith)
+{
+    MenuItem *open = file->Append("FileOpen", "&Open");
+    save->setAutoEnable(false);
+    open->setAutoEnable(false);
+    bool saveOn = true;
+    app->enableRule = [&] { save->setEnabled(saveOn); };
+    int saveChanges = 0;
+    QObject::connect(save->action(), &QAction::changed, [&] { ++saveChanges; });
+
+    app->MenuBar()->EnableMenuItems();
+    EXPECT_TRUE(save->action()->isEnabled());
+    EXPECT_FALSE(open->action()->isEnabled());
+    EXPECT_FALSE(open->Enabled());
+    const int afterFirst = saveChanges;
+    app->MenuBar()->EnableMenuItems();
+    EXPECT_EQ(saveChanges, afterFirst);
+    EXPECT_TRUE(save->action()->isEnabled());
+
+    saveOn = false;
+    app->MenuBar()->EnableMenuItems();
+    EXPECT_FALSE(save->action()->isEnabled());
+    // Outside an update a flag reaches the action at once.
+    save->setEnabled(true);
+    EXPECT_TRUE(save->action()->isEnabled());
+}
+
+} // namespace
