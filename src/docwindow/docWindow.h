@@ -328,6 +328,21 @@ public:
     // ---- Case and paragraph tools (text/docWindow_caseParagraph.cpp) ----
 
     // ---- Conversions and quotes (text/docWindow_conversions.cpp) --------
+    // Reshapes the shown section by keyword: "strip HTML", "email quotes",
+    // "unindent", "indent", "space runs", "line feed", "line feed delete",
+    // "double return", "return" or "form paragraphs". A selection is first
+    // widened to whole paragraphs; the text changes in one edit, so one Undo
+    // brings back the text as it was.
+    void conversionFunctions(const QString &kind);
+    // Every straight quote of the whole text area curly (opening at the start
+    // and after a blank or a return), or every curly quote straight; each
+    // character keeps its style. They take no undo snapshot of their own.
+    void FastConvertSmartQuotes();
+    void fastConvertDumbQuotes();
+    // The quote commands: the selection, or the whole text when nothing or
+    // everything is selected, undone in one step. Both return false.
+    bool _ConvertSmartQuotes_Action();
+    bool _ConvertDumbQuotes_Action();
 
     // ---- Dates, lookups and speech (text/docWindow_lookups.cpp) ---------
 
