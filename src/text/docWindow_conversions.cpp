@@ -135,17 +135,17 @@ void keep(RunWriter &writer, const QString &text, const StyledText &runs, int fr
     }
 }
 
-// Gives the text area the text that the edits make of text (its runs), as
-// one replacement of the stretch they touch. Returns the position just after
-// the last edit's new text, where a caret would stand after making the edits
-// one by one.
+// Gives the text area the text that the edits make of text (its runs) in
+// one step, the scroll position kept. The whole text is set rather than the
+// stretch the edits touch replaced through a selection: selecting a long
+// stretch costs the window a pass over its styles for the info line. Returns
+// the position just after the last edit's new text, where the caret would
+// stand after making the edits one by one.
 int applyEdits(EditField &field, const QString &text, const StyledText &runs, const std::vector<Edit> &edits)
 {
-    const int from = edits.front().start;
-    const int to = edits.back().start + edits.back().length;
     RunWriter writer;
-    int at = from;
-    int caret = from;
+    int at = 0;
+    int caret = 0;
     for (const Edit &edit : edits) {
         keep(writer, text, runs, at, edit.start);
         caret += edit.start - at;
@@ -155,13 +155,14 @@ int applyEdits(EditField &field, const QString &text, const StyledText &runs, co
         caret += int(edit.text.size());
         at = edit.start + edit.length;
     }
-    const StyledText stretch = writer.finish();
-    field.setSelStart(from);
-    field.setSelLength(to - from);
-    if (stretch.Length() == 0)
-        field.setSelText(QString());
-    else
-        field.InsertStyledText(stretch);
+    keep(writer, text, runs, at, int(text.size()));
+    StyledText result = writer.finish();
+    // An emptied text keeps the style of its first character.
+    if (result.StyleRunCount() == 0)
+        result.AppendStyleRun(runs.styleAt(0));
+    const int line = field.ScrollPosition();
+    field.setStyledText(result);
+    field.setScrollPosition(line);
     return caret;
 }
 
@@ -201,6 +202,8 @@ void widenToParagraphs(EditField &field)
         --start;
     while (field.CharacterAt(end - 1) != kReturn && end < length)
         ++end;
+    if (start == field.SelStart() && end - start == field.SelLength())
+        return;
     field.setSelStart(start);
     field.setSelLength(end - start);
 }
