@@ -1,11 +1,10 @@
 // The conversions of the shown section and the quote conversions.
 //
 // Every conversion reads the text once, works out its changes on that copy
-// and hands them to the text area as one replacement: the stretch from the
-// first change to the last, rebuilt with each kept character in its own style
-// and each new character in the style the text area gives to text that
-// replaces a selection there. A book-length section so costs one pass over
-// its text, not one pass per change.
+// and gives the text area the result in one step: each kept character in
+// its own style, each new one in the style the text area gives to text that
+// replaces a selection there. A book-length section so costs a pass or two
+// over its text, not one pass per change, and one Undo takes it all back.
 #include "core/GlobalsModule.h"
 #include "core/progressWindow.h"
 #include "docwindow/docWindow.h"
@@ -338,7 +337,8 @@ std::optional<LineBreakKind> lineBreakKind(const QString &kind)
     return std::nullopt;
 }
 
-// The styled replace-all over the whole text area, given back in one step.
+// The styled replace-all over the whole text area, given back in one step,
+// the scroll position kept.
 // A stop leaves the text as it was and closes the progress window, which
 // the replace-all leaves open for callers that watch it.
 void replaceAllInField(EditField &field, const QString &find, const QString &replacement)
@@ -350,8 +350,11 @@ void replaceAllInField(EditField &field, const QString &find, const QString &rep
             window->stopProgress();
         return;
     }
-    if (count > 0)
+    if (count > 0) {
+        const int line = field.ScrollPosition();
         field.setStyledText(styled);
+        field.setScrollPosition(line);
+    }
 }
 
 // The curly form of the straight quote c at position i of text (c itself for
@@ -470,7 +473,8 @@ void docWindow::conversionFunctions(const QString &kind)
         const int rangeEnd = scope.end + edits.shiftBefore(scope.end);
         if (!edits.empty()) {
             const int caret = applyEdits(field, text, field.StyledText(), edits.list());
-            field.setSelStart(caret);
+            if (!selectsRange)
+                field.setSelStart(caret);
         }
         if (selectsRange) {
             field.setSelStart(anchor);

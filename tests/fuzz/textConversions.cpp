@@ -316,5 +316,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     w.doUndo();
     if (w.wpText->Text() != styled.Text())
         std::abort();
+    drainPostedEvents();
     return 0;
 }
