@@ -1,7 +1,10 @@
 #include "../docwindow/docWindowFixture.h"
 #include "markedText.h"
 
+#include "core/progressWindow.h"
 #include "platform/StyleRun.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -146,6 +149,35 @@ TEST_F(ConversionsTest, LineBreakConversionsOnASelection)
         {"double return", u"a||[b]|c", u"a||[b|]c"},
         {"line feed", u"a|[b]|c\n", u"a|[b|]c\n"},
     });
+}
+
+TEST_F(ConversionsTest, LineBreakConversionsWithNothingSelectedReplaceThroughTheWholeText)
+{
+    runTable({
+        // A return followed by a line feed becomes two returns.
+        {"line feed", u"a|\nb\n^", u"^a||b|"},
+        {"line feed delete", u"a\nb|\n", u"^ab|"},
+        {"double return", u"a|||b||||c^", u"^a||b||c"},
+        {"return", u"a|b|", u"^a||b||"},
+        {"return", u"ab^", u"ab^"},
+    });
+}
+
+TEST_F(ConversionsTest, AStoppedLineBreakConversionChangesNothingAndClosesItsProgress)
+{
+    // More runs than the replace-all takes without showing its progress.
+    StyledText before;
+    for (int i = 0; i < 150; ++i)
+        before.AppendStyleRun(styled(QStringLiteral("a\n"), i % 2 ? u'b' : u'p'));
+    w->wpText->setStyledText(before);
+    QTimer::singleShot(0, [] {
+        if (class progressWindow *window = progressWindow::current())
+            window->PushButton1.Push();
+    });
+    w->conversionFunctions(QStringLiteral("line feed"));
+    EXPECT_EQ(w->wpText->StyledText(), before);
+    EXPECT_EQ(progressWindow::current(), nullptr);
+    EXPECT_FALSE(w->doingUndo);
 }
 
 TEST_F(ConversionsTest, FormParagraphsJoinsSingleLineBreaksOnly)
