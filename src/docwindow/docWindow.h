@@ -395,6 +395,10 @@ public:
     // The same commands by an item's text.
     void editContextualMenu_Action(const QString &item);
 
+    // ---- Bookmark, link, contents and swap commands (docwindow/docWindow_bookmarkCommands.cpp)
+
+    // ---- Type, insert, default-style and forwarding commands (docwindow/docWindow_forwardCommands.cpp)
+
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
     bool _FileSave_Action();
