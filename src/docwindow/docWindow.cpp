@@ -134,7 +134,7 @@ void docWindow::CreateControls()
     hiddenEdit4 = std::make_unique<myEditClass>();
     setupTextField(*hiddenEdit4);
     hiddenEdit4->setMultiLine(false);
-    hiddenEdit4->w = this;
+    hiddenEdit4->bindMenuHandlers();
 
     createSectionButtons();
     createSplitter();
