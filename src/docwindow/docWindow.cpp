@@ -20,6 +20,7 @@
 #include "sections/ConfirmDialog.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
+#include "text/canvasIconClass.h"
 #include "text/myEditClass.h"
 
 #include <QFrame>
