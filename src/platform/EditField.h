@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+class MenuItem;
 class QFont;
 class QWidget;
 
@@ -33,7 +34,7 @@ public:
     EditField();
     // A shown field inside parent.
     explicit EditField(QWidget *parent);
-    ~EditField();
+    virtual ~EditField();
     EditField(const EditField &) = delete;
     EditField &operator=(const EditField &) = delete;
 
@@ -197,6 +198,20 @@ public:
     std::function<void()> onEnableMenuItems;
     // The field a widget is the text area of; nullptr for any other widget.
     static EditField *fromWidget(const QWidget *widget);
+
+    // The contextual menu. A field with onConstructContextualMenu bound
+    // builds its own afresh at each contextual click, in place of the
+    // desktop's: the handler fills an empty base item, the menu shows when
+    // the base holds items, and the chosen item goes to
+    // onContextualMenuAction. x and y are field coordinates.
+    std::function<bool(MenuItem &base, int x, int y)> onConstructContextualMenu;
+    std::function<bool(MenuItem &hitItem)> onContextualMenuAction;
+    // Opens the menu as a contextual click at the point does.
+    void contextualClick(int x, int y);
+    // A field class adds its own layer around the handlers by overriding
+    // these; by default they raise the two events.
+    virtual bool ConstructContextualMenu(MenuItem &base, int x, int y);
+    virtual bool ContextualMenuAction(MenuItem &hitItem);
 
     struct Private;
 
