@@ -7,6 +7,25 @@ undoEditFieldClass::undoEditFieldClass(QWidget *parent) : EditField(parent), und
 {
     onKeyDown = [this](const QString &key) { return keyDown(key); };
     onEnableMenuItems = [this] { enableMenuItems(); };
+    onLostFocus = [this] { giveBackUndoText(); };
+}
+
+undoEditFieldClass::~undoEditFieldClass()
+{
+    try {
+        giveBackUndoText();
+    } catch (...) {
+        // The menu bar went first: there is no item to give back to.
+    }
+}
+
+void undoEditFieldClass::giveBackUndoText()
+{
+    if (!m_undoTextBefore)
+        return;
+    if (MenuItem *item = EditUndo())
+        item->setText(*m_undoTextBefore);
+    m_undoTextBefore.reset();
 }
 
 void undoEditFieldClass::bindMenuHandlers()
@@ -29,6 +48,8 @@ bool undoEditFieldClass::keyDown(const QString &key)
 void undoEditFieldClass::enableMenuItems()
 {
     if (MenuItem *item = EditUndo()) {
+        if (!m_undoTextBefore)
+            m_undoTextBefore = item->Text();
         if (undoCount() >= 1) {
             item->setText(QStringLiteral("Undo Typing ") + Str(undoCount()));
             item->setEnabled(true);

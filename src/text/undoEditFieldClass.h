@@ -3,6 +3,7 @@
 #include "platform/EditField.h"
 
 #include <functional>
+#include <optional>
 #include <QString>
 #include <vector>
 
@@ -15,13 +16,16 @@ class QWidget;
 // field, and only clear() empties it. Meant for short texts (glossary
 // expansions): each step is a whole copy of the text.
 //
-// The field takes the base's onKeyDown and onEnableMenuItems for itself; its
-// window listens to KeyDown instead. The window that makes the field binds
+// The field takes the base's onKeyDown, onEnableMenuItems and onLostFocus
+// for itself; its window listens to KeyDown instead. The Undo item's text is
+// the field's only while it has the focus: losing it gives the item back
+// the text it had. The window that makes the field binds
 // its Undo and Select All with bindMenuHandlers().
 class undoEditFieldClass : public EditField
 {
 public:
     explicit undoEditFieldClass(QWidget *parent);
+    ~undoEditFieldClass();
 
     // The kept texts, oldest first; element 0 holds nothing and is never
     // brought back, so the number of kept texts is size() - 1.
@@ -44,4 +48,7 @@ public:
 private:
     bool keyDown(const QString &key);
     void enableMenuItems();
+    void giveBackUndoText();
+
+    std::optional<QString> m_undoTextBefore;
 };

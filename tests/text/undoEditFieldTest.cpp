@@ -208,6 +208,8 @@ TEST_F(UndoEditFieldTest, TheCommandsGoOnToTheWindowAfterTheField)
     EXPECT_EQ(field().Text(), QStringLiteral("dabc"));
     app->MenuBar()->EnableMenuItems();
     EXPECT_FALSE(EditUndo()->Enabled());
+    // The item reads as it did before the field spoke for it.
+    EXPECT_EQ(EditUndo()->Text(), QStringLiteral("Undo"));
 }
 
 } // namespace
