@@ -317,6 +317,29 @@ public:
     bool wpText_MouseDown(int x, int y);
 
     // ---- Find and replace (text/docWindow_find.cpp) ---------------------
+    // They read gFind, gReplace, gFindPressed, gFindLimit, gCaseSensitive
+    // and gFindFast, which the find dialog or a script leaves there. An empty
+    // search text only beeps; with no section selected nothing happens.
+    // Selects the next occurrence after the selection, in this section or,
+    // unless limited, in the following ones.
+    void FindIt();
+    // Replace All or the next replacement, as the globals ask; scripts pass
+    // false and get no message.
+    void FindAndReplaceIt(bool showMessages);
+    // true: "^p" and "^t" in gFind and gReplace become Return and Tab; false:
+    // back again.
+    void ConvertFind(bool toCharacters);
+    // One find or replace step in the text area; a miss sets notFound.
+    void FindCurrent();
+    void ReplaceCurrent();
+    // The find dialog, then what its button asked for.
+    void runFindDialog();
+    // Find Again or Replace Again, by the button that last closed the dialog;
+    // a beep when there is nothing to repeat.
+    void runFindAgain();
+    void findButton_Action();
+    // The find button follows the section selection.
+    void updateFindButton();
 
     // ---- Style and attribute tools (text/docWindow_styleTools.cpp) ------
     // 0 plain and black, 1 bold, 2 italic, 3 underline (each toggled over
@@ -501,6 +524,22 @@ private:
     // -- keys
     // -- mouse, selection and change
     // -- find and replace
+    // The find step of FindCurrent from a 1-based position of wpText's text.
+    void findFrom(int start);
+    // The row to search after row, wrapping to the first.
+    int nextFindRow(int row) const;
+    // The first row after from, before coming round to start, whose stored
+    // text holds gFind; -1 when none does. Yields as it goes; a stop sets
+    // stopped.
+    int nextRowHolding(int from, int start, class TextLoop &loop, bool &stopped) const;
+    void fastReplaceAllSection(bool showMessages);
+    void slowReplaceAllSection(bool showMessages);
+    void fastReplaceAllSections(bool showMessages);
+    void slowReplaceAllSections(bool showMessages);
+    void replaceNextThroughSections(bool showMessages);
+    // Replaces the occurrences that start at starts (0-based, in order) in
+    // the text area as one edit; the caret goes after the lastDone-th one.
+    void replaceInTextArea(const QList<int> &starts, int lastDone);
     // -- style, case and paragraph tools
     // -- conversions and quotes
     // -- dates, lookups and speech
