@@ -1028,6 +1028,7 @@ void EditField::RestoreSnapshot()
             doc->undo();
         DropSnapshot();
         d->edit->setTextCursor(QTextCursor(doc));
+        d->caretStyled = false;
         d->textPending = d->charsEditedSinceSnapshot;
     }
     d->settle();
