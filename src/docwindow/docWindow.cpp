@@ -21,6 +21,7 @@
 #include "sections/ConfirmDialog.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
+#include "text/canvasIconClass.h"
 #include "text/myEditClass.h"
 #include "text/textLoop.h"
 
@@ -136,7 +137,7 @@ void docWindow::CreateControls()
     hiddenEdit4 = std::make_unique<myEditClass>();
     setupTextField(*hiddenEdit4);
     hiddenEdit4->setMultiLine(false);
-    hiddenEdit4->w = this;
+    hiddenEdit4->bindMenuHandlers();
 
     createSectionButtons();
     createSplitter();

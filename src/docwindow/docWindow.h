@@ -18,6 +18,7 @@
 #include <QStringList>
 
 class Canvas;
+class canvasIconClass;
 class EditField;
 class EFSpellingClass;
 class Listbox;
@@ -134,7 +135,7 @@ public:
     // hiddenEdit, joined sections and inline-code cleaning in hiddenEdit4.
     std::unique_ptr<EditField> hiddenEdit;
     std::unique_ptr<myEditClass> hiddenEdit4;
-    std::array<std::unique_ptr<Canvas>, 6> sectionCanvas;
+    std::array<std::unique_ptr<canvasIconClass>, 6> sectionCanvas;
     std::unique_ptr<Canvas> moveBar;
     std::unique_ptr<Canvas> timeDisplay;
     std::unique_ptr<Canvas> dateDisplay;
@@ -495,8 +496,6 @@ private:
     // typing should; showing an empty section in place of one shown thereby
     // marks the document (marks says whether one was shown).
     void applyDefaultStyleToTextArea(bool marks);
-    std::array<bool, 6> m_sectionIconDisabled{};
-    std::array<bool, 6> m_sectionIconPreviouslyDisabled{};
     // The records of the last range choice, with the range text they stand
     // for, so that sections of one name stay told apart.
     QList<std::shared_ptr<TextClass>> m_rangeChoice;
