@@ -319,7 +319,15 @@ public:
     bool wpText_KeyDown(const QString &key);
 
     // ---- Text area mouse, selection and change (text/docWindow_textEvents.cpp)
+    // A Ctrl+click on a link, a section's name or an address follows it;
+    // true when the click was taken.
     bool wpText_MouseDown(int x, int y);
+    void wpText_MouseMove(int x, int y);
+    void wpText_MouseEnter();
+    // The address a clicked word stands for: the word up to its first blank,
+    // "mailto:" before one with "@", without "<" and ">". The opener decides
+    // whether it may go out.
+    static QString addressOfClickedWord(const QString &word);
 
     // ---- Find and replace (text/docWindow_find.cpp) ---------------------
 
@@ -462,6 +470,9 @@ private:
     // Text tools (text/): each room's own state, in its block.
     // -- keys
     // -- mouse, selection and change
+    // Shows the section that a link or insert code, or a bare name, names;
+    // false when none does.
+    bool followLinkText(const QString &text);
     // -- find and replace
     // -- style, case and paragraph tools
     // -- conversions and quotes
