@@ -1,12 +1,129 @@
 #include "platform/ShowURL.h"
 
-#include <QUrl>
+#include "platform/ModalAnswers.h"
+#include "platform/MsgBox.h"
 
-// TODO(subsystem 10): the address rules and the desktop's opener; this body
-// only lets the callers build meanwhile.
-bool ShowURL(const QString &)
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+std::function<bool(const QUrl &)> &testOpener()
 {
-    return false;
+    static std::function<bool(const QUrl &)> opener;
+    return opener;
 }
 
-void setTestUrlOpener(std::function<bool(const QUrl &url)>) {}
+const QRegularExpression &mailPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9._%+\\-]+@[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?"
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?)+$"));
+    return pattern;
+}
+
+// Top-level domains that no common file name ends in, so that "run.sh",
+// "notes.md" or "x.desktop" never leave as web addresses while "example.com"
+// does. A host starting with "www." needs none of them.
+bool isWebDomain(const QString &topLevel)
+{
+    static const QStringList domains = {
+        QStringLiteral("com"), QStringLiteral("org"),  QStringLiteral("net"), QStringLiteral("edu"),
+        QStringLiteral("gov"), QStringLiteral("info"), QStringLiteral("io"),  QStringLiteral("eu"),
+        QStringLiteral("uk"),  QStringLiteral("de"),   QStringLiteral("fr"),  QStringLiteral("nl"),
+        QStringLiteral("ca"),  QStringLiteral("au"),   QStringLiteral("us"),  QStringLiteral("ch"),
+        QStringLiteral("it"),  QStringLiteral("es"),   QStringLiteral("se"),  QStringLiteral("nz")};
+    return domains.contains(topLevel, Qt::CaseInsensitive);
+}
+
+// A host name, an optional port, then optionally a path, query or fragment.
+bool readsAsHostName(const QString &word)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^((?:[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?\\.)+([A-Za-z]{2,63}))"
+                       "(?::[0-9]{1,5})?(?:[/?#].*)?$"));
+    const QRegularExpressionMatch match = pattern.match(word);
+    if (!match.hasMatch())
+        return false;
+    return match.captured(1).startsWith(QStringLiteral("www."), Qt::CaseInsensitive) ||
+           isWebDomain(match.captured(2));
+}
+
+QUrl strictUrl(const QString &text)
+{
+    QUrl url(text, QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}
+
+// A mail address given with "mailto:" keeps the fields a mail program only
+// fills in; fields that attach files or run anything are dropped.
+QUrl safeMailUrl(const QUrl &given)
+{
+    const QStringList addresses = given.path(QUrl::FullyDecoded).split(QLatin1Char(','));
+    for (const QString &address : addresses) {
+        if (!mailPattern().match(address.trimmed()).hasMatch())
+            return {};
+    }
+    static const QStringList kept = {QStringLiteral("subject"), QStringLiteral("body"), QStringLiteral("cc"),
+                                     QStringLiteral("bcc")};
+    QUrlQuery query;
+    for (const auto &item : QUrlQuery(given).queryItems(QUrl::FullyDecoded)) {
+        if (kept.contains(item.first, Qt::CaseInsensitive))
+            query.addQueryItem(item.first, item.second);
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(given.path(QUrl::FullyDecoded));
+    if (!query.isEmpty())
+        url.setQuery(query);
+    return url;
+}
+
+} // namespace
+
+QUrl safeUrlFor(const QString &address)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty())
+        return {};
+
+    if (readsAsHostName(text))
+        return strictUrl(QStringLiteral("https://") + text);
+
+    // A bare mail address goes out alone: whatever follows a "?" could ask
+    // the mail program to attach a file.
+    const QString beforeQuery = text.section(QLatin1Char('?'), 0, 0);
+    if (mailPattern().match(beforeQuery).hasMatch())
+        return strictUrl(QStringLiteral("mailto:") + beforeQuery);
+
+    const QUrl url = strictUrl(text);
+    if (!url.isValid())
+        return {};
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url.host().isEmpty() ? QUrl() : url;
+    if (scheme == QLatin1String("mailto"))
+        return safeMailUrl(url);
+    return {};
+}
+
+bool ShowURL(const QString &address)
+{
+    const QUrl url = safeUrlFor(address);
+    if (!url.isValid()) {
+        Beep();
+        return false;
+    }
+    if (testOpener())
+        return testOpener()(url);
+    if (ModalAnswers::testMode())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+void setTestUrlOpener(std::function<bool(const QUrl &url)> opener)
+{
+    testOpener() = std::move(opener);
+}
