@@ -473,6 +473,9 @@ private:
     // Shows the section that a link or insert code, or a bare name, names;
     // false when none does.
     bool followLinkText(const QString &text);
+    // A Ctrl+click is choosing its word; the selection it makes is no
+    // Ctrl-selection of its own.
+    bool m_clickingWord = false;
     // -- find and replace
     // -- style, case and paragraph tools
     // -- conversions and quotes

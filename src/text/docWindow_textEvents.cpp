@@ -41,8 +41,11 @@ bool docWindow::wpText_MouseDown(int x, int y)
     OkayToDrawInfo = true;
     if (!Keyboard::CommandKey())
         return false;
+    m_clickingWord = true;
     wpText->setSelStart(wpText->CharPosAtXY(x, y));
-    if (!docWinModule::selectCurrentWord(wpText.get()))
+    const bool found = docWinModule::selectCurrentWord(wpText.get());
+    m_clickingWord = false;
+    if (!found)
         return false;
     const QString word = wpText->SelText();
     if (!followLinkText(word))
@@ -104,7 +107,7 @@ void docWindow::wpText_SelChange()
         typingTime = Application::Ticks();
     // A link code selected with the mouse and Ctrl held is followed. Only the
     // mouse's: Ctrl+Shift+arrow selects words on this desktop and jumps nowhere.
-    if (selected > 0 && Keyboard::CommandKey() && wpText->MouseHeld())
+    if (selected > 0 && !m_clickingWord && Keyboard::CommandKey() && wpText->MouseHeld())
         followLinkText(wpText->SelText());
     // Selected text may be dragged from here; a drop elsewhere asks whose it was.
     if (wpText->SelLength() > 0) {
