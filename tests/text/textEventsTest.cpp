@@ -261,6 +261,44 @@ TEST_F(TextEventsTest, ClicksWithoutCtrlOrWordReachTheField)
     EXPECT_EQ(w->wpText->SelLength(), 0);
 }
 
+// Selecting a section's name with the mouse and Ctrl held shows it; the
+// same selection made from the keyboard stays a selection.
+TEST_F(TextEventsTest, ACtrlSelectionWithTheMouseFollowsASectionName)
+{
+    const int target = addSection(QStringLiteral("Chapter Two"), QStringLiteral("its text"));
+    struct Case
+    {
+        const char *name;
+        bool mouseHeld;
+        QString selected;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"mouse, bare name", true, QStringLiteral("chapter two"), true},
+        {"mouse, link code", true, QStringLiteral("<link Chapter Two>"), true},
+        {"mouse, insert code", true, QStringLiteral("<INSERT Chapter Two>"), true},
+        {"mouse, no such section", true, QStringLiteral("Chapter"), false},
+        {"keyboard", false, QStringLiteral("Chapter Two"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("see ") + c.selected + QStringLiteral(" here");
+        showSection(addSection(QString::fromLatin1(c.name), text));
+        const int shownRow = w->topicsList->ListIndex();
+        const QPoint end = pointOf(int(text.size()));
+        if (c.mouseHeld)
+            sendMouse(QEvent::MouseButtonPress, end, Qt::LeftButton);
+        Keyboard::setTestModifiers(Qt::ControlModifier);
+        w->wpText->setSelStart(4);
+        w->wpText->setSelLength(int(c.selected.size()));
+        Keyboard::clearTestModifiers();
+        if (c.mouseHeld)
+            sendMouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+
+        EXPECT_EQ(w->topicsList->ListIndex(), c.follows ? target - 1 : shownRow);
+    }
+}
+
 TEST_F(TextEventsTest, AClickedWordBecomesAnAddress)
 {
     struct Case
