@@ -581,6 +581,18 @@ TOC_TEMPLATE = ("<!DOCTYPE html>\r<html>\r<head>\r<meta charset=\"utf-8\">\r"
                 "</body>\r</html>\r")
 
 
+# The hidden story: a title line of 59 characters and a subtitle line of 28,
+# which the text area styles when it shows the story.
+STORY = ("The Night the Caret Slipped Out Past the Final Full Stop...\r"
+         "a tale told in one keystroke\r\r"
+         "Every night, when the writer had gone to bed, the little caret blinked alone at "
+         "the end of the chapter. It had watched every word arrive, one key at a time, and "
+         "it wondered what lay beyond the last full stop. So one night it stepped over it.\r"
+         "There was nothing there but white, soft and endless, like new snow. The caret "
+         "blinked once, blinked twice, and then, because it could not help itself, it "
+         "began to type.\r")
+
+
 def write_qrc():
     entries = []
     for kind in ("pictures", "coloricons", "cursors", "sounds", "text"):
@@ -602,6 +614,7 @@ def main():
     draw_about()
     write_click()
     write_text(300, html_table())
+    write_text(1004, STORY)
     write_text(1005, COLOR_LIST)
     write_text(1010, DOC_TEMPLATE)
     write_text(1011, TOC_TEMPLATE)

@@ -122,6 +122,9 @@ QString gRTFCreator;
 QList<std::shared_ptr<HTMLSpecialCharClass>> gHTMLSpecialCharTable =
     oneEmptyElement<std::shared_ptr<HTMLSpecialCharClass>>();
 
+QString gDictionaryAddress;
+QString gThesaurusAddress;
+
 QString gLastCopyText;
 std::shared_ptr<StyledText> gLastCopyStyle;
 bool gRTFClipboard = true;
@@ -259,6 +262,9 @@ void resetGlobalsModule()
     gHTMLCreatorList = oneEmptyElement<QString>();
     gRTFCreator.clear();
     gHTMLSpecialCharTable = oneEmptyElement<std::shared_ptr<HTMLSpecialCharClass>>();
+
+    gDictionaryAddress.clear();
+    gThesaurusAddress.clear();
 
     gLastCopyText.clear();
     gLastCopyStyle.reset();

@@ -157,6 +157,11 @@ extern QStringList gHTMLCreatorList;
 extern QString gRTFCreator;
 extern QList<std::shared_ptr<HTMLSpecialCharClass>> gHTMLSpecialCharTable;
 
+// Web lookups: the https base addresses (scheme and host) of the online
+// dictionary and thesaurus that Look Up sends a word to.
+extern QString gDictionaryAddress;
+extern QString gThesaurusAddress;
+
 // Copy, clipboard and drag
 extern QString gLastCopyText;
 extern std::shared_ptr<StyledText> gLastCopyStyle;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,15 @@ QString colorListText()
 
 } // namespace
 
+QString httpsBaseAddress(const QString &value, const QString &fallback)
+{
+    const QUrl url(value.trimmed(), QUrl::StrictMode);
+    const bool base = url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty() &&
+                      url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment() &&
+                      (url.path().isEmpty() || url.path() == QLatin1String("/"));
+    return base ? url.toString(QUrl::RemovePath | QUrl::FullyEncoded) : fallback;
+}
+
 void assignPreferenceDefaults()
 {
     if (ScreenCount() > 0) {
@@ -259,6 +269,8 @@ void assignPreferenceDefaults(int availableWidth, int availableHeight)
     gHelpFont = QStringLiteral("Geneva");
     gClickSound = true;
     gInfoWindowToggle = true;
+    gDictionaryAddress = QLatin1String(kDefaultDictionaryAddress);
+    gThesaurusAddress = QLatin1String(kDefaultThesaurusAddress);
     buildColorList(QString());
 }
 
@@ -386,6 +398,10 @@ bool loadPrefs(const PreferencesFiles &files)
     gClickSound = readFlag(pGetDirective(QStringLiteral("clicksound")));
     gInfoWindowToggle = readFlag(pGetDirective(QStringLiteral("infowindowstaysopen")));
     gAlwaysAddAtEnd = readFlag(pGetDirective(QStringLiteral("addsectionsatend")));
+    gDictionaryAddress = httpsBaseAddress(pGetDirective(QStringLiteral("dictionaryaddress")),
+                                          QLatin1String(kDefaultDictionaryAddress));
+    gThesaurusAddress = httpsBaseAddress(pGetDirective(QStringLiteral("thesaurusaddress")),
+                                         QLatin1String(kDefaultThesaurusAddress));
     buildColorList(pGetDirective(QStringLiteral("colorlist")));
     return true;
 }
@@ -470,6 +486,8 @@ QString savePrefs(const PreferencesFiles &files)
     set("infowindowstaysopen", bFullString(gInfoWindowToggle));
     set("addsectionsatend", bFullString(gAlwaysAddAtEnd));
     set("colorlist", colorListText());
+    set("dictionaryaddress", gDictionaryAddress);
+    set("thesaurusaddress", gThesaurusAddress);
 
     // The preferences are saved at every document opened; a folder that stays
     // unwritable is told once, not at each of them, and told again only after

@@ -41,6 +41,14 @@ QString savePrefs(const PreferencesFiles &files = {});
 using ScriptPaletteFrame = std::function<std::optional<QRect>()>;
 void setScriptPaletteFrame(ScriptPaletteFrame frame);
 
+// Where the web lookups go until the user sets other sites: https only, so a
+// looked-up word never travels in the clear.
+constexpr char kDefaultDictionaryAddress[] = "https://www.dict.org";
+constexpr char kDefaultThesaurusAddress[] = "https://www.thesaurus.com";
+// value when it is an https address of a host alone (no path beyond "/", no
+// query, fragment or user name), else fallback.
+QString httpsBaseAddress(const QString &value, const QString &fallback);
+
 // Bounds put on numbers read from the file: an absurd value must not make a
 // four-gigabyte run of blanks, a timer that never fires or a backup rotation
 // that checks two billion names.

@@ -11,6 +11,7 @@
 #include "platform/Graphics.h"
 #include "platform/Listbox.h"
 #include "platform/MenuBar.h"
+#include "platform/MsgBox.h"
 #include "platform/Picture.h"
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
@@ -21,6 +22,7 @@
 #include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
 #include "text/myEditClass.h"
+#include "text/textLoop.h"
 
 #include <QFrame>
 #include <QMainWindow>
@@ -152,6 +154,10 @@ void docWindow::bindTextArea()
     wpText->onMouseDown = [this](int x, int y) { return wpText_MouseDown(x, y); };
     wpText->onMouseMove = [this](int x, int y) { wpText_MouseMove(x, y); };
     wpText->onMouseEnter = [this] { wpText_MouseEnter(); };
+    wpText->onConstructContextualMenu = [this](MenuItem &base, int x, int y) {
+        return wpText_ConstructContextualMenu(base, x, y);
+    };
+    wpText->onContextualMenuAction = [this](MenuItem &item) { return wpText_ContextualMenuAction(item); };
 
     QWidget *area = wpText->widget();
     bindControlMenuHandler(area, QStringLiteral("EditCopy"), [this](int) { return wpText->_EditCopy_Action(); });
@@ -230,6 +236,11 @@ bool docWindow::onCancelClose(bool appQuitting)
     // does; this window's own operation closes it when the file is refused.
     if (storageBusy() && !storageBusy(this))
         return true;
+    // A text tool at work on this document finishes or is stopped first.
+    if (TextLoop::running(this)) {
+        Beep();
+        return true;
+    }
     return doFileClose();
 }
 
@@ -283,10 +294,11 @@ void docWindow::updateDisplay()
     // printing exists; until then it stays disabled.
     // TODO(subsystem 10): findButton likewise, once find exists.
     updateSaveButton();
-    if (wpText->SelLength() < 1)
+    const bool selected = wpText->SelLength() >= 1;
+    CaseButton->setEnabled(selected);
+    bulletButton->setEnabled(selected);
+    if (!selected)
         return;
-    // TODO(subsystem 10): CaseButton and bulletButton are enabled here once
-    // the case and paragraph tools exist.
     MenuItem *colours = colorButton->Menu();
     const int checked = returnColorMenuItem(wpText->SelTextColor());
     for (int i = 0; i < colours->Count(); ++i)
@@ -343,51 +355,6 @@ void docWindow::updateStats()
     wpText->changed = false;
 }
 
-// ---- Text tools ------------------------------------------------------------
-
-void docWindow::doStyleButton(int index)
-{
-    saveUndo();
-    doingUndo = true;
-    switch (index) {
-    case 0:
-        wpText->setSelBold(false);
-        wpText->setSelItalic(false);
-        wpText->setSelUnderline(false);
-        wpText->setSelTextColor(Color());
-        break;
-    case 1:
-        wpText->ToggleSelectionBold();
-        break;
-    case 2:
-        wpText->ToggleSelectionItalic();
-        break;
-    case 3:
-        wpText->ToggleSelectionUnderline();
-        break;
-    default:
-        break;
-    }
-    doingUndo = false;
-    textHasChanged(true);
-    updateDisplay();
-}
-
-void docWindow::updateFontMenu(const QString &fontName)
-{
-    for (int i = 0;; ++i) {
-        MenuItem *item = TypeFontFont(i);
-        if (!item)
-            break;
-        item->setEnabled(true);
-        item->setChecked(false);
-        if (item->Text() == fontName) {
-            item->setChecked(true);
-            theCheckedFont = fontName;
-        }
-    }
-}
-
 // ---- Menu handlers -------------------------------------------------------
 
 void docWindow::AddMenuHandlers()
@@ -424,6 +391,13 @@ void docWindow::onEnableMenuItems()
     // While a document is being written or read, nothing starts another:
     // only one load or save runs at a time, whichever window it is for.
     const bool idle = !storageBusy();
+    // While a text tool works on this document, none of its commands starts;
+    // the items come back the next time the menus are brought up to date.
+    if (TextLoop::running(this)) {
+        if (::MenuBar *bar = MenuBar())
+            bar->forEachDescendant([](MenuItem *item) { item->setEnabled(false); });
+        return;
+    }
     if (MenuItem *item = FileSave())
         item->setEnabled(idle && textHasChanged());
     if (MenuItem *item = FileSaveAs())

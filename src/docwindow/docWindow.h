@@ -298,12 +298,6 @@ public:
     // The colour tag swatch and the selected row's lines, under the text.
     bool topicsList_CellTextPaint(class Graphics &g, int row, int column, int x, int y);
 
-    // ---- Text tools the toolbar and menus reach ------------------------
-    // 0 plain and black, 1 bold, 2 italic, 3 underline; marks the document
-    // changed and refreshes the display.
-    void doStyleButton(int index);
-    void updateFontMenu(const QString &fontName);
-
     // ---- Cursor and word selection (text/docWindow_cursor.cpp) ----------
     // A position found from position in wpText's text: "startline",
     // "endline", "wordforward" or "wordbackward"; any other kind gives the
@@ -332,14 +326,59 @@ public:
     // ---- Find and replace (text/docWindow_find.cpp) ---------------------
 
     // ---- Style and attribute tools (text/docWindow_styleTools.cpp) ------
+    // 0 plain and black, 1 bold, 2 italic, 3 underline (each toggled over
+    // the selection); any other kind styles nothing. Undoable; marks the
+    // document changed and refreshes the display.
+    void doStyleButton(int index);
+    // Style index 1.. of theStylesheet on the selection, or on the caret's
+    // paragraph when nothing is selected; 0 and indexes out of range take
+    // the default style, else the preference font and size, plain and black.
+    void applyStyle(int index);
+    // The first style of that name (case ignored), from 1; 0 when none.
+    int returnStyleIndex(const QString &name) const;
+    int returnDefaultStyle() const;
+    // The selection's colour, font, size, bold, italic and underline into
+    // theAttributes, and back onto another selection.
+    void menuDoCopyAttributes();
+    void menuDoPasteAttributes();
+    // Checks the Font menu's item of that name; an unknown font checks none.
+    void updateFontMenu(const QString &fontName);
 
     // ---- Case and paragraph tools (text/docWindow_caseParagraph.cpp) ----
+    // 0 upper case, 1 lower case, 2 word case, 3 sentence case, on the
+    // selection as one piece (its runs collapse into the first one's style).
+    void doCase(int kind);
+    // By a toolbar entry's text ("Uppercase" ... "Sentencecase", case
+    // ignored); any other name gives upper case.
+    void doCase(const QString &name);
+    // The sentence case of a lower-case text: words split at blanks only.
+    static QString sentenceCase2(const QString &text);
+    // 0 bullets, 1 numbers, 2 sort, 3 reverse sort, on the block from the
+    // start of the selection's first paragraph to the selection's end. The
+    // caller takes the undo snapshot.
+    void doParagraph(int kind);
+    // By a toolbar entry's text ("Bullet Paragraphs" ... "Reverse Sort
+    // Paragraphs", case ignored); any other name gives bullets.
+    void doParagraph(const QString &name);
+    // "#" numbers the block's non-empty lines, anything else bullets them.
+    void bulletReplace(const QString &marker);
+    void paragraphSort(bool reverse);
 
     // ---- Conversions and quotes (text/docWindow_conversions.cpp) --------
 
     // ---- Dates, lookups and speech (text/docWindow_lookups.cpp) ---------
+    // Open the online dictionary's or thesaurus's page for the last
+    // blank-separated word of text in the desktop's browser.
+    void lookupDef(const QString &text);
+    void lookupSyn(const QString &text);
 
     // ---- Text area contextual menu (text/docWindow_contextMenu.cpp) -----
+    // Appends the window's items after the text area's own; false always.
+    bool wpText_ConstructContextualMenu(class MenuItem &base, int x, int y);
+    // Carries out a chosen item of the window's; false always.
+    bool wpText_ContextualMenuAction(class MenuItem &item);
+    // The same commands by an item's text.
+    void editContextualMenu_Action(const QString &item);
 
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
@@ -481,6 +520,9 @@ private:
     // -- conversions and quotes
     // -- dates, lookups and speech
     // -- contextual menu
+    // One of the window's contextual commands, by the kind its item is
+    // tagged with; name is the glossary entry or bookmark of those items.
+    void runContextualCommand(const QString &kind, const QString &name);
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an

@@ -157,8 +157,8 @@ void docWindow::createToolbar()
     CaseButton->onMouseEnter =
         hint("Converts selection to upper or lowercase, or capitalizes each word or sentence.");
     CaseButton->onMouseExit = clearHint;
-    // TODO(subsystem 10): doCase with the chosen entry; the button then
-    // follows the text selection.
+    CaseButton->onChange = [this](const QString &text, int) { doCase(text); };
+    // updateDisplay enables it while text is selected.
     CaseButton->setEnabled(false);
 
     bulletButton = addMenuButton();
@@ -167,8 +167,10 @@ void docWindow::createToolbar()
                   {"Bullet Paragraphs", "Number Paragraphs", "Sort Paragraphs", "Reverse Sort Paragraphs"});
     bulletButton->onMouseEnter = hint("Sorts or adds bullets or numbers to the selected paragraphs.");
     bulletButton->onMouseExit = clearHint;
-    // TODO(subsystem 10): saveUndo, then doParagraph with the chosen entry;
-    // the button then follows the text selection.
+    bulletButton->onChange = [this](const QString &text, int) {
+        saveUndo();
+        doParagraph(text);
+    };
     bulletButton->setEnabled(false);
 
     separatorButton2 = addSeparator(kSeparator2Index);

@@ -1,5 +1,9 @@
 #include "platform/EditField.h"
 
+#include "platform/Application.h"
+#include "platform/ContextualMenu.h"
+#include "platform/MenuItem.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
@@ -588,6 +592,11 @@ protected:
     // undo is the program's own command, never the widget's.
     void contextMenuEvent(QContextMenuEvent *event) override
     {
+        if (m_field.q->onConstructContextualMenu) {
+            event->accept();
+            m_field.q->contextualClick(event->pos().x(), event->pos().y());
+            return;
+        }
         std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
         for (QAction *action : menu->actions()) {
             if (action->objectName() == QLatin1String("edit-undo") ||
@@ -861,6 +870,31 @@ EditField::~EditField()
 QWidget *EditField::widget() const
 {
     return d->edit.data();
+}
+
+void EditField::contextualClick(int x, int y)
+{
+    if (!onConstructContextualMenu)
+        return;
+    MenuItem base;
+    runGuarded([this, &base, x, y] { return ConstructContextualMenu(base, x, y); });
+    if (base.Count() == 0)
+        return;
+    QWidget *parent = d->edit ? d->edit->viewport() : nullptr;
+    const QPoint global = parent ? parent->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+    MenuItem *chosen = runGuarded([&base, parent, global] { return ContextualMenu::Popup(base, parent, global); });
+    if (chosen)
+        runGuarded([this, chosen] { return ContextualMenuAction(*chosen); });
+}
+
+bool EditField::ConstructContextualMenu(MenuItem &base, int x, int y)
+{
+    return onConstructContextualMenu ? onConstructContextualMenu(base, x, y) : false;
+}
+
+bool EditField::ContextualMenuAction(MenuItem &hitItem)
+{
+    return onContextualMenuAction ? onContextualMenuAction(hitItem) : false;
 }
 
 QString EditField::Text() const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <QString>
 
+class MenuItem;
 class QFont;
 class QWidget;
 
@@ -30,7 +31,7 @@ public:
     EditField();
     // A shown field inside parent.
     explicit EditField(QWidget *parent);
-    ~EditField();
+    virtual ~EditField();
     EditField(const EditField &) = delete;
     EditField &operator=(const EditField &) = delete;
 
@@ -183,6 +184,20 @@ public:
     bool DraggingSelection() const;
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
+
+    // The contextual menu. A field with onConstructContextualMenu bound
+    // builds its own afresh at each contextual click, in place of the
+    // desktop's: the handler fills an empty base item, the menu shows when
+    // the base holds items, and the chosen item goes to
+    // onContextualMenuAction. x and y are field coordinates.
+    std::function<bool(MenuItem &base, int x, int y)> onConstructContextualMenu;
+    std::function<bool(MenuItem &hitItem)> onContextualMenuAction;
+    // Opens the menu as a contextual click at the point does.
+    void contextualClick(int x, int y);
+    // A field class adds its own layer around the handlers by overriding
+    // these; by default they raise the two events.
+    virtual bool ConstructContextualMenu(MenuItem &base, int x, int y);
+    virtual bool ContextualMenuAction(MenuItem &hitItem);
 
     struct Private;
 

@@ -81,13 +81,23 @@ QUrl safeMailUrl(const QUrl &given)
     return url;
 }
 
+// A word taken from a sentence brings the sentence's punctuation along.
+QString withoutTrailingPunctuation(QString word)
+{
+    static const QString punctuation = QStringLiteral(".,;:!?)]}\"'") + QChar(0x2019) + QChar(0x201D);
+    while (!word.isEmpty() && punctuation.contains(word.back()))
+        word.chop(1);
+    return word;
+}
+
 } // namespace
 
 QUrl safeUrlFor(const QString &address)
 {
-    const QString text = address.trimmed();
-    if (text.isEmpty())
+    const QString given = address.trimmed();
+    if (given.isEmpty())
         return {};
+    const QString text = withoutTrailingPunctuation(given);
 
     if (readsAsHostName(text))
         return strictUrl(QStringLiteral("https://") + text);
@@ -98,7 +108,7 @@ QUrl safeUrlFor(const QString &address)
     if (mailPattern().match(beforeQuery).hasMatch())
         return strictUrl(QStringLiteral("mailto:") + beforeQuery);
 
-    const QUrl url = strictUrl(text);
+    const QUrl url = strictUrl(given);
     if (!url.isValid())
         return {};
     const QString scheme = url.scheme();

@@ -186,17 +186,10 @@ void docWindow::storeShownSection()
 
 void docWindow::applyDefaultStyleToTextArea(bool marks)
 {
-    const auto style = sectionStyleAt(theStylesheet, sectionStyleIndex(theStylesheet, defaultStyle));
-    // TODO(subsystem 10): applyStyle with the default style, once the text
-    // tools exist; until then the same attributes go straight on.
-    wpText->setSelTextFont(style ? style->textFont : gDefaultFont);
-    wpText->setSelTextSize(style ? style->textSize : gDefaultSize);
-    wpText->setSelTextColor(style ? style->textColor : Color());
-    wpText->setSelBold(style && style->bold);
-    wpText->setSelItalic(style && style->italic);
-    wpText->setSelUnderline(style && style->underline);
-    if (marks)
-        textHasChanged(true);
+    const bool wasChanged = textHasChanged();
+    applyStyle(returnDefaultStyle());
+    if (!marks)
+        textHasChanged(wasChanged);
 }
 
 void docWindow::topicsList_Change()

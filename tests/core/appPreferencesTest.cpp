@@ -133,6 +133,16 @@ TEST_F(AppPreferences, EachKeyReadsIntoItsSettingAndWritesBack)
         {"displaystyleinfo", "off", flag(gDisplayStyleinfo), "false", "false"},
         {"colorlist", "Red#ff0000\tGrey#128,128,128", [] { return QString::number(gColorByName->Count()); },
          "3", "Red#FF0000\tGrey#808080"},
+        {"dictionaryaddress", "https://Dict.Example.net/", text(gDictionaryAddress),
+         "https://dict.example.net", "https://dict.example.net"},
+        {"dictionaryaddress", "http://dict.example.net", text(gDictionaryAddress), "https://www.dict.org",
+         "https://www.dict.org"},
+        {"thesaurusaddress", "https://words.example.net/cgi-bin/x?y=1", text(gThesaurusAddress),
+         "https://www.thesaurus.com", "https://www.thesaurus.com"},
+        {"thesaurusaddress", "https://me@words.example.net", text(gThesaurusAddress),
+         "https://www.thesaurus.com", "https://www.thesaurus.com"},
+        {"thesaurusaddress", "javascript:alert(1)", text(gThesaurusAddress), "https://www.thesaurus.com",
+         "https://www.thesaurus.com"},
     };
     for (const Case &c : cases) {
         resetPrefsModule();
@@ -351,7 +361,9 @@ TEST_F(AppPreferences, WithoutAFileTheKeysStandInTableOrder)
                                "clicksound",
                                "infowindowstaysopen",
                                "addsectionsatend",
-                               "colorlist"};
+                               "colorlist",
+                               "dictionaryaddress",
+                               "thesaurusaddress"};
     EXPECT_EQ(storeNames(), expected);
     EXPECT_EQ(pGetDirective("scriptpalettelocation"), "20 10 300 400");
     EXPECT_EQ(pGetDirective("printmargins"), "72,72,72,72");

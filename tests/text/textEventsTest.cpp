@@ -153,12 +153,7 @@ TEST_F(TextEventsTest, StatisticsAreDueAfterTextOrSelectionLengthChangesOnly)
         bool changed;
     };
     const Case cases[] = {
-        {"arrow key moves the caret", 0,
-         [](docWindow &w) {
-             QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-             QApplication::sendEvent(w.wpText->widget(), &right);
-         },
-         false},
+        {"caret moves", 0, [](docWindow &w) { w.wpText->setSelStart(7); }, false},
         // The field reports a selection moved to the next match of a search
         // as such a change.
         {"selection of the same length elsewhere", 2, [](docWindow &w) { w.wpText_SelChange(); }, false},
@@ -259,6 +254,54 @@ TEST_F(TextEventsTest, ClicksWithoutCtrlOrWordReachTheField)
     sendMouse(QEvent::MouseButtonRelease, pointOf(7), Qt::NoButton, Qt::ControlModifier);
     EXPECT_EQ(w->wpText->SelStart(), 7);
     EXPECT_EQ(w->wpText->SelLength(), 0);
+}
+
+TEST_F(TextEventsTest, CtrlClickShowsTheSectionOrOpensTheAddress)
+{
+    const int target = addSection(QStringLiteral("Chapter Two"), QStringLiteral("its text"));
+    QList<QUrl> opened;
+    setTestUrlOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int clickAt;
+        bool showsTarget;
+        QString opens;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"link code", "see <link Chapter Two> now", 6, true, {}, 0},
+        {"mail address", "mail ann@example.org today", 8, false, "mailto:ann@example.org", 0},
+        {"host name", "go to www.example.org now", 9, false, "https://www.example.org", 0},
+        {"link to no section", "see <link Nowhere> now", 6, false, {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        showSection(addSection(QString::fromLatin1(c.name), c.text));
+        const int shownRow = w->topicsList->ListIndex();
+        opened.clear();
+        const int beepsBefore = ModalAnswers::beeps();
+        const QPoint at = pointOf(c.clickAt, 2);
+        sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::ControlModifier);
+        sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::ControlModifier);
+
+        EXPECT_EQ(w->topicsList->ListIndex(), c.showsTarget ? target - 1 : shownRow);
+        if (c.opens.isEmpty()) {
+            EXPECT_TRUE(opened.isEmpty());
+        } else {
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened.first().toString(), c.opens);
+        }
+        EXPECT_EQ(ModalAnswers::beeps() - beepsBefore, c.beeps);
+        if (!c.showsTarget) {
+            EXPECT_GT(w->wpText->SelLength(), 0) << "the clicked word stays selected";
+        }
+    }
+    setTestUrlOpener({});
 }
 
 // Selecting a section's name with the mouse and Ctrl held shows it; the

@@ -1,0 +1,160 @@
+#include "docwindow/docWindow.h"
+
+#include "core/GlobalsModule.h"
+#include "platform/Clipboard.h"
+#include "platform/Keyboard.h"
+#include "platform/MenuItem.h"
+#include "platform/Speech.h"
+#include "spelling/EFSpellingClass.h"
+
+#include <QStringList>
+
+namespace {
+
+// Each item carries its command in its tag, so a glossary entry or bookmark
+// whose name reads like another item's text still does its own command.
+const QString kCopy = QStringLiteral("copy");
+const QString kPaste = QStringLiteral("paste");
+const QString kSelectAll = QStringLiteral("selectAll");
+const QString kSpeakSelection = QStringLiteral("speakSelection");
+const QString kSpeakAll = QStringLiteral("speakAll");
+const QString kLookupDefinition = QStringLiteral("lookupDefinition");
+const QString kLookupSynonyms = QStringLiteral("lookupSynonyms");
+const QString kGlossary = QStringLiteral("glossary");
+const QString kBookmark = QStringLiteral("bookmark");
+
+const QString kGlossaryPrefix = QStringLiteral("Glossary: ");
+const QString kBookmarkPrefix = QStringLiteral("Bookmark: ");
+
+struct FixedItem
+{
+    const char *text;
+    const QString &kind;
+};
+
+const FixedItem kFixedItems[] = {
+    {"Copy", kCopy},
+    {"Paste", kPaste},
+    {"Select All", kSelectAll},
+    {"Lookup Definition on the Internet", kLookupDefinition},
+    {"Lookup Synonyms on the Internet", kLookupSynonyms},
+    {"Speak the selected text", kSpeakSelection},
+    {"Speak the all text", kSpeakAll},
+};
+
+MenuItem *appendItem(MenuItem &base, const QString &text, const QString &kind, const QString &name = {})
+{
+    // A name is shown as it is written, never as an access letter.
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    MenuItem *item = base.Append(QString(), shown);
+    item->setTag(QStringList{kind, name});
+    return item;
+}
+
+} // namespace
+
+bool docWindow::wpText_ConstructContextualMenu(MenuItem &base, int x, int y)
+{
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+    const bool selected = wpText->SelLength() > 0;
+    if (selected)
+        appendItem(base, QStringLiteral("Copy"), kCopy);
+    if (Clipboard().TextAvailable())
+        appendItem(base, QStringLiteral("Paste"), kPaste);
+    if (wpText->SelLength() < wpText->TextLength())
+        appendItem(base, QStringLiteral("Select All"), kSelectAll);
+
+    // Without a speech engine the speak items would do nothing, so they are
+    // left out, with their separator.
+    if (SpeechAvailable()) {
+        if (selected) {
+            base.AppendSeparator();
+            appendItem(base, QStringLiteral("Speak the selected text"), kSpeakSelection);
+        } else if (wpText->TextLength() > 0) {
+            appendItem(base, QStringLiteral("Speak the all text"), kSpeakAll);
+        }
+    }
+    if (selected) {
+        base.AppendSeparator();
+        appendItem(base, QStringLiteral("Lookup Definition on the Internet"), kLookupDefinition);
+        appendItem(base, QStringLiteral("Lookup Synonyms on the Internet"), kLookupSynonyms);
+    }
+
+    if (gGlossaryItems.size() > 1) {
+        base.AppendSeparator();
+        for (qsizetype i = 1; i < gGlossaryItems.size(); ++i) {
+            const QString name = gGlossaryItems.at(i) ? gGlossaryItems.at(i)->name : QString();
+            MenuItem *item = appendItem(base, kGlossaryPrefix + name, kGlossary, name);
+            // TODO(subsystem 12): enabled once doGlossaryItem inserts entries;
+            // until then choosing one could do nothing.
+            item->setEnabled(false);
+        }
+    }
+    if (namedBookmarks.size() > 1) {
+        base.AppendSeparator();
+        for (qsizetype j = 1; j < namedBookmarks.size(); ++j)
+            appendItem(base, kBookmarkPrefix + namedBookmarks.at(j), kBookmark, namedBookmarks.at(j));
+    }
+    return false;
+}
+
+bool docWindow::wpText_ContextualMenuAction(MenuItem &item)
+{
+    const QStringList tag = item.Tag().toStringList();
+    if (tag.size() == 2)
+        runContextualCommand(tag.at(0), tag.at(1));
+    else
+        editContextualMenu_Action(item.Text());
+    return false;
+}
+
+void docWindow::editContextualMenu_Action(const QString &item)
+{
+    for (const FixedItem &fixed : kFixedItems) {
+        if (item.compare(QLatin1String(fixed.text), Qt::CaseInsensitive) == 0) {
+            runContextualCommand(fixed.kind, QString());
+            return;
+        }
+    }
+    // The name is everything after the first blank, so a name with blanks
+    // in it stays whole. Only the start tells the kind: a bookmark named
+    // "Glossary: x" is a bookmark.
+    const QString name = item.mid(item.indexOf(QLatin1Char(' ')) + 1);
+    if (item.startsWith(kGlossaryPrefix, Qt::CaseInsensitive))
+        runContextualCommand(kGlossary, name);
+    else if (item.startsWith(kBookmarkPrefix, Qt::CaseInsensitive))
+        runContextualCommand(kBookmark, name);
+}
+
+void docWindow::runContextualCommand(const QString &kind, const QString &name)
+{
+    if (kind == kCopy) {
+        wpText->Copy();
+    } else if (kind == kPaste) {
+        wpText->Paste();
+    } else if (kind == kSelectAll) {
+        wpText->setSelStart(0);
+        wpText->setSelLength(wpText->TextLength());
+    } else if (kind == kLookupDefinition) {
+        lookupDef(wpText->SelText());
+    } else if (kind == kLookupSynonyms) {
+        lookupSyn(wpText->SelText());
+    } else if (kind == kSpeakSelection) {
+        Speak(wpText->SelText(), true);
+    } else if (kind == kSpeakAll) {
+        Speak(wpText->Text(), true);
+    } else if (kind == kGlossary) {
+        // TODO(subsystem 12): doGlossaryItem(returnGlossaryItem(name)) inserts
+        // the entry in place of the selection.
+    } else if (kind == kBookmark) {
+        if (Keyboard::AsyncOptionGesture()) {
+            wpText->setSelText(QStringLiteral("<link ") + name + QLatin1Char('>'));
+        } else {
+            // TODO(subsystem 12): findNamedBookmark("<bookmark " + name + ">")
+            // shows the section that holds it; when none does, Beep() and
+            // buildNamedBookmarks().
+        }
+    }
+}
