@@ -176,10 +176,9 @@ public:
     // The character position nearest to a point in field coordinates (those
     // of onMouseDown), clipped to the text. A work field lays nothing out: 0.
     int CharPosAtXY(int x, int y) const;
-    // A press in the field that has not been released yet, and whether it
-    // began on the selected text: moving on from there carries the selected
-    // text away. The field's own press only; a press that onMouseDown kept
-    // counts too.
+    // A press in the field (one that onMouseDown kept included) that has not
+    // been released yet, and whether it began on the selected text: moving
+    // on from there carries the selected text away.
     bool MouseHeld() const;
     bool DraggingSelection() const;
     std::function<void()> onGotFocus;
