@@ -292,7 +292,7 @@ void docWindow::updateDisplay()
         return;
     // TODO(subsystem 14): printButton follows the section selection once
     // printing exists; until then it stays disabled.
-    // TODO(subsystem 10): findButton likewise, once find exists.
+    updateFindButton();
     updateSaveButton();
     const bool selected = wpText->SelLength() >= 1;
     CaseButton->setEnabled(selected);

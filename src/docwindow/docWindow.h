@@ -324,6 +324,29 @@ public:
     static QString addressOfClickedWord(const QString &word);
 
     // ---- Find and replace (text/docWindow_find.cpp) ---------------------
+    // They read gFind, gReplace, gFindPressed, gFindLimit, gCaseSensitive
+    // and gFindFast, which the find dialog or a script leaves there. An empty
+    // search text only beeps; with no section selected nothing happens.
+    // Selects the next occurrence after the selection, in this section or,
+    // unless limited, in the following ones.
+    void FindIt();
+    // Replace All or the next replacement, as the globals ask; scripts pass
+    // false and get no message.
+    void FindAndReplaceIt(bool showMessages);
+    // true: "^p" and "^t" in gFind and gReplace become Return and Tab; false:
+    // back again.
+    void ConvertFind(bool toCharacters);
+    // One find or replace step in the text area; a miss sets notFound.
+    void FindCurrent();
+    void ReplaceCurrent();
+    // The find dialog, then what its button asked for.
+    void runFindDialog();
+    // Find Again or Replace Again, by the button that last closed the dialog;
+    // a beep when there is nothing to repeat.
+    void runFindAgain();
+    void findButton_Action();
+    // The find button follows the section selection.
+    void updateFindButton();
 
     // ---- Style and attribute tools (text/docWindow_styleTools.cpp) ------
     // 0 plain and black, 1 bold, 2 italic, 3 underline (each toggled over
@@ -379,6 +402,10 @@ public:
     bool wpText_ContextualMenuAction(class MenuItem &item);
     // The same commands by an item's text.
     void editContextualMenu_Action(const QString &item);
+
+    // ---- Bookmark, link, contents and swap commands (docwindow/docWindow_bookmarkCommands.cpp)
+
+    // ---- Type, insert, default-style and forwarding commands (docwindow/docWindow_forwardCommands.cpp)
 
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
@@ -516,6 +543,22 @@ private:
     // Ctrl-selection of its own.
     bool m_clickingWord = false;
     // -- find and replace
+    // The find step of FindCurrent from a 1-based position of wpText's text.
+    void findFrom(int start);
+    // The row to search after row, wrapping to the first.
+    int nextFindRow(int row) const;
+    // The first row after from, before coming round to start, whose stored
+    // text holds gFind; -1 when none does. Yields as it goes; a stop sets
+    // stopped.
+    int nextRowHolding(int from, int start, class TextLoop &loop, bool &stopped) const;
+    void fastReplaceAllSection(bool showMessages);
+    void slowReplaceAllSection(bool showMessages);
+    void fastReplaceAllSections(bool showMessages);
+    void slowReplaceAllSections(bool showMessages);
+    void replaceNextThroughSections(bool showMessages);
+    // Replaces the occurrences that start at starts (0-based, in order) in
+    // the text area as one edit; the caret goes after the lastDone-th one.
+    void replaceInTextArea(const QList<int> &starts, int lastDone);
     // -- style, case and paragraph tools
     // -- conversions and quotes
     // -- dates, lookups and speech

@@ -189,8 +189,8 @@ void docWindow::createToolbar()
     initItem(*findButton, kFindLook);
     findButton->onMouseEnter = hint("Find and Replace. Option-Click for Find/Replace again.");
     findButton->onMouseExit = clearHint;
-    // TODO(subsystem 10): the find dialog, or with Option FindIt /
-    // FindAndReplaceIt again; the button then follows the section selection.
+    findButton->onAction = [this] { findButton_Action(); };
+    // On once a section is shown; updateDisplay keeps it so.
     findButton->setEnabled(false);
 
     bookmarkButton = addMenuButton();

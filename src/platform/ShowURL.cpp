@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -57,28 +56,14 @@ QUrl strictUrl(const QString &text)
     return url.isValid() ? url : QUrl();
 }
 
-// A mail address given with "mailto:" keeps the fields a mail program only
-// fills in; fields that attach files or run anything are dropped.
+// A mail address goes out alone, "mailto:" given or not: a query could ask
+// the mail program to attach a file or add recipients the writer never saw.
 QUrl safeMailUrl(const QUrl &given)
 {
-    const QStringList addresses = given.path(QUrl::FullyDecoded).split(QLatin1Char(','));
-    for (const QString &address : addresses) {
-        if (!mailPattern().match(address.trimmed()).hasMatch())
-            return {};
-    }
-    static const QStringList kept = {QStringLiteral("subject"), QStringLiteral("body"), QStringLiteral("cc"),
-                                     QStringLiteral("bcc")};
-    QUrlQuery query;
-    for (const auto &item : QUrlQuery(given).queryItems(QUrl::FullyDecoded)) {
-        if (kept.contains(item.first, Qt::CaseInsensitive))
-            query.addQueryItem(item.first, item.second);
-    }
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(given.path(QUrl::FullyDecoded));
-    if (!query.isEmpty())
-        url.setQuery(query);
-    return url;
+    const QString address = given.path(QUrl::FullyDecoded).trimmed();
+    if (!mailPattern().match(address).hasMatch())
+        return {};
+    return strictUrl(QStringLiteral("mailto:") + address);
 }
 
 // A word taken from a sentence brings the sentence's punctuation along.

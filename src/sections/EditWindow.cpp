@@ -5,12 +5,16 @@
 #include "core/GlobalsModule_recent.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/BevelButton.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
 #include "platform/MsgBox.h"
+#include "platform/PushButton.h"
+#include "platform/RadioButton.h"
 #include "platform/StaticText.h"
+#include "text/FindDialog.h"
 
 #include <QWidget>
 
@@ -146,11 +150,8 @@ void EditWindow::onEnableMenuItems()
         const int length = int(wpText->Text().size());
         item->setEnabled(length > 0 && wpText->SelLength() != length);
     }
-    // TODO(subsystem 10): UtilitiesFind, always enabled here once the find
-    // dialog exists: ConvertFind(false) on w, the dialog reduced to the
-    // current section (no replace field, no "All sections", no Replace
-    // All), then on any button but Cancel with a find text ConvertFind(true)
-    // and find(). Until then it stays disabled.
+    if (MenuItem *item = UtilitiesFind())
+        item->setEnabled(true);
     if (!gFind.isEmpty()) {
         if (MenuItem *item = UtilitiesFindAgain()) {
             item->setText(QStringLiteral("Find Again"));
@@ -163,6 +164,7 @@ void EditWindow::AddMenuHandlers()
 {
     bindMenuHandler(QStringLiteral("FileClose"), [this](int) { return _FileClose_Action(); });
     bindMenuHandler(QStringLiteral("EditSelectAll"), [this](int) { return _EditSelectAll_Action(); });
+    bindMenuHandler(QStringLiteral("UtilitiesFind"), [this](int) { return _UtilitiesFind_Action(); });
     bindMenuHandler(QStringLiteral("UtilitiesFindAgain"),
                     [this](int) { return _UtilitiesFindAgain_Action(); });
 }
@@ -177,6 +179,32 @@ bool EditWindow::_EditSelectAll_Action()
 {
     wpText->setSelStart(0);
     wpText->setSelLength(int(wpText->Text().size()));
+    return true;
+}
+
+bool EditWindow::_UtilitiesFind_Action()
+{
+    docWindow *doc = document();
+    if (doc)
+        doc->ConvertFind(false);
+    // Only finding in this one section is offered here.
+    FindDialog *dialog = FindDialog::instance();
+    dialog->ReplaceEdit->setEnabled(false);
+    dialog->Label[1]->widget()->setEnabled(false);
+    dialog->InsertMenu[1]->setEnabled(false);
+    dialog->RadioAll->setEnabled(false);
+    dialog->ButtonReplaceAll->setEnabled(false);
+    dialog->RadioLimit->setValue(true);
+    dialog->ShowModal();
+    if (gFindPressed.compare(QStringLiteral("Cancel"), Qt::CaseInsensitive) == 0 || gFind.isEmpty())
+        return true;
+    // The codes stand for their characters while the search runs, and rest
+    // as codes again afterwards.
+    if (doc)
+        doc->ConvertFind(true);
+    find();
+    if (doc)
+        doc->ConvertFind(false);
     return true;
 }
 

@@ -59,6 +59,8 @@ public:
     void AddMenuHandlers();
     bool _FileClose_Action();
     bool _EditSelectAll_Action();
+    // The find dialog reduced to finding in this section, then find().
+    bool _UtilitiesFind_Action();
     bool _UtilitiesFindAgain_Action();
     // Selects the next occurrence of gFind after the selection's first
     // character, letter case ignored, going round to the start once; says

@@ -15,6 +15,8 @@ namespace {
 // whose name reads like another item's text still does its own command.
 const QString kCopy = QStringLiteral("copy");
 const QString kPaste = QStringLiteral("paste");
+const QString kCopyAttributes = QStringLiteral("copyAttributes");
+const QString kPasteAttributes = QStringLiteral("pasteAttributes");
 const QString kSelectAll = QStringLiteral("selectAll");
 const QString kSpeakSelection = QStringLiteral("speakSelection");
 const QString kSpeakAll = QStringLiteral("speakAll");
@@ -35,6 +37,8 @@ struct FixedItem
 const FixedItem kFixedItems[] = {
     {"Copy", kCopy},
     {"Paste", kPaste},
+    {"Copy Attributes", kCopyAttributes},
+    {"Paste Attributes", kPasteAttributes},
     {"Select All", kSelectAll},
     {"Lookup Definition on the Internet", kLookupDefinition},
     {"Lookup Synonyms on the Internet", kLookupSynonyms},
@@ -63,6 +67,10 @@ bool docWindow::wpText_ConstructContextualMenu(MenuItem &base, int x, int y)
         appendItem(base, QStringLiteral("Copy"), kCopy);
     if (Clipboard().TextAvailable())
         appendItem(base, QStringLiteral("Paste"), kPaste);
+    if (selected)
+        appendItem(base, QStringLiteral("Copy Attributes"), kCopyAttributes);
+    if (theAttributes && !theAttributes->textfont.isEmpty())
+        appendItem(base, QStringLiteral("Paste Attributes"), kPasteAttributes);
     if (wpText->SelLength() < wpText->TextLength())
         appendItem(base, QStringLiteral("Select All"), kSelectAll);
 
@@ -134,6 +142,10 @@ void docWindow::runContextualCommand(const QString &kind, const QString &name)
         wpText->Copy();
     } else if (kind == kPaste) {
         wpText->Paste();
+    } else if (kind == kCopyAttributes) {
+        menuDoCopyAttributes();
+    } else if (kind == kPasteAttributes) {
+        menuDoPasteAttributes();
     } else if (kind == kSelectAll) {
         wpText->setSelStart(0);
         wpText->setSelLength(wpText->TextLength());

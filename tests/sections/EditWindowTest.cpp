@@ -8,6 +8,12 @@
 #include "platform/MenuItem.h"
 #include "platform/StaticText.h"
 #include "sections/EditWindow.h"
+#include "platform/BevelButton.h"
+#include "platform/EditField.h"
+#include "platform/ModalAnswers.h"
+#include "platform/PushButton.h"
+#include "platform/RadioButton.h"
+#include "text/FindDialog.h"
 
 #include <QWidget>
 
@@ -130,6 +136,36 @@ TEST_F(EditWindowTest, MenusAreEnabledByTheTextAndTheFindText)
         EXPECT_EQ(UtilitiesFindAgain()->Text(), c.findAgain ? "Find Again" : "Find Again Later");
         EXPECT_TRUE(FileClose()->Enabled());
     }
+}
+
+TEST_F(EditWindowTest, FindOffersOnlyThisSectionAndSelectsTheMatch)
+{
+    EditWindow *view = viewOf("one" + QString(QChar(13)) + "two", 0);
+    UtilitiesFind()->setEnabled(false);
+    view->onEnableMenuItems();
+    EXPECT_TRUE(UtilitiesFind()->Enabled());
+
+    gFindLimit = false;
+    ModalAnswers::push([](Window &window) {
+        auto &dialog = static_cast<FindDialog &>(window);
+        EXPECT_FALSE(dialog.ReplaceEdit->Enabled());
+        EXPECT_FALSE(dialog.RadioAll->Enabled());
+        EXPECT_FALSE(dialog.ButtonReplaceAll->Enabled());
+        EXPECT_FALSE(dialog.InsertMenu[1]->Enabled());
+        EXPECT_TRUE(dialog.RadioLimit->Value());
+        dialog.FindEdit->setText("^p");
+        dialog.ButtonOK->Push();
+    });
+    EXPECT_TRUE(view->runMenuHandler("UtilitiesFind", 0));
+    EXPECT_EQ(view->wpText->SelStart(), 3);
+    EXPECT_EQ(view->wpText->SelLength(), 1);
+    EXPECT_EQ(gFind, "^p");
+
+    // Cancel finds nothing.
+    view->wpText->setSelStart(0);
+    ModalAnswers::push([](Window &window) { static_cast<FindDialog &>(window).ButtonCancel->Push(); });
+    view->runMenuHandler("UtilitiesFind", 0);
+    EXPECT_EQ(view->wpText->SelLength(), 0);
 }
 
 TEST_F(EditWindowTest, ASectionNameWithAColonStaysWholeThroughTitleAndClose)

@@ -78,7 +78,8 @@ protected:
 
 TEST_F(ContextMenuTest, ItemsFollowTheSelectedWordTheClipboardAndTheLists)
 {
-    const QString kCopy = "Copy", kPaste = "Paste", kAll = "Select All", kSep = "-",
+    const QString kCopy = "Copy", kPaste = "Paste", kCopyAttr = "Copy Attributes",
+                  kPasteAttr = "Paste Attributes", kAll = "Select All", kSep = "-",
                   kSpeakSel = "Speak the selected text", kSpeakAll = "Speak the all text",
                   kDef = "Lookup Definition on the Internet", kSyn = "Lookup Synonyms on the Internet";
     struct Case
@@ -88,6 +89,7 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelectedWordTheClipboardAndTheLists)
         int caret;
         int length;
         QString clipboard;
+        QString copiedFont; // the font Copy Attributes took, "" when none was
         QStringList glossary;
         QStringList bookmarks;
         QStringList expected;
@@ -99,35 +101,48 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelectedWordTheClipboardAndTheLists)
          6,
          0,
          "pasted",
+         "Geneva",
          {"sig", "addr"},
          {"Chapter one"},
-         {kCopy, kPaste, kAll, kSep, kSpeakSel, kSep, kDef, kSyn, kSep, "Glossary: sig", "Glossary: addr",
-          kSep, "Bookmark: Chapter one"},
+         {kCopy, kPaste, kCopyAttr, kPasteAttr, kAll, kSep, kSpeakSel, kSep, kDef, kSyn, kSep,
+          "Glossary: sig", "Glossary: addr", kSep, "Bookmark: Chapter one"},
          "quick"},
-        {"an empty section with nothing to offer", "", 0, 0, "", {}, {}, {}, ""},
-        {"a caret with no word under it", "one  two", 4, 0, "pasted", {}, {}, {kPaste, kAll, kSpeakAll}, ""},
+        {"an empty section with nothing to offer", "", 0, 0, "", "", {}, {}, {}, ""},
+        {"a caret with no word under it",
+         "one  two",
+         4,
+         0,
+         "pasted",
+         "Geneva",
+         {},
+         {},
+         {kPaste, kPasteAttr, kAll, kSpeakAll},
+         ""},
         {"the word is the whole text",
          "word",
          2,
          0,
          "",
+         "",
          {},
          {},
-         {kCopy, kSep, kSpeakSel, kSep, kDef, kSyn},
+         {kCopy, kCopyAttr, kSep, kSpeakSel, kSep, kDef, kSyn},
          "word"},
         {"a selection collapses to the word at its start",
          "The quick fox",
          0,
          9,
          "",
+         "",
          {},
          {},
-         {kCopy, kAll, kSep, kSpeakSel, kSep, kDef, kSyn},
+         {kCopy, kCopyAttr, kAll, kSep, kSpeakSel, kSep, kDef, kSyn},
          "The"},
         {"glossary entries without bookmarks",
          "  ",
          0,
          0,
+         "",
          "",
          {"sig"},
          {},
@@ -137,6 +152,7 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelectedWordTheClipboardAndTheLists)
          "",
          0,
          0,
+         "",
          "",
          {},
          {"A", "A"},
@@ -149,6 +165,7 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelectedWordTheClipboardAndTheLists)
         for (const QString &name : c.glossary)
             addGlossaryEntry(name);
         w->namedBookmarks = QStringList{QString()} + c.bookmarks;
+        w->theAttributes->textfont = c.copiedFont;
         if (c.clipboard.isEmpty())
             QGuiApplication::clipboard()->clear();
         else
@@ -196,8 +213,8 @@ TEST_F(ContextMenuTest, WithoutASpeechEngineTheSpeakItemsAreLeftOut)
 {
     setTestSpeaker({});
     showText("The quick fox", 6);
-    EXPECT_EQ(menu(), (QStringList{"Copy", "Select All", "-", "Lookup Definition on the Internet",
-                                   "Lookup Synonyms on the Internet"}));
+    EXPECT_EQ(menu(), (QStringList{"Copy", "Copy Attributes", "Select All", "-",
+                                   "Lookup Definition on the Internet", "Lookup Synonyms on the Internet"}));
     showText("  ", 0);
     EXPECT_EQ(menu(), QStringList{"Select All"});
 }
@@ -225,6 +242,22 @@ TEST_F(ContextMenuTest, EachItemCarriesOutItsCommandOnTheChosenWord)
     choose("Select All");
     EXPECT_EQ(w->wpText->SelStart(), 0);
     EXPECT_EQ(w->wpText->SelLength(), 8);
+
+    showText("The quick fox", 6);
+    w->wpText->setSelStart(4);
+    w->wpText->setSelLength(5);
+    w->wpText->setSelBold(true);
+    w->wpText->setSelTextSize(18);
+    choose("Copy Attributes");
+    EXPECT_TRUE(w->theAttributes->bold);
+    EXPECT_EQ(w->theAttributes->textsize, 18);
+    w->textHasChanged(false);
+    w->wpText->setSelStart(11);
+    choose("Paste Attributes");
+    EXPECT_EQ(w->wpText->SelText(), "fox");
+    EXPECT_TRUE(w->wpText->SelBold());
+    EXPECT_EQ(w->wpText->SelTextSize(), 18);
+    EXPECT_TRUE(w->textHasChanged());
 
     w->textHasChanged(false);
     QGuiApplication::clipboard()->setText("new");

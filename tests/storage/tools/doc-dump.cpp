@@ -1,15 +1,19 @@
-// doc-dump FILE [--resave OUT]: opens FILE as File > Open does, prints the
-// model of the document window it makes and, with --resave, saves it again
-// to OUT. Messages the open or save would show go to standard error; a file
-// that does not open exits with 1 and writes nothing. Nothing is asked of a
-// person, and the user's own preferences are never read.
+// doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--resave OUT]:
+// opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
+// through all sections as the find dialog's Replace All does (letter case
+// ignored unless --match-case), prints the model of the document window it
+// makes and, with --resave, saves it again to OUT. Messages the open or save would show go to standard error;
+// a file that does not open exits with 1 and writes nothing. Nothing is asked of a person, and the user's own
+// preferences are never read.
 #include "documentDump.h"
 
 #include "app/App.h"
 #include "app/Menu.h"
 #include "core/appPreferences.h"
+#include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/FolderItem.h"
+#include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
 #include "storage/fileModule.h"
@@ -46,19 +50,31 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QString input;
     QString resave;
+    bool replaceAll = false;
+    bool matchCase = false;
+    QString find;
+    QString replacement;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--resave") && i + 1 < argc)
             resave = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--replace-all") && i + 2 < argc) {
+            replaceAll = true;
+            find = QString::fromLocal8Bit(argv[++i]);
+            replacement = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QLatin1String("--match-case"))
+            matchCase = true;
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
             input = arg;
         else {
-            std::fprintf(stderr, "usage: doc-dump FILE [--resave OUT]\n");
+            std::fprintf(stderr,
+                         "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--resave OUT]\n");
             return 2;
         }
     }
     if (input.isEmpty()) {
-        std::fprintf(stderr, "usage: doc-dump FILE [--resave OUT]\n");
+        std::fprintf(stderr,
+                     "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--resave OUT]\n");
         return 2;
     }
     // Paths first: the temporary home changes what a relative path means to no one,
@@ -89,6 +105,21 @@ int main(int argc, char **argv)
         QPointer<docWindow> window = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
         if (window) {
             opened = true;
+            if (replaceAll) {
+                // What the find dialog leaves for Replace All through all sections.
+                gFind = find;
+                gReplace = replacement;
+                gCaseSensitive = matchCase;
+                gFindLimit = false;
+                gReplaceAll = true;
+                gFindFast = true;
+                gFindPressed = QStringLiteral("Replace All");
+                // The replacing starts from a shown section, as it does in a window.
+                if (window->topicsList->ListIndex() < 0 && window->topicsList->ListCount() > 0)
+                    window->topicsList->setListIndex(0);
+                ModalAnswers::pushAcknowledge();
+                window->FindAndReplaceIt(true);
+            }
             std::fputs(dumpDocument(*window).toUtf8().constData(), stdout);
             if (!resave.isEmpty()) {
                 const QString saveError = saveTheDocumentXML(window, FolderItem(resave), QString());
