@@ -314,7 +314,15 @@ public:
     bool wpText_KeyDown(const QString &key);
 
     // ---- Text area mouse, selection and change (text/docWindow_textEvents.cpp)
+    // A Ctrl+click on a link, a section's name or an address follows it;
+    // true when the click was taken.
     bool wpText_MouseDown(int x, int y);
+    void wpText_MouseMove(int x, int y);
+    void wpText_MouseEnter();
+    // The address a clicked word stands for: the word up to its first blank,
+    // "mailto:" before one with "@", without "<" and ">". The opener decides
+    // whether it may go out.
+    static QString addressOfClickedWord(const QString &word);
 
     // ---- Find and replace (text/docWindow_find.cpp) ---------------------
     // They read gFind, gReplace, gFindPressed, gFindLimit, gCaseSensitive
@@ -542,6 +550,12 @@ private:
     // Text tools (text/): each room's own state, in its block.
     // -- keys
     // -- mouse, selection and change
+    // Shows the section that a link or insert code, or a bare name, names;
+    // false when none does.
+    bool followLinkText(const QString &text);
+    // A Ctrl+click is choosing its word; the selection it makes is no
+    // Ctrl-selection of its own.
+    bool m_clickingWord = false;
     // -- find and replace
     // The find step of FindCurrent from a 1-based position of wpText's text.
     void findFrom(int start);

@@ -272,6 +272,9 @@ struct EditField::Private
     Color backColor = RGB(255, 255, 255);
     bool multiLine = true;
     bool acceptTabs = true;
+    // The pointer's press, for the drag of selected text.
+    bool mouseHeld = false;
+    bool pressInSelection = false;
     int limitText = 0;
 
     // The snapshot. A shown field keeps it as the document's own record of
@@ -534,6 +537,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         EditField &q = *m_field.q;
+        m_field.mouseHeld = true;
+        m_field.pressInSelection = false;
+        if (event->button() == Qt::LeftButton && textCursor().hasSelection()) {
+            const int at = cursorForPosition(event->position().toPoint()).position();
+            m_field.pressInSelection =
+                at >= textCursor().selectionStart() && at < textCursor().selectionEnd();
+        }
         if (q.onMouseDown) {
             const QPoint at = viewport()->mapTo(this, event->position().toPoint());
             if (q.onMouseDown(at.x(), at.y())) {
@@ -542,6 +552,33 @@ protected:
             }
         }
         QPlainTextEdit::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        // A drag that carried text away ends without a release here.
+        if (event->buttons() == Qt::NoButton)
+            m_field.mouseHeld = m_field.pressInSelection = false;
+        EditField &q = *m_field.q;
+        if (q.onMouseMove) {
+            const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+            q.onMouseMove(at.x(), at.y());
+        }
+        QPlainTextEdit::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_field.mouseHeld = m_field.pressInSelection = false;
+        QPlainTextEdit::mouseReleaseEvent(event);
+    }
+
+    void enterEvent(QEnterEvent *event) override
+    {
+        QPlainTextEdit::enterEvent(event);
+        EditField &q = *m_field.q;
+        if (q.onMouseEnter)
+            q.onMouseEnter();
     }
 
     void focusInEvent(QFocusEvent *event) override
@@ -850,6 +887,7 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     auto *edit = new FieldTextEdit(*d, parent);
     d->edit = edit;
     edit->setTabChangesFocus(!d->acceptTabs);
+    edit->viewport()->setMouseTracking(true);
     QTextDocument *doc = edit->document();
     doc->setUndoRedoEnabled(false);
     d->fieldStyleChanged();
@@ -1496,6 +1534,24 @@ void EditField::setVisible(bool visible)
     d->visible = visible;
     if (d->edit)
         d->edit->setVisible(visible);
+}
+
+int EditField::CharPosAtXY(int x, int y) const
+{
+    if (!d->edit)
+        return 0;
+    const QPoint inViewport = d->edit->viewport()->mapFrom(d->edit.data(), QPoint(x, y));
+    return std::clamp(d->edit->cursorForPosition(inViewport).position(), 0, d->length());
+}
+
+bool EditField::MouseHeld() const
+{
+    return d->mouseHeld;
+}
+
+bool EditField::DraggingSelection() const
+{
+    return d->mouseHeld && d->pressInSelection;
 }
 
 bool EditField::Enabled() const

@@ -183,6 +183,19 @@ public:
     std::function<bool(const QString &key)> onKeyDown;
     // Field coordinates; returning true keeps the click from the field.
     std::function<bool(int x, int y)> onMouseDown;
+    // The pointer moved over the field, a button held or not (field coordinates).
+    std::function<void(int x, int y)> onMouseMove;
+    // The pointer came over the field; a disabled field reports it too.
+    std::function<void()> onMouseEnter;
+
+    // The character position nearest to a point in field coordinates (those
+    // of onMouseDown), clipped to the text. A work field lays nothing out: 0.
+    int CharPosAtXY(int x, int y) const;
+    // A press in the field (one that onMouseDown kept included) that has not
+    // been released yet, and whether it began on the selected text: moving
+    // on from there carries the selected text away.
+    bool MouseHeld() const;
+    bool DraggingSelection() const;
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
 
