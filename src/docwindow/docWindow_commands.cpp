@@ -67,22 +67,6 @@ const QStringList &docWindow::unavailableCommands()
         // contents.
         QStringLiteral("InsertLink"),
         QStringLiteral("InsertTableofContents"),
-        // TODO(subsystem 9): straight to curly quotes and back, on the
-        // selection or the whole section.
-        QStringLiteral("ConvertSmartQuotes"),
-        QStringLiteral("ConvertDumbQuotes"),
-        // TODO(subsystem 9): the text conversions behind the Convert submenu,
-        // each passing its keyword to conversionFunctions.
-        QStringLiteral("ConvertIndent"),
-        QStringLiteral("ConvertUnindent"),
-        QStringLiteral("ConvertFormParagraphs"),
-        QStringLiteral("ConvertReturnstoDoubleReturns"),
-        QStringLiteral("ConvertDoubleReturnstoReturn"),
-        QStringLiteral("ConvertLineFeedstoReturns"),
-        QStringLiteral("ConvertSpaceRuns"),
-        QStringLiteral("ConvertRemoveEmailQuotes"),
-        QStringLiteral("ConvertStripHTML"),
-        QStringLiteral("ConvertStripLineFeeds"),
         // TODO(subsystem 9): marking the selection as HTML.
         QStringLiteral("UtilitiesMarkasHTML"),
         // TODO(subsystem 13): the statistics window, shown or closed in turn.
@@ -150,6 +134,32 @@ void docWindow::AddMenuHandlers()
     bind("ToolbarTextOnly", &docWindow::_ToolbarTextOnly_Action);
     bind("UtilitiesSpeakText", &docWindow::_UtilitiesSpeakText_Action);
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
+    bind("ConvertSmartQuotes", &docWindow::_ConvertSmartQuotes_Action);
+    bind("ConvertDumbQuotes", &docWindow::_ConvertDumbQuotes_Action);
+    // Each conversion item passes its keyword as it stands.
+    static constexpr struct
+    {
+        const char *name;
+        const char *keyword;
+    } kConversions[] = {
+        {"ConvertFormParagraphs", "form paragraphs"},
+        {"ConvertReturnstoDoubleReturns", "return"},
+        {"ConvertDoubleReturnstoReturn", "double return"},
+        {"ConvertLineFeedstoReturns", "line feed"},
+        {"ConvertSpaceRuns", "space runs"},
+        {"ConvertRemoveEmailQuotes", "email quotes"},
+        {"ConvertStripHTML", "strip HTML"},
+        {"ConvertIndent", "indent"},
+        {"ConvertUnindent", "unindent"},
+        {"ConvertStripLineFeeds", "line feed delete"},
+    };
+    for (const auto &conversion : kConversions) {
+        const QString keyword = QString::fromLatin1(conversion.keyword);
+        bindMenuHandler(QString::fromLatin1(conversion.name), [this, keyword](int) {
+            conversionFunctions(keyword);
+            return true;
+        });
+    }
     // AddSection, RenameSection, DuplicateSection, UtilitiesMergeSections,
     // UtilitiesRearrangeSections and RemoveSection.
     addSectionMenuHandlers();

@@ -238,6 +238,29 @@ TEST_F(DocWindowCommandsTest, DateAndTimeTakeTheirFormatFieldAndOptionTheOther)
     }
 }
 
+TEST_F(DocWindowCommandsTest, ConversionItemsPassTheirOwnKeyword)
+{
+    const struct
+    {
+        const char *what;
+        std::function<MenuItem *()> item;
+        const char *before;
+        const char *after;
+    } cases[] = {
+        {"Line Feeds to Returns", ConvertLineFeedstoReturns, "one\ntwo", "one\rtwo"},
+        {"Strip Line Feeds", ConvertStripLineFeeds, "one\ntwo", "onetwo"},
+        {"Space Runs", ConvertSpaceRuns, "a    b", "a b"},
+        {"Curly Quotes", ConvertSmartQuotes, "say \"hi\"", "say \u201chi\u201d"},
+    };
+    for (const auto &c : cases) {
+        showText(QString::fromUtf8(c.before));
+        ASSERT_TRUE(choose(c.item())) << c.what;
+        EXPECT_EQ(w->wpText->Text(), QString::fromUtf8(c.after)) << c.what;
+        w->theText.resize(1);
+        w->topicsList->DeleteAllRows();
+    }
+}
+
 TEST_F(DocWindowCommandsTest, SubmenuItemsPassTheirIndex)
 {
     w->theStylesheet.append(style(QStringLiteral("Plain"), -1, QStringLiteral("Sans")));
@@ -460,7 +483,8 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
              showText(QStringLiteral("one\ntwo"));
              gStylePaletteOpen = true;
          },
-         {{"Line Feeds to Returns", ConvertLineFeedstoReturns, false},
+         {{"Line Feeds to Returns", ConvertLineFeedstoReturns, true},
+          {"Strip Line Feeds", ConvertStripLineFeeds, true},
           {"Stylesheet palette", WindowStylesheet, false, -1, "Hide Stylesheet Palette"}}},
     };
     for (const Case &c : cases) {
