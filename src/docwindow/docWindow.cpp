@@ -437,11 +437,24 @@ bool docWindow::_FileRevert_Action()
         return true;
     dontSave = true;
     const FolderItem saved = *document;
+    bool reopened = false;
     if (QuovelleApp *app = theApp()) {
+        const QList<Window *> before = QuovelleApp::returnDocWindows();
         app->amReverting = true;
         app->openFile(saved);
         // Only this reopening may pass the already-open test.
         app->amReverting = false;
+        for (Window *window : QuovelleApp::returnDocWindows()) {
+            auto *doc = qobject_cast<docWindow *>(window);
+            if (doc && doc != this && !before.contains(window) && doc->document == saved)
+                reopened = true;
+        }
+    }
+    // The changes go only once the saved file is there to take their place:
+    // a file gone or damaged, or its reading cancelled, leaves them as they were.
+    if (!reopened) {
+        dontSave = false;
+        return true;
     }
     Close();
     return true;

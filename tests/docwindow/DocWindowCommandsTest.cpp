@@ -8,6 +8,8 @@
 #include "core/GlobalsModule_dates.h"
 #include "core/glossaryClass.h"
 #include "platform/MenuBar.h"
+#include "platform/PushButton.h"
+#include "sections/ConfirmDialog.h"
 
 #include <functional>
 #include <QApplication>
@@ -650,6 +652,28 @@ TEST_F(DocWindowCommandsTest, ColorSubmenuFollowsTheColourList)
     ASSERT_NE(ColorItem(1), nullptr);
     EXPECT_EQ(ColorItem(1)->Text(), QStringLiteral("Custom Color"));
     EXPECT_EQ(ColorItem(2), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocWindowCommandsTest, RevertKeepsTheChangesWhenTheSavedFileCannotBeOpened)
+{
+    showText(QStringLiteral("changed text"));
+    const QString path = home->path() + QStringLiteral("/Gone.qvx");
+    w->document = FolderItem(path);
+    w->textHasChanged(true);
+    ModalAnswers::push([](Window &dialog) { static_cast<ConfirmDialog &>(dialog).okButton().Push(); });
+    ModalAnswers::pushAcknowledge();
+    ASSERT_TRUE(choose(FileRevert()));
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->isClosed());
+    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_FALSE(w->dontSave);
+    EXPECT_FALSE(app->amReverting);
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("changed text"));
 }
 
 } // namespace
