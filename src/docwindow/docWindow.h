@@ -567,6 +567,11 @@ private:
     // text holds gFind; -1 when none does. Yields as it goes; a stop sets
     // stopped.
     int nextRowHolding(int from, int start, class TextLoop &loop, bool &stopped) const;
+    // While notFound, shows each section after the shown one, round to the
+    // one before start, that holds gFind, and runs searchShown on it. True
+    // when no section had it (the last one searched is left shown); false
+    // once found or stopped.
+    bool searchOnThroughSections(int start, class TextLoop &loop, const std::function<void()> &searchShown);
     void fastReplaceAllSection(bool showMessages);
     void slowReplaceAllSection(bool showMessages);
     void fastReplaceAllSections(bool showMessages);
