@@ -332,8 +332,7 @@ bool docWindow::menuRevertToSaved()
 
 void docWindow::menuConvert(const QString &keyword)
 {
-    Q_UNUSED(keyword)
-    // TODO(subsystem 10): conversionFunctions(keyword) once the conversions land.
+    conversionFunctions(keyword);
 }
 
 void docWindow::menuLookupDefinition()

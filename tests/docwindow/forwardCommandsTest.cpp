@@ -2,6 +2,7 @@
 // to Saved and the commands that pass their work on.
 #include "docWindowFixture.h"
 
+#include "app/dynamicMenuItems.h"
 #include "core/GlobalsModule_colors.h"
 #include "core/GlobalsModule_dates.h"
 #include "core/progressWindow.h"
@@ -11,6 +12,7 @@
 #include "platform/StyleRun.h"
 #include "sections/ConfirmDialog.h"
 #include "storage/fileModule.h"
+#include "text/textLoop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,6 +122,25 @@ TEST_F(ForwardCommandsTest, SizeFromTheMenuCoversAMixedSelectionAndOneUndoRestor
     EXPECT_EQ(undone.styleAt(0).Size(), 10);
     EXPECT_EQ(undone.styleAt(5).Size(), 14);
     EXPECT_TRUE(undone.styleAt(5).Bold());
+}
+
+TEST_F(ForwardCommandsTest, FontFromTheMenuCoversTheSelectionAndOneUndoRestoresIt)
+{
+    buildFontMenu({"Courier", "Times"});
+    addStyledSection("One", {"left:Geneva:10:", "right:Monaco:14:"});
+    showSection(1);
+    w->textHasChanged(false);
+    w->wpText->setSelStart(2);
+    w->wpText->setSelLength(5);
+    w->menuTypeFont(1);
+    const StyledText after = w->wpText->StyledText();
+    EXPECT_EQ(after.styleAt(1).Font(), "Geneva");
+    EXPECT_EQ(after.styleAt(2).Font(), "Times");
+    EXPECT_EQ(after.styleAt(6).Font(), "Times");
+    EXPECT_EQ(after.styleAt(7).Font(), "Monaco");
+    EXPECT_TRUE(w->textHasChanged());
+    w->doUndo();
+    EXPECT_EQ(w->wpText->StyledText().styleAt(6).Font(), "Monaco");
 }
 
 TEST_F(ForwardCommandsTest, ColourItemsAndTheCustomPicker)
@@ -357,7 +378,10 @@ TEST_F(ForwardCommandsTest, SetAllShowsProgressAboveFiftySections)
             w->theText.at(i)->sText->setFont(0, 5, "Geneva");
         QString title = "(no turn)";
         int maximum = -1;
+        bool held = false;
         QTimer::singleShot(0, [&] {
+            // The document's commands, typing and closing wait meanwhile.
+            held = TextLoop::running(w);
             const class progressWindow *window = progressWindow::current();
             title = window && window->inited ? window->Title() : QString();
             if (title.size())
@@ -369,8 +393,29 @@ TEST_F(ForwardCommandsTest, SetAllShowsProgressAboveFiftySections)
         QCoreApplication::processEvents();
         EXPECT_EQ(title, sections > 50 ? "Changing all to default style..." : "");
         EXPECT_EQ(maximum, sections > 50 ? 51 : -1);
+        if (sections > 50) {
+            EXPECT_TRUE(held);
+        }
         EXPECT_EQ(progressWindow::current(), nullptr);
         EXPECT_EQ(runsOf(sections), QStringList{"Times 13 - 0"});
+    }
+}
+
+TEST_F(ForwardCommandsTest, LineFeedItemsKeepTheirOwnKeywords)
+{
+    struct Case
+    {
+        const char *keyword;
+        const char *result;
+    };
+    for (const Case &c : {Case{"line feed", "a\rb"}, Case{"line feed delete", "ab"}}) {
+        SCOPED_TRACE(c.keyword);
+        addSection(c.keyword, "a\nb");
+        showSection(w->topicsList->ListCount());
+        w->menuConvert(QString::fromLatin1(c.keyword));
+        EXPECT_EQ(w->wpText->Text(), c.result);
+        w->doUndo();
+        EXPECT_EQ(w->wpText->Text(), "a\nb");
     }
 }
 
