@@ -10,6 +10,7 @@
 #include "platform/textFunctions.h"
 #include "platform/Timer.h"
 #include "spelling/EFSpellingClass.h"
+#include "text/canvasIconClass.h"
 #include "text/docWinModule.h"
 
 namespace {
