@@ -117,6 +117,9 @@ QSet<docWindow *> documentWindows()
 
 void docWindow::menuTypeSize(int index)
 {
+    // Attributes set with no section shown would belong to none.
+    if (topicsList->ListIndex() < 0)
+        return;
     MenuItem *item = TypeSizeSize(index);
     if (!item)
         return;
@@ -131,6 +134,9 @@ void docWindow::menuTypeSize(int index)
 
 void docWindow::menuTypeFont(int index)
 {
+    // Attributes set with no section shown would belong to none.
+    if (topicsList->ListIndex() < 0)
+        return;
     MenuItem *item = TypeFontFont(index);
     if (!item || item->Text().isEmpty())
         return;
@@ -147,6 +153,9 @@ void docWindow::menuStylePlain()
 
 void docWindow::menuColorItem(int index)
 {
+    // Attributes set with no section shown would belong to none.
+    if (topicsList->ListIndex() < 0)
+        return;
     if (index < 0 || index >= gColorMenuItem.size() || !gColorMenuItem.at(index))
         return;
     const Color before = wpText->SelTextColor();
@@ -251,9 +260,9 @@ bool docWindow::menuSetAllToDefault()
     {
         // The other commands, typing and closing wait for the pass.
         TextLoop loop(this);
-        for (int j = 1; j <= count; ++j) {
-            // Held by a copy of the pointer, in case a turn of events drops
-            // the record from the list.
+        for (int j = 1; j <= count && j < int(theText.size()); ++j) {
+            // Held by a copy of the pointer: the record outlives any turn
+            // of events that would drop it from the list.
             const std::shared_ptr<TextClass> section = theText.at(j);
             if (section && section->sText) {
                 StyledText &styled = *section->sText;
@@ -274,8 +283,6 @@ bool docWindow::menuSetAllToDefault()
             // Once confirmed the pass runs to its end: a half-restyled
             // document would be neither the old nor the new.
             loop.yieldShouldStop();
-            if (j >= int(theText.size()))
-                break;
         }
     }
     topicsList->setListIndex(row);
