@@ -143,6 +143,37 @@ TEST_F(ForwardCommandsTest, FontFromTheMenuCoversTheSelectionAndOneUndoRestoresI
     EXPECT_EQ(w->wpText->StyledText().styleAt(6).Font(), "Monaco");
 }
 
+TEST_F(ForwardCommandsTest, PlainClearsTheStylesAndTheColourInOneUndoStep)
+{
+    addSection("One", "warning");
+    showSection(1);
+    w->wpText->SelectAll();
+    w->wpText->setSelBold(true);
+    w->wpText->setSelUnderline(true);
+    w->wpText->setSelTextColor(RGB(200, 0, 0));
+    w->textHasChanged(false);
+    w->menuStylePlain();
+    const StyleRun plain = w->wpText->StyledText().styleAt(3);
+    EXPECT_FALSE(plain.Bold());
+    EXPECT_FALSE(plain.Underline());
+    EXPECT_EQ(plain.TextColor(), RGB(0, 0, 0));
+    EXPECT_TRUE(w->textHasChanged());
+    w->doUndo();
+    const StyleRun undone = w->wpText->StyledText().styleAt(3);
+    EXPECT_TRUE(undone.Bold());
+    EXPECT_EQ(undone.TextColor(), RGB(200, 0, 0));
+}
+
+TEST_F(ForwardCommandsTest, ToolbarViewsByNumberAndNothingElse)
+{
+    for (const int view : {1, 2, 0, 3, -1}) {
+        SCOPED_TRACE(view);
+        const int before = w->toolbarCanvasView();
+        w->menuToolbarView(view);
+        EXPECT_EQ(w->toolbarCanvasView(), view >= 0 && view <= 2 ? view : before);
+    }
+}
+
 TEST_F(ForwardCommandsTest, ColourItemsAndTheCustomPicker)
 {
     buildColorList(QString());
