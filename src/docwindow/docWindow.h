@@ -9,6 +9,9 @@
 #include "platform/FolderItem.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
+// Whole: every room that reaches the section buttons through the window
+// uses them as the canvases they are.
+#include "text/canvasIconClass.h"
 
 #include <array>
 #include <memory>
@@ -18,7 +21,6 @@
 #include <QStringList>
 
 class Canvas;
-class canvasIconClass;
 class EditField;
 class EFSpellingClass;
 class Listbox;
