@@ -424,6 +424,56 @@ public:
     // ---- Bookmark, link, contents and swap commands (docwindow/docWindow_bookmarkCommands.cpp)
 
     // ---- Type, insert, default-style and forwarding commands (docwindow/docWindow_forwardCommands.cpp)
+    // Each acts on the selection of the shown section. The array items take
+    // the index of the chosen item.
+    // Size N of the Size submenu, or font N of the Font menu, over the
+    // selection; undoable, marks the document.
+    void menuTypeSize(int index);
+    void menuTypeFont(int index);
+    // Plain and black, as the toolbar's plain button.
+    void menuStylePlain();
+    // Colour N of the colour submenu; "Custom Color" asks the picker, whose
+    // Cancel keeps the colour. Marks the document; no undo snapshot of its own.
+    void menuColorItem(int index);
+    // A size of the user's own, asked for in the font size dialog.
+    void menuTypeSizeOther();
+    // The date or time in the kind the date formats preference names for
+    // the command; Option picks the second of each pair.
+    void menuInsertDate();
+    void menuInsertTime();
+    // A page break or centring code at the start of the selection, which stays.
+    void menuInsertPageBreak();
+    void menuInsertCenterTag();
+    // The kind code of field n (from 1) of gDefaultDateFormats; a missing or
+    // non-numeric field gives that field's default of "1,2,4,3".
+    static int dateFormatCode(int n);
+
+    // Gives every character of every section the default style's font,
+    // size, style and colour, after a question (none with Option). False
+    // when the question was not answered OK; true when it ran or the
+    // document has no default style (then only a message).
+    bool menuSetAllToDefault();
+
+    // The commands passed on to the window, the text tools or the platform.
+    // Reverts to the saved file: true when the saved file now shows in a new
+    // window and this one has closed; on any failure this window stays as it
+    // was, with its changes.
+    bool menuRevertToSaved();
+    // One of the ten text conversions by its keyword.
+    void menuConvert(const QString &keyword);
+    void menuLookupDefinition();
+    void menuLookupSynonym();
+    // Speaks the selection, or the whole section when nothing is selected;
+    // with no speech engine a beep and a word on the info line.
+    void menuSpeakText();
+    void menuOpenViewWindow();
+    void menuMakeBackup();
+    void menuToolbarView(int view);
+    void menuWindowStylesheet();
+    void menuPrintPreview();
+    void menuRescanBookmarks();
+    bool menuImportFolder();
+    bool menuImportFile();
 
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
