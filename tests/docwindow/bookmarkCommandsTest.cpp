@@ -2,6 +2,7 @@
 // a headless document window with their dialogs answered from the queue.
 #include "docWindowFixture.h"
 
+#include "core/progressWindow.h"
 #include "docwindow/InsertLinkDialog.h"
 #include "platform/PushButton.h"
 #include "platform/RadioButton.h"
@@ -209,6 +210,31 @@ TEST_F(BookmarkCommandsTest, ClearAllBookmarksKeepsTheShownSelectionOnItsText)
     w->menuClearAllBookmarks();
     EXPECT_EQ(w->wpText->Text(), "Hello world");
     EXPECT_EQ(w->wpText->SelText(), "world");
+}
+
+TEST_F(BookmarkCommandsTest, AStopEndsTheSectionLoopsAndKeepsWhatIsDone)
+{
+    addSection("One", "a<bookmark x>b");
+    addSection("Two", "c<bookmark y>d");
+    showSection(1);
+    progressWindow()->startProgress("Working", "Step", 10);
+    progressWindow()->PushButton1.Push();
+
+    // The sections cleared before the stop stay cleared, the rest keep their codes.
+    w->menuClearAllBookmarks();
+    EXPECT_EQ(w->theText[1]->text, "ab");
+    EXPECT_EQ(w->theText[2]->text, "c<bookmark y>d");
+    EXPECT_EQ(w->wpText->Text(), "ab");
+    EXPECT_TRUE(w->textHasChanged());
+
+    // A stopped list goes nowhere; the link dialog is never shown.
+    ModalAnswers::push(ModalAnswers::ActionButton);
+    w->menuInsertTableOfContents();
+    w->menuInsertLink();
+    EXPECT_EQ(w->wpText->Text(), "ab");
+    EXPECT_FALSE(w->doingUndo);
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    progressWindow::current()->stopProgress();
 }
 
 // ---- Section/Link Tag -----------------------------------------------------
