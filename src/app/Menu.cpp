@@ -444,6 +444,14 @@ bool frontWindowHandles(const QString &name)
     return front && front->hasMenuHandler(name);
 }
 
+// A field of a dialog may answer a window's command for itself (Undo and
+// Select All of a field with its own typing undo).
+static bool focusedControlHandles(const QString &name)
+{
+    const Window *focused = Window::fromWidget(QApplication::focusWidget());
+    return focused && focused->focusedControlHandles(name);
+}
+
 void disableUnboundMenuItems(MenuBar &bar)
 {
     const FocusedText text = FocusedText::now();
@@ -457,7 +465,8 @@ void disableUnboundMenuItems(MenuBar &bar)
         switch (menuCommandSide(item->Name())) {
         case Side::DocumentWindow:
         case Side::Nobody:
-            if (item->Enabled() && !item->onAction && !frontWindowHandles(item->Name()))
+            if (item->Enabled() && !item->onAction && !frontWindowHandles(item->Name()) &&
+                !focusedControlHandles(item->Name()))
                 item->setEnabled(false);
             break;
         case Side::FocusedControl:

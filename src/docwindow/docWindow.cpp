@@ -21,6 +21,7 @@
 #include "sections/ConfirmDialog.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
+#include "text/canvasIconClass.h"
 #include "text/myEditClass.h"
 #include "text/textLoop.h"
 
@@ -136,7 +137,7 @@ void docWindow::CreateControls()
     hiddenEdit4 = std::make_unique<myEditClass>();
     setupTextField(*hiddenEdit4);
     hiddenEdit4->setMultiLine(false);
-    hiddenEdit4->w = this;
+    hiddenEdit4->bindMenuHandlers();
 
     createSectionButtons();
     createSplitter();
@@ -152,6 +153,8 @@ void docWindow::bindTextArea()
     wpText->onKeyDown = [this](const QString &key) { return wpText_KeyDown(key); };
 
     wpText->onMouseDown = [this](int x, int y) { return wpText_MouseDown(x, y); };
+    wpText->onMouseMove = [this](int x, int y) { wpText_MouseMove(x, y); };
+    wpText->onMouseEnter = [this] { wpText_MouseEnter(); };
     wpText->onConstructContextualMenu = [this](MenuItem &base, int x, int y) {
         return wpText_ConstructContextualMenu(base, x, y);
     };
@@ -351,49 +354,6 @@ void docWindow::updateStats()
         drawInfo(line);
     OkayToDrawInfo = false;
     wpText->changed = false;
-}
-
-// ---- The text area ---------------------------------------------------------
-
-void docWindow::wpText_TextChange()
-{
-    if (m_showingSection)
-        return;
-    wpText->changed = true;
-    textHasChanged(true);
-    // A section's link or insert code dropped here ends its drag.
-    if (dragging) {
-        topicsList->setListIndex(theOriginalDragSection);
-        theOriginalDragSection = -1;
-        dragging = false;
-        for (const int index : {2, 5})
-            sectionCanvas[size_t(index)]->Invalidate();
-    }
-    // The snapshot of a typing burst is taken before its first change
-    // (wpText_BeforeUserEdit); this one catches changes that came another way.
-    if (Application::Ticks() > typingTime + 60 && !doingUndo)
-        saveUndo();
-    updateDisplay();
-}
-
-void docWindow::wpText_SelChange()
-{
-    if (wpText->SelLength() > 0 && !doingUndo)
-        typingTime = Application::Ticks();
-    // Selected text may be dragged from here; a drop elsewhere asks whose it was.
-    if (wpText->SelLength() > 0) {
-        if (!gDragClassItem)
-            gDragClassItem = std::make_shared<dragClass>();
-        gDragClassItem->theDoc = this;
-        gDragClassItem->theItem = topicsList->ListIndex() + 1;
-    }
-    updateDisplay();
-}
-
-void docWindow::wpText_BeforeUserEdit()
-{
-    if (Application::Ticks() > typingTime + 60 && !doingUndo)
-        saveUndo();
 }
 
 // ---- Menu handlers -------------------------------------------------------

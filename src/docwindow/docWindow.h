@@ -9,6 +9,9 @@
 #include "platform/FolderItem.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
+// Whole: every room that reaches the section buttons through the window
+// uses them as the canvases they are.
+#include "text/canvasIconClass.h"
 
 #include <array>
 #include <memory>
@@ -134,7 +137,7 @@ public:
     // hiddenEdit, joined sections and inline-code cleaning in hiddenEdit4.
     std::unique_ptr<EditField> hiddenEdit;
     std::unique_ptr<myEditClass> hiddenEdit4;
-    std::array<std::unique_ptr<Canvas>, 6> sectionCanvas;
+    std::array<std::unique_ptr<canvasIconClass>, 6> sectionCanvas;
     std::unique_ptr<Canvas> moveBar;
     std::unique_ptr<Canvas> timeDisplay;
     std::unique_ptr<Canvas> dateDisplay;
@@ -313,7 +316,15 @@ public:
     bool wpText_KeyDown(const QString &key);
 
     // ---- Text area mouse, selection and change (text/docWindow_textEvents.cpp)
+    // A Ctrl+click on a link, a section's name or an address follows it;
+    // true when the click was taken.
     bool wpText_MouseDown(int x, int y);
+    void wpText_MouseMove(int x, int y);
+    void wpText_MouseEnter();
+    // The address a clicked word stands for: the word up to its first blank,
+    // "mailto:" before one with "@", without "<" and ">". The opener decides
+    // whether it may go out.
+    static QString addressOfClickedWord(const QString &word);
 
     // ---- Find and replace (text/docWindow_find.cpp) ---------------------
     // They read gFind, gReplace, gFindPressed, gFindLimit, gCaseSensitive
@@ -380,6 +391,21 @@ public:
     void paragraphSort(bool reverse);
 
     // ---- Conversions and quotes (text/docWindow_conversions.cpp) --------
+    // Reshapes the shown section by keyword: "strip HTML", "email quotes",
+    // "unindent", "indent", "space runs", "line feed", "line feed delete",
+    // "double return", "return" or "form paragraphs". A selection is first
+    // widened to whole paragraphs; the text changes in one edit, so one Undo
+    // brings back the text as it was.
+    void conversionFunctions(const QString &kind);
+    // Every straight quote of the whole text area curly (opening at the start
+    // and after a blank or a return), or every curly quote straight; each
+    // character keeps its style. They take no undo snapshot of their own.
+    void FastConvertSmartQuotes();
+    void fastConvertDumbQuotes();
+    // The quote commands: the selection, or the whole text when nothing or
+    // everything is selected, undone in one step. Both return false.
+    bool _ConvertSmartQuotes_Action();
+    bool _ConvertDumbQuotes_Action();
 
     // ---- Dates, lookups and speech (text/docWindow_lookups.cpp) ---------
     // Open the online dictionary's or thesaurus's page for the last
@@ -512,8 +538,6 @@ private:
     // typing should; showing an empty section in place of one shown thereby
     // marks the document (marks says whether one was shown).
     void applyDefaultStyleToTextArea(bool marks);
-    std::array<bool, 6> m_sectionIconDisabled{};
-    std::array<bool, 6> m_sectionIconPreviouslyDisabled{};
     // The records of the last range choice, with the range text they stand
     // for, so that sections of one name stay told apart.
     QList<std::shared_ptr<TextClass>> m_rangeChoice;
@@ -560,6 +584,12 @@ private:
     // Text tools (text/): each room's own state, in its block.
     // -- keys
     // -- mouse, selection and change
+    // Shows the section that a link or insert code, or a bare name, names;
+    // false when none does.
+    bool followLinkText(const QString &text);
+    // A Ctrl+click is choosing its word; the selection it makes is no
+    // Ctrl-selection of its own.
+    bool m_clickingWord = false;
     // -- find and replace
     // The find step of FindCurrent from a 1-based position of wpText's text.
     void findFrom(int start);

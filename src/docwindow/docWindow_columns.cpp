@@ -10,6 +10,7 @@
 #include "platform/Picture.h"
 #include "platform/Sound.h"
 #include "spelling/EFSpellingClass.h"
+#include "text/canvasIconClass.h"
 
 #include <algorithm>
 #include <QFrame>
@@ -115,7 +116,7 @@ void docWindow::changeCollapsedState()
             click->Play();
     }
     moveLeftBy(topicsList->widget(), d);
-    for (const std::unique_ptr<Canvas> &button : sectionCanvas)
+    for (const auto &button : sectionCanvas)
         moveLeftBy(button->widget(), d);
     moveLeftBy(moveBar->widget(), d);
     QWidget *text = wpText->widget();

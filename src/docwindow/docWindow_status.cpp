@@ -116,17 +116,6 @@ void docWindow::createStatusLine()
     };
 }
 
-void docWindow::wpText_Open()
-{
-    const Date now;
-    theDate = now.ShortDate();
-    drawDate(theDate);
-    drawTime(now.LongTime());
-    clockTimer->setMode(Timer::ModeMultiple);
-    clockTimer->setPeriod(kSecondsClockPeriod);
-    typingTime = Application::Ticks();
-}
-
 void docWindow::drawTime(const QString &text)
 {
     if (text == m_timeText)

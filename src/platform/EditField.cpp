@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDataStream>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -257,6 +258,9 @@ struct EditField::Private
     // The style an empty selection was given, until the caret moves or the
     // text changes.
     std::optional<StyleRun> caretStyle;
+    // The shown home's twin: the widget keeps the style itself, this says
+    // that the program gave it.
+    bool caretStyled = false;
     int scrollPosition = 0;
     bool visible = true;
     bool enabled = true;
@@ -268,6 +272,9 @@ struct EditField::Private
     Color backColor = RGB(255, 255, 255);
     bool multiLine = true;
     bool acceptTabs = true;
+    // The pointer's press, for the drag of selected text.
+    bool mouseHeld = false;
+    bool pressInSelection = false;
     int limitText = 0;
 
     // The snapshot. A shown field keeps it as the document's own record of
@@ -288,6 +295,12 @@ struct EditField::Private
     // document changes: storing a section and keeping its snapshot before
     // the next one is shown read them once.
     mutable std::optional<::StyledText> shownRuns;
+
+    // Characters changed since the snapshot was taken; putting back a
+    // snapshot of restyled text alone changes none.
+    bool charsEditedSinceSnapshot = false;
+
+    QHash<QString, std::function<bool(int)>> menuHandlers;
 
     // Events wait while the program edits, so each operation reports once.
     int busy = 0;
@@ -314,6 +327,11 @@ struct EditField::Private
         bool style;
     };
 
+    void charactersChanged()
+    {
+        textPending = true;
+        charsEditedSinceSnapshot = true;
+    }
     // Called after an operation, outside any Busy scope: fires what changed.
     void settle()
     {
@@ -334,6 +352,7 @@ struct EditField::Private
         const int length = q->SelLength();
         if (start == lastSelStart && length == lastSelLength)
             return;
+        caretStyled = false;
         lastSelStart = start;
         lastSelLength = length;
         if (q->onSelChange)
@@ -344,7 +363,8 @@ struct EditField::Private
     {
         if (styleOnly > 0)
             return;
-        textPending = true;
+        caretStyled = false;
+        charactersChanged();
         settle();
     }
 
@@ -429,7 +449,11 @@ struct EditField::Private
     void insertRuns(QTextCursor &cursor, const ::StyledText &styled) const;
     SelectionStyle selectionStyle() const;
     template <typename Apply> void applyToSelection(Apply apply, const QTextCharFormat &delta);
-    void replaceSelection(const QString &systemText);
+    // Typed (and pasted or dropped) text with nothing selected takes the
+    // style the widget types in; the program's text takes the style of the
+    // character before the caret.
+    enum class Source { Typed, Program };
+    void replaceSelection(const QString &systemText, Source source = Source::Typed);
     void fieldStyleChanged();
     void beforeUserEdit()
     {
@@ -448,6 +472,8 @@ class FieldTextEdit : public QPlainTextEdit
 {
 public:
     FieldTextEdit(EditField::Private &field, QWidget *parent) : QPlainTextEdit(parent), m_field(field) {}
+
+    EditField &field() const { return *m_field.q; }
 
 protected:
     bool event(QEvent *event) override
@@ -511,6 +537,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         EditField &q = *m_field.q;
+        m_field.mouseHeld = true;
+        m_field.pressInSelection = false;
+        if (event->button() == Qt::LeftButton && textCursor().hasSelection()) {
+            const int at = cursorForPosition(event->position().toPoint()).position();
+            m_field.pressInSelection =
+                at >= textCursor().selectionStart() && at < textCursor().selectionEnd();
+        }
         if (q.onMouseDown) {
             const QPoint at = viewport()->mapTo(this, event->position().toPoint());
             if (q.onMouseDown(at.x(), at.y())) {
@@ -519,6 +552,33 @@ protected:
             }
         }
         QPlainTextEdit::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        // A drag that carried text away ends without a release here.
+        if (event->buttons() == Qt::NoButton)
+            m_field.mouseHeld = m_field.pressInSelection = false;
+        EditField &q = *m_field.q;
+        if (q.onMouseMove) {
+            const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+            q.onMouseMove(at.x(), at.y());
+        }
+        QPlainTextEdit::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_field.mouseHeld = m_field.pressInSelection = false;
+        QPlainTextEdit::mouseReleaseEvent(event);
+    }
+
+    void enterEvent(QEnterEvent *event) override
+    {
+        QPlainTextEdit::enterEvent(event);
+        EditField &q = *m_field.q;
+        if (q.onMouseEnter)
+            q.onMouseEnter();
     }
 
     void focusInEvent(QFocusEvent *event) override
@@ -756,10 +816,12 @@ template <typename Apply> void EditField::Private::applyToSelection(Apply apply,
         Busy busyScope(*this, true);
         if (edit) {
             QTextCursor cursor = edit->textCursor();
-            if (cursor.hasSelection())
+            if (cursor.hasSelection()) {
                 cursor.mergeCharFormat(delta);
-            else
+            } else {
                 edit->mergeCurrentCharFormat(delta);
+                caretStyled = true;
+            }
         } else if (selLength > 0) {
             apply(text, selStart, selLength);
         } else {
@@ -773,29 +835,42 @@ template <typename Apply> void EditField::Private::applyToSelection(Apply apply,
     settle();
 }
 
-void EditField::Private::replaceSelection(const QString &systemText)
+void EditField::Private::replaceSelection(const QString &systemText, Source source)
 {
     const int start = q->SelStart();
     const int removed = q->SelLength();
+    const bool styleBefore = removed == 0 && source == Source::Program && start > 0;
     {
         Busy busyScope(*this);
         if (edit) {
             QTextCursor cursor = edit->textCursor();
-            const QTextCharFormat format = removed > 0 ? formatAt(start) : cursor.charFormat();
+            QTextCharFormat format;
+            if (removed > 0)
+                format = formatAt(start);
+            else if (styleBefore && !caretStyled)
+                format = formatAt(start - 1);
+            else
+                format = cursor.charFormat();
             cursor.beginEditBlock();
             cursor.removeSelectedText();
             insertSystemText(cursor, systemText, format);
             cursor.endEditBlock();
             edit->setTextCursor(cursor);
         } else {
-            const StyleRun style =
-                removed > 0 ? text.styleAt(start) : (caretStyle ? *caretStyle : insertionStyleAt(start));
+            StyleRun style;
+            if (removed > 0)
+                style = text.styleAt(start);
+            else if (caretStyle)
+                style = *caretStyle;
+            else
+                style = styleBefore ? text.styleAt(start - 1) : insertionStyleAt(start);
             text.replaceText(start, removed, systemText, style);
             selStart = start + int(systemText.size());
             selLength = 0;
             caretStyle.reset();
         }
-        textPending = textPending || removed > 0 || !systemText.isEmpty();
+        if (removed > 0 || !systemText.isEmpty())
+            charactersChanged();
     }
     settle();
 }
@@ -812,6 +887,7 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     auto *edit = new FieldTextEdit(*d, parent);
     d->edit = edit;
     edit->setTabChangesFocus(!d->acceptTabs);
+    edit->viewport()->setMouseTracking(true);
     QTextDocument *doc = edit->document();
     doc->setUndoRedoEnabled(false);
     d->fieldStyleChanged();
@@ -910,6 +986,7 @@ void EditField::Private::takeSnapshotCopy()
 
 void EditField::TakeSnapshot()
 {
+    d->charsEditedSinceSnapshot = false;
     d->snapshotLength = d->length();
     d->snapshotText = ::StyledText();
     if (!d->edit) {
@@ -981,13 +1058,16 @@ void EditField::RestoreSnapshot()
     // Stepping back through the edits costs what they cost, not the text;
     // with none made, the text is the snapshot's already.
     {
-        Private::Busy busy(*d);
+        // Stepping back reports as one change, and as none when only styles
+        // were changed since.
+        Private::Busy busy(*d, true);
         QTextDocument *doc = d->document();
         while (doc->isUndoAvailable())
             doc->undo();
         DropSnapshot();
         d->edit->setTextCursor(QTextCursor(doc));
-        d->textPending = true;
+        d->caretStyled = false;
+        d->textPending = d->charsEditedSinceSnapshot;
     }
     d->settle();
 }
@@ -1018,7 +1098,14 @@ void EditField::setText(const QString &text)
 {
     ::StyledText styled;
     styled.AppendStyleRun(d->fieldStyle().withText(text));
-    setStyledText(styled);
+    {
+        // Setting the text is a change of the text to its listeners, the
+        // same text included, as windows re-check what they hold on it.
+        Private::Busy busy(*d);
+        setStyledText(styled);
+        d->textPending = true;
+    }
+    d->settle();
 }
 
 ::StyledText EditField::StyledText() const
@@ -1072,8 +1159,10 @@ void EditField::setText(const QString &text)
 
 void EditField::setStyledText(const ::StyledText &styled)
 {
+    // Restyling the same characters is no change of the text.
+    const bool sameCharacters = d->length() == styled.Length() && Text() == styled.Text();
     {
-        Private::Busy busy(*d);
+        Private::Busy busy(*d, sameCharacters);
         if (d->edit) {
             FieldTextEdit *edit = d->edit;
             // Clearing forgets the edits, and with them the way back.
@@ -1089,6 +1178,7 @@ void EditField::setStyledText(const ::StyledText &styled)
             // is set aside meanwhile: left in the text it would ride to the
             // end, and moving it back from there lays out the whole text.
             edit->setTextCursor(QTextCursor());
+            d->caretStyled = false;
             cursor.beginEditBlock();
             doc->clear();
             // Typing into an empty first paragraph takes this format.
@@ -1108,7 +1198,8 @@ void EditField::setStyledText(const ::StyledText &styled)
             d->selLength = 0;
             d->caretStyle.reset();
         }
-        d->textPending = true;
+        if (!sameCharacters)
+            d->charactersChanged();
     }
     d->settle();
 }
@@ -1128,7 +1219,7 @@ void EditField::AppendText(const QString &text)
             const int end = d->text.Length();
             d->text.replaceText(end, 0, text, d->insertionStyleAt(end));
         }
-        d->textPending = true;
+        d->charactersChanged();
     }
     d->settle();
 }
@@ -1154,7 +1245,8 @@ void EditField::AppendStyledText(const ::StyledText &styled)
             else
                 d->text.AppendStyledText(styled);
         }
-        d->textPending = d->textPending || styled.Length() > 0;
+        if (styled.Length() > 0)
+            d->charactersChanged();
     }
     d->settle();
 }
@@ -1219,7 +1311,7 @@ QString EditField::SelText() const
 
 void EditField::setSelText(const QString &text)
 {
-    d->replaceSelection(text);
+    d->replaceSelection(text, Private::Source::Program);
 }
 
 void EditField::InsertStyledText(const ::StyledText &styled)
@@ -1243,7 +1335,8 @@ void EditField::InsertStyledText(const ::StyledText &styled)
             d->selLength = 0;
             d->caretStyle.reset();
         }
-        d->textPending = d->textPending || removed > 0 || styled.Length() > 0;
+        if (removed > 0 || styled.Length() > 0)
+            d->charactersChanged();
     }
     d->settle();
 }
@@ -1443,6 +1536,24 @@ void EditField::setVisible(bool visible)
         d->edit->setVisible(visible);
 }
 
+int EditField::CharPosAtXY(int x, int y) const
+{
+    if (!d->edit)
+        return 0;
+    const QPoint inViewport = d->edit->viewport()->mapFrom(d->edit.data(), QPoint(x, y));
+    return std::clamp(d->edit->cursorForPosition(inViewport).position(), 0, d->length());
+}
+
+bool EditField::MouseHeld() const
+{
+    return d->mouseHeld;
+}
+
+bool EditField::DraggingSelection() const
+{
+    return d->mouseHeld && d->pressInSelection;
+}
+
 bool EditField::Enabled() const
 {
     return d->edit ? d->edit->isEnabled() : d->enabled;
@@ -1596,4 +1707,124 @@ void EditField::setScrollPosition(int line)
     // The scroll bar counts lines, so the lines above are laid out first.
     const int pos = CharPosAtLineNum(d->scrollPosition);
     d->edit->verticalScrollBar()->setValue(LineNumAtCharPos(pos));
+}
+
+namespace {
+
+// The serialised runs: a tag and a count, then per run its offset, font
+// name, size, face bits and colour, big-endian.
+constexpr quint32 kStyleDataTag = 0x51565354; // "QVST"
+constexpr quint8 kFaceBold = 1;
+constexpr quint8 kFaceItalic = 2;
+constexpr quint8 kFaceUnderline = 4;
+
+} // namespace
+
+QByteArray EditField::TextStyleData() const
+{
+    const ::StyledText styled = StyledText();
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kStyleDataTag << quint32(styled.StyleRunCount());
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        const StyleRun run = styled.styleAt(styled.StyleRunRange(i).StartPos);
+        const quint8 face = (run.Bold() ? kFaceBold : 0) | (run.Italic() ? kFaceItalic : 0) |
+                            (run.Underline() ? kFaceUnderline : 0);
+        out << qint32(styled.StyleRunRange(i).StartPos) << run.Font() << qint32(run.Size()) << face
+            << run.TextColor().ToInteger();
+    }
+    return data;
+}
+
+void EditField::SetTextAndStyle(const QString &text, const QByteArray &styleData)
+{
+    struct Placed
+    {
+        qint32 start;
+        StyleRun style;
+    };
+    std::vector<Placed> runs;
+    QDataStream in(styleData);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 tag = 0;
+    quint32 count = 0;
+    in >> tag >> count;
+    // Each run takes at least 17 bytes, so a count the data cannot hold
+    // marks it as damaged before anything is reserved for it.
+    constexpr qsizetype kSmallestRun = 17;
+    if (in.status() == QDataStream::Ok && tag == kStyleDataTag && count > 0 &&
+        qsizetype(count) <= (styleData.size() - 8) / kSmallestRun) {
+        for (quint32 i = 0; i < count; ++i) {
+            qint32 start = 0;
+            QString font;
+            qint32 size = 0;
+            quint8 face = 0;
+            quint32 color = 0;
+            in >> start >> font >> size >> face >> color;
+            if (in.status() != QDataStream::Ok) {
+                runs.clear();
+                break;
+            }
+            StyleRun style;
+            style.setFont(font);
+            style.setSize(std::max(0, int(size)));
+            style.setBold(face & kFaceBold);
+            style.setItalic(face & kFaceItalic);
+            style.setUnderline(face & kFaceUnderline);
+            style.setTextColor(Color::FromInteger(color));
+            // Offsets only go forward; a later run at one offset wins.
+            const qint32 previous = runs.empty() ? 0 : runs.back().start;
+            start = std::clamp<qint32>(start, previous, qint32(text.size()));
+            if (!runs.empty() && runs.back().start == start)
+                runs.back().style = style;
+            else
+                runs.push_back({start, style});
+        }
+    }
+    if (runs.empty())
+        runs.push_back({0, d->fieldStyle()});
+    runs.front().start = 0;
+    // The selection stays where it was, as far as the new text reaches.
+    const int selStart = SelStart();
+    const int selLength = SelLength();
+    ::StyledText styled;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const qint32 end = i + 1 < runs.size() ? runs[i + 1].start : qint32(text.size());
+        if (end > runs[i].start || (text.isEmpty() && i == 0))
+            styled.AppendStyleRun(runs[i].style.withText(text.mid(runs[i].start, end - runs[i].start)));
+    }
+    {
+        Private::Busy busy(*d);
+        setStyledText(styled);
+        setSelStart(selStart);
+        setSelLength(selLength);
+    }
+    d->settle();
+}
+
+void EditField::AddMenuHandler(const QString &name, std::function<bool(int index)> handler)
+{
+    d->menuHandlers.insert(name.toCaseFolded(), std::move(handler));
+}
+
+bool EditField::HasMenuHandler(const QString &name) const
+{
+    return d->menuHandlers.contains(name.toCaseFolded());
+}
+
+bool EditField::RunMenuHandler(const QString &name, int index)
+{
+    const auto found = d->menuHandlers.constFind(name.toCaseFolded());
+    if (found == d->menuHandlers.constEnd())
+        return false;
+    // A handler may replace the field's handlers while it runs.
+    const std::function<bool(int)> handler = *found;
+    return handler(index);
+}
+
+EditField *EditField::fromWidget(const QWidget *widget)
+{
+    const auto *edit = dynamic_cast<const FieldTextEdit *>(widget);
+    return edit ? &edit->field() : nullptr;
 }

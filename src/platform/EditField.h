@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <QByteArray>
 #include <QString>
 
 class MenuItem;
@@ -21,9 +22,11 @@ class QWidget;
 // lengths are QString indexes of Text(), 0-based.
 //
 // Events fire in both homes, for the user's edits and for the program's alike:
-// onTextChange once per operation that changes characters (style-only changes
-// do not count: whoever restyles says so itself), onSelChange whenever the
-// selection's start or length ends up different from what it was.
+// onTextChange once per operation that changes characters, and for each
+// setText (style-only changes do not count, nor styled text or style data
+// put over the same characters: whoever restyles says so itself),
+// onSelChange whenever the selection's start or length ends up different
+// from what it was.
 class EditField
 {
 public:
@@ -44,8 +47,18 @@ public:
     // outside the text gives QChar().
     int TextLength() const;
     QChar CharacterAt(int pos) const;
-    // Discards the styles: the text takes the field's own font, size and colour.
+    // Discards the styles: the text takes the field's own font, size and
+    // colour. Reports a text change even when the characters are the same.
     void setText(const QString &text);
+    // The style runs alone, serialised: each run's character offset and its
+    // attributes, in order. SetTextAndStyle puts a text in and lays such runs
+    // back over it by offset (clipped to the text; text before the first run
+    // takes its style), in one change that keeps the selection as far as the
+    // text reaches; data that cannot be read leaves the text in the field's
+    // own style. Made for edits that keep the text's length, so the runs
+    // fall where they were.
+    QByteArray TextStyleData() const;
+    void SetTextAndStyle(const QString &text, const QByteArray &styleData);
     // A copy of the field's runs; neighbouring runs of one style read as one
     // and empty runs are left out (an empty field gives one empty run in the
     // style it was last given). Changes to the copy reach the field only
@@ -81,8 +94,10 @@ public:
     void setSelLength(int length);
     QString SelText() const;
     // Replaces the selection, or inserts at the caret, leaving the caret after
-    // the new text. The new text takes the style of the first selected
-    // character, or the style typing at the caret would take.
+    // the new text. The new text takes the style of the first replaced
+    // character; with nothing selected, the style last given to the caret,
+    // else that of the character before it (a paragraph break included),
+    // else, at the very start, that of the first character.
     void setSelText(const QString &text);
     // The same with styled text, which keeps its own runs.
     void InsertStyledText(const ::StyledText &styled);
@@ -168,8 +183,34 @@ public:
     std::function<bool(const QString &key)> onKeyDown;
     // Field coordinates; returning true keeps the click from the field.
     std::function<bool(int x, int y)> onMouseDown;
+    // The pointer moved over the field, a button held or not (field coordinates).
+    std::function<void(int x, int y)> onMouseMove;
+    // The pointer came over the field; a disabled field reports it too.
+    std::function<void()> onMouseEnter;
+
+    // The character position nearest to a point in field coordinates (those
+    // of onMouseDown), clipped to the text. A work field lays nothing out: 0.
+    int CharPosAtXY(int x, int y) const;
+    // A press in the field (one that onMouseDown kept included) that has not
+    // been released yet, and whether it began on the selected text: moving
+    // on from there carries the selected text away.
+    bool MouseHeld() const;
+    bool DraggingSelection() const;
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
+
+    // Menu commands of the field itself, by item name (any case): while it
+    // has the keyboard focus they are asked before its window's handlers,
+    // and one that returns false lets the command go on to them.
+    // onEnableMenuItems runs while it has the focus whenever the menus are
+    // enabled, after the menu bar's own pass and before the window's rule.
+    void AddMenuHandler(const QString &name, std::function<bool(int index)> handler);
+    bool HasMenuHandler(const QString &name) const;
+    // False when the field has no handler of that name.
+    bool RunMenuHandler(const QString &name, int index = -1);
+    std::function<void()> onEnableMenuItems;
+    // The field a widget is the text area of; nullptr for any other widget.
+    static EditField *fromWidget(const QWidget *widget);
 
     // The contextual menu. A field with onConstructContextualMenu bound
     // builds its own afresh at each contextual click, in place of the

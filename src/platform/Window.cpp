@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Application.h"
+#include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 #include "platform/ModalAnswers.h"
@@ -536,27 +537,57 @@ bool Window::runMenuHandler(const QString &name, int index)
     return runGuarded([&] { return handler(index); });
 }
 
-std::vector<const Window::ControlBinding *> Window::bindingsAroundFocus() const
+std::vector<QWidget *> Window::controlsAroundFocus() const
 {
-    std::vector<const ControlBinding *> found;
-    for (const QWidget *w = QApplication::focusWidget(); w && w != m_widget.get(); w = w->parentWidget()) {
-        for (const ControlBinding &binding : m_controls) {
-            if (binding.control == w)
-                found.push_back(&binding);
-        }
-    }
+    std::vector<QWidget *> found;
+    for (QWidget *w = QApplication::focusWidget(); w && w != m_widget.get(); w = w->parentWidget())
+        found.push_back(w);
     return found;
+}
+
+const Window::ControlBinding *Window::bindingOf(const QWidget *control) const
+{
+    for (const ControlBinding &binding : m_controls) {
+        if (binding.control == control)
+            return &binding;
+    }
+    return nullptr;
 }
 
 bool Window::runControlMenuHandler(const QString &name, int index)
 {
     const QString key = name.toCaseFolded();
-    for (const ControlBinding *binding : bindingsAroundFocus()) {
+    // A text field's own handlers come before those its window bound for it.
+    for (QWidget *control : controlsAroundFocus()) {
+        const QPointer<QWidget> alive(control);
+        if (EditField *field = EditField::fromWidget(control); field && field->HasMenuHandler(key)) {
+            if (runGuarded([&] { return field->RunMenuHandler(key, index); }))
+                return true;
+            if (!alive)
+                return false;
+        }
+        const ControlBinding *binding = bindingOf(control);
+        if (!binding)
+            continue;
         const auto found = binding->handlers.constFind(key);
         if (found == binding->handlers.constEnd())
             continue;
         const MenuHandler handler = *found;
         if (runGuarded([&] { return handler(index); }))
+            return true;
+        if (!alive)
+            return false;
+    }
+    return false;
+}
+
+bool Window::focusedControlHandles(const QString &name) const
+{
+    const QString key = name.toCaseFolded();
+    for (QWidget *control : controlsAroundFocus()) {
+        if (const EditField *field = EditField::fromWidget(control); field && field->HasMenuHandler(key))
+            return true;
+        if (const ControlBinding *binding = bindingOf(control); binding && binding->handlers.contains(key))
             return true;
     }
     return false;
@@ -565,8 +596,13 @@ bool Window::runControlMenuHandler(const QString &name, int index)
 void Window::runControlEnableMenuItems()
 {
     // The innermost control with a rule speaks for the focus.
-    for (const ControlBinding *binding : bindingsAroundFocus()) {
-        if (binding->enableRule) {
+    for (QWidget *control : controlsAroundFocus()) {
+        if (EditField *field = EditField::fromWidget(control); field && field->onEnableMenuItems) {
+            const auto rule = field->onEnableMenuItems;
+            runGuarded(rule);
+            return;
+        }
+        if (const ControlBinding *binding = bindingOf(control); binding && binding->enableRule) {
             const auto rule = binding->enableRule;
             runGuarded(rule);
             return;

@@ -135,6 +135,9 @@ public:
     void setControlEnableMenuItems(QWidget *control, std::function<void()> rule);
     bool runMenuHandler(const QString &name, int index);
     bool runControlMenuHandler(const QString &name, int index);
+    // The focused control, or a control around it, has a handler for name:
+    // one bound here or a text field's own.
+    bool focusedControlHandles(const QString &name) const;
     void runControlEnableMenuItems();
 
     // Windows front to back; closed windows and the application's own
@@ -201,8 +204,9 @@ private:
     void placeOver(const Window &parent);
     void setGeometryPart(int left, int top, int width, int height);
     ControlBinding &bindingFor(QWidget *control);
-    // The bindings of the focused control and of the controls around it, innermost first.
-    std::vector<const ControlBinding *> bindingsAroundFocus() const;
+    // The focused control and the controls around it, innermost first.
+    std::vector<QWidget *> controlsAroundFocus() const;
+    const ControlBinding *bindingOf(const QWidget *control) const;
 
     Kind m_kind;
     std::unique_ptr<QWidget> m_widget;

@@ -6,6 +6,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/Picture.h"
+#include "text/canvasIconClass.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ void docWindow::createSectionButtons()
 {
     QWidget *content = contentWidget();
     for (int index = 0; index < kButtonCount; ++index) {
-        auto button = std::make_unique<Canvas>(content);
-        button->setIndex(index);
+        auto button = std::make_unique<canvasIconClass>(content, index);
         button->setBounds(3 + 22 * index, 397, 21, 22);
         setControlLocks(button->widget(), true, false, false, true);
         // The buttons refuse presses through their own disabled state, so
@@ -85,26 +85,29 @@ void docWindow::updateSectionIcons(bool force)
 
 void docWindow::sectionIconDisable(int index, bool disable, bool force)
 {
-    if (index < 0 || index >= kButtonCount)
+    // Before the buttons are made there is nothing to grey: their Open
+    // event sets them all.
+    if (index < 0 || index >= kButtonCount || !sectionCanvas[size_t(index)])
         return;
-    if (!force && m_sectionIconDisabled[size_t(index)] == disable)
+    canvasIconClass &button = *sectionCanvas[size_t(index)];
+    if (!force && button.disabled == disable)
         return;
-    m_sectionIconDisabled[size_t(index)] = disable;
-    if (sectionCanvas[size_t(index)])
-        sectionCanvas[size_t(index)]->Refresh();
+    button.disabled = disable;
+    button.Refresh();
 }
 
 bool docWindow::sectionIconDisabled(int index) const
 {
-    return index >= 0 && index < kButtonCount && m_sectionIconDisabled[size_t(index)];
+    return index >= 0 && index < kButtonCount && sectionCanvas[size_t(index)] &&
+           sectionCanvas[size_t(index)]->disabled;
 }
 
 void docWindow::sectionCanvas_Paint(int index, Graphics &g)
 {
     const Canvas &button = *sectionCanvas[size_t(index)];
-    const bool disabled = m_sectionIconDisabled[size_t(index)];
+    const bool disabled = sectionCanvas[size_t(index)]->disabled;
     g.ClearRect(-1, -1, button.Width(), button.Height());
-    m_sectionIconPreviouslyDisabled[size_t(index)] = disabled;
+    sectionCanvas[size_t(index)]->previouslyDisabled = disabled;
     const std::shared_ptr<Picture> look = disabled  ? greyedLook(index)
                                           : pressed ? pushedLook(index)
                                                     : normalLook(index);
@@ -123,7 +126,7 @@ bool docWindow::sectionCanvas_MouseDown(int index, int x, int y)
 {
     Q_UNUSED(x)
     Q_UNUSED(y)
-    if (m_sectionIconDisabled[size_t(index)])
+    if (sectionCanvas[size_t(index)]->disabled)
         return false;
     pressed = true;
     sectionCanvas[size_t(index)]->Refresh();
@@ -173,7 +176,7 @@ void docWindow::sectionCanvas_MouseUp(int index, int x, int y)
 
 void docWindow::sectionCanvas_MouseEnter(int index)
 {
-    const bool disabled = m_sectionIconDisabled[size_t(index)];
+    const bool disabled = sectionCanvas[size_t(index)]->disabled;
     QString help;
     switch (index) {
     case 0:

@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/TextInputStream.h"
 #include "spelling/EFSpellingClass.h"
+#include "text/canvasIconClass.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/RuntimeException.h"
 #include "sections/sectionStyles.h"
 #include "spelling/EFSpellingClass.h"
+#include "text/canvasIconClass.h"
 
 #include <QFont>
 #include <QSet>

@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 #include "spelling/EFSpellingClass.h"
 #include "support/tempHome.h"
+#include "text/canvasIconClass.h"
 #include "text/myEditClass.h"
 
 #include <gtest/gtest.h>

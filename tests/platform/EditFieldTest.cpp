@@ -196,11 +196,11 @@ TEST_P(EditFieldHomes, NewTextTakesTheStyleAtTheSelection)
         QString after;
     };
     // From "ab|*cd\r*|ef": the selection's first character, else the
-    // character before the caret, else (at a paragraph's start) the first one.
+    // character before the caret (a paragraph break too), else the first one.
     const Case cases[] = {
         {1, 2, QStringLiteral("aX|*d\r*|ef")},   {2, 2, QStringLiteral("ab|*X\r*|ef")},
         {2, 0, QStringLiteral("abX|*cd\r*|ef")}, {4, 0, QStringLiteral("ab|*cdX\r*|ef")},
-        {5, 0, QStringLiteral("ab|*cd\r*|Xef")}, {0, 0, QStringLiteral("Xab|*cd\r*|ef")},
+        {5, 0, QStringLiteral("ab|*cd\rX*|ef")}, {0, 0, QStringLiteral("Xab|*cd\r*|ef")},
         {7, 0, QStringLiteral("ab|*cd\r*|efX")},
     };
     for (const Case &c : cases) {

@@ -1,5 +1,6 @@
 #include "FrameworkFixture.h"
 
+#include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 
@@ -110,6 +111,45 @@ TEST_F(MenuBarTest, FocusedControlHandlesBeforeItsWindow)
     field->clearFocus();
     app->MenuBar()->dispatch("EditCopy");
     EXPECT_EQ(trace, (QStringList{"field", "window"}));
+}
+
+TEST_F(MenuBarTest, ATextFieldsOwnHandlersComeBeforeThoseBoundForIt)
+{
+    struct Case
+    {
+        bool fieldHandles;
+        bool bindingHandles;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {true, true, {"field"}},
+        {false, true, {"field", "binding"}},
+        {false, false, {"field", "binding", "window"}},
+    };
+    for (const Case &c : cases) {
+        QStringList trace;
+        TracingWindow window("window");
+        EditField field(window.contentWidget());
+        window.bindMenuHandler("EditCopy", [&](int) { return trace << "window", true; });
+        window.bindControlMenuHandler(field.widget(), "EditCopy",
+                                      [&](int) { return trace << "binding", c.bindingHandles; });
+        field.AddMenuHandler("editcopy", [&](int) { return trace << "field", c.fieldHandles; });
+        window.setControlEnableMenuItems(field.widget(), [&] { trace << "binding rule"; });
+        field.onEnableMenuItems = [&] { trace << "field rule"; };
+        window.enableRule = [&] { trace << "window rule"; };
+        window.Show();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.widget(); }));
+        field.SetFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field.widget());
+        EXPECT_TRUE(window.focusedControlHandles("EditCopy"));
+        EXPECT_FALSE(window.focusedControlHandles("FileSave"));
+
+        app->MenuBar()->dispatch("EditCopy");
+        EXPECT_EQ(trace, c.expected);
+        trace.clear();
+        app->MenuBar()->EnableMenuItems();
+        EXPECT_EQ(trace, QStringList({"field rule", "window rule"}));
+    }
 }
 
 TEST_F(MenuBarTest, EnablingRunsBeforeACommandKeyFires)
