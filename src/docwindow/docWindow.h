@@ -422,6 +422,38 @@ public:
     void editContextualMenu_Action(const QString &item);
 
     // ---- Bookmark, link, contents and swap commands (docwindow/docWindow_bookmarkCommands.cpp)
+    // Wrap the selection in a bookmark code, or ask for a name and put one at
+    // the caret; a name holding ">" or a line end is refused with a beep.
+    void menuInsertBookmark();
+    // Delete every complete "<bookmark name>" code, whatever the word's case,
+    // from the shown section or from all sections; an unclosed one and the
+    // bare "<bookmark>" stay. Clearing all marks the document when it
+    // changed a section and keeps the shown section and its selection.
+    void menuClearSectionBookmarks();
+    void menuClearAllBookmarks();
+    // A link or insert code for a section chosen in a dialog, before the
+    // selection; Option presets the insert code.
+    void menuInsertLink();
+    // Every section name on a line of its own, numbered or plain, before the
+    // selection.
+    void menuInsertTableOfContents();
+    // Exchanges two neighbouring characters by the caret or the selection;
+    // attributes stay with the positions. Undoable.
+    void menuTwiddle();
+    // Stores the text area, styles and selection into the shown section's
+    // record, whatever differs.
+    void commitShownSection();
+    // A code of the text: 0-based start and length.
+    struct CodeSpan
+    {
+        int start = 0;
+        int length = 0;
+    };
+    // The complete bookmark codes of text, in order, in one pass.
+    static QList<CodeSpan> bookmarkCodeSpans(const QString &text);
+    // Deletes the spans (in order, of styled's text before the change); the
+    // other characters keep their runs. The characters removed.
+    static int removeCodeSpans(StyledText &styled, const QList<CodeSpan> &spans);
 
     // ---- Type, insert, default-style and forwarding commands (docwindow/docWindow_forwardCommands.cpp)
     // Each acts on the selection of the shown section. The array items take
