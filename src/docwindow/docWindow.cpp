@@ -424,39 +424,7 @@ bool docWindow::_FileMakeBackup_Action()
 
 bool docWindow::_FileRevert_Action()
 {
-    if (!document)
-        return true;
-    hidePalettes();
-    ConfirmDialog *confirm = ConfirmDialog::instance();
-    confirm->question().setText(
-        QStringLiteral("This will close the current file and lose all unsaved changes.") + QChar(13) +
-        QChar(13) + QStringLiteral("Are you sure you want to do this?"));
-    confirm->ShowModalWithin(this);
-    showPalettes();
-    if (gTheResult != QLatin1String("OK"))
-        return true;
-    dontSave = true;
-    const FolderItem saved = *document;
-    bool reopened = false;
-    if (QuovelleApp *app = theApp()) {
-        const QList<Window *> before = QuovelleApp::returnDocWindows();
-        app->amReverting = true;
-        app->openFile(saved);
-        // Only this reopening may pass the already-open test.
-        app->amReverting = false;
-        for (Window *window : QuovelleApp::returnDocWindows()) {
-            auto *doc = qobject_cast<docWindow *>(window);
-            if (doc && doc != this && !before.contains(window) && doc->document == saved)
-                reopened = true;
-        }
-    }
-    // The changes go only once the saved file is there to take their place:
-    // a file gone or damaged, or its reading cancelled, leaves them as they were.
-    if (!reopened) {
-        dontSave = false;
-        return true;
-    }
-    Close();
+    menuRevertToSaved();
     return true;
 }
 
@@ -505,15 +473,6 @@ bool docWindow::_StylePlain_Action()
 
 bool docWindow::_ColorItem_Action(int index)
 {
-    if (index < 0 || index >= gColorMenuItem.size() || !gColorMenuItem.at(index))
-        return true;
-    const Color before = wpText->SelTextColor();
-    const Color chosen = chooseColor(gColorMenuItem.at(index)->Text(), before);
-    if (chosen == before)
-        return true;
-    saveUndo();
-    wpText->setSelTextColor(chosen);
-    textHasChanged(true);
-    updateDisplay();
+    menuColorItem(index);
     return true;
 }

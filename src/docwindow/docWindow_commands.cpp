@@ -41,32 +41,18 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("FilePrintPreview"),
         // TODO(subsystem 9): copying the chosen sections to the clipboard.
         QStringLiteral("EditCopySections"),
-        // TODO(subsystem 9): swapping the two characters at the caret.
-        QStringLiteral("EditTwiddle"),
         // TODO(subsystem 11): the font size dialog of Other....
         QStringLiteral("TypeSizeOther"),
-        // TODO(subsystem 9): setting all text to the default style.
-        QStringLiteral("TypeSetAllDefault"),
-        // TODO(subsystem 9): wrapping the selection in a bookmark code.
-        QStringLiteral("InsertBookmark"),
         // TODO(subsystem 12): findNamedBookmark, findNextBookmark and
         // buildNamedBookmarks, behind the Bookmarks submenu, Jump to Next
         // Bookmark and Rescan for Bookmarks.
         QStringLiteral("bookmarkMenuItem"),
         QStringLiteral("JumptoBookmark"),
         QStringLiteral("UtilitiesRescan"),
-        // TODO(subsystem 9): clearing the bookmark codes of the shown section
-        // and of every section.
-        QStringLiteral("ClearSectionBookmarks"),
-        QStringLiteral("ClearAllBookmarks"),
         // TODO(subsystem 12): the glossary editor, and doGlossaryItem behind
         // the Glossary Items submenu.
         QStringLiteral("EditGlossary"),
         QStringLiteral("glossaryMenuItem"),
-        // TODO(subsystem 9): inserting a section or link code and the table of
-        // contents.
-        QStringLiteral("InsertLink"),
-        QStringLiteral("InsertTableofContents"),
         // TODO(subsystem 9): marking the selection as HTML.
         QStringLiteral("UtilitiesMarkasHTML"),
         // TODO(subsystem 13): the statistics window, shown or closed in turn.
@@ -134,6 +120,22 @@ void docWindow::AddMenuHandlers()
     bind("ToolbarTextOnly", &docWindow::_ToolbarTextOnly_Action);
     bind("UtilitiesSpeakText", &docWindow::_UtilitiesSpeakText_Action);
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
+    const auto bindCommand = [this](const char *name, void (docWindow::*command)()) {
+        bindMenuHandler(QString::fromLatin1(name), [this, command](int) {
+            (this->*command)();
+            return true;
+        });
+    };
+    bindCommand("InsertBookmark", &docWindow::menuInsertBookmark);
+    bindCommand("ClearSectionBookmarks", &docWindow::menuClearSectionBookmarks);
+    bindCommand("ClearAllBookmarks", &docWindow::menuClearAllBookmarks);
+    bindCommand("InsertLink", &docWindow::menuInsertLink);
+    bindCommand("InsertTableofContents", &docWindow::menuInsertTableOfContents);
+    bindCommand("EditTwiddle", &docWindow::menuTwiddle);
+    bindMenuHandler(QStringLiteral("TypeSetAllDefault"), [this](int) {
+        menuSetAllToDefault();
+        return true;
+    });
     bind("ConvertSmartQuotes", &docWindow::_ConvertSmartQuotes_Action);
     bind("ConvertDumbQuotes", &docWindow::_ConvertDumbQuotes_Action);
     // Each conversion item passes its keyword as it stands.
@@ -233,30 +235,15 @@ bool docWindow::_stylesheetItem_Action(int index)
     return true;
 }
 
-int docWindow::dateFormatCode(int n)
-{
-    static constexpr int kDefaults[] = {1, 2, 4, 3};
-    if (n < 1 || n > 4)
-        return kDefaults[0];
-    const QString field = NthField(gDefaultDateFormats, QStringLiteral(","), n).trimmed();
-    bool numeric = false;
-    const int code = field.toInt(&numeric);
-    // A preference damaged by hand or by an older writer must not turn the
-    // Time command into a date: the position keeps what it stands for.
-    if (!numeric || code < 0 || code > 4)
-        return kDefaults[n - 1];
-    return code;
-}
-
 bool docWindow::_InsertTime_Action()
 {
-    insertDateOrTime(dateFormatCode(Keyboard::OptionKey() ? 4 : 3));
+    menuInsertTime();
     return true;
 }
 
 bool docWindow::_InsertDate_Action()
 {
-    insertDateOrTime(dateFormatCode(Keyboard::OptionKey() ? 2 : 1));
+    menuInsertDate();
     return true;
 }
 

@@ -43,6 +43,18 @@ QString shownText(const TextClass &section)
     return section.sText ? section.sText->Text() : section.text;
 }
 
+// A copy of what a section stores; a section kept as plain text comes with
+// plain styles.
+StyledText storedStyledText(const TextClass &section)
+{
+    StyledText styled;
+    if (section.sText)
+        styled = *section.sText;
+    else
+        styled.setText(section.text);
+    return styled;
+}
+
 // A stop leaves the shared progress window up with its flag set, so that
 // every loop watching it ends too; the operation that owns it closes it.
 void closeStoppedProgress()
@@ -282,6 +294,32 @@ int docWindow::nextRowHolding(int from, int start, TextLoop &loop, bool &stopped
     return -1;
 }
 
+bool docWindow::searchOnThroughSections(int start, TextLoop &loop, const std::function<void()> &searchShown)
+{
+    bool stopped = false;
+    int row = start;
+    while (notFound) {
+        row = nextRowHolding(row, start, loop, stopped);
+        if (stopped)
+            return false;
+        if (row < 0)
+            break;
+        topicsList->setListIndex(row);
+        wpText->setSelStart(0);
+        notFound = false;
+        searchShown();
+    }
+    if (!notFound)
+        return false;
+    // The search ends where it began; the last section searched stays shown.
+    const int last = start == 0 ? topicsList->ListCount() - 1 : start - 1;
+    if (last != start && topicsList->ListIndex() != last) {
+        topicsList->setListIndex(last);
+        wpText->setSelStart(0);
+    }
+    return true;
+}
+
 void docWindow::FindIt()
 {
     if (gFind.isEmpty()) {
@@ -303,28 +341,9 @@ void docWindow::FindIt()
     TextLoop &loop = *held;
     notFound = false;
     FindCurrent();
-    bool stopped = false;
-    int row = start;
-    while (notFound) {
-        row = nextRowHolding(row, start, loop, stopped);
-        if (stopped)
-            return;
-        if (row < 0)
-            break;
-        topicsList->setListIndex(row);
-        wpText->setSelStart(0);
-        notFound = false;
-        // From the first character: an occurrence that opens the section counts.
-        findFrom(1);
-    }
-    if (!notFound)
+    // From the first character: an occurrence that opens the section counts.
+    if (!searchOnThroughSections(start, loop, [this] { findFrom(1); }))
         return;
-    // The search ends where it began; the last section searched stays shown.
-    const int last = start == 0 ? topicsList->ListCount() - 1 : start - 1;
-    if (last != start && topicsList->ListIndex() != last) {
-        topicsList->setListIndex(last);
-        wpText->setSelStart(0);
-    }
     held.reset();
     MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));
 }
@@ -476,13 +495,8 @@ void docWindow::slowReplaceAllSections(bool showMessages)
             const QString text = shownText(*section);
             const QList<int> starts = passOccurrences(text, 0, kNoLimit, kNoLimit, loop, stopped);
             if (!starts.isEmpty()) {
-                StyledText source;
-                if (section->sText)
-                    source = *section->sText;
-                else
-                    source.setText(text);
-                section->sText =
-                    std::make_shared<StyledText>(replacedAt(source, starts, Len(gFind), gReplace));
+                section->sText = std::make_shared<StyledText>(
+                    replacedAt(storedStyledText(*section), starts, Len(gFind), gReplace));
                 section->text = section->sText->Text();
                 replaceCount += int(starts.size());
                 textHasChanged(true);
@@ -543,11 +557,7 @@ void docWindow::fastReplaceAllSections(bool showMessages)
                 return;
             }
         }
-        auto styled = std::make_shared<StyledText>();
-        if (section->sText)
-            *styled = *section->sText;
-        else
-            styled->setText(section->text);
+        auto styled = std::make_shared<StyledText>(storedStyledText(*section));
         const int found =
             FindReplaceModule::fastFindReplace(*styled, gFind, gReplace, styled->Text(), progress);
         if (found < 0 || loop.yieldShouldStop()) {
@@ -580,26 +590,8 @@ void docWindow::replaceNextThroughSections(bool showMessages)
     const int start = topicsList->ListIndex();
     notFound = false;
     ReplaceCurrent();
-    bool stopped = false;
-    int row = start;
-    while (notFound) {
-        row = nextRowHolding(row, start, loop, stopped);
-        if (stopped)
-            return;
-        if (row < 0)
-            break;
-        topicsList->setListIndex(row);
-        wpText->setSelStart(0);
-        notFound = false;
-        ReplaceCurrent();
-    }
-    if (!notFound)
+    if (!searchOnThroughSections(start, loop, [this] { ReplaceCurrent(); }))
         return;
-    const int last = start == 0 ? topicsList->ListCount() - 1 : start - 1;
-    if (last != start && topicsList->ListIndex() != last) {
-        topicsList->setListIndex(last);
-        wpText->setSelStart(0);
-    }
     if (showMessages)
         held.reset();
     MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));

@@ -222,9 +222,9 @@ TEST_F(DocWindowCommandsTest, DateAndTimeTakeTheirFormatFieldAndOptionTheOther)
         {"2,1,3,4", true, true, 4},
         // Missing, empty, non-numeric or unknown fields keep their default.
         {"0,2", true, false, 4},
-        {"1,,x,9", false, true, 2},
-        {"1,,x,9", true, false, 4},
-        {"1,,x,9", true, true, 3},
+        {"1,,x,y", false, true, 2},
+        {"1,,x,y", true, false, 4},
+        {"1,,x,y", true, true, 3},
         {"", false, false, 1},
     };
     for (const auto &c : cases) {
@@ -319,7 +319,8 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Print Current Section", FilePrint, false},
           {"Table of Contents", InsertTableofContents, false},
           {"Undo", EditUndo, false},
-          {"Copy Attributes", EditCopyAttributes, false}}},
+          {"Copy Attributes", EditCopyAttributes, false},
+          {"Twiddle", EditTwiddle, false}}},
         {"typed in an unsaved document",
          [this] {
              showText(QString());
@@ -330,7 +331,7 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Backup", FileMakeBackup, false},
           {"Speak Text", UtilitiesSpeakText, true},
           {"Select All", EditSelectAll, true},
-          {"Twiddle", EditTwiddle, false},
+          {"Twiddle", EditTwiddle, true},
           {"Line Feeds to Returns", ConvertLineFeedstoReturns, false}}},
         {"a saved document changed",
          [this] {
@@ -404,7 +405,7 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Rearrange", UtilitiesRearrangeSections, false},
           {"Copy Sections", EditCopySections, false},
           {"Rename", RenameSection, true},
-          {"Twiddle", EditTwiddle, false}}},
+          {"Twiddle", EditTwiddle, true}}},
         {"two sections, one shown",
          [this] {
              addSection(QStringLiteral("Other"), QStringLiteral("x"));
