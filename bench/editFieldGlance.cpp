@@ -2,7 +2,7 @@
 // holding a whole section; a glance must cost the same whatever the
 // section's length. The style data of a section is read and laid back once
 // per whole-text edit, so it must stay linear.
-#include "support/widgetBench.h"
+#include "support/appBench.h"
 
 #include "platform/EditField.h"
 #include "platform/StyledText.h"
@@ -78,5 +78,5 @@ BENCHMARK(BM_ShownFieldStyleDataRoundTrip)
 
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv);
+    return runAppBenchmarks(argc, argv);
 }

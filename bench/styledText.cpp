@@ -1,7 +1,7 @@
 // A novel-sized styled text: 1,000,000 words in 100,000 runs, a paragraph
 // every 100 words. Building it, walking its runs and moving it through an edit
 // field in either home must stay linear.
-#include "support/widgetBench.h"
+#include "support/appBench.h"
 
 #include "platform/EditField.h"
 #include "platform/StyledText.h"
@@ -183,5 +183,5 @@ BENCHMARK(BM_ShownFieldText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    return runWidgetBenchmarks(argc, argv);
+    return runAppBenchmarks(argc, argv);
 }
