@@ -500,26 +500,7 @@ bool docWindow::_FileMakeBackup_Action()
 
 bool docWindow::_FileRevert_Action()
 {
-    if (!document)
-        return true;
-    hidePalettes();
-    ConfirmDialog *confirm = ConfirmDialog::instance();
-    confirm->question().setText(
-        QStringLiteral("This will close the current file and lose all unsaved changes.") + QChar(13) +
-        QChar(13) + QStringLiteral("Are you sure you want to do this?"));
-    confirm->ShowModalWithin(this);
-    showPalettes();
-    if (gTheResult != QLatin1String("OK"))
-        return true;
-    dontSave = true;
-    const FolderItem saved = *document;
-    if (QuovelleApp *app = theApp()) {
-        app->amReverting = true;
-        app->openFile(saved);
-        // Only this reopening may pass the already-open test.
-        app->amReverting = false;
-    }
-    Close();
+    menuRevertToSaved();
     return true;
 }
 
@@ -568,15 +549,6 @@ bool docWindow::_StylePlain_Action()
 
 bool docWindow::_ColorItem_Action(int index)
 {
-    if (index < 0 || index >= gColorMenuItem.size() || !gColorMenuItem.at(index))
-        return true;
-    const Color before = wpText->SelTextColor();
-    const Color chosen = chooseColor(gColorMenuItem.at(index)->Text(), before);
-    if (chosen == before)
-        return true;
-    saveUndo();
-    wpText->setSelTextColor(chosen);
-    textHasChanged(true);
-    updateDisplay();
+    menuColorItem(index);
     return true;
 }

@@ -422,8 +422,90 @@ public:
     void editContextualMenu_Action(const QString &item);
 
     // ---- Bookmark, link, contents and swap commands (docwindow/docWindow_bookmarkCommands.cpp)
+    // Wrap the selection in a bookmark code, or ask for a name and put one at
+    // the caret; a name holding ">" or a line end is refused with a beep.
+    void menuInsertBookmark();
+    // Delete every complete "<bookmark name>" code, whatever the word's case,
+    // from the shown section or from all sections; an unclosed one and the
+    // bare "<bookmark>" stay. Clearing all marks the document when it
+    // changed a section and keeps the shown section and its selection.
+    void menuClearSectionBookmarks();
+    void menuClearAllBookmarks();
+    // A link or insert code for a section chosen in a dialog, before the
+    // selection; Option presets the insert code.
+    void menuInsertLink();
+    // Every section name on a line of its own, numbered or plain, before the
+    // selection.
+    void menuInsertTableOfContents();
+    // Exchanges two neighbouring characters by the caret or the selection;
+    // attributes stay with the positions. Undoable.
+    void menuTwiddle();
+    // Stores the text area, styles and selection into the shown section's
+    // record, whatever differs.
+    void commitShownSection();
+    // A code of the text: 0-based start and length.
+    struct CodeSpan
+    {
+        int start = 0;
+        int length = 0;
+    };
+    // The complete bookmark codes of text, in order, in one pass.
+    static QList<CodeSpan> bookmarkCodeSpans(const QString &text);
+    // Deletes the spans (in order, of styled's text before the change); the
+    // other characters keep their runs. The characters removed.
+    static int removeCodeSpans(StyledText &styled, const QList<CodeSpan> &spans);
 
     // ---- Type, insert, default-style and forwarding commands (docwindow/docWindow_forwardCommands.cpp)
+    // Each acts on the selection of the shown section. The array items take
+    // the index of the chosen item.
+    // Size N of the Size submenu, or font N of the Font menu, over the
+    // selection; undoable, marks the document.
+    void menuTypeSize(int index);
+    void menuTypeFont(int index);
+    // Plain and black, as the toolbar's plain button.
+    void menuStylePlain();
+    // Colour N of the colour submenu; "Custom Color" asks the picker, whose
+    // Cancel keeps the colour. Marks the document; no undo snapshot of its own.
+    void menuColorItem(int index);
+    // A size of the user's own, asked for in the font size dialog.
+    void menuTypeSizeOther();
+    // The date or time in the kind the date formats preference names for
+    // the command; Option picks the second of each pair.
+    void menuInsertDate();
+    void menuInsertTime();
+    // A page break or centring code at the start of the selection, which stays.
+    void menuInsertPageBreak();
+    void menuInsertCenterTag();
+    // The kind code of field n (from 1) of gDefaultDateFormats; a missing or
+    // non-numeric field gives that field's default of "1,2,4,3".
+    static int dateFormatCode(int n);
+
+    // Gives every character of every section the default style's font,
+    // size, style and colour, after a question (none with Option). False
+    // when the question was not answered OK; true when it ran or the
+    // document has no default style (then only a message).
+    bool menuSetAllToDefault();
+
+    // The commands passed on to the window, the text tools or the platform.
+    // Reverts to the saved file: true when the saved file now shows in a new
+    // window and this one has closed; on any failure this window stays as it
+    // was, with its changes.
+    bool menuRevertToSaved();
+    // One of the ten text conversions by its keyword.
+    void menuConvert(const QString &keyword);
+    void menuLookupDefinition();
+    void menuLookupSynonym();
+    // Speaks the selection, or the whole section when nothing is selected;
+    // with no speech engine a beep and a word on the info line.
+    void menuSpeakText();
+    void menuOpenViewWindow();
+    void menuMakeBackup();
+    void menuToolbarView(int view);
+    void menuWindowStylesheet();
+    void menuPrintPreview();
+    void menuRescanBookmarks();
+    bool menuImportFolder();
+    bool menuImportFile();
 
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();

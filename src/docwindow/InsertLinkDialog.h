@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Window.h"
+
+#include <memory>
+
+class PushButton;
+class QComboBox;
+class RadioButton;
+class StaticText;
+
+// Asks for a section to name in a link or insert code. The caller fills the
+// list and presets the choice; OK leaves "T" (insert) or "F" (link), a TAB
+// and the chosen name in gDialogString, Cancel leaves it as it was. Either
+// button closes the dialog, so the next use starts from an empty list.
+class InsertLinkDialog : public Window
+{
+    Q_OBJECT
+public:
+    InsertLinkDialog();
+    ~InsertLinkDialog() override;
+
+    // The shared dialog, made afresh when none is open.
+    static InsertLinkDialog *instance();
+
+    QComboBox &listPopup() const { return *m_listPopup; }
+    RadioButton &insertRadio() const { return *m_insertRadio; }
+    RadioButton &linkRadio() const { return *m_linkRadio; }
+    PushButton &ButtonOK() const { return *m_buttonOK; }
+    PushButton &ButtonCancel() const { return *m_buttonCancel; }
+
+    void ButtonOK_Action();
+    void ButtonCancel_Action();
+    bool onKeyDown(const QString &key) override;
+
+private:
+    std::unique_ptr<StaticText> m_label;
+    std::unique_ptr<QComboBox> m_listPopup;
+    std::unique_ptr<RadioButton> m_insertRadio;
+    std::unique_ptr<RadioButton> m_linkRadio;
+    std::unique_ptr<PushButton> m_buttonCancel;
+    std::unique_ptr<PushButton> m_buttonOK;
+};
