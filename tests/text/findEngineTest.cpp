@@ -149,6 +149,21 @@ TEST_F(FindEngineTest, ReplaceNextMovesToTheNextSectionWithAnOccurrence)
     EXPECT_EQ(sectionText(1), "cat first");
 }
 
+TEST_F(FindEngineTest, ReplaceNextThatMissesSpeaksOnlyWhenAskedTo)
+{
+    for (const bool showMessages : {true, false}) {
+        SCOPED_TRACE(showMessages);
+        ModalAnswers::clear();
+        sections({"one", "two"});
+        ask("cat", "dog", "Replace", false);
+        if (showMessages)
+            ModalAnswers::pushAcknowledge();
+        w->FindAndReplaceIt(showMessages);
+        EXPECT_EQ(ModalAnswers::shownTexts(),
+                  showMessages ? QStringList{"Sorry, the text wasn't found in the document."} : QStringList{});
+    }
+}
+
 // ---- Slow replace-all ----------------------------------------------------
 
 TEST_F(FindEngineTest, SlowReplaceAllInOneSectionCountsItsReplacements)
