@@ -19,19 +19,7 @@ constexpr int kCodesPerSection = 10;
 StyledText section(int characters)
 {
     static const QStringList words{"The", "writer", "kept", "a", "notebook", "of", "every", "scene."};
-    StyledText styled;
-    int w = 0;
-    while (styled.Length() < characters) {
-        QString paragraph;
-        while (paragraph.size() < 60)
-            paragraph += words.at(w++ % words.size()) + QLatin1Char(' ');
-        paragraph += QChar(13);
-        StyleRun run;
-        run.setText(paragraph);
-        run.setBold(w % 2 == 0);
-        styled.AppendStyleRun(run);
-    }
-    return styled;
+    return benchParagraphs(words, characters);
 }
 
 void BM_Twiddle(benchmark::State &state)

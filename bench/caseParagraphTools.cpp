@@ -19,19 +19,7 @@ StyledText section(int characters)
 {
     static const QStringList words{"The",   "writer", "KEPT", "a",   "Notebook", "of",
                                    "every", "scene.", "Then", "one", "day?",     "she"};
-    StyledText styled;
-    int w = 0;
-    while (styled.Length() < characters) {
-        QString paragraph;
-        while (paragraph.size() < 60)
-            paragraph += words.at(w++ % words.size()) + QLatin1Char(' ');
-        paragraph += QChar(13);
-        StyleRun run;
-        run.setText(paragraph);
-        run.setBold(w % 2 == 0);
-        styled.AppendStyleRun(run);
-    }
-    return styled;
+    return benchParagraphs(words, characters);
 }
 
 void runTool(benchmark::State &state, void (*tool)(docWindow &))

@@ -2,11 +2,12 @@
 // holding a whole section; a glance must cost the same whatever the
 // section's length. The style data of a section is read and laid back once
 // per whole-text edit, so it must stay linear.
+#include "support/appBench.h"
+
 #include "platform/EditField.h"
 #include "platform/StyledText.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QWidget>
 
 #include <random>
@@ -77,13 +78,5 @@ BENCHMARK(BM_ShownFieldStyleDataRoundTrip)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runAppBenchmarks(argc, argv);
 }

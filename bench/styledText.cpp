@@ -1,11 +1,12 @@
 // A novel-sized styled text: 1,000,000 words in 100,000 runs, a paragraph
 // every 100 words. Building it, walking its runs and moving it through an edit
 // field in either home must stay linear.
-#include "platform/StyledText.h"
+#include "support/appBench.h"
+
 #include "platform/EditField.h"
+#include "platform/StyledText.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QWidget>
 
 #include <random>
@@ -182,13 +183,5 @@ BENCHMARK(BM_ShownFieldText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runAppBenchmarks(argc, argv);
 }

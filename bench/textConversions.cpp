@@ -102,37 +102,30 @@ void BM_Quotes(benchmark::State &state, bool toCurly)
     state.counters["chars"] = double(theText(int(state.range(0))).Length());
 }
 
+// Both lengths with nothing selected, and the longer one selected.
+benchmark::internal::Benchmark *sized(benchmark::internal::Benchmark *bench)
+{
+    return bench->ArgNames({"kchars", "selected"})
+        ->Args({250, 0})
+        ->Args({500, 0})
+        ->Args({500, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+}
+
 void registerAll()
 {
     const char *kinds[] = {"strip HTML", "email quotes",     "unindent",      "indent", "space runs",
                            "line feed",  "line feed delete", "double return", "return", "form paragraphs"};
     for (const char *kind : kinds) {
         const QString name = QString::fromLatin1(kind);
-        benchmark::RegisterBenchmark(("BM_Conversion/" + name.toStdString()).c_str(),
-                                     [name](benchmark::State &state) { BM_Conversion(state, name); })
-            ->ArgNames({"kchars", "selected"})
-            ->Args({250, 0})
-            ->Args({500, 0})
-            ->Args({500, 1})
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+        sized(benchmark::RegisterBenchmark(("BM_Conversion/" + name.toStdString()).c_str(),
+                                           [name](benchmark::State &state) { BM_Conversion(state, name); }));
     }
-    benchmark::RegisterBenchmark("BM_Quotes/straight to curly",
-                                 [](benchmark::State &s) { BM_Quotes(s, true); })
-        ->ArgNames({"kchars", "selected"})
-        ->Args({250, 0})
-        ->Args({500, 0})
-        ->Args({500, 1})
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark("BM_Quotes/curly to straight",
-                                 [](benchmark::State &s) { BM_Quotes(s, false); })
-        ->ArgNames({"kchars", "selected"})
-        ->Args({250, 0})
-        ->Args({500, 0})
-        ->Args({500, 1})
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+    sized(benchmark::RegisterBenchmark("BM_Quotes/straight to curly",
+                                       [](benchmark::State &s) { BM_Quotes(s, true); }));
+    sized(benchmark::RegisterBenchmark("BM_Quotes/curly to straight",
+                                       [](benchmark::State &s) { BM_Quotes(s, false); }));
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // in the container format keeps its sections. Reading the file and walking
 // every entry (each found again by its name for its size and bytes) must
 // stay linear in the number of entries.
-#include "platform/VirtualVolume.h"
+#include "support/appBench.h"
+
 #include "platform/BinaryStream.h"
 #include "platform/FolderItem.h"
+#include "platform/VirtualVolume.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -62,11 +64,5 @@ BENCHMARK(BM_WalkVolume)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runAppBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -54,6 +54,25 @@ inline docWindow *benchManuscript(int sections)
     return w;
 }
 
+// At least the given number of characters in paragraphs of some 60, the
+// words taken in turn, each paragraph one run, bold and plain by turns.
+inline StyledText benchParagraphs(const QStringList &words, int characters)
+{
+    StyledText styled;
+    int w = 0;
+    while (styled.Length() < characters) {
+        QString paragraph;
+        while (paragraph.size() < 60)
+            paragraph += words.at(w++ % words.size()) + QLatin1Char(' ');
+        paragraph += QChar(13);
+        StyleRun run;
+        run.setText(paragraph);
+        run.setBold(w % 2 == 0);
+        styled.AppendStyleRun(run);
+    }
+    return styled;
+}
+
 // Runs the benchmarks of the program; before runs once the application
 // exists, after once they are done.
 inline int runDocumentBenchmarks(int argc, char **argv, const std::function<void()> &before = {},

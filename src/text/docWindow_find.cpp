@@ -592,8 +592,9 @@ void docWindow::replaceNextThroughSections(bool showMessages)
     ReplaceCurrent();
     if (!searchOnThroughSections(start, loop, [this] { ReplaceCurrent(); }))
         return;
-    if (showMessages)
-        held.reset();
+    if (!showMessages)
+        return;
+    held.reset();
     MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));
 }
 

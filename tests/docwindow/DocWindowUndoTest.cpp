@@ -4,24 +4,13 @@
 #include "platform/Application.h"
 #include "platform/MenuItem.h"
 #include "platform/StyleRun.h"
+#include "support/typeKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
 namespace {
-
-// Keys as the user presses them, one character each.
-void typeKeys(QWidget *area, const QString &text)
-{
-    for (const QChar c : text) {
-        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(area, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(area, &release);
-    }
-}
 
 StyleRun run(const QString &text, bool bold, bool italic, const QString &font, int size, Color colour)
 {

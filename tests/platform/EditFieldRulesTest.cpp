@@ -1,7 +1,8 @@
 // The editing rules the text tools build on, in both homes of a field: what
 // style new text takes, what a style toggle does to a mixed selection, which
 // edits count as a change of the text, and the serialised style runs.
-#include "platform/EditField.h"
+#include "editFieldHomes.h"
+#include "support/styledRuns.h"
 
 #include <gtest/gtest.h>
 #include <QWidget>
@@ -11,54 +12,9 @@
 
 namespace {
 
-enum class Home { Shown, Hidden };
-
-StyleRun run(const QString &text, bool bold = false, bool italic = false, bool underline = false)
-{
-    StyleRun r;
-    r.setText(text);
-    r.setFont(QStringLiteral("Geneva"));
-    r.setSize(12);
-    r.setBold(bold);
-    r.setItalic(italic);
-    r.setUnderline(underline);
-    return r;
-}
-
-StyledText styled(std::initializer_list<StyleRun> runs)
-{
-    StyledText s;
-    for (const StyleRun &r : runs)
-        s.AppendStyleRun(r);
-    return s;
-}
-
-// Runs as text with "*" around bold, "/" around italic and "_" around
-// underlined ones, joined by "|".
-QString describe(const StyledText &s)
-{
-    QStringList parts;
-    for (int i = 0; i < s.StyleRunCount(); ++i) {
-        const StyleRun r = s.StyleRun(i);
-        QString part = r.Text();
-        if (r.Underline())
-            part = QLatin1Char('_') + part + QLatin1Char('_');
-        if (r.Italic())
-            part = QLatin1Char('/') + part + QLatin1Char('/');
-        if (r.Bold())
-            part = QLatin1Char('*') + part + QLatin1Char('*');
-        parts << part;
-    }
-    return parts.join(QLatin1Char('|'));
-}
-
-std::unique_ptr<EditField> makeField(Home home, QWidget *window)
-{
-    auto field = home == Home::Shown ? std::make_unique<EditField>(window) : std::make_unique<EditField>();
-    field->setTextFont(QStringLiteral("Geneva"));
-    field->setTextSize(12);
-    return field;
-}
+using styledRuns::describe;
+using styledRuns::run;
+using styledRuns::styled;
 
 class EditFieldRules : public ::testing::TestWithParam<Home>
 {

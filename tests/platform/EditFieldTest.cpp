@@ -1,4 +1,5 @@
-#include "platform/EditField.h"
+#include "editFieldHomes.h"
+#include "support/styledRuns.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -11,38 +12,19 @@
 
 namespace {
 
-enum class Home { Shown, Hidden };
-
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
 
-StyleRun run(const QString &text, bool bold = false, const QString &font = QStringLiteral("Geneva"),
-             int size = 12)
+using styledRuns::describe;
+using styledRuns::run;
+using styledRuns::styled;
+
+// A run in another face.
+StyleRun run(const QString &text, bool bold, const QString &font, int size)
 {
-    StyleRun r;
-    r.setText(text);
-    r.setBold(bold);
+    StyleRun r = run(text, bold);
     r.setFont(font);
     r.setSize(size);
     return r;
-}
-
-StyledText styled(std::initializer_list<StyleRun> runs)
-{
-    StyledText s;
-    for (const StyleRun &r : runs)
-        s.AppendStyleRun(r);
-    return s;
-}
-
-// Runs as "text" or "*text*" for bold, joined by "|".
-QString describe(const StyledText &s)
-{
-    QStringList parts;
-    for (int i = 0; i < s.StyleRunCount(); ++i) {
-        const StyleRun r = s.StyleRun(i);
-        parts << (r.Bold() ? QLatin1Char('*') + r.Text() + QLatin1Char('*') : r.Text());
-    }
-    return parts.join(QLatin1Char('|'));
 }
 
 class EditFieldHomes : public ::testing::TestWithParam<Home>
@@ -53,14 +35,12 @@ protected:
         if (GetParam() == Home::Shown) {
             m_window = std::make_unique<QWidget>();
             m_window->resize(900, 600);
-            field = std::make_unique<EditField>(m_window.get());
+        }
+        field = makeField(GetParam(), m_window.get());
+        if (field->widget()) {
             field->widget()->setGeometry(0, 0, 900, 600);
             m_window->show();
-        } else {
-            field = std::make_unique<EditField>();
         }
-        field->setTextFont(QStringLiteral("Geneva"));
-        field->setTextSize(12);
         field->onTextChange = [this] { ++textChanges; };
         field->onSelChange = [this] { ++selChanges; };
     }
@@ -285,7 +265,7 @@ TEST_P(EditFieldHomes, SelectionStyleSettersChangeOnlyTheSelection)
 
     // A toggle on a partly bold selection makes all of it bold, then none.
     field->ToggleSelectionBold();
-    EXPECT_EQ(describe(field->StyledText()), QStringLiteral("a|*b*|*cd*|*e*|f"));
+    EXPECT_EQ(describe(field->StyledText()), QStringLiteral("a|*b*|*/_cd_/*|*e*|f"));
     field->ToggleSelectionBold();
     EXPECT_FALSE(field->SelBold());
 

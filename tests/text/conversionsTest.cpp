@@ -50,13 +50,8 @@ protected:
 
     void runTable(std::initializer_list<Case> cases)
     {
-        for (const Case &c : cases) {
-            SCOPED_TRACE(QString::fromUtf16(c.before).toStdString());
-            MarkedText::parse(QString::fromUtf16(c.before)).showIn(*w->wpText);
-            w->conversionFunctions(QString::fromLatin1(c.kind));
-            EXPECT_EQ(MarkedText::of(*w->wpText), QString::fromUtf16(c.after)) << c.kind;
-            EXPECT_FALSE(w->doingUndo);
-        }
+        expectMarkedTable(*w, cases,
+                          [this](const Case &c) { w->conversionFunctions(QString::fromLatin1(c.kind)); });
     }
 };
 

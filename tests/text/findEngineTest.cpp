@@ -39,6 +39,20 @@ protected:
         w->wpText->setSelLength(length);
     }
 
+    // Runs the replacement with the progress window's Stop pressed as soon
+    // as it shows: no message comes, and the progress window is gone.
+    void replacePressingStop()
+    {
+        QTimer::singleShot(0, [] {
+            if (class progressWindow *progress = progressWindow::current())
+                progress->PushButton1.Push();
+        });
+        w->FindAndReplaceIt(true);
+        EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+        const class progressWindow *progress = progressWindow::current();
+        EXPECT_TRUE(!progress || !progress->inited);
+    }
+
     QString sectionText(int n) const { return w->theText.at(n)->text; }
     QString sectionStyledText(int n) const { return w->theText.at(n)->sText->Text(); }
 };
@@ -133,6 +147,21 @@ TEST_F(FindEngineTest, ReplaceNextMovesToTheNextSectionWithAnOccurrence)
     EXPECT_EQ(w->topicsList->ListIndex(), 2);
     EXPECT_EQ(w->wpText->Text(), "a dog and a cat");
     EXPECT_EQ(sectionText(1), "cat first");
+}
+
+TEST_F(FindEngineTest, ReplaceNextThatMissesSpeaksOnlyWhenAskedTo)
+{
+    for (const bool showMessages : {true, false}) {
+        SCOPED_TRACE(showMessages);
+        ModalAnswers::clear();
+        sections({"one", "two"});
+        ask("cat", "dog", "Replace", false);
+        if (showMessages)
+            ModalAnswers::pushAcknowledge();
+        w->FindAndReplaceIt(showMessages);
+        EXPECT_EQ(ModalAnswers::shownTexts(),
+                  showMessages ? QStringList{"Sorry, the text wasn't found in the document."} : QStringList{});
+    }
 }
 
 // ---- Slow replace-all ----------------------------------------------------
@@ -267,14 +296,7 @@ TEST_F(FindEngineTest, StopEndsAFastReplaceAllWithoutAWord)
     const QString chapter = QString("the word ").repeated(2000);
     sections({chapter, chapter});
     ask("the", "a", "Replace All", false, true);
-    QTimer::singleShot(0, [] {
-        if (class progressWindow *progress = progressWindow::current())
-            progress->PushButton1.Push();
-    });
-    w->FindAndReplaceIt(true);
-    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
-    const class progressWindow *progress = progressWindow::current();
-    EXPECT_TRUE(!progress || !progress->inited);
+    replacePressingStop();
     EXPECT_EQ(sectionText(2), chapter);
     EXPECT_EQ(w->topicsList->ListIndex(), 0);
     EXPECT_FALSE(gReplaceAll);
@@ -298,14 +320,7 @@ TEST_F(FindEngineTest, StopInAFastReplaceAllOfOneSectionReportsNothing)
     showSection(1);
     const QString before = w->wpText->Text();
     ask("the", "a", "Replace All", true, true);
-    QTimer::singleShot(0, [] {
-        if (class progressWindow *progress = progressWindow::current())
-            progress->PushButton1.Push();
-    });
-    w->FindAndReplaceIt(true);
-    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
-    const class progressWindow *progress = progressWindow::current();
-    EXPECT_TRUE(!progress || !progress->inited);
+    replacePressingStop();
     EXPECT_EQ(w->wpText->Text(), before);
 }
 

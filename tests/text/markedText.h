@@ -3,7 +3,10 @@
 #include "docwindow/docWindow.h"
 #include "platform/EditField.h"
 
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <QString>
+#include <string>
 
 // Texts with the text area's selection drawn into them, for tables that
 // read at a glance: "|" stands for a return, "[" and "]" enclose the
@@ -53,3 +56,22 @@ struct MarkedText
         field.setSelLength(selLength);
     }
 };
+
+// Runs a table of cases on the text area: each case's before, marked, is
+// shown, command(case) runs, and the text and selection must read as its
+// after, with no undo snapshot left open. A case's kind, where it has one,
+// names it in a failure.
+template <typename Case, typename Command>
+void expectMarkedTable(docWindow &window, std::initializer_list<Case> cases, Command command)
+{
+    for (const Case &c : cases) {
+        std::string trace = QString::fromUtf16(c.before).toStdString();
+        if constexpr (requires { c.kind; })
+            trace = std::string(c.kind) + ": " + trace;
+        SCOPED_TRACE(trace);
+        MarkedText::parse(QString::fromUtf16(c.before)).showIn(*window.wpText);
+        command(c);
+        EXPECT_EQ(MarkedText::of(*window.wpText), QString::fromUtf16(c.after));
+        EXPECT_FALSE(window.doingUndo);
+    }
+}

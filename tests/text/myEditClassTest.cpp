@@ -2,30 +2,12 @@
 // for the clipboard's styled form, and what Paste does to its window.
 #include "docwindow/docWindowFixture.h"
 
-#include "platform/StyleRun.h"
+#include "support/styledRuns.h"
 
 namespace {
 
-StyleRun run(const QString &text, bool bold = false)
-{
-    StyleRun r;
-    r.setText(text);
-    r.setFont(QStringLiteral("Geneva"));
-    r.setSize(12);
-    r.setBold(bold);
-    return r;
-}
-
-// Runs as "text" or "*text*" for bold, joined by "|".
-QString describe(const StyledText &s)
-{
-    QStringList parts;
-    for (int i = 0; i < s.StyleRunCount(); ++i) {
-        const StyleRun r = s.StyleRun(i);
-        parts << (r.Bold() ? QLatin1Char('*') + r.Text() + QLatin1Char('*') : r.Text());
-    }
-    return parts.join(QLatin1Char('|'));
-}
+using styledRuns::describe;
+using styledRuns::run;
 
 class MyEditClassTest : public DocWindowTest
 {
@@ -35,10 +17,7 @@ protected:
         DocWindowTest::SetUp();
         addSection(QStringLiteral("One"));
         showSection(1);
-        StyledText text;
-        for (const StyleRun &r : {run("ab"), run("cd\r", true), run("ef")})
-            text.AppendStyleRun(r);
-        w->wpText->setStyledText(text);
+        w->wpText->setStyledText(styledRuns::styled({run("ab"), run("cd\r", true), run("ef")}));
         field.setText(QStringLiteral("own text"));
         field.SelectAll();
     }

@@ -24,13 +24,7 @@ protected:
 
     template <typename Command> void runTable(std::initializer_list<Case> cases, Command command)
     {
-        for (const Case &c : cases) {
-            SCOPED_TRACE(QString::fromUtf16(c.before).toStdString());
-            MarkedText::parse(QString::fromUtf16(c.before)).showIn(*w->wpText);
-            EXPECT_FALSE((w->*command)());
-            EXPECT_EQ(MarkedText::of(*w->wpText), QString::fromUtf16(c.after));
-            EXPECT_FALSE(w->doingUndo);
-        }
+        expectMarkedTable(*w, cases, [this, command](const Case &) { EXPECT_FALSE((w->*command)()); });
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/ShowURL.h"
+#include "support/typeKeys.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -10,21 +11,6 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QUrl>
-
-namespace {
-
-void typeKeys(QWidget *area, const QString &text)
-{
-    for (const QChar c : text) {
-        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(area, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(area, &release);
-    }
-}
-
-} // namespace
 
 class TextEventsTest : public DocWindowTest
 {
