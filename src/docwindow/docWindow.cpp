@@ -460,14 +460,7 @@ bool docWindow::_StyleUnderline_Action()
 
 bool docWindow::_StylePlain_Action()
 {
-    saveUndo();
-    doingUndo = true;
-    wpText->setSelBold(false);
-    wpText->setSelItalic(false);
-    wpText->setSelUnderline(false);
-    doingUndo = false;
-    textHasChanged(true);
-    updateDisplay();
+    menuStylePlain();
     return true;
 }
 

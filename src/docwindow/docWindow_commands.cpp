@@ -204,26 +204,13 @@ bool docWindow::_UtilitiesFindAgain_Action()
 
 bool docWindow::_TypeFontFont_Action(int index)
 {
-    MenuItem *item = TypeFontFont(index);
-    if (!item)
-        return true;
-    saveUndo();
-    textHasChanged(true);
-    wpText->setSelTextFont(item->Text());
-    updateDisplay();
+    menuTypeFont(index);
     return true;
 }
 
 bool docWindow::_TypeSizeSize_Action(int index)
 {
-    MenuItem *item = TypeSizeSize(index);
-    const int size = item ? int(Val(item->Text())) : 0;
-    if (size <= 0)
-        return true;
-    saveUndo();
-    textHasChanged(true);
-    wpText->setSelTextSize(size);
-    updateDisplay();
+    menuTypeSize(index);
     return true;
 }
 
@@ -249,17 +236,13 @@ bool docWindow::_InsertDate_Action()
 
 bool docWindow::_InsertPageBreak_Action()
 {
-    saveUndo();
-    wpText->setSelLength(0);
-    wpText->setSelText(QStringLiteral("<N>"));
+    menuInsertPageBreak();
     return true;
 }
 
 bool docWindow::_InsertCenterTag_Action()
 {
-    saveUndo();
-    wpText->setSelLength(0);
-    wpText->setSelText(QStringLiteral("<C>"));
+    menuInsertCenterTag();
     return true;
 }
 
@@ -281,24 +264,18 @@ bool docWindow::_ParagraphItem_Action(int index)
 
 bool docWindow::_UtilitiesSpeakText_Action()
 {
-    if (!SpeechAvailable()) {
-        Beep();
-        drawInfo(QStringLiteral("Speak Text: no speech engine is installed."));
-        return true;
-    }
-    const QString selected = wpText->SelText();
-    Speak(selected.isEmpty() ? wpText->Text() : selected, true);
+    menuSpeakText();
     return true;
 }
 
 bool docWindow::_UtilitiesLookupDefinition_Action()
 {
-    lookupDef(wpText->SelText());
+    menuLookupDefinition();
     return true;
 }
 
 bool docWindow::_UtilitiesLookupSynonym_Action()
 {
-    lookupSyn(wpText->SelText());
+    menuLookupSynonym();
     return true;
 }

@@ -160,7 +160,8 @@ TEST_F(FindEngineTest, ReplaceNextThatMissesSpeaksOnlyWhenAskedTo)
             ModalAnswers::pushAcknowledge();
         w->FindAndReplaceIt(showMessages);
         EXPECT_EQ(ModalAnswers::shownTexts(),
-                  showMessages ? QStringList{"Sorry, the text wasn't found in the document."} : QStringList{});
+                  showMessages ? QStringList{"Sorry, the text wasn't found in the document."}
+                               : QStringList{});
     }
 }
 
