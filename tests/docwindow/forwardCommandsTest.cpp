@@ -40,8 +40,8 @@ protected:
         const int n = addSection(name);
         StyledText &styled = *w->theText.at(n)->sText;
         styled = StyledText();
-        for (const QString &spec : runs) {
-            const QStringList parts = spec.split(':');
+        for (const QString &described : runs) {
+            const QStringList parts = described.split(':');
             StyleRun run;
             run.setText(parts.at(0));
             run.setFont(parts.at(1));
