@@ -508,6 +508,25 @@ public:
     bool menuImportFolder();
     bool menuImportFile();
 
+    // ---- Section copy and HTML marking (docwindow/docWindow_copyCommands.cpp)
+    // The chosen sections, as one styled text with the inline codes other
+    // than page breaks and centring removed, on the clipboard as plain text
+    // and style runs. Chosen names that no longer match a section are
+    // reported and left out.
+    bool _EditCopySections_Action();
+    // Wraps the selection in "<h>" and "</h>", each code on a line of its
+    // own. Undoable.
+    bool _UtilitiesMarkasHTML_Action();
+    // The chosen sections that gSectionRange still names; the names that
+    // match none are taken out of it and returned.
+    QStringList dropMissingSectionNames();
+    // Deletes bookmark, link, insert and marked-HTML codes from styled and
+    // turns "<tab>" into a tab, in one pass; the other characters keep their
+    // runs. An unclosed code stays as it is.
+    static StyledText withoutCopyCodes(const StyledText &styled);
+    // The nesting depth of insert-code expansion, 0 before each expansion.
+    int nestedCount = 0;
+
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
     bool _FileSave_Action();

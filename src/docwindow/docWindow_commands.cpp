@@ -39,8 +39,6 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("FilePrint"),
         QStringLiteral("FilePrintAll"),
         QStringLiteral("FilePrintPreview"),
-        // TODO(subsystem 9): copying the chosen sections to the clipboard.
-        QStringLiteral("EditCopySections"),
         // TODO(subsystem 11): the font size dialog of Other....
         QStringLiteral("TypeSizeOther"),
         // TODO(subsystem 12): findNamedBookmark, findNextBookmark and
@@ -53,8 +51,6 @@ const QStringList &docWindow::unavailableCommands()
         // the Glossary Items submenu.
         QStringLiteral("EditGlossary"),
         QStringLiteral("glossaryMenuItem"),
-        // TODO(subsystem 9): marking the selection as HTML.
-        QStringLiteral("UtilitiesMarkasHTML"),
         // TODO(subsystem 13): the statistics window, shown or closed in turn.
         QStringLiteral("UtilitiesInfo"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
@@ -120,6 +116,8 @@ void docWindow::AddMenuHandlers()
     bind("ToolbarTextOnly", &docWindow::_ToolbarTextOnly_Action);
     bind("UtilitiesSpeakText", &docWindow::_UtilitiesSpeakText_Action);
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
+    bind("EditCopySections", &docWindow::_EditCopySections_Action);
+    bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
     const auto bindCommand = [this](const char *name, void (docWindow::*command)()) {
         bindMenuHandler(QString::fromLatin1(name), [this, command](int) {
             (this->*command)();

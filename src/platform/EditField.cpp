@@ -1,6 +1,7 @@
 #include "platform/EditField.h"
 
 #include "platform/Application.h"
+#include "platform/Clipboard.h"
 #include "platform/ContextualMenu.h"
 #include "platform/MenuItem.h"
 
@@ -59,6 +60,21 @@ QString toSystemLineEnds(QString text)
     text.replace(kLF, kCR);
     text.replace(QChar::ParagraphSeparator, kCR);
     return text;
+}
+
+::StyledText styledFromStyleData(const QString &text, const QByteArray &styleData, const StyleRun &fallback);
+
+// Text that our own fields put on the clipboard with its style runs comes
+// back in its styles; anything else comes in as characters alone.
+std::optional<::StyledText> styledFromMime(const QMimeData *source, const StyleRun &fallback)
+{
+    if (!source || !source->hasText())
+        return std::nullopt;
+    for (const QString &mime : Clipboard::mimeTypesFor(QStringLiteral("styl"))) {
+        if (source->hasFormat(mime))
+            return styledFromStyleData(toSystemLineEnds(source->text()), source->data(mime), fallback);
+    }
+    return std::nullopt;
 }
 
 QString keyText(const QKeyEvent *event)
@@ -595,12 +611,16 @@ protected:
             m_field.q->onLostFocus();
     }
 
-    // Only characters come in from outside, styled as typing would be.
+    // Only characters come in from outside, styled as typing would be;
+    // text with our own style runs keeps them.
     void insertFromMimeData(const QMimeData *source) override
     {
         if (source->hasText()) {
             m_field.beforeUserEdit();
-            m_field.replaceSelection(toSystemLineEnds(source->text()));
+            if (const auto styled = styledFromMime(source, m_field.fieldStyle()))
+                m_field.q->InsertStyledText(*styled);
+            else
+                m_field.replaceSelection(toSystemLineEnds(source->text()));
         }
     }
 
@@ -1636,6 +1656,11 @@ void EditField::Paste()
 {
     if (ReadOnly())
         return;
+    if (const auto styled = styledFromMime(QApplication::clipboard()->mimeData(), d->fieldStyle())) {
+        if (styled->Length() > 0)
+            InsertStyledText(*styled);
+        return;
+    }
     const QString text = QApplication::clipboard()->text();
     if (!text.isEmpty())
         d->replaceSelection(toSystemLineEnds(text));
@@ -1737,7 +1762,11 @@ QByteArray EditField::TextStyleData() const
     return data;
 }
 
-void EditField::SetTextAndStyle(const QString &text, const QByteArray &styleData)
+namespace {
+
+// The runs of style data laid over text by offset (see TextStyleData);
+// fallback styles text that data which cannot be read leaves unstyled.
+::StyledText styledFromStyleData(const QString &text, const QByteArray &styleData, const StyleRun &fallback)
 {
     struct Placed
     {
@@ -1783,17 +1812,25 @@ void EditField::SetTextAndStyle(const QString &text, const QByteArray &styleData
         }
     }
     if (runs.empty())
-        runs.push_back({0, d->fieldStyle()});
+        runs.push_back({0, fallback});
     runs.front().start = 0;
-    // The selection stays where it was, as far as the new text reaches.
-    const int selStart = SelStart();
-    const int selLength = SelLength();
     ::StyledText styled;
     for (size_t i = 0; i < runs.size(); ++i) {
         const qint32 end = i + 1 < runs.size() ? runs[i + 1].start : qint32(text.size());
         if (end > runs[i].start || (text.isEmpty() && i == 0))
             styled.AppendStyleRun(runs[i].style.withText(text.mid(runs[i].start, end - runs[i].start)));
     }
+    return styled;
+}
+
+} // namespace
+
+void EditField::SetTextAndStyle(const QString &text, const QByteArray &styleData)
+{
+    const ::StyledText styled = styledFromStyleData(text, styleData, d->fieldStyle());
+    // The selection stays where it was, as far as the new text reaches.
+    const int selStart = SelStart();
+    const int selLength = SelLength();
     {
         Private::Busy busy(*d);
         setStyledText(styled);
