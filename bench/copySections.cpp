@@ -1,0 +1,51 @@
+// Copy Sections of every section of manuscripts of 250 to 1,000 sections of
+// 1,000 words, each with ten bookmark codes, from the command to the
+// clipboard: one pass to combine and one to clean the codes.
+#include "support/documentBench.h"
+
+#include "platform/Listbox.h"
+#include "sections/RangeDialog.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kCodesPerSection = 10;
+
+void answerAllSections()
+{
+    ModalAnswers::push([](Window &window) {
+        auto &dialog = dynamic_cast<RangeDialog &>(window);
+        dialog.checkAll();
+        dialog.OKButton_Action();
+    });
+    ModalAnswers::pushAcknowledge();
+}
+
+void BM_CopyAllSections(benchmark::State &state)
+{
+    docWindow *w = benchManuscript(int(state.range(0)));
+    for (int i = 1; i < w->theText.size(); ++i) {
+        StyledText &styled = *w->theText[i]->sText;
+        const int step = styled.Length() / kCodesPerSection;
+        for (int c = kCodesPerSection - 1; c >= 0; --c)
+            styled.replaceText(c * step, 0, QStringLiteral("<bookmark Mark %1>").arg(c),
+                               styled.styleAt(c * step));
+        w->theText[i]->text = styled.Text();
+    }
+    w->topicsList->setListIndex(0);
+    for (auto _ : state) {
+        answerAllSections();
+        w->_EditCopySections_Action();
+    }
+    state.SetComplexityN(state.range(0));
+    w->closeWithoutAsking();
+}
+BENCHMARK(BM_CopyAllSections)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runDocumentBenchmarks(argc, argv);
+}
