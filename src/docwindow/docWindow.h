@@ -539,6 +539,7 @@ public:
     bool _ToolbarTextOnly_Action();
     bool _FileMakeBackup_Action();
     bool _FileRevert_Action();
+    bool _FilePageSetup_Action();
     bool _UtilitiesOpenViewWindow_Action();
     bool _StyleBold_Action();
     bool _StyleItalic_Action();

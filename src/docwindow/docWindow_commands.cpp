@@ -32,8 +32,6 @@ const QStringList &docWindow::unavailableCommands()
         // settings window with the print globals restored on Cancel.
         QStringLiteral("filePreferences"),
         QStringLiteral("fileDocumentPreferences"),
-        // TODO(subsystem 9): page setup on the shared page setup text.
-        QStringLiteral("FilePageSetup"),
         // TODO(subsystem 14): printing the shown section (Option: preview),
         // the chosen sections, and their preview.
         QStringLiteral("FilePrint"),
@@ -106,6 +104,7 @@ void docWindow::AddMenuHandlers()
     bindIndexed("CaseItem", &docWindow::_CaseItem_Action);
     passOn("ImportFolder");
     bind("FileRevert", &docWindow::_FileRevert_Action);
+    bind("FilePageSetup", &docWindow::_FilePageSetup_Action);
     bind("UtilitiesOpenViewWindow", &docWindow::_UtilitiesOpenViewWindow_Action);
     passOn("ImportFile");
     bindIndexed("stylesheetItem", &docWindow::_stylesheetItem_Action);

@@ -10,6 +10,7 @@ struct Answer
     ModalAnswers::Button button = ModalAnswers::ActionButton;
     QString path;
     std::function<void(Window &)> window;
+    std::function<bool(QPageLayout &)> pageSetup;
 };
 
 struct State
@@ -37,6 +38,8 @@ const char *kindName(ModalAnswers::Kind kind)
         return "file dialog";
     case ModalAnswers::Kind::Window:
         return "modal window";
+    case ModalAnswers::Kind::PageSetup:
+        return "page setup dialog";
     }
     return "modal";
 }
@@ -77,22 +80,27 @@ bool ModalAnswers::testMode()
 
 void ModalAnswers::pushAcknowledge()
 {
-    state().queue.push_back(Answer{Kind::Message, ActionButton, {}, {}});
+    state().queue.push_back(Answer{Kind::Message, ActionButton, {}, {}, {}});
 }
 
 void ModalAnswers::push(Button button)
 {
-    state().queue.push_back(Answer{Kind::Dialog, button, {}, {}});
+    state().queue.push_back(Answer{Kind::Dialog, button, {}, {}, {}});
 }
 
 void ModalAnswers::pushPath(const QString &path)
 {
-    state().queue.push_back(Answer{Kind::File, ActionButton, path, {}});
+    state().queue.push_back(Answer{Kind::File, ActionButton, path, {}, {}});
 }
 
 void ModalAnswers::push(std::function<void(Window &)> answer)
 {
-    state().queue.push_back({Kind::Window, ActionButton, {}, std::move(answer)});
+    state().queue.push_back({Kind::Window, ActionButton, {}, std::move(answer), {}});
+}
+
+void ModalAnswers::pushPageSetup(std::function<bool(QPageLayout &)> answer)
+{
+    state().queue.push_back({Kind::PageSetup, ActionButton, {}, {}, std::move(answer)});
 }
 
 int ModalAnswers::pending()
@@ -159,5 +167,12 @@ std::function<void(Window &)> ModalAnswers::takeWindowAnswer(const QString &titl
 {
     if (auto answer = take(Kind::Window, title))
         return std::move(answer->window);
+    return {};
+}
+
+std::function<bool(QPageLayout &)> ModalAnswers::takePageSetupAnswer(const QString &title)
+{
+    if (auto answer = take(Kind::PageSetup, title))
+        return std::move(answer->pageSetup);
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+class QPageLayout;
 class Window;
 
 // Raised when a modal would wait for a person while tests run and no answer is
@@ -23,7 +24,7 @@ public:
 class ModalAnswers
 {
 public:
-    enum class Kind { Message, Dialog, File, Window };
+    enum class Kind { Message, Dialog, File, Window, PageSetup };
     enum Button { ActionButton, CancelButton, AlternateActionButton };
     struct Shown
     {
@@ -46,6 +47,9 @@ public:
     // The next Window::ShowModal runs this on the window while it is modal;
     // the answer must end the modal (press OK, Hide, Close).
     static void push(std::function<void(Window &)> answer);
+    // The next page setup dialog runs this on the layout it shows; the
+    // answer may change the layout and returns true for OK, false for Cancel.
+    static void pushPageSetup(std::function<bool(QPageLayout &)> answer);
 
     static int pending();
     // Drops the queued answers, the record of shown modals and the beep count.
@@ -63,4 +67,5 @@ public:
     static std::optional<Button> takeButton(const QString &text);
     static std::optional<QString> takePath(const QString &what);
     static std::function<void(Window &)> takeWindowAnswer(const QString &title);
+    static std::function<bool(QPageLayout &)> takePageSetupAnswer(const QString &title);
 };

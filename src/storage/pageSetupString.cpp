@@ -1,8 +1,11 @@
 #include "storage/pageSetupString.h"
 
+#include <QMarginsF>
 #include <QPageSize>
+#include <QSizeF>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,4 +99,31 @@ QString pageSetupString(const PageSetupValues &values)
            (values.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")) +
            QStringLiteral(";margins=") + number(values.left) + QLatin1Char(',') + number(values.top) +
            QLatin1Char(',') + number(values.right) + QLatin1Char(',') + number(values.bottom);
+}
+
+QPageLayout pageLayout(const PageSetupValues &values)
+{
+    const QPageSize::PageSizeId id = paperId(values.paper).value_or(QPageSize::Letter);
+    return QPageLayout(QPageSize(id), values.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(values.left, values.top, values.right, values.bottom), QPageLayout::Point);
+}
+
+PageSetupValues pageSetupValues(const QPageLayout &layout, const PageSetupValues &previous)
+{
+    PageSetupValues values;
+    QPageSize::PageSizeId id = layout.pageSize().id();
+    if (id == QPageSize::Custom)
+        id = QPageSize::id(layout.pageSize().size(QPageSize::Point), QPageSize::Point,
+                           QPageSize::FuzzyOrientationMatch);
+    values.paper = id == QPageSize::Custom ? previous.paper : QPageSize::key(id);
+    values.landscape = layout.orientation() == QPageLayout::Landscape;
+    const QMarginsF margins = layout.margins(QPageLayout::Point);
+    const auto held = [](double value) {
+        return std::isfinite(value) ? std::clamp(value, 0.0, kMaxMargin) : 0.0;
+    };
+    values.left = held(margins.left());
+    values.top = held(margins.top());
+    values.right = held(margins.right());
+    values.bottom = held(margins.bottom());
+    return values;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <QPageLayout>
 #include <QString>
 
 // The page setup a document carries: our own short text naming the paper,
@@ -25,3 +26,10 @@ struct PageSetupValues
 // orientation, four margins from 0 to 1000 points; nothing else.
 std::optional<PageSetupValues> parsePageSetupString(const QString &text);
 QString pageSetupString(const PageSetupValues &values);
+
+// The layout a printer or the page setup dialog works with, in points.
+QPageLayout pageLayout(const PageSetupValues &values);
+// What our text can say of a layout: a paper without a name of ours takes
+// the named size it matches, else keeps `previous`'s paper; margins are
+// held to 0 to 1000 points.
+PageSetupValues pageSetupValues(const QPageLayout &layout, const PageSetupValues &previous);

@@ -10,6 +10,7 @@
 #include "platform/MenuBar.h"
 #include "platform/PushButton.h"
 #include "sections/ConfirmDialog.h"
+#include "storage/pageSetupString.h"
 
 #include <functional>
 #include <QApplication>
@@ -678,3 +679,45 @@ TEST_F(DocWindowCommandsTest, RevertKeepsTheChangesWhenTheSavedFileCannotBeOpene
 }
 
 } // namespace
+
+TEST_F(DocWindowCommandsTest, PageSetupStoresTheChosenLayoutInOurTextOnlyOnOk)
+{
+    const QString a4Wide = QStringLiteral("paper=A4;orientation=landscape;margins=10,20,30,40.5");
+    const QString legal = QStringLiteral("paper=Legal;orientation=portrait;margins=36,36,36,36");
+    const QString defaults = QStringLiteral("paper=Letter;orientation=portrait;margins=72,72,72,72");
+    const struct
+    {
+        const char *what;
+        QString before;
+        bool ok;
+        // What the dialog showed when it opened.
+        QString shown;
+        QString after;
+    } cases[] = {
+        {"OK on our own text", legal, true, legal, a4Wide},
+        {"OK with nothing set", QString(), true, defaults, a4Wide},
+        {"Cancel", legal, false, legal, legal},
+        {"OK on a damaged text", QStringLiteral("paper=A4;orientation=sideways"), true, defaults, a4Wide},
+        {"Cancel on another system's text", QStringLiteral("\x01\x02opaque"), false, defaults,
+         QStringLiteral("\x01\x02opaque")},
+    };
+    showText(QStringLiteral("text"));
+    for (const auto &c : cases) {
+        gPrinterSettings = c.before;
+        w->textHasChanged(false);
+        QString shown;
+        ModalAnswers::clear();
+        ModalAnswers::pushPageSetup([&](QPageLayout &layout) {
+            shown = pageSetupString(pageSetupValues(layout, PageSetupValues{}));
+            layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                 QMarginsF(10, 20, 30, 40.5), QPageLayout::Point);
+            return c.ok;
+        });
+        EXPECT_TRUE(choose(FilePageSetup())) << c.what;
+        EXPECT_EQ(ModalAnswers::pending(), 0) << c.what;
+        EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{QStringLiteral("Page Setup")}) << c.what;
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_EQ(gPrinterSettings, c.after) << c.what;
+        EXPECT_FALSE(w->textHasChanged()) << c.what;
+    }
+}

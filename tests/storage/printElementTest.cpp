@@ -120,6 +120,27 @@ TEST(PageSetupString, OnlyOurOwnCompleteTextParses)
     EXPECT_FALSE(parsePageSetupString(QString(500, QLatin1Char('x'))));
 }
 
+TEST(PageSetupString, ALayoutBecomesTextThatParsesBack)
+{
+    const PageSetupValues legal{QStringLiteral("Legal"), false, 36, 36, 36, 36};
+    const PageSetupValues a4{QStringLiteral("A4"), true, 10, 20, 30, 40.5};
+    EXPECT_EQ(pageSetupValues(pageLayout(a4), legal), a4);
+    const auto custom = [](QSizeF points, QMarginsF margins) {
+        return QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                           QPageLayout::Portrait, margins, QPageLayout::Point);
+    };
+    // A custom size that is a named one takes its name; one that is none
+    // keeps the paper we had; margins outside 0 to 1000 points are held.
+    const PageSetupValues a5 = pageSetupValues(custom(QSizeF(420, 595), QMarginsF(1, 2, 3, 4)), legal);
+    EXPECT_EQ(a5.paper, "A5");
+    const PageSetupValues odd = pageSetupValues(custom(QSizeF(3000, 3100), QMarginsF(0, 1200, 0, 0)), legal);
+    EXPECT_EQ(odd.paper, "Legal");
+    EXPECT_EQ(odd.top, 1000);
+    for (const PageSetupValues &values : {a5, odd})
+        EXPECT_EQ(parsePageSetupString(pageSetupString(values)), values)
+            << qPrintable(pageSetupString(values));
+}
+
 TEST_F(StorageTest, HeaderAndFooterRoundTripWithTheirTabs)
 {
     for (int member = 0; member < 2; ++member) {

@@ -1,0 +1,26 @@
+#include "platform/PageSetupDialog.h"
+
+#include "platform/ModalAnswers.h"
+
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+bool PageSetupDialog::run(QPageLayout &layout)
+{
+    const QString title = QStringLiteral("Page Setup");
+    ModalAnswers::record(ModalAnswers::Kind::PageSetup, title);
+    if (auto answer = ModalAnswers::takePageSetupAnswer(title)) {
+        QPageLayout chosen = layout;
+        if (!answer(chosen))
+            return false;
+        layout = chosen;
+        return true;
+    }
+    QPrinter printer;
+    printer.setPageLayout(layout);
+    QPageSetupDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    layout = printer.pageLayout();
+    return true;
+}
