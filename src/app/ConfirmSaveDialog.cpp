@@ -74,15 +74,8 @@ void ConfirmSaveDialog::answer(const QString &result)
 
 bool ConfirmSaveDialog::onKeyDown(const QString &key)
 {
-    const QChar c = key.isEmpty() ? QChar() : key.at(0);
-    if (key.size() == 1 && (c == QChar(13) || c == QChar(3))) {
-        m_saveButton->Push();
+    if (pushForDialogKey(key, *m_saveButton, *m_cancelButton))
         return true;
-    }
-    if (key.size() == 1 && (c == QChar(27) || (c == QLatin1Char('.') && Keyboard::CommandKey()))) {
-        m_cancelButton->Push();
-        return true;
-    }
     // D answers Don't Save and, like every other key, goes on unhandled.
     if (key.compare(QLatin1String("d"), Qt::CaseInsensitive) == 0)
         answer(QStringLiteral("Nosave"));

@@ -80,14 +80,5 @@ void InsertLinkDialog::ButtonCancel_Action()
 
 bool InsertLinkDialog::onKeyDown(const QString &key)
 {
-    const QChar c = key.size() == 1 ? key.at(0) : QChar();
-    if (c == QChar(13) || c == QChar(3)) {
-        m_buttonOK->Push();
-        return true;
-    }
-    if (c == QChar(27) || (c == QLatin1Char('.') && Keyboard::CommandKey())) {
-        m_buttonCancel->Push();
-        return true;
-    }
-    return false;
+    return pushForDialogKey(key, *m_buttonOK, *m_buttonCancel);
 }

@@ -1,6 +1,7 @@
 #include "platform/PushButton.h"
 
 #include "platform/Application.h"
+#include "platform/Keyboard.h"
 
 #include <QPushButton>
 
@@ -67,4 +68,18 @@ void PushButton::setVisible(bool visible)
 void PushButton::Push()
 {
     m_button->click();
+}
+
+bool pushForDialogKey(const QString &key, PushButton &ok, PushButton &cancel)
+{
+    const QChar c = key.size() == 1 ? key.at(0) : QChar();
+    if (c == QChar(13) || c == QChar(3)) {
+        ok.Push();
+        return true;
+    }
+    if (c == QChar(27) || (c == QLatin1Char('.') && Keyboard::CommandKey())) {
+        cancel.Push();
+        return true;
+    }
+    return false;
 }

@@ -38,3 +38,7 @@ private:
     QPointer<QPushButton> m_button;
     bool m_cancel = false;
 };
+
+// A dialog's keys for its two buttons: Return or Enter pushes ok, Escape or
+// Ctrl+. pushes cancel. True when the key was one of them.
+bool pushForDialogKey(const QString &key, PushButton &ok, PushButton &cancel);

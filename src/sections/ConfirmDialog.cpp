@@ -76,15 +76,8 @@ void ConfirmDialog::cancelButton_Action()
 
 bool ConfirmDialog::onKeyDown(const QString &key)
 {
-    const QChar c = key.size() == 1 ? key.at(0) : QChar();
-    if (c == QChar(13) || c == QChar(3)) {
-        m_okButton->Push();
+    if (pushForDialogKey(key, *m_okButton, *m_cancelButton))
         return true;
-    }
-    if (c == QChar(27) || (c == QLatin1Char('.') && Keyboard::CommandKey())) {
-        m_cancelButton->Push();
-        return true;
-    }
     // D refuses as well, and like every other key goes on unhandled.
     if (key.compare(QLatin1String("d"), Qt::CaseInsensitive) == 0)
         answer(QStringLiteral("Nosave"));

@@ -244,15 +244,8 @@ void RangeDialog::cancelButton_Action()
 
 bool RangeDialog::onKeyDown(const QString &key)
 {
-    const QChar c = key.size() == 1 ? key.at(0) : QChar();
-    if (c == QChar(13) || c == QChar(3)) {
-        m_okButton->Push();
+    if (pushForDialogKey(key, *m_okButton, *m_cancelButton))
         return true;
-    }
-    if (c == QChar(27) || (c == QLatin1Char('.') && Keyboard::CommandKey())) {
-        m_cancelButton->Push();
-        return true;
-    }
     const QString letter = Uppercase(key);
     if (letter == QLatin1String("A"))
         checkAll();

@@ -221,16 +221,7 @@ void FindDialog::ButtonCancel_Action()
 
 bool FindDialog::onKeyDown(const QString &key)
 {
-    const QChar c = key.size() == 1 ? key.at(0) : QChar();
-    if (c == QChar(13) || c == QChar(3)) {
-        ButtonOK->Push();
-        return true;
-    }
-    if (c == QChar(27) || (c == QLatin1Char('.') && Keyboard::CommandKey())) {
-        ButtonCancel->Push();
-        return true;
-    }
-    return false;
+    return pushForDialogKey(key, *ButtonOK, *ButtonCancel);
 }
 
 void FindDialog::onClose()
