@@ -527,6 +527,36 @@ public:
     // The nesting depth of insert-code expansion, 0 before each expansion.
     int nestedCount = 0;
 
+    // ---- Inline codes (text/docWindow_inlineCodes.cpp)
+    // Work on hiddenEdit4, the text of one export, copy or print.
+    // Replaces every insert code by the styled text of the section it names.
+    void HTMLHandleInsert();
+    void removeCodes();
+    void removeBookmarkCodes();
+    void removeInsertCodes();
+    void removeHCodes();
+    // ---- end inline codes
+
+    // ---- Bookmarks and links (text/docWindow_bookmarks.cpp)
+    void buildNamedBookmarks();
+    bool findNamedBookmark(const QString &code);
+    bool findNextBookmark();
+    bool isHotLink(const QString &text);
+    // ---- end bookmarks and links
+
+    // ---- Glossary entries and expansion (text/docWindow_glossary.cpp)
+    void processGlossaryItem();
+    void doGlossaryItem(int index);
+    static int returnGlossaryItem(const QString &abbreviation);
+    static int returnGlobalGlossaryItem(const QString &abbreviation);
+    void doGlobalGlossaryItem(int index);
+    QString doGlossaryReplace(const QString &entryText);
+    void buildGlossaryMenu();
+    // ---- end glossary
+
+    // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)
+    // ---- end style palette
+
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
     bool _FileSave_Action();
@@ -716,6 +746,9 @@ private:
     // One of the window's contextual commands, by the kind its item is
     // tagged with; name is the glossary entry or bookmark of those items.
     void runContextualCommand(const QString &kind, const QString &name);
+    // -- inline codes
+    // -- bookmarks and links
+    // -- glossary
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an

@@ -1,0 +1,3 @@
+#include "text/styleDialog.h"
+
+void styleDialog::importStyles() {}

@@ -1,0 +1,11 @@
+#include "text/styleDialog.h"
+
+void styleDialog::sortStyles()
+{
+    loadStyles();
+}
+
+QString styleDialog::returnValidName(const QString &name) const
+{
+    return name;
+}
