@@ -135,14 +135,10 @@ void finishWindow(HiddenDocument &w, int row, bool modified)
     w.show();
 }
 
-// The statistics start from an information record in every section.
+// Every section starts with its counts made.
 void giveSectionsInfo(docWindow &w)
 {
-    // TODO(subsystem 13): loadInfo() counts each section as well.
-    for (qsizetype i = 1; i < w.theText.size(); ++i) {
-        if (w.theText.at(i) && !w.theText.at(i)->info)
-            w.theText.at(i)->info = std::make_shared<infoClass>();
-    }
+    w.loadInfo();
 }
 
 bool isXMLTemplate(const FolderItem &file)

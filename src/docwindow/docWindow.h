@@ -558,6 +558,29 @@ public:
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)
     // ---- end style palette
 
+    // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
+    // A count of text by kind: "C" characters and "L" paragraphs of the
+    // trimmed text, "QW" the quick estimate (a word per six characters of
+    // the whole text), "W" words, "S" sentences; case ignored, any other
+    // kind 0. Characters are code points.
+    static int countEm(const QString &kind, const QString &text);
+    // Pages for a number of words at the words-per-page setting.
+    static int pageEstimate(int words);
+    // Brings section i's counts up to date: counted again when its text
+    // changed since they were made (or they came from a file for another
+    // length, or hold a negative figure); the page estimate always follows
+    // the setting. Gives the section a record when it has none.
+    void loadInfo(int i);
+    // loadInfo(i) for every section, in order.
+    void loadInfo();
+    // The characters of all section texts.
+    int returnTotalBytes() const;
+    // Rebuilds gStats for this window: the selection, the section selected in
+    // the list and the whole document (brief), or every section (full). The
+    // shown section is stored first when the text area differs from it.
+    void gatherStats(bool allSections);
+    // ---- end statistics
+
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
     bool _FileSave_Action();
@@ -752,6 +775,9 @@ private:
     // -- glossary
     // An entry's expansion in place of the selection, as one undo step.
     void insertGlossaryText(const QString &expansion);
+    // -- statistics
+    // The text area into the shown section's record when they differ.
+    void storeShownSectionForStats();
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an

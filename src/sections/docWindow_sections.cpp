@@ -181,8 +181,6 @@ void docWindow::storeShownSection()
     shown.selStart = wpText->SelStart();
     shown.selLength = wpText->SelLength();
     shown.scrollPosition = wpText->ScrollPosition();
-    // TODO(subsystem 13): loadInfo(oldCategory) refreshes the section's
-    // statistics cache here.
 }
 
 void docWindow::applyDefaultStyleToTextArea(bool marks)
@@ -203,6 +201,7 @@ void docWindow::topicsList_Change()
 
     if (!valid) {
         storeShownSection();
+        loadInfo(oldCategory);
         m_showingSection = true;
         wpText->setEnabled(false);
         wpText->setText(QString());
@@ -235,7 +234,9 @@ void docWindow::topicsList_Change()
     // A window's first display (a new or just-opened document) leaves no
     // section, so styling its empty text area is no edit of the document.
     const bool leavingSection = oldCategory != 0;
+    // The section left has its counts brought up to date.
     storeShownSection();
+    loadInfo(oldCategory);
     m_showingSection = true;
     wpText->setText(QString());
     wpText->setSelStart(0);
