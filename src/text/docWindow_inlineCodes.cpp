@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -163,18 +164,21 @@ StyledText withoutSpans(const StyledText &styled, const QString &text, const std
 // code of a later kind, which that kind's pass then meets.
 void stripKinds(EditField &field, std::initializer_list<CodeKind> kinds)
 {
-    StyledText styled = field.StyledText();
-    bool changed = false;
+    // The styles are read only once a code is found: most texts hold few
+    // kinds of code.
+    QString text = field.Text();
+    std::optional<StyledText> styled;
     for (const CodeKind &kind : kinds) {
-        const QString text = styled.Text();
         const std::vector<CodeSpan> spans = findCodes(text, kind);
         if (spans.empty())
             continue;
-        styled = withoutSpans(styled, text, spans, kind.toTab);
-        changed = true;
+        if (!styled)
+            styled = field.StyledText();
+        styled = withoutSpans(*styled, text, spans, kind.toTab);
+        text = styled->Text();
     }
-    if (changed)
-        field.setStyledText(styled);
+    if (styled)
+        field.setStyledText(*styled);
 }
 
 // The insert expansion. What is still to be read is a stack of frames, the
@@ -473,11 +477,10 @@ private:
 
 void docWindow::HTMLHandleInsert()
 {
-    const StyledText styled = hiddenEdit4->StyledText();
-    if (!styled.Text().contains(kInsert, Qt::CaseInsensitive))
+    if (!hiddenEdit4->Text().contains(kInsert, Qt::CaseInsensitive))
         return;
     InsertExpander expander(theText, nestedCount);
-    hiddenEdit4->setStyledText(expander.expand(styled));
+    hiddenEdit4->setStyledText(expander.expand(hiddenEdit4->StyledText()));
 }
 
 void docWindow::removeCodes()
