@@ -520,11 +520,7 @@ public:
     // The chosen sections that gSectionRange still names; the names that
     // match none are taken out of it and returned.
     QStringList dropMissingSectionNames();
-    // Deletes bookmark, link, insert and marked-HTML codes from styled and
-    // turns "<tab>" into a tab, in one pass; the other characters keep their
-    // runs. An unclosed code stays as it is.
-    static StyledText withoutCopyCodes(const StyledText &styled);
-    // The nesting depth of insert-code expansion, 0 before each expansion.
+    // The insert codes expanded in one run of HTMLHandleInsert; 0 before each.
     int nestedCount = 0;
 
     // ---- Inline codes (text/docWindow_inlineCodes.cpp)
