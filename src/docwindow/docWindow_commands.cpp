@@ -37,8 +37,6 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("FilePrint"),
         QStringLiteral("FilePrintAll"),
         QStringLiteral("FilePrintPreview"),
-        // TODO(subsystem 11): the font size dialog of Other....
-        QStringLiteral("TypeSizeOther"),
         // TODO(subsystem 12): findNamedBookmark, findNextBookmark and
         // buildNamedBookmarks, behind the Bookmarks submenu, Jump to Next
         // Bookmark and Rescan for Bookmarks.
@@ -122,6 +120,7 @@ void docWindow::AddMenuHandlers()
             return true;
         });
     };
+    bindCommand("TypeSizeOther", &docWindow::menuTypeSizeOther);
     bindCommand("InsertBookmark", &docWindow::menuInsertBookmark);
     bindCommand("ClearSectionBookmarks", &docWindow::menuClearSectionBookmarks);
     bindCommand("ClearAllBookmarks", &docWindow::menuClearAllBookmarks);
