@@ -552,6 +552,9 @@ public:
     void doGlobalGlossaryItem(int index);
     QString doGlossaryReplace(const QString &entryText);
     void buildGlossaryMenu();
+
+    // The glossary editor command (text/docWindow_glossaryEditor.cpp)
+    bool _EditGlossary_Action();
     // ---- end glossary
 
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)

@@ -45,9 +45,7 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("bookmarkMenuItem"),
         QStringLiteral("JumptoBookmark"),
         QStringLiteral("UtilitiesRescan"),
-        // TODO(subsystem 12): the glossary editor, and doGlossaryItem behind
-        // the Glossary Items submenu.
-        QStringLiteral("EditGlossary"),
+        // TODO(subsystem 12): doGlossaryItem behind the Glossary Items submenu.
         QStringLiteral("glossaryMenuItem"),
         // TODO(subsystem 13): the statistics window, shown or closed in turn.
         QStringLiteral("UtilitiesInfo"),
@@ -117,6 +115,7 @@ void docWindow::AddMenuHandlers()
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
     bind("EditCopySections", &docWindow::_EditCopySections_Action);
     bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
+    bind("EditGlossary", &docWindow::_EditGlossary_Action);
     const auto bindCommand = [this](const char *name, void (docWindow::*command)()) {
         bindMenuHandler(QString::fromLatin1(name), [this, command](int) {
             (this->*command)();
