@@ -549,6 +549,9 @@ public:
     QString doGlossaryReplace(const QString &entryText);
     void buildGlossaryMenu();
     bool _glossaryMenuItem_Action(int index);
+
+    // The glossary editor command (text/docWindow_glossaryEditor.cpp)
+    bool _EditGlossary_Action();
     // ---- end glossary
 
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)

@@ -43,8 +43,6 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("bookmarkMenuItem"),
         QStringLiteral("JumptoBookmark"),
         QStringLiteral("UtilitiesRescan"),
-        // TODO(subsystem 12): the glossary editor.
-        QStringLiteral("EditGlossary"),
         // TODO(subsystem 13): the statistics window, shown or closed in turn.
         QStringLiteral("UtilitiesInfo"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
@@ -114,6 +112,7 @@ void docWindow::AddMenuHandlers()
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
     bind("EditCopySections", &docWindow::_EditCopySections_Action);
     bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
+    bind("EditGlossary", &docWindow::_EditGlossary_Action);
     const auto bindCommand = [this](const char *name, void (docWindow::*command)()) {
         bindMenuHandler(QString::fromLatin1(name), [this, command](int) {
             (this->*command)();
