@@ -325,12 +325,7 @@ void QuovelleApp::newDoc()
     HiddenDocument w;
     w->setTitle(QStringLiteral("Untitled ") + QString::number(numUntitleds));
 
-    auto normal = std::make_shared<styleClass>();
-    normal->name = QStringLiteral("Normal");
-    normal->textFont = gDefaultFont;
-    normal->textSize = gDefaultSize;
-    normal->fkey = -1;
-    w->theStylesheet = {nullptr, normal};
+    w->theStylesheet = {nullptr, newNormalStyle()};
 
     if (!folder) {
         auto section = std::make_shared<TextClass>();
