@@ -301,3 +301,65 @@ TEST_F(StylePaletteTest, TheStripDrawsTheDescriptionInTheStyleShortenedToFit)
 }
 
 } // namespace
+
+namespace {
+
+// The application as it starts and quits, opening no documents of its own.
+class QuietApp : public QuovelleApp
+{
+public:
+    void openFile(const std::optional<FolderItem> &item) override { Q_UNUSED(item) }
+};
+
+// Starts the application in home, runs what the session does, and quits.
+void runSession(const std::function<void(QuovelleApp &)> &session)
+{
+    auto app = std::make_unique<QuietApp>();
+    Menu();
+    app->addMenuHandlers();
+    app->onOpen();
+    app->finishStartUp();
+    session(*app);
+    app->_FileQuit_Action();
+    ASSERT_TRUE(app->quitRequested());
+    app.reset();
+    resetPaletteHooks();
+    resetGlobalsModule();
+}
+
+TEST(StylePaletteRestartTest, ThePaletteOpenAtQuitIsBackWithItsFrame)
+{
+    for (const bool closeFirst : {false, true}) {
+        SCOPED_TRACE(closeFirst ? "closed before quitting" : "open at quit");
+        TempHome home;
+        ModalAnswers::clear();
+        runSession([closeFirst](QuovelleApp &) {
+            auto *doc = Window::create<docWindow>();
+            doc->Show();
+            doc->menuWindowStylesheet();
+            ASSERT_TRUE(styleDialog::exists());
+            styleDialog *palette = styleDialog::instance();
+            palette->setLeft(40);
+            palette->setTop(80);
+            palette->setWidth(210);
+            if (closeFirst)
+                doc->menuWindowStylesheet();
+        });
+        EXPECT_FALSE(styleDialog::exists());
+        runSession([closeFirst](QuovelleApp &) {
+            EXPECT_EQ(gStylePaletteOpen, !closeFirst);
+            ASSERT_EQ(styleDialog::exists(), !closeFirst);
+            if (closeFirst)
+                return;
+            styleDialog *palette = styleDialog::instance();
+            EXPECT_TRUE(palette->Visible());
+            EXPECT_EQ(palette->Left(), 40);
+            EXPECT_EQ(palette->Top(), 80);
+            EXPECT_EQ(palette->Width(), 210);
+            EXPECT_EQ(palette->Height(), 300);
+        });
+        ModalAnswers::clear();
+    }
+}
+
+} // namespace
