@@ -551,6 +551,7 @@ public:
     void doGlobalGlossaryItem(int index);
     QString doGlossaryReplace(const QString &entryText);
     void buildGlossaryMenu();
+    bool _glossaryMenuItem_Action(int index);
     // ---- end glossary
 
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)
@@ -752,6 +753,8 @@ private:
     // -- inline codes
     // -- bookmarks and links
     // -- glossary
+    // An entry's expansion in place of the selection, as one undo step.
+    void insertGlossaryText(const QString &expansion);
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an
