@@ -502,7 +502,6 @@ public:
     void menuOpenViewWindow();
     void menuMakeBackup();
     void menuToolbarView(int view);
-    void menuWindowStylesheet();
     void menuPrintPreview();
     void menuRescanBookmarks();
     bool menuImportFolder();
@@ -555,6 +554,10 @@ public:
     // ---- end glossary
 
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)
+    // Closes the stylesheet palette when it is open; otherwise opens it on
+    // this document's styles.
+    void menuWindowStylesheet();
+    bool _WindowStylesheet_Action();
     // ---- end style palette
 
     // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)

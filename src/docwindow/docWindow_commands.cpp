@@ -47,8 +47,6 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("UtilitiesInfo"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
         QStringLiteral("CheckSpelling"),
-        // TODO(subsystem 11): opening and closing the stylesheet palette.
-        QStringLiteral("WindowStylesheet"),
     };
     return names;
 }
@@ -110,6 +108,7 @@ void docWindow::AddMenuHandlers()
     bind("ToolbarTextOnly", &docWindow::_ToolbarTextOnly_Action);
     bind("UtilitiesSpeakText", &docWindow::_UtilitiesSpeakText_Action);
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
+    bind("WindowStylesheet", &docWindow::_WindowStylesheet_Action);
     bind("EditCopySections", &docWindow::_EditCopySections_Action);
     bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
     bind("EditGlossary", &docWindow::_EditGlossary_Action);

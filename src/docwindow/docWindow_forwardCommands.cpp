@@ -380,13 +380,6 @@ void docWindow::menuToolbarView(int view)
     ToolbarCanvas->ChangeView(view);
 }
 
-void docWindow::menuWindowStylesheet()
-{
-    // TODO(subsystem 11): with gStylePaletteOpen, gCurrentDoc = nil and
-    // styleDialog.Close; otherwise gCurrentDoc = this, styleDialog.loadStyles
-    // and App.showStylePalette. The palette does not exist yet.
-}
-
 void docWindow::menuPrintPreview()
 {
     // TODO(subsystem 14): gPrintPreview = true, then menuPrintAllSections.

@@ -489,7 +489,7 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
          },
          {{"Line Feeds to Returns", ConvertLineFeedstoReturns, true},
           {"Strip Line Feeds", ConvertStripLineFeeds, true},
-          {"Stylesheet palette", WindowStylesheet, false, -1, "Hide Stylesheet Palette"}}},
+          {"Stylesheet palette", WindowStylesheet, true, -1, "Hide Stylesheet Palette"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state);
