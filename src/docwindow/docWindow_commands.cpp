@@ -39,12 +39,6 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("FilePrintPreview"),
         // TODO(subsystem 11): the font size dialog of Other....
         QStringLiteral("TypeSizeOther"),
-        // TODO(subsystem 12): findNamedBookmark, findNextBookmark and
-        // buildNamedBookmarks, behind the Bookmarks submenu, Jump to Next
-        // Bookmark and Rescan for Bookmarks.
-        QStringLiteral("bookmarkMenuItem"),
-        QStringLiteral("JumptoBookmark"),
-        QStringLiteral("UtilitiesRescan"),
         // TODO(subsystem 12): the glossary editor, and doGlossaryItem behind
         // the Glossary Items submenu.
         QStringLiteral("EditGlossary"),
@@ -124,6 +118,9 @@ void docWindow::AddMenuHandlers()
         });
     };
     bindCommand("InsertBookmark", &docWindow::menuInsertBookmark);
+    bind("JumptoBookmark", &docWindow::_JumptoBookmark_Action);
+    bindIndexed("bookmarkMenuItem", &docWindow::_bookmarkMenuItem_Action);
+    bindCommand("UtilitiesRescan", &docWindow::menuRescanBookmarks);
     bindCommand("ClearSectionBookmarks", &docWindow::menuClearSectionBookmarks);
     bindCommand("ClearAllBookmarks", &docWindow::menuClearAllBookmarks);
     bindCommand("InsertLink", &docWindow::menuInsertLink);

@@ -401,7 +401,7 @@ void docWindow::menuPrintPreview()
 
 void docWindow::menuRescanBookmarks()
 {
-    // TODO(subsystem 12): buildNamedBookmarks.
+    buildNamedBookmarks();
 }
 
 bool docWindow::menuImportFolder()

@@ -161,12 +161,6 @@ void docWindow::runContextualCommand(const QString &kind, const QString &name)
         // TODO(subsystem 12): doGlossaryItem(returnGlossaryItem(name)) inserts
         // the entry in place of the selection.
     } else if (kind == kBookmark) {
-        if (Keyboard::AsyncOptionGesture()) {
-            wpText->setSelText(QStringLiteral("<link ") + name + QLatin1Char('>'));
-        } else {
-            // TODO(subsystem 12): findNamedBookmark("<bookmark " + name + ">")
-            // shows the section that holds it; when none does, Beep() and
-            // buildNamedBookmarks().
-        }
+        chooseBookmark(name);
     }
 }
