@@ -11,6 +11,7 @@
 #include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 #include <vector>
 
 namespace {
@@ -49,6 +50,8 @@ void BM_BuildNamedBookmarks_FirstScan(benchmark::State &state)
         for (int i = 1; i < w->theText.size(); ++i)
             w->theText[i]->text = plain[size_t(i - 1)];
         w->buildNamedBookmarks();
+        // The event loop would have deleted the entries taken off by now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (int i = 1; i < w->theText.size(); ++i)
             w->theText[i]->text = marked[size_t(i - 1)];
         state.ResumeTiming();
