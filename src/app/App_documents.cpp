@@ -129,7 +129,7 @@ void finishWindow(HiddenDocument &w, int row, bool modified)
     w->textHasChanged(false);
     selectValidRow(*w.get(), row);
     addWindowMenu(w.get());
-    // TODO(subsystem 12): buildNamedBookmarks() once bookmarks exist.
+    w->buildNamedBookmarks();
     QuovelleApp::adjustWindowSize(w.get());
     w->textHasChanged(modified);
     w.show();
@@ -598,7 +598,7 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
     }
     updatePalettes(false);
     addWindowMenu(w.get());
-    // TODO(subsystem 12): buildNamedBookmarks() once bookmarks exist.
+    w->buildNamedBookmarks();
     adjustWindowSize(w.get());
     // Converted, not saved: closing asks where to keep it.
     w->textHasChanged(true);
