@@ -4,6 +4,7 @@
 
 #include "platform/ContextualMenu.h"
 #include "platform/MenuItem.h"
+#include "platform/PopupMenu.h"
 #include "platform/StaticText.h"
 #include "sections/ConfirmDialog.h"
 #include "text/editStyleDialog.h"
@@ -28,12 +29,18 @@ void answerEditor(EditorSeen &seen, const QString &saveAs, int key = -1)
         auto &editor = dynamic_cast<editStyleDialog &>(window);
         seen = {gStyle->name, gStyle->textFont, gDialogString,     editor.fKeyList, gStyle->textSize,
                 gStyle->fkey, gStyle->bold,     gStyle->textColor, gDontHideStyle};
-        gDialogReturn = !saveAs.isEmpty();
-        if (gDialogReturn) {
-            gStyle->name = saveAs;
-            gStyle->fkey = key;
+        if (saveAs.isEmpty()) {
+            editor.cancelButton_Action();
+            return;
         }
-        editor.Close();
+        editor.nameEdit().setText(saveAs);
+        PopupMenu &keys = editor.fkeyPopup();
+        const QString wanted = key < 0 ? QStringLiteral("None") : QString::number(key);
+        for (int row = 0; row < keys.ListCount(); ++row) {
+            if (keys.List(row) == wanted)
+                keys.setListIndex(row);
+        }
+        editor.okButton_Action();
     });
 }
 
