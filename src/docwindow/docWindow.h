@@ -566,6 +566,7 @@ public:
     void doGlobalGlossaryItem(int index);
     QString doGlossaryReplace(const QString &entryText);
     void buildGlossaryMenu();
+    bool _glossaryMenuItem_Action(int index);
     // ---- end glossary
 
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)
@@ -766,6 +767,8 @@ private:
     // Shows section and selects length characters from start, their line on top.
     void showFoundCode(int section, int start, int length);
     // -- glossary
+    // An entry's expansion in place of the selection, as one undo step.
+    void insertGlossaryText(const QString &expansion);
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an

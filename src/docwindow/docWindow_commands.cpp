@@ -37,12 +37,8 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("FilePrint"),
         QStringLiteral("FilePrintAll"),
         QStringLiteral("FilePrintPreview"),
-        // TODO(subsystem 11): the font size dialog of Other....
-        QStringLiteral("TypeSizeOther"),
-        // TODO(subsystem 12): the glossary editor, and doGlossaryItem behind
-        // the Glossary Items submenu.
+        // TODO(subsystem 12): the glossary editor.
         QStringLiteral("EditGlossary"),
-        QStringLiteral("glossaryMenuItem"),
         // TODO(subsystem 13): the statistics window, shown or closed in turn.
         QStringLiteral("UtilitiesInfo"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
@@ -91,6 +87,7 @@ void docWindow::AddMenuHandlers()
     bind("EditCopyAttributes", &docWindow::_EditCopyAttributes_Action);
     bind("EditPasteAttributes", &docWindow::_EditPasteAttributes_Action);
     bindIndexed("ColorItem", &docWindow::_ColorItem_Action);
+    bindIndexed("glossaryMenuItem", &docWindow::_glossaryMenuItem_Action);
     bind("EditShowButtonbar", &docWindow::_EditShowButtonbar_Action);
     bind("InsertPageBreak", &docWindow::_InsertPageBreak_Action);
     bind("InsertCenterTag", &docWindow::_InsertCenterTag_Action);
@@ -117,6 +114,7 @@ void docWindow::AddMenuHandlers()
             return true;
         });
     };
+    bindCommand("TypeSizeOther", &docWindow::menuTypeSizeOther);
     bindCommand("InsertBookmark", &docWindow::menuInsertBookmark);
     bind("JumptoBookmark", &docWindow::_JumptoBookmark_Action);
     bindIndexed("bookmarkMenuItem", &docWindow::_bookmarkMenuItem_Action);

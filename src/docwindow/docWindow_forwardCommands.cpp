@@ -8,7 +8,7 @@
 //   StylePlain                     -> menuStylePlain()
 //   StyleBold / Italic / Underline -> doStyleButton(1 / 2 / 3)
 //   ColorItem (index)              -> menuColorItem(index)
-//   TypeSizeOther                  -> menuTypeSizeOther()
+//   TypeSizeOther                  -> menuTypeSizeOther() (text/docWindow_typeSizeOther.cpp)
 //   InsertDate / InsertTime        -> menuInsertDate() / menuInsertTime()
 //   InsertPageBreak                -> menuInsertPageBreak()
 //   InsertCenterTag                -> menuInsertCenterTag()
@@ -168,13 +168,6 @@ void docWindow::menuColorItem(int index)
     wpText->setSelTextColor(chosen);
     textHasChanged(true);
     updateDisplay();
-}
-
-void docWindow::menuTypeSizeOther()
-{
-    // TODO(subsystem 11): gFontSize = the selection's size, FontSizeDialog
-    // modally, and on gDialogReturn saveUndo, textHasChanged(true) and the
-    // selection's size = gFontSize. The dialog does not exist yet.
 }
 
 int docWindow::dateFormatCode(int n)

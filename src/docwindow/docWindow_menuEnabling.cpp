@@ -247,9 +247,6 @@ void docWindow::onEnableMenuItems()
         for (const QString &name : unavailableCommands())
             enable(bar->Lookup(name), false);
     }
-    // TODO(subsystem 12): the glossary items choose nothing yet.
-    for (const QPointer<MenuItem> &item : gGlossaryMenuItems)
-        enable(item, false);
 }
 
 void docWindow::refreshColorMenu()
