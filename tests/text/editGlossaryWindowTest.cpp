@@ -111,8 +111,12 @@ TEST_F(EditGlossaryWindowTest, SaveStoresTheWorkingCopySortedIgnoringCaseAndItSu
         EXPECT_TRUE(dialog.delButton().Enabled());
         EXPECT_EQ(dialog.textEdit().Text(), "Yours,\rMe");
         EXPECT_EQ(dialog.textEdit().SelLength(), 9) << "loaded whole, ready to be typed over";
-        // Two lines and a TAB, as typed or pasted.
-        dialog.textEdit().setText("Line one\rLine\ttwo");
+        // Two lines and a TAB, typed.
+        dialog.textEdit().setText("Line one\rLine");
+        dialog.textEdit().setSelStart(dialog.textEdit().TextLength());
+        QTest::keyClick(dialog.textEdit().widget(), Qt::Key_Tab);
+        QTest::keyClicks(dialog.textEdit().widget(), "two");
+        EXPECT_EQ(dialog.textEdit().Text(), "Line one\rLine\ttwo");
 
         dialog.newButton().Push();
         EXPECT_EQ(rows(dialog), (QStringList{"sig", "btw", "Abc", "Untitled"})) << "new entries come last";
