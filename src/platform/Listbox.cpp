@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuItem.h"
+#include "platform/Picture.h"
 #include "platform/RuntimeException.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QIcon>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +27,9 @@ namespace {
 
 // Light enough to sit under text, dark enough to show on a white list.
 const QColor kGridColor(0xA0, 0xA0, 0xA0);
+
+// Where a row keeps its picture beside the icon drawn from it.
+constexpr int kRowPictureRole = Qt::UserRole + 1;
 
 template <typename Hook> bool paintInCell(QPainter *painter, const QRect &cell, Hook &&hook)
 {
@@ -184,8 +189,20 @@ protected:
         return command;
     }
 
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTreeWidget::resizeEvent(event);
+        m_list->applyColumnWidths();
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
+        // The contextual menu comes with its own event; the press itself
+        // leaves the selection alone when the list says so.
+        if (event->button() == Qt::RightButton && !m_list->m_contextualClickSelects) {
+            event->accept();
+            return;
+        }
         if (event->button() == Qt::LeftButton && m_list->onMouseDown) {
             const QPoint at = event->position().toPoint();
             if (runGuarded([this, at] { return m_list->onMouseDown(at.x(), at.y()); }))
@@ -444,6 +461,45 @@ int Listbox::ColumnCount() const
 void Listbox::setColumnCount(int count)
 {
     m_tree->setColumnCount(qMax(1, count));
+    applyColumnWidths();
+}
+
+void Listbox::setColumnWidths(const QString &widths)
+{
+    m_columnWidths = widths;
+    applyColumnWidths();
+}
+
+void Listbox::applyColumnWidths()
+{
+    if (m_columnWidths.isEmpty())
+        return;
+    const QStringList fields = m_columnWidths.split(QLatin1Char(','));
+    const int whole = m_tree->viewport()->width();
+    const int columns = ColumnCount();
+    QList<int> widths(columns, -1);
+    int given = 0;
+    int shared = 0;
+    for (int column = 0; column < columns; ++column) {
+        const QString field = column < fields.size() ? fields.at(column).trimmed() : QString();
+        bool ok = false;
+        if (field.endsWith(QLatin1Char('%'))) {
+            const double percent = field.chopped(1).toDouble(&ok);
+            if (ok)
+                widths[column] = qMax(0, int(whole * percent / 100.0));
+        } else if (!field.isEmpty()) {
+            const int pixels = field.toInt(&ok);
+            if (ok)
+                widths[column] = qMax(0, pixels);
+        }
+        if (widths.at(column) >= 0)
+            given += widths.at(column);
+        else
+            ++shared;
+    }
+    const int share = shared > 0 ? qMax(0, whole - given) / shared : 0;
+    for (int column = 0; column < columns; ++column)
+        m_tree->setColumnWidth(column, widths.at(column) >= 0 ? widths.at(column) : share);
 }
 
 int Listbox::ColumnWidth(int column) const
@@ -629,6 +685,12 @@ int Listbox::SelCount() const
     return int(m_tree->selectedItems().size());
 }
 
+QFont Listbox::cellFont(const QTreeWidgetItem *item, int column) const
+{
+    // A cell without a font of its own shows the list's.
+    return item->data(column, Qt::FontRole).isValid() ? item->font(column) : m_tree->font();
+}
+
 bool Listbox::CellItalic(int row, int column) const
 {
     checkColumn(column);
@@ -639,9 +701,36 @@ void Listbox::setCellItalic(int row, int column, bool italic)
 {
     checkColumn(column);
     QTreeWidgetItem *item = checkedRow(row);
-    QFont font = item->font(column);
+    QFont font = cellFont(item, column);
     font.setItalic(italic);
     item->setFont(column, font);
+}
+
+bool Listbox::CellUnderline(int row, int column) const
+{
+    checkColumn(column);
+    return checkedRow(row)->font(column).underline();
+}
+
+void Listbox::setCellUnderline(int row, int column, bool underline)
+{
+    checkColumn(column);
+    QTreeWidgetItem *item = checkedRow(row);
+    QFont font = cellFont(item, column);
+    font.setUnderline(underline);
+    item->setFont(column, font);
+}
+
+std::shared_ptr<Picture> Listbox::RowPicture(int row) const
+{
+    return checkedRow(row)->data(0, kRowPictureRole).value<std::shared_ptr<Picture>>();
+}
+
+void Listbox::setRowPicture(int row, std::shared_ptr<Picture> picture)
+{
+    QTreeWidgetItem *item = checkedRow(row);
+    item->setIcon(0, picture ? picture->ToQIcon() : QIcon());
+    item->setData(0, kRowPictureRole, QVariant::fromValue(std::move(picture)));
 }
 
 std::optional<Color> Listbox::RowBackColor(int row) const

@@ -4,6 +4,7 @@
 #include "platform/DragItem.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QList>
 #include <QPointer>
@@ -11,6 +12,8 @@
 
 class Graphics;
 class MenuItem;
+class QFont;
+class Picture;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -71,6 +74,11 @@ public:
     // Throw OutOfBoundsException for a row or column past the end.
     QString Cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    // The widths of the columns as a list of pixels and per cents of the
+    // list's width, "30,75%,25"; they follow the list's width as it
+    // changes. A width left out or empty shares what the others leave.
+    QString ColumnWidths() const { return m_columnWidths; }
+    void setColumnWidths(const QString &widths);
 
     // Throw OutOfBoundsException for a column past the end.
     int ColumnType(int column) const;
@@ -110,6 +118,12 @@ public:
     // Throws OutOfBoundsException for a row or column past the end.
     bool CellItalic(int row, int column) const;
     void setCellItalic(int row, int column, bool italic);
+    bool CellUnderline(int row, int column) const;
+    void setCellUnderline(int row, int column, bool underline);
+    // A picture at the start of the row's first column; null for none.
+    // Throws OutOfBoundsException.
+    std::shared_ptr<Picture> RowPicture(int row) const;
+    void setRowPicture(int row, std::shared_ptr<Picture> picture);
     // A row's own background, for the colour tags of what it stands for;
     // none shows the list's. A selected row shows the selection instead.
     std::optional<Color> RowBackColor(int row) const;
@@ -165,6 +179,10 @@ public:
 
     // Opens the contextual menu as a contextual click at the point does.
     void contextualClick(int x, int y);
+    // Whether a contextual click first selects the row under it, as a
+    // plain click does. Off, the selection stays as it was.
+    bool ContextualClickSelects() const { return m_contextualClickSelects; }
+    void setContextualClickSelects(bool selects) { m_contextualClickSelects = selects; }
 
     std::function<void()> onChange;
     std::function<void()> onDoubleClick;
@@ -210,12 +228,15 @@ private:
     void updateDragAndDrop();
     void applyFont();
     void headingClicked(int column);
+    void applyColumnWidths();
+    QFont cellFont(const QTreeWidgetItem *item, int column) const;
 
     QPointer<QTreeWidget> m_tree;
     QPointer<QWidget> m_cellEditor;
     QList<int> m_columnTypes;
     DragItem::AcceptedTypes m_accepted;
     QString m_textFont;
+    QString m_columnWidths;
     int m_textSize = 0;
     int m_lastIndex = -1;
     int m_headingIndex = -1;
@@ -225,4 +246,5 @@ private:
     bool m_enableDrag = false;
     bool m_settingIndex = false;
     bool m_writingCell = false;
+    bool m_contextualClickSelects = true;
 };
