@@ -129,20 +129,16 @@ void finishWindow(HiddenDocument &w, int row, bool modified)
     w->textHasChanged(false);
     selectValidRow(*w.get(), row);
     addWindowMenu(w.get());
-    // TODO(subsystem 12): buildNamedBookmarks() once bookmarks exist.
+    w->buildNamedBookmarks();
     QuovelleApp::adjustWindowSize(w.get());
     w->textHasChanged(modified);
     w.show();
 }
 
-// The statistics start from an information record in every section.
+// Every section starts with its counts made.
 void giveSectionsInfo(docWindow &w)
 {
-    // TODO(subsystem 13): loadInfo() counts each section as well.
-    for (qsizetype i = 1; i < w.theText.size(); ++i) {
-        if (w.theText.at(i) && !w.theText.at(i)->info)
-            w.theText.at(i)->info = std::make_shared<infoClass>();
-    }
+    w.loadInfo();
 }
 
 bool isXMLTemplate(const FolderItem &file)
@@ -602,7 +598,7 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
     }
     updatePalettes(false);
     addWindowMenu(w.get());
-    // TODO(subsystem 12): buildNamedBookmarks() once bookmarks exist.
+    w->buildNamedBookmarks();
     adjustWindowSize(w.get());
     // Converted, not saved: closing asks where to keep it.
     w->textHasChanged(true);

@@ -40,13 +40,11 @@ QString unopenable(const FolderItem &f)
            QStringLiteral(")");
 }
 
-// The statistics of every section start from an information record.
+// Every section starts with its counts made, or taken from the file while
+// they still fit its text.
 void giveSectionsInfo(docWindow &w)
 {
-    for (qsizetype i = 1; i < w.theText.size(); ++i) {
-        if (w.theText.at(i) && !w.theText.at(i)->info)
-            w.theText.at(i)->info = std::make_shared<infoClass>();
-    }
+    w.loadInfo();
 }
 
 QString missingWarning(const QStringList &entries)
