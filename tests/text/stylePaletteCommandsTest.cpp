@@ -20,7 +20,7 @@ struct EditorSeen
     bool dontHide = false;
 };
 
-// Answers the next editor: records what it was given, then saves with the
+// Answers the next editor: records what it was given, then saves under the
 // name (and key) given, or cancels when the name is empty.
 void answerEditor(EditorSeen &seen, const QString &saveAs, int key = -1)
 {
@@ -28,12 +28,13 @@ void answerEditor(EditorSeen &seen, const QString &saveAs, int key = -1)
         auto &editor = dynamic_cast<editStyleDialog &>(window);
         seen = {gStyle->name, gStyle->textFont, gDialogString,     editor.fKeyList, gStyle->textSize,
                 gStyle->fkey, gStyle->bold,     gStyle->textColor, gDontHideStyle};
-        gDialogReturn = !saveAs.isEmpty();
-        if (gDialogReturn) {
-            gStyle->name = saveAs;
-            gStyle->fkey = key;
+        if (saveAs.isEmpty()) {
+            editor.cancelButton_Action();
+            return;
         }
-        editor.Close();
+        editor.nameEdit().setText(saveAs);
+        gStyle->fkey = key;
+        editor.okButton_Action();
     });
 }
 
