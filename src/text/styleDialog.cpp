@@ -202,8 +202,9 @@ void styleDialog::loadStyles()
 bool styleDialog::styleListBox_KeyDown(const QString &key)
 {
     const bool deleteKey = key == QString(QChar(8)) || key == QString(QChar(127));
+    // Option-Delete is Alt or Ctrl with Backspace here, as in the text.
     if (deleteKey && m_styleListBox->ListIndex() >= 0)
-        deleteItem();
+        deleteItem(Keyboard::OptionGesture() || Keyboard::OptionKey() || Keyboard::CommandKey());
     return false;
 }
 

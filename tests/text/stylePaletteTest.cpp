@@ -162,9 +162,12 @@ TEST_F(StylePaletteTest, DeleteKeysAndDoubleClicksReachTheCommands)
     EXPECT_FALSE(palette()->styleListBox_KeyDown("x"));
     EXPECT_FALSE(palette()->styleListBox_KeyDown(QString(QChar(127))));
     EXPECT_EQ(styleNames(), (QStringList{"Alpha", "Gamma"}));
+    // Ctrl+Backspace is Option-Delete too.
+    Keyboard::setTestModifiers(Qt::ControlModifier);
     list().setListIndex(1);
     EXPECT_FALSE(palette()->styleListBox_KeyDown(QString(QChar(8))));
     EXPECT_EQ(styleNames(), QStringList{"Alpha"});
+    Keyboard::setTestModifiers(Qt::AltModifier);
 
     // Option-double-click edits the style.
     list().setListIndex(0);
