@@ -6,6 +6,7 @@
 #include "docwindow/docWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
+#include "platform/EditField.h"
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
@@ -85,9 +86,7 @@ void styleDialog::layOutControls()
         auto heading = std::make_unique<BevelButton>(content);
         heading->setCaption(captions.at(i));
         heading->setBounds(lefts[i], -1, widths[i], kHeadingHeight);
-        QFont small = heading->widget()->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        heading->widget()->setFont(small);
+        heading->widget()->setFont(drawingFont(QStringLiteral("SmallSystem"), 0));
         // The headings name the columns; a click on them does nothing.
         heading->widget()->setFocusPolicy(Qt::NoFocus);
         setControlLocks(heading->widget(), i == 0, true, true, false);
