@@ -112,6 +112,25 @@ TEST_F(StylePaletteTest, MovingOrResizingStoresTheFrame)
     EXPECT_EQ(gStylePalettePosition, "40,80,220,200");
 }
 
+TEST_F(StylePaletteTest, ShowingThePaletteUsesTheStoredFrameOrWithOptionTheDefault)
+{
+    const Screen main(0);
+    gStylePalettePosition = "40,80,250,300";
+    app->showStylePalette();
+    EXPECT_TRUE(palette()->Visible());
+    EXPECT_EQ(gStylePalettePosition, "40,80,250,300");
+    EXPECT_EQ(palette()->Left(), 40);
+
+    // Option puts it back in the bottom right corner of the main screen.
+    Keyboard::setTestModifiers(Qt::AltModifier);
+    app->showStylePalette();
+    const int left = main.AvailableLeft() + main.AvailableWidth() - 250 - 5;
+    const int top = main.AvailableTop() + main.AvailableHeight() - 300 - 25;
+    EXPECT_EQ(palette()->Left(), left);
+    EXPECT_EQ(palette()->Top(), top);
+    EXPECT_EQ(gStylePalettePosition, QStringLiteral("%1,%2,200,300").arg(left).arg(top));
+}
+
 TEST_F(StylePaletteTest, TheWindowMenuOpensAndClosesThePaletteAndHidingKeepsItOpen)
 {
     setStyles({paletteStyle("Alpha")});
