@@ -37,14 +37,6 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("FilePrint"),
         QStringLiteral("FilePrintAll"),
         QStringLiteral("FilePrintPreview"),
-        // TODO(subsystem 12): findNamedBookmark, findNextBookmark and
-        // buildNamedBookmarks, behind the Bookmarks submenu, Jump to Next
-        // Bookmark and Rescan for Bookmarks.
-        QStringLiteral("bookmarkMenuItem"),
-        QStringLiteral("JumptoBookmark"),
-        QStringLiteral("UtilitiesRescan"),
-        // TODO(subsystem 12): the glossary editor.
-        QStringLiteral("EditGlossary"),
         // TODO(subsystem 13): the statistics window, shown or closed in turn.
         QStringLiteral("UtilitiesInfo"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
@@ -113,6 +105,7 @@ void docWindow::AddMenuHandlers()
     bind("WindowStylesheet", &docWindow::_WindowStylesheet_Action);
     bind("EditCopySections", &docWindow::_EditCopySections_Action);
     bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
+    bind("EditGlossary", &docWindow::_EditGlossary_Action);
     const auto bindCommand = [this](const char *name, void (docWindow::*command)()) {
         bindMenuHandler(QString::fromLatin1(name), [this, command](int) {
             (this->*command)();
@@ -121,6 +114,9 @@ void docWindow::AddMenuHandlers()
     };
     bindCommand("TypeSizeOther", &docWindow::menuTypeSizeOther);
     bindCommand("InsertBookmark", &docWindow::menuInsertBookmark);
+    bind("JumptoBookmark", &docWindow::_JumptoBookmark_Action);
+    bindIndexed("bookmarkMenuItem", &docWindow::_bookmarkMenuItem_Action);
+    bindCommand("UtilitiesRescan", &docWindow::menuRescanBookmarks);
     bindCommand("ClearSectionBookmarks", &docWindow::menuClearSectionBookmarks);
     bindCommand("ClearAllBookmarks", &docWindow::menuClearAllBookmarks);
     bindCommand("InsertLink", &docWindow::menuInsertLink);

@@ -387,7 +387,7 @@ void docWindow::menuPrintPreview()
 
 void docWindow::menuRescanBookmarks()
 {
-    // TODO(subsystem 12): buildNamedBookmarks.
+    buildNamedBookmarks();
 }
 
 bool docWindow::menuImportFolder()

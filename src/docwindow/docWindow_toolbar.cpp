@@ -184,8 +184,11 @@ void docWindow::createToolbar()
     initItem(*bookmarkButton, kBookmarkLook);
     bookmarkButton->onMouseEnter = [this] { bookmarkButton_MouseEnter(); };
     bookmarkButton->onMouseExit = clearHint;
-    // TODO(subsystem 12): buildNamedBookmarks fills the menu and enables the
-    // button; a choice jumps with findNamedBookmark (Option: inserts a link).
+    bookmarkButton->onChange = [this](const QString &text, int position) {
+        bookmarkButton_Change(text, position);
+    };
+    // No section is in yet: the openers rescan once the document is read,
+    // and the button stays off until a bookmark is found.
     bookmarkButton->setEnabled(false);
 
     glossaryButton = addMenuButton();

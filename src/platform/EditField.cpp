@@ -321,6 +321,12 @@ struct EditField::Private
     // Events wait while the program edits, so each operation reports once.
     int busy = 0;
     int styleOnly = 0;
+    // Surrogate pairs in the shown home's text, kept as the text changes so
+    // that a count of characters costs no pass over a field without any.
+    mutable int pairs = 0;
+    mutable bool pairsKnown = true;
+    void notePairsChange(int position, int removed, int added);
+    int pairsIn(int start, int end) const;
     bool textPending = false;
     int lastSelStart = 0;
     int lastSelLength = 0;
@@ -681,6 +687,52 @@ QTextDocument *EditField::Private::document() const
     return edit->document();
 }
 
+void EditField::Private::notePairsChange(int position, int removed, int added)
+{
+    if (!pairsKnown)
+        return;
+    // What was removed is gone already: with pairs about, the count is
+    // made again when next asked. A large insertion is counted then too.
+    constexpr int kScanLimit = 4096;
+    if ((removed > 0 && pairs > 0) || added > kScanLimit) {
+        pairsKnown = false;
+        return;
+    }
+    pairs += pairsIn(position, position + added);
+}
+
+int EditField::Private::pairsIn(int start, int end) const
+{
+    const int last = length();
+    start = qBound(0, start, last);
+    end = qBound(start, end, last);
+    int found = 0;
+    if (!edit) {
+        const QString all = text.Text();
+        for (int i = start; i + 1 < end; ++i) {
+            if (all.at(i).isHighSurrogate() && all.at(i + 1).isLowSurrogate()) {
+                ++found;
+                ++i;
+            }
+        }
+        return found;
+    }
+    // Paragraph by paragraph: a pair never spans a paragraph's end.
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const QString part = block.text();
+        const int from = qMax(0, start - block.position());
+        const int to = qMin<int>(int(part.size()), end - block.position());
+        for (int i = from; i + 1 < to; ++i) {
+            if (part.at(i).isHighSurrogate() && part.at(i + 1).isLowSurrogate()) {
+                ++found;
+                ++i;
+            }
+        }
+    }
+    return found;
+}
+
 QTextCharFormat EditField::Private::formatAt(int pos) const
 {
     const QTextBlock block = document()->findBlock(pos);
@@ -911,7 +963,8 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     QTextDocument *doc = edit->document();
     doc->setUndoRedoEnabled(false);
     d->fieldStyleChanged();
-    QObject::connect(doc, &QTextDocument::contentsChange, edit, [this](int, int, int) {
+    QObject::connect(doc, &QTextDocument::contentsChange, edit, [this](int position, int removed, int added) {
+        d->notePairsChange(position, removed, added);
         d->shownRuns.reset();
         d->documentChanged();
     });
@@ -1095,6 +1148,22 @@ void EditField::RestoreSnapshot()
 int EditField::TextLength() const
 {
     return d->length();
+}
+
+int EditField::CodePointCount(int start, int length) const
+{
+    const int last = d->length();
+    start = qBound(0, start, last);
+    const int end = qBound(start, start + qMax(0, length), last);
+    if (d->edit) {
+        if (!d->pairsKnown) {
+            d->pairs = d->pairsIn(0, last);
+            d->pairsKnown = true;
+        }
+        if (d->pairs == 0)
+            return end - start;
+    }
+    return end - start - d->pairsIn(start, end);
 }
 
 QChar EditField::CharacterAt(int pos) const

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QIcon>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -45,6 +46,38 @@ template <typename Hook> bool paintInCell(QPainter *painter, const QRect &cell, 
 }
 
 } // namespace
+
+// The field of a cell open for typing. Each key goes to the list's
+// onCellKeyDown first, which may refuse it.
+class CellEditor : public QLineEdit
+{
+public:
+    CellEditor(Listbox *list, int row, int column, QWidget *parent)
+        : QLineEdit(parent), m_list(list), m_row(row), m_column(column)
+    {
+        QObject::connect(this, &QLineEdit::textEdited, this,
+                         [this](const QString &text) { m_list->cellEdited(m_row, m_column, text); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_list->onCellKeyDown) {
+            const QString key = Keyboard::keyText(*event);
+            if (!key.isEmpty() &&
+                runGuarded([this, &key] { return m_list->onCellKeyDown(m_row, m_column, key); })) {
+                event->accept();
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    Listbox *m_list;
+    int m_row;
+    int m_column;
+};
 
 // Draws a cell in the order the paint events promise: background event,
 // background and selection, text event, text.
@@ -93,6 +126,33 @@ public:
         painter->restore();
     }
 
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
+    {
+        if (m_list->ColumnType(index.column()) != Listbox::TypeEditable)
+            return nullptr;
+        auto *editor = new CellEditor(m_list, index.row(), index.column(), parent);
+        m_list->m_cellEditor = editor;
+        return editor;
+    }
+
+    // The cell's text reaches the field when it opens and whenever the
+    // program writes the cell; the caret stays where the user left it.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *field = static_cast<QLineEdit *>(editor);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (field->text() == text)
+            return;
+        const int caret = field->cursorPosition();
+        field->setText(text);
+        field->setCursorPosition(qMin(caret, int(text.size())));
+    }
+
+    // Every edit is in the cell already; closing the field must not bring
+    // back over what the program wrote meanwhile.
+    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+
 private:
     Listbox *m_list;
 };
@@ -108,6 +168,13 @@ public:
     }
 
 protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (editor == m_list->m_cellEditor)
+            m_list->m_cellEditor = nullptr;
+        QTreeWidget::closeEditor(editor, hint);
+    }
+
     // Ctrl-click means something to the program's handlers (Command-click),
     // so in a single-selection list it never takes the selection off the
     // row clicked, as Qt's Ctrl-click would.
@@ -302,6 +369,7 @@ Listbox::Listbox(QWidget *parent) : m_tree(new ListTree(this, parent))
     m_tree->header()->setSectionsClickable(true);
     m_tree->viewport()->setMouseTracking(true);
     m_tree->setItemDelegate(new ListDelegate(this, m_tree));
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QObject::connect(m_tree, &QTreeWidget::itemSelectionChanged, m_tree, [this] {
         if (!m_settingIndex)
             raiseChange();
@@ -333,7 +401,10 @@ void Listbox::AddRow(const QString &text)
 void Listbox::InsertRow(int row, const QString &text)
 {
     row = qBound(0, row, ListCount());
-    m_tree->insertTopLevelItem(row, new QTreeWidgetItem(QStringList{text}));
+    auto *item = new QTreeWidgetItem(QStringList{text});
+    if (m_columnTypes.contains(TypeEditable))
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_tree->insertTopLevelItem(row, item);
     m_lastIndex = row;
 }
 
@@ -453,6 +524,65 @@ void Listbox::setCell(int row, int column, const QString &text)
 {
     checkColumn(column);
     checkedRow(row)->setText(column, text);
+}
+
+int Listbox::ColumnType(int column) const
+{
+    checkColumn(column);
+    return m_columnTypes.value(column, TypeDefault);
+}
+
+void Listbox::setColumnType(int column, int type)
+{
+    checkColumn(column);
+    if (m_columnTypes.size() <= column)
+        m_columnTypes.resize(column + 1, TypeDefault);
+    m_columnTypes[column] = type == TypeEditable ? TypeEditable : TypeDefault;
+    updateEditable();
+}
+
+void Listbox::updateEditable()
+{
+    const bool editable = m_columnTypes.contains(TypeEditable);
+    m_tree->setEditTriggers(editable ? QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                                           QAbstractItemView::EditKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+    for (int row = 0; row < ListCount(); ++row) {
+        QTreeWidgetItem *item = m_tree->topLevelItem(row);
+        item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+    }
+}
+
+void Listbox::EditCell(int row, int column)
+{
+    QTreeWidgetItem *item = checkedRow(row);
+    if (ColumnType(column) != TypeEditable)
+        return;
+    {
+        const QScopedValueRollback<bool> setting(m_settingIndex, true);
+        m_tree->setCurrentItem(item, column, QItemSelectionModel::NoUpdate);
+    }
+    m_tree->editItem(item, column);
+}
+
+QWidget *Listbox::cellEditor() const
+{
+    return m_cellEditor;
+}
+
+void Listbox::cellEdited(int row, int column, const QString &text)
+{
+    if (m_writingCell)
+        return;
+    QTreeWidgetItem *item = m_tree->topLevelItem(row);
+    if (!item)
+        return;
+    {
+        const QScopedValueRollback<bool> writing(m_writingCell, true);
+        item->setText(column, text);
+    }
+    if (onCellTextChange)
+        runGuarded([this, row, column] { onCellTextChange(row, column); });
 }
 
 bool Listbox::HasHeading() const

@@ -33,6 +33,9 @@ class Listbox
 {
 public:
     enum SelectionTypes { SelectionSingle = 0, SelectionMultiple = 1 };
+    // TypeEditable lets the user type into the column's cells: a click on a
+    // cell of the selected row, a double click or F2 opens it for typing.
+    enum ColumnTypes { TypeDefault = 0, TypeEditable = 3 };
     enum GridLineStyles {
         GridLinesNone = 1,
         GridLinesThinDotted = 2,
@@ -76,6 +79,17 @@ public:
     // changes. A width left out or empty shares what the others leave.
     QString ColumnWidths() const { return m_columnWidths; }
     void setColumnWidths(const QString &widths);
+
+    // Throw OutOfBoundsException for a column past the end.
+    int ColumnType(int column) const;
+    void setColumnType(int column, int type);
+    // Opens the cell for typing as the user's click does; nothing for a
+    // column that is not editable. Typing in it changes the cell at once,
+    // each edit raising onCellTextChange; the cell closes when its row stops
+    // being the current one.
+    void EditCell(int row, int column);
+    // The field of the cell open for typing, null when none is.
+    QWidget *cellEditor() const;
 
     // A heading row above the rows; clicking a heading raises onSortColumn,
     // and unless it answers true the list sorts by that column.
@@ -188,6 +202,11 @@ public:
     std::function<bool(MenuItem &hitItem)> onContextualMenuAction;
     // True keeps the rows as they are.
     std::function<bool(int column)> onSortColumn;
+    // A key typed into a cell open for typing; true refuses it.
+    std::function<bool(int row, int column, const QString &key)> onCellKeyDown;
+    // The user changed the text of a cell open for typing. Writing the cell
+    // from here raises nothing again.
+    std::function<void(int row, int column)> onCellTextChange;
     // Draw in the cell's own coordinates. The background event comes
     // first; false lets the list draw its background and the selection
     // highlight after it. The text event comes next; false lets the list
@@ -199,6 +218,9 @@ public:
 private:
     friend class ListTree;
     friend class ListDelegate;
+    friend class CellEditor;
+    void updateEditable();
+    void cellEdited(int row, int column, const QString &text);
     QTreeWidgetItem *checkedRow(int row) const;
     void checkColumn(int column) const;
     QList<int> rowsToMove(int row) const;
@@ -210,6 +232,8 @@ private:
     QFont cellFont(const QTreeWidgetItem *item, int column) const;
 
     QPointer<QTreeWidget> m_tree;
+    QPointer<QWidget> m_cellEditor;
+    QList<int> m_columnTypes;
     DragItem::AcceptedTypes m_accepted;
     QString m_textFont;
     QString m_columnWidths;
@@ -221,5 +245,6 @@ private:
     bool m_dragReorder = false;
     bool m_enableDrag = false;
     bool m_settingIndex = false;
+    bool m_writingCell = false;
     bool m_contextualClickSelects = true;
 };

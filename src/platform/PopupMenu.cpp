@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 
 // The combo box reports the pointer to its menu. Opening the rows takes the
 // pointer into a window of their own, which the desktop reports as leaving;
@@ -178,7 +179,11 @@ void PopupMenu::pointerLeft()
 void PopupMenu::rowsClosed()
 {
     m_rowsOpen = false;
-    // A choice made away from the menu leaves the pointer outside it.
-    if (m_combo && !m_combo->rect().contains(m_combo->mapFromGlobal(QCursor::pos())))
-        pointerLeft();
+    // A choice made away from the menu leaves the pointer outside it. The
+    // rows close before the chosen one is selected, so the pointer is
+    // looked at once that selection has had its Change.
+    QTimer::singleShot(0, m_combo, [this] {
+        if (!m_rowsOpen && !m_combo->rect().contains(m_combo->mapFromGlobal(QCursor::pos())))
+            pointerLeft();
+    });
 }

@@ -157,12 +157,6 @@ void docWindow::runContextualCommand(const QString &kind, const QString &name)
     } else if (kind == kGlossary) {
         doGlossaryItem(returnGlossaryItem(name));
     } else if (kind == kBookmark) {
-        if (Keyboard::AsyncOptionGesture()) {
-            wpText->setSelText(QStringLiteral("<link ") + name + QLatin1Char('>'));
-        } else {
-            // TODO(subsystem 12): findNamedBookmark("<bookmark " + name + ">")
-            // shows the section that holds it; when none does, Beep() and
-            // buildNamedBookmarks().
-        }
+        chooseBookmark(name);
     }
 }

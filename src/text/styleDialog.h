@@ -75,6 +75,9 @@ public:
     void sortStyles();
     // The name, or the first of name + " " + n that no style bears.
     QString returnValidName(const QString &name) const;
+    // Lets the document readers reach the palette's sorting and naming
+    // (compatibilityModule); the application does this once at start.
+    static void registerForwarders();
     // ---- end sorting
 
     // ---- Style import (text/styleDialog_import.cpp)

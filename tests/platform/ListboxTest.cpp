@@ -12,6 +12,7 @@
 #include <QEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStringList>
@@ -651,3 +652,46 @@ TEST(Listbox, HeadingClicksSortUnlessSortColumnSaysNo)
 }
 
 } // namespace
+
+TEST(Listbox, EditableCellsChangeAsTypedAndKeepWhatTheProgramWrites)
+{
+    Fixture f;
+    f.parent.show();
+    f.list.EditCell(1, 0);
+    EXPECT_EQ(f.list.cellEditor(), nullptr) << "a plain column opens no field";
+
+    f.list.setColumnType(0, Listbox::TypeEditable);
+    EXPECT_EQ(f.list.ColumnType(0), Listbox::TypeEditable);
+    EXPECT_THROW(f.list.ColumnType(1), OutOfBoundsException);
+    QStringList seen;
+    f.list.onCellKeyDown = [](int, int, const QString &key) { return key == "x"; };
+    f.list.onCellTextChange = [&](int row, int column) {
+        seen << f.list.Cell(row, column);
+        // The handler's own write reaches the open field and raises nothing.
+        f.list.setCell(row, column, f.list.Cell(row, column).toUpper());
+    };
+    f.list.setListIndex(1);
+    f.list.EditCell(1, 0);
+    auto *field = qobject_cast<QLineEdit *>(f.list.cellEditor());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "Two");
+    field->selectAll();
+    for (const QChar c : QString("nxo")) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(seen, (QStringList{"n", "No"})) << "the refused key changed nothing";
+    EXPECT_EQ(field->text(), "NO");
+    EXPECT_EQ(field->cursorPosition(), 2);
+    field->insert(" pasted");
+    EXPECT_EQ(f.list.Cell(1, 0), "NO PASTED");
+
+    // The program writes the cell, then the row is left: the field closing
+    // does not bring its own text back.
+    f.list.setCell(1, 0, "Put back");
+    f.list.setListIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(f.list.cellEditor(), nullptr);
+    EXPECT_EQ(rows(f.list), (QStringList{"One", "Put back", "Three", "Four"}));
+    EXPECT_EQ(f.changes, (QList<int>{1, 2}));
+}

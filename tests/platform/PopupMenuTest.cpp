@@ -1,7 +1,9 @@
 #include "platform/PopupMenu.h"
 
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QStringList>
@@ -97,6 +99,35 @@ TEST(PopupMenu, ThePointerEntersAndLeavesOnce)
     send(QEvent::Leave);
     send(QEvent::Leave);
     EXPECT_EQ(trace, (QStringList{"enter", "exit"}));
+}
+
+TEST(PopupMenu, ThePointerStaysOverTheMenuWhileItsRowsAreOpen)
+{
+    Menu m;
+    m.parent.setGeometry(400, 400, 200, 100);
+    m.popup.widget()->setGeometry(10, 10, 120, 24);
+    m.parent.show();
+    QCursor::setPos(5, 5);
+    QStringList trace;
+    m.popup.onMouseEnter = [&] { trace << "enter"; };
+    m.popup.onMouseExit = [&] { trace << "exit"; };
+    m.popup.onChange = [&] { trace << "change"; };
+    auto *combo = qobject_cast<QComboBox *>(m.popup.widget());
+    ASSERT_NE(combo, nullptr);
+
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(combo, &enter);
+    combo->showPopup();
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(combo, &leave);
+    EXPECT_EQ(trace, QStringList{"enter"});
+
+    // The rows close, then the row chosen outside the menu is selected:
+    // the pointer leaves only after that choice.
+    combo->hidePopup();
+    m.popup.setListIndex(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(trace, (QStringList{"enter", "change", "exit"}));
 }
 
 } // namespace

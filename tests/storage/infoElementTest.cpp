@@ -55,9 +55,12 @@ TEST_F(StorageTest, SectionRecordsFindTheirSectionsInAnyOrder)
     EXPECT_EQ(loaded->theText.at(2)->info->characterQuantity, 4);
     EXPECT_EQ(loaded->theText.at(2)->info->wordQuantity, 9);
     EXPECT_TRUE(loaded->theText.at(2)->info->countsAreCurrent(loaded->theText.at(2)->text));
-    // A count of 0 asks for the section to be counted again.
-    EXPECT_FALSE(loaded->theText.at(1)->info);
-    EXPECT_FALSE(loaded->theText.at(3)->info);
+    // A count of 0 has the section counted at once.
+    ASSERT_TRUE(loaded->theText.at(1)->info);
+    EXPECT_EQ(loaded->theText.at(1)->info->characterQuantity, 3);
+    EXPECT_EQ(loaded->theText.at(1)->info->wordQuantity, 1);
+    ASSERT_TRUE(loaded->theText.at(3)->info);
+    EXPECT_EQ(loaded->theText.at(3)->info->wordQuantity, 0);
 }
 
 TEST_F(StorageTest, TheRecordOfAnUncountedSectionIsNotTakenForANamelessSection)
