@@ -4,7 +4,6 @@
 
 #include "platform/ContextualMenu.h"
 #include "platform/MenuItem.h"
-#include "platform/PopupMenu.h"
 #include "platform/StaticText.h"
 #include "sections/ConfirmDialog.h"
 #include "text/editStyleDialog.h"
@@ -21,7 +20,7 @@ struct EditorSeen
     bool dontHide = false;
 };
 
-// Answers the next editor: records what it was given, then saves with the
+// Answers the next editor: records what it was given, then saves under the
 // name (and key) given, or cancels when the name is empty.
 void answerEditor(EditorSeen &seen, const QString &saveAs, int key = -1)
 {
@@ -34,12 +33,7 @@ void answerEditor(EditorSeen &seen, const QString &saveAs, int key = -1)
             return;
         }
         editor.nameEdit().setText(saveAs);
-        PopupMenu &keys = editor.fkeyPopup();
-        const QString wanted = key < 0 ? QStringLiteral("None") : QString::number(key);
-        for (int row = 0; row < keys.ListCount(); ++row) {
-            if (keys.List(row) == wanted)
-                keys.setListIndex(row);
-        }
+        gStyle->fkey = key;
         editor.okButton_Action();
     });
 }
@@ -72,6 +66,12 @@ TEST_F(StylePaletteTest, TheMenuOffersWhatTheSelectionAllows)
                                                    "-", "Delete Style..."}));
     gCurrentDoc = nullptr;
     EXPECT_EQ(offeredMenu(palette()), QStringList{"<no menu>"});
+
+    // Import Styles asks for the document to take them from.
+    ModalAnswers::pushPath(QString());
+    palette()->ContextualMenu1_Action("Import Styles...");
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    EXPECT_FALSE(gDontHideStyle);
 
     // A text that names no command does nothing.
     gCurrentDoc = w;
@@ -171,6 +171,14 @@ TEST_F(StylePaletteTest, ASavedNewStyleJoinsTheStylesheetAndTheLastRowIsSelected
     // The stylesheet keeps a record of its own, not the one handed over.
     EXPECT_NE(w->theStylesheet.at(3), gStyle);
 
+    // The list follows the sort; the last row stays selected.
+    setStyles({paletteStyle("Alpha"), paletteStyle("Beta")});
+    palette()->loadStyles();
+    answerEditor(seen, "Aardvark");
+    palette()->ContextualMenu1_Action("New Style...");
+    EXPECT_EQ(shownRows(), (QStringList{"Aardvark:-", "Alpha:-", "Beta:-"}));
+    EXPECT_EQ(list().ListIndex(), 2);
+
     // An empty stylesheet hands over empty lists.
     setStyles({});
     palette()->loadStyles();
@@ -210,6 +218,13 @@ TEST_F(StylePaletteTest, EditStyleHandsOverACopyAndWritesTheSavedValuesBack)
     EXPECT_EQ(list().Cell(1, 2), "9");
     EXPECT_TRUE(w->Modified());
     EXPECT_NE(w->theStylesheet.at(2), gStyle);
+
+    // The row number stays selected after the sort, whichever style it shows.
+    list().setListIndex(0);
+    answerEditor(seen, "Zulu", 3);
+    palette()->editItem();
+    EXPECT_EQ(shownRows(), (QStringList{"Beth:9", "Delta:3", "Gamma:7", "Zulu:3"}));
+    EXPECT_EQ(list().ListIndex(), 0);
 
     // With no row selected nothing is edited.
     list().setListIndex(-1);
