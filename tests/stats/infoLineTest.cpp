@@ -52,6 +52,13 @@ TEST_F(InfoLineTest, TheStyleTextNamesMixedAndSetAttributes)
     EXPECT_TRUE(drawn().startsWith(
         QStringLiteral("Courier, 10 pt, Bold, Italic, Underline, Custom Color     Chars: ")))
         << w->infoText().toStdString();
+
+    // Restyling the same selection shows at the next draw.
+    w->wpText->setSelBold(false);
+    w->wpText->setSelTextSize(12);
+    EXPECT_TRUE(
+        drawn().startsWith(QStringLiteral("Courier, 12 pt, Italic, Underline, Custom Color     Chars: ")))
+        << w->infoText().toStdString();
 }
 
 TEST_F(InfoLineTest, CountsAreCodePointsAndNothingIsDrawnWhenTheCountsAreOff)
