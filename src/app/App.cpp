@@ -15,6 +15,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Screen.h"
 #include "storage/installModule.h"
+#include "text/styleDialog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -39,6 +40,7 @@ QuovelleApp::QuovelleApp()
     Version = LongVersion();
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     launchItem = [](const FolderItem &item) { return item.Launch(true); };
+    styleDialog::registerForwarders();
 }
 
 QuovelleApp::~QuovelleApp() = default;

@@ -7,6 +7,7 @@
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
 #include "platform/RuntimeException.h"
+#include "text/styleDialog.h"
 
 void QuovelleApp::onActivate()
 {
@@ -44,7 +45,10 @@ void QuovelleApp::onDeactivate()
 
 void QuovelleApp::onClose()
 {
-    // TODO(subsystem 11): the style palette stores its frame when gStylePaletteOpen.
+    // Quitting has closed the palette already, having stored its frame; one
+    // still open (hidden, or left by a quit that closed no windows) stores it now.
+    if (gStylePaletteOpen && styleDialog::exists())
+        styleDialog::instance()->savePosition();
     // TODO(subsystem 13): the statistics window stores its frame when gStatsWindowOpen.
     const QString problem = savePrefs();
     if (!problem.isEmpty())

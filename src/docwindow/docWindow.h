@@ -502,7 +502,6 @@ public:
     void menuOpenViewWindow();
     void menuMakeBackup();
     void menuToolbarView(int view);
-    void menuWindowStylesheet();
     void menuPrintPreview();
     void menuRescanBookmarks();
     bool menuImportFolder();
@@ -520,11 +519,7 @@ public:
     // The chosen sections that gSectionRange still names; the names that
     // match none are taken out of it and returned.
     QStringList dropMissingSectionNames();
-    // Deletes bookmark, link, insert and marked-HTML codes from styled and
-    // turns "<tab>" into a tab, in one pass; the other characters keep their
-    // runs. An unclosed code stays as it is.
-    static StyledText withoutCopyCodes(const StyledText &styled);
-    // The nesting depth of insert-code expansion, 0 before each expansion.
+    // The insert codes expanded in one run of HTMLHandleInsert; 0 before each.
     int nestedCount = 0;
 
     // ---- Inline codes (text/docWindow_inlineCodes.cpp)
@@ -538,10 +533,24 @@ public:
     // ---- end inline codes
 
     // ---- Bookmarks and links (text/docWindow_bookmarks.cpp)
+    // Rescans every section (the shown one stored first) into namedBookmarks
+    // and the bookmark button's menu; the button is enabled when there is one.
     void buildNamedBookmarks();
+    // Shows the first section from the current one on, round to the one
+    // before it, whose stored text holds code, and selects the code there.
     bool findNamedBookmark(const QString &code);
+    // Jumps to the next closed bookmark code after the selection, going on
+    // through the following sections and round to the current one.
     bool findNextBookmark();
+    // Shows the section a link or insert code, or a bare name, names, else
+    // the bookmark of that name; false when neither exists.
     bool isHotLink(const QString &text);
+    // A bookmark chosen by name from a menu: jumps to it, or with Option puts
+    // a link to it in place of the selection. A stale name beeps and rescans.
+    void chooseBookmark(const QString &name);
+    void bookmarkButton_Change(const QString &text, int index);
+    bool _bookmarkMenuItem_Action(int index);
+    bool _JumptoBookmark_Action();
     // ---- end bookmarks and links
 
     // ---- Glossary entries and expansion (text/docWindow_glossary.cpp)
@@ -552,9 +561,17 @@ public:
     void doGlobalGlossaryItem(int index);
     QString doGlossaryReplace(const QString &entryText);
     void buildGlossaryMenu();
+    bool _glossaryMenuItem_Action(int index);
+
+    // The glossary editor command (text/docWindow_glossaryEditor.cpp)
+    bool _EditGlossary_Action();
     // ---- end glossary
 
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)
+    // Closes the stylesheet palette when it is open; otherwise opens it on
+    // this document's styles.
+    void menuWindowStylesheet();
+    bool _WindowStylesheet_Action();
     // ---- end style palette
 
     // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
@@ -734,9 +751,6 @@ private:
     // Text tools (text/): each room's own state, in its block.
     // -- keys
     // -- mouse, selection and change
-    // Shows the section that a link or insert code, or a bare name, names;
-    // false when none does.
-    bool followLinkText(const QString &text);
     // A Ctrl+click is choosing its word; the selection it makes is no
     // Ctrl-selection of its own.
     bool m_clickingWord = false;
@@ -771,7 +785,15 @@ private:
     void runContextualCommand(const QString &kind, const QString &name);
     // -- inline codes
     // -- bookmarks and links
+    // Brings the shown section's record up to date when the document has edits.
+    void storeEditedSection();
+    // The section row selected in the list, or section 1 when none is.
+    int currentSectionNumber() const;
+    // Shows section and selects length characters from start, their line on top.
+    void showFoundCode(int section, int start, int length);
     // -- glossary
+    // An entry's expansion in place of the selection, as one undo step.
+    void insertGlossaryText(const QString &expansion);
     // -- statistics
     // The text area into the shown section's record when they differ.
     void storeShownSectionForStats();

@@ -18,102 +18,7 @@ namespace {
 const QChar kTab(9);
 const QChar kCR(13);
 
-// A code of the text and what stands in its place.
-struct CodeEdit
-{
-    qsizetype start = 0;
-    qsizetype length = 0;
-    QString replacement;
-};
-
-bool startsWithAt(const QString &text, qsizetype at, QLatin1StringView code)
-{
-    return QStringView(text).mid(at, code.size()).compare(code, Qt::CaseInsensitive) == 0;
-}
-
-// The codes a copy leaves out, left to right. Page breaks and centring
-// stay: they mean something to whatever the copy is pasted into.
-QList<CodeEdit> copyCodeEdits(const QString &text)
-{
-    static constexpr QLatin1StringView kNamedCodes[] = {
-        QLatin1StringView("<bookmark "), QLatin1StringView("<link "), QLatin1StringView("<insert ")};
-    static constexpr QLatin1StringView kBareCodes[] = {QLatin1StringView("<bookmark>"),
-                                                       QLatin1StringView("<h>"), QLatin1StringView("</h>")};
-    QList<CodeEdit> edits;
-    // Once no ">" follows a position, no named code after it can close.
-    qsizetype lastClose = text.lastIndexOf(QLatin1Char('>'));
-    qsizetype at = text.indexOf(QLatin1Char('<'));
-    while (at >= 0 && at < lastClose) {
-        qsizetype next = at + 1;
-        if (startsWithAt(text, at, QLatin1StringView("<tab>"))) {
-            edits.append({at, 5, QString(kTab)});
-            next = at + 5;
-        } else {
-            bool matched = false;
-            for (const QLatin1StringView code : kBareCodes) {
-                if (startsWithAt(text, at, code)) {
-                    edits.append({at, code.size(), QString()});
-                    next = at + code.size();
-                    matched = true;
-                    break;
-                }
-            }
-            for (const QLatin1StringView code : kNamedCodes) {
-                if (matched || !startsWithAt(text, at, code))
-                    continue;
-                const qsizetype end = text.indexOf(QLatin1Char('>'), at + code.size());
-                if (end >= 0) {
-                    edits.append({at, end - at + 1, QString()});
-                    next = end + 1;
-                }
-                break;
-            }
-        }
-        at = text.indexOf(QLatin1Char('<'), next);
-    }
-    return edits;
-}
-
 } // namespace
-
-StyledText docWindow::withoutCopyCodes(const StyledText &styled)
-{
-    const QString text = styled.Text();
-    const QList<CodeEdit> edits = copyCodeEdits(text);
-    if (edits.isEmpty())
-        return styled;
-    // The result is built run by run, so a book with thousands of codes
-    // is read once.
-    StyledText result;
-    qsizetype edit = 0;
-    for (int i = 0; i < styled.StyleRunCount(); ++i) {
-        const Range range = styled.StyleRunRange(i);
-        const StyleRun run = styled.StyleRun(i);
-        qsizetype pos = range.StartPos;
-        const qsizetype end = range.EndPos();
-        QString kept;
-        while (pos < end) {
-            // Skip what the edit before already covered.
-            while (edit < edits.size() && edits.at(edit).start + edits.at(edit).length <= pos)
-                ++edit;
-            if (edit < edits.size() && edits.at(edit).start <= pos) {
-                const CodeEdit &e = edits.at(edit);
-                if (e.start == pos)
-                    kept += e.replacement;
-                pos = std::min(end, e.start + e.length);
-                continue;
-            }
-            const qsizetype stop = edit < edits.size() ? std::min(end, edits.at(edit).start) : end;
-            kept += QStringView(text).mid(pos, stop - pos);
-            pos = stop;
-        }
-        if (!kept.isEmpty() || range.Length == 0)
-            result.AppendStyleRun(run.withText(kept));
-    }
-    if (result.StyleRunCount() == 0)
-        result.AppendStyleRun(styled.styleAt(0).withText(QString()));
-    return result;
-}
 
 QStringList docWindow::dropMissingSectionNames()
 {
@@ -181,9 +86,12 @@ bool docWindow::_EditCopySections_Action()
         assignStyledText(hiddenEdit4.get(), section->sText ? section->sText : std::make_shared<StyledText>());
     }
     nestedCount = 0;
-    // TODO(subsystem 12): HTMLHandleInsert(), replacing each insert code by
-    // the styled text of the section it names before the codes go.
-    hiddenEdit4->setStyledText(withoutCopyCodes(hiddenEdit4->StyledText()));
+    HTMLHandleInsert();
+    // Page breaks and centring stay: they mean something to whatever the
+    // copy is pasted into.
+    removeBookmarkCodes();
+    removeInsertCodes();
+    removeHCodes();
 
     const QString text = hiddenEdit4->Text();
     gLastCopyText = text;

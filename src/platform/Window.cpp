@@ -151,6 +151,22 @@ void Window::setGeometryPart(int left, int top, int width, int height)
         resized();
 }
 
+namespace {
+std::optional<bool> gTestCanPlaceWindows;
+} // namespace
+
+bool Window::canPlaceWindows()
+{
+    if (gTestCanPlaceWindows)
+        return *gTestCanPlaceWindows;
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"), Qt::CaseInsensitive);
+}
+
+void Window::setTestCanPlaceWindows(std::optional<bool> can)
+{
+    gTestCanPlaceWindows = can;
+}
+
 void Window::setLeft(int left)
 {
     setGeometryPart(left, Top(), Width(), Height());

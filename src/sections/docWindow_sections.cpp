@@ -97,9 +97,8 @@ void docWindow::delTopic()
     topicsList->RemoveRow(row);
     topicsList->setListIndex(row - 1);
     textHasChanged(true);
-    if (hadBookmark) {
-        // TODO(subsystem 12): buildNamedBookmarks(), once bookmarks exist.
-    }
+    if (hadBookmark)
+        buildNamedBookmarks();
 }
 
 void docWindow::swap(int a, int b)

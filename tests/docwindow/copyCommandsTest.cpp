@@ -119,6 +119,17 @@ TEST_F(CopyCommandsTest, TheCopyPastesBackWithItsStyles)
     EXPECT_FALSE(pasted.styleAt(15).Bold());
 }
 
+TEST_F(CopyCommandsTest, InsertCodesBringTheirSectionsCodesAndAll)
+{
+    addSection("A", "x<insert b>y<N>");
+    addSection("B", "<C>b<bookmark m><tab><link A><h>");
+    answerRange({0});
+    ModalAnswers::pushAcknowledge();
+
+    ASSERT_TRUE(choose(EditCopySections()));
+    EXPECT_EQ(Clipboard().Text(), QStringLiteral("x<C>b\ty<N>"));
+}
+
 TEST_F(CopyCommandsTest, AChosenSectionThatIsGoneIsReportedAndLeftOut)
 {
     addSection("A", "aaa");

@@ -1,0 +1,146 @@
+// A few sections of any text through the inline-code passes of an export:
+// every pass ends, the expansion stays within what its limits allow, and on
+// small inputs each pass gives what the literal select-and-replace gives,
+// character for character and style for style.
+//
+// The first byte names the four sections (two bits each). Every byte after
+// it is one fragment of a small table of code pieces (low five bits) in one
+// of four styles (the next two); a byte with the top bit set starts the
+// next text: the work field's first, then the sections'.
+#include "documentWindowSetup.h"
+
+#include "../text/inlineCodesReference.h"
+
+#include "text/myEditClass.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const char16_t *const kFragments[32] = {
+    u"<insert ", u"<INSERT ", u"<insert a>", u"<insert b>", u"<insert c>", u">",          u"<",    u"ins",
+    u"ert ",     u"a",        u"B",          u" ",          u"\r",         u"\t",         u"\0",   u"\u212A",
+    u"<tab>",    u"<TaB>",    u"<ta",        u"b>",         u"<bookmark ", u"<Bookmark>", u"book", u"mark ",
+    u"<link ",   u"<n>",      u"<C>",        u"<h>",        u"</H>",       u"</",         u"h>",   u"\u00DF"};
+const char16_t *const kNames[4] = {u"a", u"B", u"A", u"ss"};
+constexpr int kSections = 4;
+constexpr qsizetype kLargestOutput = 4'000'000;
+
+QString fragment(uint8_t byte)
+{
+    const char16_t *chars = kFragments[byte & 31];
+    // The character 0 is a fragment of its own.
+    return chars[0] == 0 ? QString(QChar(0)) : QString::fromUtf16(chars);
+}
+
+StyleRun styleOf(uint8_t byte)
+{
+    StyleRun run;
+    switch ((byte >> 5) & 3) {
+    case 1:
+        run.setBold(true);
+        break;
+    case 2:
+        run.setItalic(true);
+        run.setFont(QStringLiteral("Monaco"));
+        break;
+    case 3:
+        run.setTextColor(RGB(200, 0, 0));
+        run.setSize(18);
+        break;
+    default:
+        break;
+    }
+    return run;
+}
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool sameStyledText(const StyledText &a, const StyledText &b)
+{
+    return a.Text() == b.Text() &&
+           inlineCodesReference::styleOfEachCharacter(a) == inlineCodesReference::styleOfEachCharacter(b);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    prepareDocumentReaders();
+    if (size < 1)
+        return 0;
+    StyledText texts[kSections + 1];
+    int part = 0;
+    for (size_t i = 1; i < size; ++i) {
+        if ((data[i] & 0x80) && part < kSections)
+            ++part;
+        texts[part].AppendStyleRun(styleOf(data[i]).withText(fragment(data[i])));
+    }
+
+    // Each expansion puts in at most the longest section. Every code is
+    // opened by a "<" of the text it stands in, and no chain repeats a
+    // section, so the expansions are at most c0 (1 + c + c^2 + c^3) for c0
+    // "<" in the field and at most c in a section, and at most the limit.
+    // Inputs that could outgrow memory are left out.
+    qsizetype longest = 0;
+    qsizetype total = 0;
+    qsizetype opens = 0;
+    for (int t = 1; t <= kSections; ++t) {
+        longest = std::max<qsizetype>(longest, texts[t].Length());
+        opens = std::max<qsizetype>(opens, texts[t].Text().count(u'<'));
+    }
+    for (const StyledText &text : texts)
+        total += text.Length();
+    const qsizetype expansions = std::min<qsizetype>(inlineCodesReference::kMostExpansions,
+                                                     texts[0].Text().count(u'<') *
+                                                         (1 + opens + opens * opens + opens * opens * opens));
+    const qsizetype bound = texts[0].Length() + expansions * longest;
+    if (bound > kLargestOutput)
+        return 0;
+
+    QPointer<docWindow> w = Window::create<docWindow>();
+    for (int s = 1; s <= kSections; ++s) {
+        auto section = std::make_shared<TextClass>();
+        section->name = QString::fromUtf16(kNames[(data[0] >> (2 * (s - 1))) & 3]);
+        section->sText = std::make_shared<StyledText>(texts[s]);
+        section->text = texts[s].Text();
+        w->appendSection(section);
+    }
+    w->hiddenEdit4->setStyledText(texts[0]);
+    w->nestedCount = 0;
+    w->HTMLHandleInsert();
+    check(w->nestedCount <= inlineCodesReference::kMostExpansions);
+    check(w->hiddenEdit4->TextLength() <= bound);
+
+    // The literal way costs a search of the whole text per code.
+    const bool compare = total <= 400 && w->nestedCount <= 40;
+    inlineCodesReference::Field reference;
+    if (compare) {
+        reference.set(texts[0]);
+        int count = 0;
+        inlineCodesReference::HTMLHandleInsert(reference, w->theText, count);
+        check(count == w->nestedCount);
+        check(sameStyledText(reference.edit.StyledText(), w->hiddenEdit4->StyledText()));
+    }
+    using Step = std::pair<void (docWindow::*)(), void (*)(inlineCodesReference::Field &)>;
+    const Step steps[] = {{&docWindow::removeCodes, inlineCodesReference::removeCodes},
+                          {&docWindow::removeBookmarkCodes, inlineCodesReference::removeBookmarkCodes},
+                          {&docWindow::removeInsertCodes, inlineCodesReference::removeInsertCodes},
+                          {&docWindow::removeHCodes, inlineCodesReference::removeHCodes}};
+    for (const Step &step : steps) {
+        const int before = w->hiddenEdit4->TextLength();
+        (w.data()->*step.first)();
+        check(w->hiddenEdit4->TextLength() <= before);
+        if (compare) {
+            step.second(reference);
+            check(sameStyledText(reference.edit.StyledText(), w->hiddenEdit4->StyledText()));
+        }
+    }
+    dropWindow(w);
+    return 0;
+}
