@@ -129,20 +129,16 @@ void finishWindow(HiddenDocument &w, int row, bool modified)
     w->textHasChanged(false);
     selectValidRow(*w.get(), row);
     addWindowMenu(w.get());
-    // TODO(subsystem 12): buildNamedBookmarks() once bookmarks exist.
+    w->buildNamedBookmarks();
     QuovelleApp::adjustWindowSize(w.get());
     w->textHasChanged(modified);
     w.show();
 }
 
-// The statistics start from an information record in every section.
+// Every section starts with its counts made.
 void giveSectionsInfo(docWindow &w)
 {
-    // TODO(subsystem 13): loadInfo() counts each section as well.
-    for (qsizetype i = 1; i < w.theText.size(); ++i) {
-        if (w.theText.at(i) && !w.theText.at(i)->info)
-            w.theText.at(i)->info = std::make_shared<infoClass>();
-    }
+    w.loadInfo();
 }
 
 bool isXMLTemplate(const FolderItem &file)
@@ -329,12 +325,7 @@ void QuovelleApp::newDoc()
     HiddenDocument w;
     w->setTitle(QStringLiteral("Untitled ") + QString::number(numUntitleds));
 
-    auto normal = std::make_shared<styleClass>();
-    normal->name = QStringLiteral("Normal");
-    normal->textFont = gDefaultFont;
-    normal->textSize = gDefaultSize;
-    normal->fkey = -1;
-    w->theStylesheet = {nullptr, normal};
+    w->theStylesheet = {nullptr, newNormalStyle()};
 
     if (!folder) {
         auto section = std::make_shared<TextClass>();
@@ -607,7 +598,7 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
     }
     updatePalettes(false);
     addWindowMenu(w.get());
-    // TODO(subsystem 12): buildNamedBookmarks() once bookmarks exist.
+    w->buildNamedBookmarks();
     adjustWindowSize(w.get());
     // Converted, not saved: closing asks where to keep it.
     w->textHasChanged(true);

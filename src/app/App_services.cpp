@@ -9,13 +9,16 @@
 #include "core/glossaryFiles.h"
 #include "core/PrintGlobals.h"
 #include "docwindow/docWindow.h"
+#include "platform/Keyboard.h"
 #include "platform/Listbox.h"
-#include "platform/Toolbar.h"
-#include "spelling/EFSpellingClass.h"
 #include "platform/MsgBox.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
+#include "platform/textFunctions.h"
+#include "platform/Toolbar.h"
 #include "platform/Window.h"
+#include "spelling/EFSpellingClass.h"
+#include "text/styleDialog.h"
 
 namespace {
 
@@ -129,7 +132,30 @@ void QuovelleApp::showScriptPalette()
 
 void QuovelleApp::showStylePalette()
 {
-    // TODO(subsystem 11): the style palette at gStylePalettePosition.
+    styleDialog *palette = styleDialog::instance();
+    if (gStylePalettePosition.isEmpty() || Keyboard::OptionKey()) {
+        // The bottom right corner of the main screen's working area.
+        const Screen main(0);
+        gStylePalettePosition =
+            QStringLiteral("%1,%2,200,300")
+                .arg(main.AvailableLeft() + main.AvailableWidth() - palette->Width() - 5)
+                .arg(main.AvailableTop() + main.AvailableHeight() - palette->Height() - 25);
+    }
+    // Read whole before any is applied: each move or resize stores the
+    // frame again.
+    const QString frame = gStylePalettePosition;
+    const auto field = [&frame](int n) { return valInteger(NthField(frame, QStringLiteral(","), n)); };
+    const int left = field(1);
+    const int top = field(2);
+    const int width = qBound(palette->MinWidth(), field(3), palette->MaxWidth());
+    const int height = qBound(palette->MinHeight(), field(4), palette->MaxHeight());
+    if (::Window::canPlaceWindows()) {
+        palette->setLeft(left);
+        palette->setTop(top);
+    }
+    palette->setWidth(width);
+    palette->setHeight(height);
+    palette->Show();
 }
 
 void QuovelleApp::runScript(const QString &name, const QString &source)

@@ -6,18 +6,22 @@
 
 QString returnDateOrTime(int code)
 {
-    const Date now;
+    return returnDateOrTime(code, Date());
+}
+
+QString returnDateOrTime(int code, const Date &moment)
+{
     switch (code) {
     case 0:
-        return now.AbbreviatedDate();
+        return moment.AbbreviatedDate();
     case 1:
-        return now.LongDate();
+        return moment.LongDate();
     case 2:
-        return now.ShortDate();
+        return moment.ShortDate();
     case 3:
-        return now.LongTime();
+        return moment.LongTime();
     case 4:
-        return now.ShortTime();
+        return moment.ShortTime();
     default:
         return QStringLiteral("[Glossary Error: Nested glossaries not allowed.]");
     }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Date;
+
 // Dates, times and small text helpers of the shared module. Positions are
 // 1-based.
 
@@ -9,6 +11,8 @@
 // date, 3 long time, 4 short time, in the user's own forms. Any other code
 // gives the glossary error text, which then stands where the date would have.
 QString returnDateOrTime(int code);
+// The same for the given moment, in its locale.
+QString returnDateOrTime(int code, const Date &moment);
 // Takes the first field off source: returns the text before the first
 // delimiter (letter case ignored) and leaves source holding what follows it;
 // without a delimiter, the whole source, which becomes empty. Taking a list

@@ -31,31 +31,6 @@
 
 namespace {
 
-// The "C" count: the length without the white space at either end. Only
-// the ends are read, so a book-length text costs what its blanks cost.
-int trimmedLength(const EditField &field, int start, int length)
-{
-    int from = start;
-    int to = start + length;
-    while (from < to && field.CharacterAt(from).isSpace())
-        ++from;
-    while (to > from && field.CharacterAt(to - 1).isSpace())
-        --to;
-    return to - from;
-}
-
-// The "QW" count: one word for every six characters.
-int quickWords(int length)
-{
-    return length / 6;
-}
-
-// The pattern has no mandatory digit, and an empty section still counts.
-QString formatCount(int count)
-{
-    return count == 0 ? QStringLiteral("0") : Format(double(count), QStringLiteral("#,###,###"));
-}
-
 // The menu bar takes part of the frame's inside; the design sizes are the
 // content's.
 int menuBarHeight(const Window &window)
@@ -310,54 +285,6 @@ void docWindow::updateDisplay()
         colours->Item(i)->setChecked(false);
     if (checked >= 0 && checked < colours->Count())
         colours->Item(checked)->setChecked(true);
-}
-
-void docWindow::updateStats()
-{
-    if (topicsList->ListIndex() == -1) {
-        m_countedSection.reset();
-        return;
-    }
-    QString style;
-    if (gDisplayStyleinfo) {
-        QStringList parts;
-        const QString font = wpText->SelTextFont();
-        parts << (font.isEmpty() ? QStringLiteral("Mixed fonts") : font);
-        const int size = wpText->SelTextSize();
-        parts << (size < 0 ? QStringLiteral("Mixed sizes") : QString::number(size) + QStringLiteral(" pt"));
-        if (wpText->SelBold())
-            parts << QStringLiteral("Bold");
-        if (wpText->SelItalic())
-            parts << QStringLiteral("Italic");
-        if (wpText->SelUnderline())
-            parts << QStringLiteral("Underline");
-        parts << returnColorName(wpText->SelTextColor());
-        style = parts.join(QStringLiteral(", "));
-    }
-    // A section just shown has its counts drawn at once, not those of the
-    // section left.
-    const std::shared_ptr<TextClass> shown = theText.value(oldCategory);
-    const bool newSection = shown && m_countedSection.lock() != shown;
-    if (!gInfoDisplay || (!OkayToDrawInfo && !newSection))
-        return;
-    // Both counts cost a length each, so they are made fresh every time.
-    const int length = wpText->TextLength();
-    QString chars = QStringLiteral("     Chars: ") + formatCount(trimmedLength(*wpText, 0, length));
-    QString words = QStringLiteral("  Words: ") + formatCount(quickWords(length));
-    const int selected = wpText->SelLength();
-    if (selected > 0) {
-        const int start = wpText->SelStart();
-        chars +=
-            QStringLiteral(" (") + formatCount(trimmedLength(*wpText, start, selected)) + QLatin1Char(')');
-        words += QStringLiteral(" (") + formatCount(quickWords(selected)) + QLatin1Char(')');
-    }
-    m_countedSection = shown;
-    bufferedInfo = chars + words;
-    const QString line = style + bufferedInfo;
-    if (!line.isEmpty())
-        drawInfo(line);
-    OkayToDrawInfo = false;
-    wpText->changed = false;
 }
 
 // ---- Menu handlers -------------------------------------------------------

@@ -502,7 +502,6 @@ public:
     void menuOpenViewWindow();
     void menuMakeBackup();
     void menuToolbarView(int view);
-    void menuWindowStylesheet();
     void menuPrintPreview();
     void menuRescanBookmarks();
     bool menuImportFolder();
@@ -542,10 +541,24 @@ public:
     // ---- end inline codes
 
     // ---- Bookmarks and links (text/docWindow_bookmarks.cpp)
+    // Rescans every section (the shown one stored first) into namedBookmarks
+    // and the bookmark button's menu; the button is enabled when there is one.
     void buildNamedBookmarks();
+    // Shows the first section from the current one on, round to the one
+    // before it, whose stored text holds code, and selects the code there.
     bool findNamedBookmark(const QString &code);
+    // Jumps to the next closed bookmark code after the selection, going on
+    // through the following sections and round to the current one.
     bool findNextBookmark();
+    // Shows the section a link or insert code, or a bare name, names, else
+    // the bookmark of that name; false when neither exists.
     bool isHotLink(const QString &text);
+    // A bookmark chosen by name from a menu: jumps to it, or with Option puts
+    // a link to it in place of the selection. A stale name beeps and rescans.
+    void chooseBookmark(const QString &name);
+    void bookmarkButton_Change(const QString &text, int index);
+    bool _bookmarkMenuItem_Action(int index);
+    bool _JumptoBookmark_Action();
     // ---- end bookmarks and links
 
     // ---- Glossary entries and expansion (text/docWindow_glossary.cpp)
@@ -556,10 +569,41 @@ public:
     void doGlobalGlossaryItem(int index);
     QString doGlossaryReplace(const QString &entryText);
     void buildGlossaryMenu();
+    bool _glossaryMenuItem_Action(int index);
+
+    // The glossary editor command (text/docWindow_glossaryEditor.cpp)
+    bool _EditGlossary_Action();
     // ---- end glossary
 
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)
+    // Closes the stylesheet palette when it is open; otherwise opens it on
+    // this document's styles.
+    void menuWindowStylesheet();
+    bool _WindowStylesheet_Action();
     // ---- end style palette
+
+    // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
+    // A count of text by kind: "C" characters and "L" paragraphs of the
+    // trimmed text, "QW" the quick estimate (a word per six characters of
+    // the whole text), "W" words, "S" sentences; case ignored, any other
+    // kind 0. Characters are code points.
+    static int countEm(const QString &kind, const QString &text);
+    // Pages for a number of words at the words-per-page setting.
+    static int pageEstimate(int words);
+    // Brings section i's counts up to date: counted again when its text
+    // changed since they were made (or they came from a file for another
+    // length, or hold a negative figure); the page estimate always follows
+    // the setting. Gives the section a record when it has none.
+    void loadInfo(int i);
+    // loadInfo(i) for every section, in order.
+    void loadInfo();
+    // The characters of all section texts.
+    int returnTotalBytes() const;
+    // Rebuilds gStats for this window: the selection, the section selected in
+    // the list and the whole document (brief), or every section (full). The
+    // shown section is stored first when the text area differs from it.
+    void gatherStats(bool allSections);
+    // ---- end statistics
 
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
@@ -715,9 +759,6 @@ private:
     // Text tools (text/): each room's own state, in its block.
     // -- keys
     // -- mouse, selection and change
-    // Shows the section that a link or insert code, or a bare name, names;
-    // false when none does.
-    bool followLinkText(const QString &text);
     // A Ctrl+click is choosing its word; the selection it makes is no
     // Ctrl-selection of its own.
     bool m_clickingWord = false;
@@ -758,7 +799,18 @@ private:
     static bool nextNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from, qsizetype &start,
                               qsizetype &close);
     // -- bookmarks and links
+    // Brings the shown section's record up to date when the document has edits.
+    void storeEditedSection();
+    // The section row selected in the list, or section 1 when none is.
+    int currentSectionNumber() const;
+    // Shows section and selects length characters from start, their line on top.
+    void showFoundCode(int section, int start, int length);
     // -- glossary
+    // An entry's expansion in place of the selection, as one undo step.
+    void insertGlossaryText(const QString &expansion);
+    // -- statistics
+    // The text area into the shown section's record when they differ.
+    void storeShownSectionForStats();
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an

@@ -3,8 +3,7 @@
 //
 //   menu item               method
 //   InsertBookmark          menuInsertBookmark
-//   JumptoBookmark          (none yet) TODO(subsystem 12): findNextBookmark,
-//                           with a beep when it finds none; stays disabled
+//   JumptoBookmark          _JumptoBookmark_Action (text/docWindow_bookmarks.cpp)
 //   ClearSectionBookmarks   menuClearSectionBookmarks
 //   ClearAllBookmarks       menuClearAllBookmarks
 //   InsertLink              menuInsertLink
@@ -27,8 +26,8 @@
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "platform/textFunctions.h"
-#include "sections/NameSectionDialog.h"
 #include "spelling/EFSpellingClass.h"
+#include "text/NameBookmarkDialog.h"
 #include "text/textLoop.h"
 
 #include <QComboBox>
@@ -120,24 +119,16 @@ void docWindow::menuInsertBookmark()
         // name already used is the writer's to make.
         wpText->setSelText(kBookmarkOpening + selected + QLatin1Char('>'));
     } else {
-        // The name dialog refuses the names already used and an empty one.
-        NameSectionDialog *dialog = NameSectionDialog::instance();
-        dialog->setTitle(QStringLiteral("Bookmark Name"));
-        dialog->Label().setText(QStringLiteral("New bookmark name:"));
-        dialog->theSections = QStringList{QString()};
-        for (int i = 1; i < namedBookmarks.size(); ++i)
-            dialog->theSections.append(namedBookmarks.at(i));
+        // The name dialog refuses the names already used, an empty one and
+        // one that would end its code early.
         gSectionName.clear();
-        dialog->init();
-        dialog->ShowModal();
+        for (int i = 1; i < namedBookmarks.size(); ++i)
+            gSectionName += namedBookmarks.at(i) + QChar(9);
+        NameBookmarkDialog::instance()->ShowModal();
         const QString name = gSectionName;
         gSectionName.clear();
         if (name.isEmpty())
             return;
-        if (unfitForCode(name)) {
-            Beep();
-            return;
-        }
         // The dialog may have stood open for a while: the code goes in as
         // part of this command's undo, not as a typing step of its own.
         const bool wasDoingUndo = doingUndo;
@@ -146,8 +137,7 @@ void docWindow::menuInsertBookmark()
         doingUndo = wasDoingUndo;
     }
     commitShownSection();
-    // TODO(subsystem 12): buildNamedBookmarks() rebuilds namedBookmarks and
-    // the Bookmarks menu from all sections.
+    buildNamedBookmarks();
 }
 
 void docWindow::menuClearSectionBookmarks()
@@ -167,7 +157,7 @@ void docWindow::menuClearSectionBookmarks()
     }
     if (!spans.isEmpty())
         commitShownSection();
-    // TODO(subsystem 12): buildNamedBookmarks().
+    buildNamedBookmarks();
 }
 
 void docWindow::menuClearAllBookmarks()
@@ -209,7 +199,7 @@ void docWindow::menuClearAllBookmarks()
         topicsList->setListIndex(shownRow);
     if (changed)
         textHasChanged(true);
-    // TODO(subsystem 12): buildNamedBookmarks().
+    buildNamedBookmarks();
 }
 
 void docWindow::menuInsertLink()

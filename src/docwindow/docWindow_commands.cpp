@@ -37,24 +37,10 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("FilePrint"),
         QStringLiteral("FilePrintAll"),
         QStringLiteral("FilePrintPreview"),
-        // TODO(subsystem 11): the font size dialog of Other....
-        QStringLiteral("TypeSizeOther"),
-        // TODO(subsystem 12): findNamedBookmark, findNextBookmark and
-        // buildNamedBookmarks, behind the Bookmarks submenu, Jump to Next
-        // Bookmark and Rescan for Bookmarks.
-        QStringLiteral("bookmarkMenuItem"),
-        QStringLiteral("JumptoBookmark"),
-        QStringLiteral("UtilitiesRescan"),
-        // TODO(subsystem 12): the glossary editor, and doGlossaryItem behind
-        // the Glossary Items submenu.
-        QStringLiteral("EditGlossary"),
-        QStringLiteral("glossaryMenuItem"),
         // TODO(subsystem 13): the statistics window, shown or closed in turn.
         QStringLiteral("UtilitiesInfo"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
         QStringLiteral("CheckSpelling"),
-        // TODO(subsystem 11): opening and closing the stylesheet palette.
-        QStringLiteral("WindowStylesheet"),
     };
     return names;
 }
@@ -97,6 +83,7 @@ void docWindow::AddMenuHandlers()
     bind("EditCopyAttributes", &docWindow::_EditCopyAttributes_Action);
     bind("EditPasteAttributes", &docWindow::_EditPasteAttributes_Action);
     bindIndexed("ColorItem", &docWindow::_ColorItem_Action);
+    bindIndexed("glossaryMenuItem", &docWindow::_glossaryMenuItem_Action);
     bind("EditShowButtonbar", &docWindow::_EditShowButtonbar_Action);
     bind("InsertPageBreak", &docWindow::_InsertPageBreak_Action);
     bind("InsertCenterTag", &docWindow::_InsertCenterTag_Action);
@@ -115,15 +102,21 @@ void docWindow::AddMenuHandlers()
     bind("ToolbarTextOnly", &docWindow::_ToolbarTextOnly_Action);
     bind("UtilitiesSpeakText", &docWindow::_UtilitiesSpeakText_Action);
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
+    bind("WindowStylesheet", &docWindow::_WindowStylesheet_Action);
     bind("EditCopySections", &docWindow::_EditCopySections_Action);
     bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
+    bind("EditGlossary", &docWindow::_EditGlossary_Action);
     const auto bindCommand = [this](const char *name, void (docWindow::*command)()) {
         bindMenuHandler(QString::fromLatin1(name), [this, command](int) {
             (this->*command)();
             return true;
         });
     };
+    bindCommand("TypeSizeOther", &docWindow::menuTypeSizeOther);
     bindCommand("InsertBookmark", &docWindow::menuInsertBookmark);
+    bind("JumptoBookmark", &docWindow::_JumptoBookmark_Action);
+    bindIndexed("bookmarkMenuItem", &docWindow::_bookmarkMenuItem_Action);
+    bindCommand("UtilitiesRescan", &docWindow::menuRescanBookmarks);
     bindCommand("ClearSectionBookmarks", &docWindow::menuClearSectionBookmarks);
     bindCommand("ClearAllBookmarks", &docWindow::menuClearAllBookmarks);
     bindCommand("InsertLink", &docWindow::menuInsertLink);

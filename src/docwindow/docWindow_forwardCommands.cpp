@@ -8,7 +8,7 @@
 //   StylePlain                     -> menuStylePlain()
 //   StyleBold / Italic / Underline -> doStyleButton(1 / 2 / 3)
 //   ColorItem (index)              -> menuColorItem(index)
-//   TypeSizeOther                  -> menuTypeSizeOther()
+//   TypeSizeOther                  -> menuTypeSizeOther() (text/docWindow_typeSizeOther.cpp)
 //   InsertDate / InsertTime        -> menuInsertDate() / menuInsertTime()
 //   InsertPageBreak                -> menuInsertPageBreak()
 //   InsertCenterTag                -> menuInsertCenterTag()
@@ -168,13 +168,6 @@ void docWindow::menuColorItem(int index)
     wpText->setSelTextColor(chosen);
     textHasChanged(true);
     updateDisplay();
-}
-
-void docWindow::menuTypeSizeOther()
-{
-    // TODO(subsystem 11): gFontSize = the selection's size, FontSizeDialog
-    // modally, and on gDialogReturn saveUndo, textHasChanged(true) and the
-    // selection's size = gFontSize. The dialog does not exist yet.
 }
 
 int docWindow::dateFormatCode(int n)
@@ -387,13 +380,6 @@ void docWindow::menuToolbarView(int view)
     ToolbarCanvas->ChangeView(view);
 }
 
-void docWindow::menuWindowStylesheet()
-{
-    // TODO(subsystem 11): with gStylePaletteOpen, gCurrentDoc = nil and
-    // styleDialog.Close; otherwise gCurrentDoc = this, styleDialog.loadStyles
-    // and App.showStylePalette. The palette does not exist yet.
-}
-
 void docWindow::menuPrintPreview()
 {
     // TODO(subsystem 14): gPrintPreview = true, then menuPrintAllSections.
@@ -401,7 +387,7 @@ void docWindow::menuPrintPreview()
 
 void docWindow::menuRescanBookmarks()
 {
-    // TODO(subsystem 12): buildNamedBookmarks.
+    buildNamedBookmarks();
 }
 
 bool docWindow::menuImportFolder()

@@ -247,11 +247,6 @@ void docWindow::onEnableMenuItems()
         for (const QString &name : unavailableCommands())
             enable(bar->Lookup(name), false);
     }
-    // TODO(subsystem 12): the bookmark and glossary items choose nothing yet.
-    for (const QList<QPointer<MenuItem>> *items : {&gGlossaryMenuItems, &gBookmarkMenuItems}) {
-        for (const QPointer<MenuItem> &item : *items)
-            enable(item, false);
-    }
 }
 
 void docWindow::refreshColorMenu()

@@ -208,7 +208,10 @@ void docWindow::insertDateOrTime(int kind)
     if (topicsList->ListIndex() < 0)
         return;
     if (kind >= 5 && kind <= 8) {
-        // TODO(subsystem 12): the date and time glossary entries.
+        // The entries named in the preferences, the first for kinds 5 and
+        // 7, the second for 6 and 8; the entry takes its own undo step.
+        const int field = kind == 5 || kind == 7 ? 1 : 2;
+        doGlossaryItem(returnGlossaryItem(NthField(gDateTimeGlossaryItem, QStringLiteral("\t"), field)));
         return;
     }
     // A kind that inserts nothing keeps the undo step of the last real change.

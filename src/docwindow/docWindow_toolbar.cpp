@@ -4,7 +4,6 @@
 #include "core/applicationResources.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_colors.h"
-#include "core/glossaryClass.h"
 #include "platform/Canvas.h"
 #include "platform/Dictionary.h"
 #include "platform/EditField.h"
@@ -90,18 +89,6 @@ void appendEntries(ToolbarItem &item, std::initializer_list<const char *> entrie
 {
     for (const char *entry : entries)
         item.Menu()->Append(QString(), QString::fromLatin1(entry));
-}
-
-// One entry per glossary abbreviation, in glossary order.
-void buildGlossaryEntries(ToolbarItem &item)
-{
-    MenuItem *menu = item.Menu();
-    while (menu->Count() > 0)
-        menu->Remove(menu->Count() - 1);
-    for (const std::shared_ptr<glossaryClass> &entry : gGlossaryItems) {
-        if (entry)
-            menu->Append(QString(), entry->name);
-    }
 }
 
 } // namespace
@@ -197,18 +184,22 @@ void docWindow::createToolbar()
     initItem(*bookmarkButton, kBookmarkLook);
     bookmarkButton->onMouseEnter = [this] { bookmarkButton_MouseEnter(); };
     bookmarkButton->onMouseExit = clearHint;
-    // TODO(subsystem 12): buildNamedBookmarks fills the menu and enables the
-    // button; a choice jumps with findNamedBookmark (Option: inserts a link).
+    bookmarkButton->onChange = [this](const QString &text, int position) {
+        bookmarkButton_Change(text, position);
+    };
+    // No section is in yet: the openers rescan once the document is read,
+    // and the button stays off until a bookmark is found.
     bookmarkButton->setEnabled(false);
 
     glossaryButton = addMenuButton();
     initItem(*glossaryButton, kGlossaryLook);
-    buildGlossaryEntries(*glossaryButton);
+    buildGlossaryMenu();
     glossaryButton->onMouseEnter = [this] { glossaryButton_MouseEnter(); };
     glossaryButton->onMouseExit = clearHint;
-    // TODO(subsystem 12): a choice inserts doGlossaryItem(returnGlossaryItem(text));
-    // until then the button stays disabled, entries or not.
-    glossaryButton->setEnabled(false);
+    glossaryButton->onChange = [this](const QString &text, int) {
+        if (!text.isEmpty())
+            doGlossaryItem(returnGlossaryItem(text));
+    };
 
     separatorButton3 = addSeparator(kSeparator3Index);
 

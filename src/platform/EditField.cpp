@@ -311,6 +311,12 @@ struct EditField::Private
     // document changes: storing a section and keeping its snapshot before
     // the next one is shown read them once.
     mutable std::optional<::StyledText> shownRuns;
+    // The style of the shown home's selection from start to end, until the
+    // document or the field's style changes: the info line asks for each of
+    // its parts in turn, and a book-length selection has many fragments.
+    mutable std::optional<SelectionStyle> shownSelectionStyle;
+    mutable int shownSelectionStart = -1;
+    mutable int shownSelectionEnd = -1;
 
     // Characters changed since the snapshot was taken; putting back a
     // snapshot of restyled text alone changes none.
@@ -321,6 +327,12 @@ struct EditField::Private
     // Events wait while the program edits, so each operation reports once.
     int busy = 0;
     int styleOnly = 0;
+    // Surrogate pairs in the shown home's text, kept as the text changes so
+    // that a count of characters costs no pass over a field without any.
+    mutable int pairs = 0;
+    mutable bool pairsKnown = true;
+    void notePairsChange(int position, int removed, int added);
+    int pairsIn(int start, int end) const;
     bool textPending = false;
     int lastSelStart = 0;
     int lastSelLength = 0;
@@ -681,6 +693,52 @@ QTextDocument *EditField::Private::document() const
     return edit->document();
 }
 
+void EditField::Private::notePairsChange(int position, int removed, int added)
+{
+    if (!pairsKnown)
+        return;
+    // What was removed is gone already: with pairs about, the count is
+    // made again when next asked. A large insertion is counted then too.
+    constexpr int kScanLimit = 4096;
+    if ((removed > 0 && pairs > 0) || added > kScanLimit) {
+        pairsKnown = false;
+        return;
+    }
+    pairs += pairsIn(position, position + added);
+}
+
+int EditField::Private::pairsIn(int start, int end) const
+{
+    const int last = length();
+    start = qBound(0, start, last);
+    end = qBound(start, end, last);
+    int found = 0;
+    if (!edit) {
+        const QString all = text.Text();
+        for (int i = start; i + 1 < end; ++i) {
+            if (all.at(i).isHighSurrogate() && all.at(i + 1).isLowSurrogate()) {
+                ++found;
+                ++i;
+            }
+        }
+        return found;
+    }
+    // Paragraph by paragraph: a pair never spans a paragraph's end.
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const QString part = block.text();
+        const int from = qMax(0, start - block.position());
+        const int to = qMin<int>(int(part.size()), end - block.position());
+        for (int i = from; i + 1 < to; ++i) {
+            if (part.at(i).isHighSurrogate() && part.at(i + 1).isLowSurrogate()) {
+                ++found;
+                ++i;
+            }
+        }
+    }
+    return found;
+}
+
 QTextCharFormat EditField::Private::formatAt(int pos) const
 {
     const QTextBlock block = document()->findBlock(pos);
@@ -800,6 +858,8 @@ SelectionStyle EditField::Private::selectionStyle() const
     }
     SelectionStyle result;
     if (edit) {
+        if (shownSelectionStyle && shownSelectionStart == start && shownSelectionEnd == end)
+            return *shownSelectionStyle;
         for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
              block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -810,6 +870,9 @@ SelectionStyle EditField::Private::selectionStyle() const
         }
         if (!result.any)
             result.add(effective(styleOf(formatAt(start))));
+        shownSelectionStyle = result;
+        shownSelectionStart = start;
+        shownSelectionEnd = end;
         return result;
     }
     const QString &t = text.Text();
@@ -911,8 +974,10 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     QTextDocument *doc = edit->document();
     doc->setUndoRedoEnabled(false);
     d->fieldStyleChanged();
-    QObject::connect(doc, &QTextDocument::contentsChange, edit, [this](int, int, int) {
+    QObject::connect(doc, &QTextDocument::contentsChange, edit, [this](int position, int removed, int added) {
+        d->notePairsChange(position, removed, added);
         d->shownRuns.reset();
+        d->shownSelectionStyle.reset();
         d->documentChanged();
     });
     QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, [this] { d->checkSelection(); });
@@ -1095,6 +1160,22 @@ void EditField::RestoreSnapshot()
 int EditField::TextLength() const
 {
     return d->length();
+}
+
+int EditField::CodePointCount(int start, int length) const
+{
+    const int last = d->length();
+    start = qBound(0, start, last);
+    const int end = qBound(start, start + qMax(0, length), last);
+    if (d->edit) {
+        if (!d->pairsKnown) {
+            d->pairs = d->pairsIn(0, last);
+            d->pairsKnown = true;
+        }
+        if (d->pairs == 0)
+            return end - start;
+    }
+    return end - start - d->pairsIn(start, end);
 }
 
 QChar EditField::CharacterAt(int pos) const
@@ -1466,6 +1547,7 @@ void EditField::Private::fieldStyleChanged()
 {
     // Runs without a stored font or size read as the field's.
     shownRuns.reset();
+    shownSelectionStyle.reset();
     if (edit)
         document()->setDefaultFont(drawingFont(textFont, textSize));
     if (length() > 0)

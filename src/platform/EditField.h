@@ -47,6 +47,10 @@ public:
     // outside the text gives QChar().
     int TextLength() const;
     QChar CharacterAt(int pos) const;
+    // The characters from start for length positions counted as code points:
+    // a pair of surrogates is one character. A field that holds no pair
+    // answers from the length alone; the range is clipped to the text.
+    int CodePointCount(int start, int length) const;
     // Discards the styles: the text takes the field's own font, size and
     // colour. Reports a text change even when the characters are the same.
     void setText(const QString &text);

@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuItem.h"
+#include "platform/Picture.h"
 #include "platform/RuntimeException.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QIcon>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +27,9 @@ namespace {
 
 // Light enough to sit under text, dark enough to show on a white list.
 const QColor kGridColor(0xA0, 0xA0, 0xA0);
+
+// Where a row keeps its picture beside the icon drawn from it.
+constexpr int kRowPictureRole = Qt::UserRole + 1;
 
 template <typename Hook> bool paintInCell(QPainter *painter, const QRect &cell, Hook &&hook)
 {
@@ -40,6 +46,38 @@ template <typename Hook> bool paintInCell(QPainter *painter, const QRect &cell, 
 }
 
 } // namespace
+
+// The field of a cell open for typing. Each key goes to the list's
+// onCellKeyDown first, which may refuse it.
+class CellEditor : public QLineEdit
+{
+public:
+    CellEditor(Listbox *list, int row, int column, QWidget *parent)
+        : QLineEdit(parent), m_list(list), m_row(row), m_column(column)
+    {
+        QObject::connect(this, &QLineEdit::textEdited, this,
+                         [this](const QString &text) { m_list->cellEdited(m_row, m_column, text); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_list->onCellKeyDown) {
+            const QString key = Keyboard::keyText(*event);
+            if (!key.isEmpty() &&
+                runGuarded([this, &key] { return m_list->onCellKeyDown(m_row, m_column, key); })) {
+                event->accept();
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    Listbox *m_list;
+    int m_row;
+    int m_column;
+};
 
 // Draws a cell in the order the paint events promise: background event,
 // background and selection, text event, text.
@@ -88,6 +126,33 @@ public:
         painter->restore();
     }
 
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
+    {
+        if (m_list->ColumnType(index.column()) != Listbox::TypeEditable)
+            return nullptr;
+        auto *editor = new CellEditor(m_list, index.row(), index.column(), parent);
+        m_list->m_cellEditor = editor;
+        return editor;
+    }
+
+    // The cell's text reaches the field when it opens and whenever the
+    // program writes the cell; the caret stays where the user left it.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *field = static_cast<QLineEdit *>(editor);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (field->text() == text)
+            return;
+        const int caret = field->cursorPosition();
+        field->setText(text);
+        field->setCursorPosition(qMin(caret, int(text.size())));
+    }
+
+    // Every edit is in the cell already; closing the field must not bring
+    // back over what the program wrote meanwhile.
+    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+
 private:
     Listbox *m_list;
 };
@@ -103,6 +168,13 @@ public:
     }
 
 protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (editor == m_list->m_cellEditor)
+            m_list->m_cellEditor = nullptr;
+        QTreeWidget::closeEditor(editor, hint);
+    }
+
     // Ctrl-click means something to the program's handlers (Command-click),
     // so in a single-selection list it never takes the selection off the
     // row clicked, as Qt's Ctrl-click would.
@@ -117,8 +189,20 @@ protected:
         return command;
     }
 
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTreeWidget::resizeEvent(event);
+        m_list->applyColumnWidths();
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
+        // The contextual menu comes with its own event; the press itself
+        // leaves the selection alone when the list says so.
+        if (event->button() == Qt::RightButton && !m_list->m_contextualClickSelects) {
+            event->accept();
+            return;
+        }
         if (event->button() == Qt::LeftButton && m_list->onMouseDown) {
             const QPoint at = event->position().toPoint();
             if (runGuarded([this, at] { return m_list->onMouseDown(at.x(), at.y()); }))
@@ -285,6 +369,7 @@ Listbox::Listbox(QWidget *parent) : m_tree(new ListTree(this, parent))
     m_tree->header()->setSectionsClickable(true);
     m_tree->viewport()->setMouseTracking(true);
     m_tree->setItemDelegate(new ListDelegate(this, m_tree));
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QObject::connect(m_tree, &QTreeWidget::itemSelectionChanged, m_tree, [this] {
         if (!m_settingIndex)
             raiseChange();
@@ -316,7 +401,10 @@ void Listbox::AddRow(const QString &text)
 void Listbox::InsertRow(int row, const QString &text)
 {
     row = qBound(0, row, ListCount());
-    m_tree->insertTopLevelItem(row, new QTreeWidgetItem(QStringList{text}));
+    auto *item = new QTreeWidgetItem(QStringList{text});
+    if (m_columnTypes.contains(TypeEditable))
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_tree->insertTopLevelItem(row, item);
     m_lastIndex = row;
 }
 
@@ -373,6 +461,45 @@ int Listbox::ColumnCount() const
 void Listbox::setColumnCount(int count)
 {
     m_tree->setColumnCount(qMax(1, count));
+    applyColumnWidths();
+}
+
+void Listbox::setColumnWidths(const QString &widths)
+{
+    m_columnWidths = widths;
+    applyColumnWidths();
+}
+
+void Listbox::applyColumnWidths()
+{
+    if (m_columnWidths.isEmpty())
+        return;
+    const QStringList fields = m_columnWidths.split(QLatin1Char(','));
+    const int whole = m_tree->viewport()->width();
+    const int columns = ColumnCount();
+    QList<int> widths(columns, -1);
+    int given = 0;
+    int shared = 0;
+    for (int column = 0; column < columns; ++column) {
+        const QString field = column < fields.size() ? fields.at(column).trimmed() : QString();
+        bool ok = false;
+        if (field.endsWith(QLatin1Char('%'))) {
+            const double percent = field.chopped(1).toDouble(&ok);
+            if (ok)
+                widths[column] = qMax(0, int(whole * percent / 100.0));
+        } else if (!field.isEmpty()) {
+            const int pixels = field.toInt(&ok);
+            if (ok)
+                widths[column] = qMax(0, pixels);
+        }
+        if (widths.at(column) >= 0)
+            given += widths.at(column);
+        else
+            ++shared;
+    }
+    const int share = shared > 0 ? qMax(0, whole - given) / shared : 0;
+    for (int column = 0; column < columns; ++column)
+        m_tree->setColumnWidth(column, widths.at(column) >= 0 ? widths.at(column) : share);
 }
 
 int Listbox::ColumnWidth(int column) const
@@ -397,6 +524,65 @@ void Listbox::setCell(int row, int column, const QString &text)
 {
     checkColumn(column);
     checkedRow(row)->setText(column, text);
+}
+
+int Listbox::ColumnType(int column) const
+{
+    checkColumn(column);
+    return m_columnTypes.value(column, TypeDefault);
+}
+
+void Listbox::setColumnType(int column, int type)
+{
+    checkColumn(column);
+    if (m_columnTypes.size() <= column)
+        m_columnTypes.resize(column + 1, TypeDefault);
+    m_columnTypes[column] = type == TypeEditable ? TypeEditable : TypeDefault;
+    updateEditable();
+}
+
+void Listbox::updateEditable()
+{
+    const bool editable = m_columnTypes.contains(TypeEditable);
+    m_tree->setEditTriggers(editable ? QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                                           QAbstractItemView::EditKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+    for (int row = 0; row < ListCount(); ++row) {
+        QTreeWidgetItem *item = m_tree->topLevelItem(row);
+        item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+    }
+}
+
+void Listbox::EditCell(int row, int column)
+{
+    QTreeWidgetItem *item = checkedRow(row);
+    if (ColumnType(column) != TypeEditable)
+        return;
+    {
+        const QScopedValueRollback<bool> setting(m_settingIndex, true);
+        m_tree->setCurrentItem(item, column, QItemSelectionModel::NoUpdate);
+    }
+    m_tree->editItem(item, column);
+}
+
+QWidget *Listbox::cellEditor() const
+{
+    return m_cellEditor;
+}
+
+void Listbox::cellEdited(int row, int column, const QString &text)
+{
+    if (m_writingCell)
+        return;
+    QTreeWidgetItem *item = m_tree->topLevelItem(row);
+    if (!item)
+        return;
+    {
+        const QScopedValueRollback<bool> writing(m_writingCell, true);
+        item->setText(column, text);
+    }
+    if (onCellTextChange)
+        runGuarded([this, row, column] { onCellTextChange(row, column); });
 }
 
 bool Listbox::HasHeading() const
@@ -499,6 +685,12 @@ int Listbox::SelCount() const
     return int(m_tree->selectedItems().size());
 }
 
+QFont Listbox::cellFont(const QTreeWidgetItem *item, int column) const
+{
+    // A cell without a font of its own shows the list's.
+    return item->data(column, Qt::FontRole).isValid() ? item->font(column) : m_tree->font();
+}
+
 bool Listbox::CellItalic(int row, int column) const
 {
     checkColumn(column);
@@ -509,9 +701,36 @@ void Listbox::setCellItalic(int row, int column, bool italic)
 {
     checkColumn(column);
     QTreeWidgetItem *item = checkedRow(row);
-    QFont font = item->font(column);
+    QFont font = cellFont(item, column);
     font.setItalic(italic);
     item->setFont(column, font);
+}
+
+bool Listbox::CellUnderline(int row, int column) const
+{
+    checkColumn(column);
+    return checkedRow(row)->font(column).underline();
+}
+
+void Listbox::setCellUnderline(int row, int column, bool underline)
+{
+    checkColumn(column);
+    QTreeWidgetItem *item = checkedRow(row);
+    QFont font = cellFont(item, column);
+    font.setUnderline(underline);
+    item->setFont(column, font);
+}
+
+std::shared_ptr<Picture> Listbox::RowPicture(int row) const
+{
+    return checkedRow(row)->data(0, kRowPictureRole).value<std::shared_ptr<Picture>>();
+}
+
+void Listbox::setRowPicture(int row, std::shared_ptr<Picture> picture)
+{
+    QTreeWidgetItem *item = checkedRow(row);
+    item->setIcon(0, picture ? picture->ToQIcon() : QIcon());
+    item->setData(0, kRowPictureRole, QVariant::fromValue(std::move(picture)));
 }
 
 std::optional<Color> Listbox::RowBackColor(int row) const

@@ -4,6 +4,7 @@
 #include "platform/DragItem.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QList>
 #include <QPointer>
@@ -11,6 +12,8 @@
 
 class Graphics;
 class MenuItem;
+class QFont;
+class Picture;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -30,6 +33,9 @@ class Listbox
 {
 public:
     enum SelectionTypes { SelectionSingle = 0, SelectionMultiple = 1 };
+    // TypeEditable lets the user type into the column's cells: a click on a
+    // cell of the selected row, a double click or F2 opens it for typing.
+    enum ColumnTypes { TypeDefault = 0, TypeEditable = 3 };
     enum GridLineStyles {
         GridLinesNone = 1,
         GridLinesThinDotted = 2,
@@ -68,6 +74,22 @@ public:
     // Throw OutOfBoundsException for a row or column past the end.
     QString Cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    // The widths of the columns as a list of pixels and per cents of the
+    // list's width, "30,75%,25"; they follow the list's width as it
+    // changes. A width left out or empty shares what the others leave.
+    QString ColumnWidths() const { return m_columnWidths; }
+    void setColumnWidths(const QString &widths);
+
+    // Throw OutOfBoundsException for a column past the end.
+    int ColumnType(int column) const;
+    void setColumnType(int column, int type);
+    // Opens the cell for typing as the user's click does; nothing for a
+    // column that is not editable. Typing in it changes the cell at once,
+    // each edit raising onCellTextChange; the cell closes when its row stops
+    // being the current one.
+    void EditCell(int row, int column);
+    // The field of the cell open for typing, null when none is.
+    QWidget *cellEditor() const;
 
     // A heading row above the rows; clicking a heading raises onSortColumn,
     // and unless it answers true the list sorts by that column.
@@ -96,6 +118,12 @@ public:
     // Throws OutOfBoundsException for a row or column past the end.
     bool CellItalic(int row, int column) const;
     void setCellItalic(int row, int column, bool italic);
+    bool CellUnderline(int row, int column) const;
+    void setCellUnderline(int row, int column, bool underline);
+    // A picture at the start of the row's first column; null for none.
+    // Throws OutOfBoundsException.
+    std::shared_ptr<Picture> RowPicture(int row) const;
+    void setRowPicture(int row, std::shared_ptr<Picture> picture);
     // A row's own background, for the colour tags of what it stands for;
     // none shows the list's. A selected row shows the selection instead.
     std::optional<Color> RowBackColor(int row) const;
@@ -151,6 +179,10 @@ public:
 
     // Opens the contextual menu as a contextual click at the point does.
     void contextualClick(int x, int y);
+    // Whether a contextual click first selects the row under it, as a
+    // plain click does. Off, the selection stays as it was.
+    bool ContextualClickSelects() const { return m_contextualClickSelects; }
+    void setContextualClickSelects(bool selects) { m_contextualClickSelects = selects; }
 
     std::function<void()> onChange;
     std::function<void()> onDoubleClick;
@@ -170,6 +202,11 @@ public:
     std::function<bool(MenuItem &hitItem)> onContextualMenuAction;
     // True keeps the rows as they are.
     std::function<bool(int column)> onSortColumn;
+    // A key typed into a cell open for typing; true refuses it.
+    std::function<bool(int row, int column, const QString &key)> onCellKeyDown;
+    // The user changed the text of a cell open for typing. Writing the cell
+    // from here raises nothing again.
+    std::function<void(int row, int column)> onCellTextChange;
     // Draw in the cell's own coordinates. The background event comes
     // first; false lets the list draw its background and the selection
     // highlight after it. The text event comes next; false lets the list
@@ -181,6 +218,9 @@ public:
 private:
     friend class ListTree;
     friend class ListDelegate;
+    friend class CellEditor;
+    void updateEditable();
+    void cellEdited(int row, int column, const QString &text);
     QTreeWidgetItem *checkedRow(int row) const;
     void checkColumn(int column) const;
     QList<int> rowsToMove(int row) const;
@@ -188,10 +228,15 @@ private:
     void updateDragAndDrop();
     void applyFont();
     void headingClicked(int column);
+    void applyColumnWidths();
+    QFont cellFont(const QTreeWidgetItem *item, int column) const;
 
     QPointer<QTreeWidget> m_tree;
+    QPointer<QWidget> m_cellEditor;
+    QList<int> m_columnTypes;
     DragItem::AcceptedTypes m_accepted;
     QString m_textFont;
+    QString m_columnWidths;
     int m_textSize = 0;
     int m_lastIndex = -1;
     int m_headingIndex = -1;
@@ -200,4 +245,6 @@ private:
     bool m_dragReorder = false;
     bool m_enableDrag = false;
     bool m_settingIndex = false;
+    bool m_writingCell = false;
+    bool m_contextualClickSelects = true;
 };

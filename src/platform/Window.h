@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -74,6 +75,12 @@ public:
     void setMinHeight(int height);
     void setMaxWidth(int width);
     void setMaxHeight(int height);
+    // Whether the desktop lets a program place its windows; where it does
+    // not (Wayland), only sizes are worth setting and positions read back
+    // mean nothing.
+    static bool canPlaceWindows();
+    // Tests: what canPlaceWindows answers; no value asks the desktop again.
+    static void setTestCanPlaceWindows(std::optional<bool> can);
     // A window that keeps the one size it is laid out for.
     void setFixedSize(int width, int height);
     // Moves a window that has no place of its own to the first free step of

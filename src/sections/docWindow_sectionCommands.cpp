@@ -192,10 +192,9 @@ void docWindow::menuMergeSections()
     }
     removeSections(*this, gone);
     textHasChanged(true);
-    if (hadBookmark) {
-        // TODO(subsystem 12): buildNamedBookmarks(), once bookmarks exist.
-    }
     topicsList->setListIndex(sectionNumberOf(merged) - 1);
+    if (hadBookmark)
+        buildNamedBookmarks();
 }
 
 // ---- Rearrange ------------------------------------------------------------

@@ -162,8 +162,7 @@ bool docWindow::topicsList_DragReorderRows(int newPosition, int parentRow)
     topicsList->setListIndex(-1);
     // The record itself moves, so the section keeps its identity.
     theText.move(old + 1, newPosition + 1);
-    // TODO(subsystem 13): loadInfo(newPosition + 1) refreshes the moved
-    // section's statistics cache.
+    loadInfo(newPosition + 1);
     // The end of the drag selects the moved section, not what now lies
     // where it was.
     theOriginalDragSection = newPosition;

@@ -97,9 +97,8 @@ void docWindow::delTopic()
     topicsList->RemoveRow(row);
     topicsList->setListIndex(row - 1);
     textHasChanged(true);
-    if (hadBookmark) {
-        // TODO(subsystem 12): buildNamedBookmarks(), once bookmarks exist.
-    }
+    if (hadBookmark)
+        buildNamedBookmarks();
 }
 
 void docWindow::swap(int a, int b)
@@ -181,8 +180,6 @@ void docWindow::storeShownSection()
     shown.selStart = wpText->SelStart();
     shown.selLength = wpText->SelLength();
     shown.scrollPosition = wpText->ScrollPosition();
-    // TODO(subsystem 13): loadInfo(oldCategory) refreshes the section's
-    // statistics cache here.
 }
 
 void docWindow::applyDefaultStyleToTextArea(bool marks)
@@ -203,6 +200,7 @@ void docWindow::topicsList_Change()
 
     if (!valid) {
         storeShownSection();
+        loadInfo(oldCategory);
         m_showingSection = true;
         wpText->setEnabled(false);
         wpText->setText(QString());
@@ -235,7 +233,9 @@ void docWindow::topicsList_Change()
     // A window's first display (a new or just-opened document) leaves no
     // section, so styling its empty text area is no edit of the document.
     const bool leavingSection = oldCategory != 0;
+    // The section left has its counts brought up to date.
     storeShownSection();
+    loadInfo(oldCategory);
     m_showingSection = true;
     wpText->setText(QString());
     wpText->setSelStart(0);

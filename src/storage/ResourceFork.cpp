@@ -333,6 +333,19 @@ QByteArray ResourceFork::rawResourceName(const QString &type, int index) const
     return {};
 }
 
+QByteArray ResourceFork::resourceData(const QString &type, int index) const
+{
+    const QByteArray code = typeCode(type);
+    int at = 0;
+    for (const Entry &entry : m_entries) {
+        if (entry.type != code)
+            continue;
+        if (at++ == index)
+            return dataOf(entry);
+    }
+    return {};
+}
+
 QString ResourceFork::ResourceName(const QString &type, int index) const
 {
     return decodeName(rawResourceName(type, index));

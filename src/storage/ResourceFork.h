@@ -61,6 +61,9 @@ public:
     // decoded from Mac Roman; empty outside the range.
     QString ResourceName(const QString &type, int index) const;
     QByteArray rawResourceName(const QString &type, int index) const;
+    // The bytes of the resource at a 0-based index, counted as for its name;
+    // empty outside the range.
+    QByteArray resourceData(const QString &type, int index) const;
     // The bytes of the first resource of that type and name; empty when none.
     QByteArray GetNamedResource(const QString &type, const QString &name) const;
     QByteArray getRawNamedResource(const QString &type, const QByteArray &name) const;

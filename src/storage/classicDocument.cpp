@@ -8,6 +8,7 @@
 #include "core/pSnippetClass.h"
 #include "core/styleClass.h"
 #include "core/TextClass.h"
+#include "docwindow/compatibilityModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/Color.h"
 #include "platform/Listbox.h"
@@ -257,29 +258,20 @@ void readClassicStylesheet(docWindow &w, const ResourceFork &fork)
     const int count = fork.ResourceCount(QStringLiteral("STLS"));
     w.theStylesheet = {nullptr};
     if (count < 1) {
-        auto normal = std::make_shared<styleClass>();
-        normal->name = QStringLiteral("Normal");
-        normal->textFont = gDefaultFont;
-        normal->textSize = gDefaultSize;
-        normal->fkey = -1;
-        w.theStylesheet.append(normal);
+        w.theStylesheet.append(newNormalStyle());
         return;
     }
     for (int k = 0; k < count; ++k) {
-        const QByteArray raw = fork.rawResourceName(QStringLiteral("STLS"), k);
-        const QString text = classicText(fork.getRawNamedResource(QStringLiteral("STLS"), raw));
         auto style = std::make_shared<styleClass>();
-        style->name = classicText(raw);
-        fillStyleFromText(*style, text);
+        style->name = classicText(fork.rawResourceName(QStringLiteral("STLS"), k));
+        // By its place, like its name: two styles of one name keep their own.
+        readStyleLine(*style, classicText(fork.resourceData(QStringLiteral("STLS"), k)));
         w.theStylesheet.append(style);
     }
     if (gStylePaletteOpen) {
         // The palette lists the front document's styles by name.
         gCurrentDoc = &w;
-        std::stable_sort(
-            w.theStylesheet.begin() + 1, w.theStylesheet.end(),
-            [](const auto &a, const auto &b) { return a->name.compare(b->name, Qt::CaseInsensitive) < 0; });
-        updatePalettes(false);
+        compatibilityModule::styleDialogSortStyles();
     }
 }
 

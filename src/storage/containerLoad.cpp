@@ -4,6 +4,7 @@
 #include "core/infoClass.h"
 #include "core/styleClass.h"
 #include "core/TextClass.h"
+#include "docwindow/compatibilityModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/BinaryStream.h"
 #include "platform/MsgBox.h"
@@ -16,8 +17,6 @@
 #include "storage/loadedSections.h"
 #include "storage/qvFileFormatVV_1p0.h"
 #include "storage/qvFileFormatVV_1p1.h"
-
-#include <QSet>
 
 namespace {
 
@@ -41,13 +40,11 @@ QString unopenable(const FolderItem &f)
            QStringLiteral(")");
 }
 
-// The statistics of every section start from an information record.
+// Every section starts with its counts made, or taken from the file while
+// they still fit its text.
 void giveSectionsInfo(docWindow &w)
 {
-    for (qsizetype i = 1; i < w.theText.size(); ++i) {
-        if (w.theText.at(i) && !w.theText.at(i)->info)
-            w.theText.at(i)->info = std::make_shared<infoClass>();
-    }
+    w.loadInfo();
 }
 
 QString missingWarning(const QStringList &entries)
@@ -145,11 +142,6 @@ QString importContainerStylesheets(docWindow *w, const FolderItem &f)
         return QStringLiteral("Sorry, there are no styles defined in this document.");
 
     // The styles are read aside: a damaged entry leaves the window as it was.
-    QSet<QString> taken;
-    for (qsizetype i = 1; i < w->theStylesheet.size(); ++i) {
-        if (w->theStylesheet.at(i))
-            taken.insert(w->theStylesheet.at(i)->name.toCaseFolded());
-    }
     QList<std::shared_ptr<styleClass>> added;
     for (int i = 1; i <= count; ++i) {
         const std::optional<FolderItem> item = folder.Item(i);
@@ -161,12 +153,17 @@ QString importContainerStylesheets(docWindow *w, const FolderItem &f)
             return QStringLiteral("Sorry, the styles of this document are damaged: its style entry %1 %2.")
                 .arg(i)
                 .arg(fault);
-        style->name = uniqueName(style->name, taken);
         added.append(style);
     }
     if (w->theStylesheet.isEmpty())
         w->theStylesheet.append(nullptr);
-    w->theStylesheet.append(added);
+    // Each name is made unique against the styles added before it too. The
+    // palette names styles for the front document, the one imported into.
+    for (const std::shared_ptr<styleClass> &style : added) {
+        style->name = gCurrentDoc == w ? compatibilityModule::styleDialogReturnValidName(style->name)
+                                       : validStyleName(w->theStylesheet, style->name);
+        w->theStylesheet.append(style);
+    }
     return {};
 }
 

@@ -334,7 +334,7 @@ QString decodeStyleEntry(const QByteArray &bytes, styleClass &style)
         !in.text(count, name) || !in.unsignedByte(length, "properties length") ||
         !in.count(length, count, "properties length") || !in.text(count, properties))
         return in.fault();
-    fillStyleFromText(style, properties);
+    readStyleLine(style, properties);
     style.name = name;
     return {};
 }
@@ -342,17 +342,7 @@ QString decodeStyleEntry(const QByteArray &bytes, styleClass &style)
 QByteArray encodeStyleEntry(const styleClass &style, QString *fault)
 {
     const QByteArray name = style.name.toUtf8();
-    const QByteArray properties = QStringList{style.textFont,
-                                              QString::number(style.textSize),
-                                              QString::number(style.textColor.Red()),
-                                              QString::number(style.textColor.Green()),
-                                              QString::number(style.textColor.Blue()),
-                                              style.bold ? QStringLiteral("T") : QStringLiteral("F"),
-                                              style.italic ? QStringLiteral("T") : QStringLiteral("F"),
-                                              style.underline ? QStringLiteral("T") : QStringLiteral("F"),
-                                              QString::number(style.fkey)}
-                                      .join(QLatin1Char('\t'))
-                                      .toUtf8();
+    const QByteArray properties = styleLine(style).toUtf8();
     if (name.size() > kLongestName || properties.size() > kLongestName) {
         if (fault)
             *fault = QStringLiteral("The style \"%1\" is too long for this format.").arg(style.name);

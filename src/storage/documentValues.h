@@ -4,7 +4,6 @@
 
 class docWindow;
 class XmlNode;
-struct styleClass;
 
 // The value conventions that every element of a document file shares.
 
@@ -27,8 +26,3 @@ bool isTextNode(const XmlNode &node);
 // stored position is clamped to the text it points into.
 int filePosition(const QString &text, int index);
 int memoryPosition(const QString &text, int position);
-
-// A style's fields from its style text: font, size, red, green, blue, bold,
-// italic, underline and key joined by TAB; missing fields read as empty,
-// 0 or false.
-void fillStyleFromText(styleClass &style, const QString &text);

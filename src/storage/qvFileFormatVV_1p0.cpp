@@ -6,6 +6,7 @@
 #include "core/PrintGlobals.h"
 #include "core/pSnippetClass.h"
 #include "core/styleClass.h"
+#include "docwindow/compatibilityModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/BinaryStream.h"
 #include "platform/EditField.h"
@@ -284,10 +285,7 @@ void qvFileFormatVV_1p0::readStyleSheets(const NodeList &nodes)
         w.theStylesheet = sheet;
         if (gStylePaletteOpen) {
             gCurrentDoc = &w;
-            std::stable_sort(w.theStylesheet.begin() + 1, w.theStylesheet.end(),
-                             [](const std::shared_ptr<styleClass> &a, const std::shared_ptr<styleClass> &b) {
-                                 return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
-                             });
+            compatibilityModule::styleDialogSortStyles();
         }
     }
     const QString defaultName = readVVStringFile(QStringLiteral("defaultstyle.bin"));

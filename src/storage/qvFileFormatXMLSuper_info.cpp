@@ -81,20 +81,21 @@ void qvFileFormatXMLSuper::readInfo(const NodeList &nodes)
 
         const int characters = wholeNumber(child.GetAttribute(QStringLiteral("characterquantity")));
         if (characters == 0) {
-            // TODO(subsystem 13): docWindow::loadInfo(n) counts the section
-            // now; until then it is counted when its statistics are first
-            // asked for.
+            // Counts for no text say nothing of the text there is.
             section->info.reset();
+            w.loadInfo(n);
             continue;
         }
         auto info = std::make_shared<infoClass>();
+        // Counts made for another text are counted again at once.
         info->characterQuantity = characters == filePosition(section->text, int(section->text.size()))
                                       ? qint32(section->text.size())
-                                      : characters;
+                                      : -1;
         info->wordQuantity = wholeNumber(child.GetAttribute(QStringLiteral("wordquantity")));
         info->paragraphQuantity = wholeNumber(child.GetAttribute(QStringLiteral("paragraphquantity")));
         info->sentenceQuantity = wholeNumber(child.GetAttribute(QStringLiteral("sentencequantity")));
         info->pageQuantity = wholeNumber(child.GetAttribute(QStringLiteral("pagequantity")));
         section->info = info;
+        w.loadInfo(n);
     }
 }

@@ -2,12 +2,12 @@
 
 #include "core/GlobalsModule.h"
 #include "core/prefsModule.h"
+#include "core/styleClass.h"
+#include "docwindow/compatibilityModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/XmlDocument.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -31,20 +31,6 @@ QString trimmedLayout(const QString &text)
     return text.mid(start, end - start);
 }
 
-QString styleText(const styleClass &style)
-{
-    return QStringList{style.textFont,
-                       QString::number(style.textSize),
-                       QString::number(style.textColor.Red()),
-                       QString::number(style.textColor.Green()),
-                       QString::number(style.textColor.Blue()),
-                       bstr(style.bold),
-                       bstr(style.italic),
-                       bstr(style.underline),
-                       QString::number(style.fkey)}
-        .join(kTab);
-}
-
 // The style text that belongs to a Style element: the next text beside it,
 // layout white space passed over. None when another element comes first.
 QString styleTextAfter(const XmlNode &style)
@@ -61,29 +47,7 @@ QString styleTextAfter(const XmlNode &style)
     return {};
 }
 
-std::shared_ptr<styleClass> defaultStyleRecord()
-{
-    auto style = std::make_shared<styleClass>();
-    style->name = QStringLiteral("Normal");
-    style->textFont = gDefaultFont;
-    style->textSize = gDefaultSize;
-    style->fkey = -1;
-    return style;
-}
-
 } // namespace
-
-void fillStyleFromText(styleClass &style, const QString &text)
-{
-    style.textFont = fieldOf(text, kTab, 1);
-    style.textSize = wholeNumber(fieldOf(text, kTab, 2));
-    style.textColor = RGB(wholeNumber(fieldOf(text, kTab, 3)), wholeNumber(fieldOf(text, kTab, 4)),
-                          wholeNumber(fieldOf(text, kTab, 5)));
-    style.bold = isTrueFlag(fieldOf(text, kTab, 6));
-    style.italic = isTrueFlag(fieldOf(text, kTab, 7));
-    style.underline = isTrueFlag(fieldOf(text, kTab, 8));
-    style.fkey = wholeNumber(fieldOf(text, kTab, 9));
-}
 
 void qvFileFormatXMLSuper::saveStylesheets(XmlNode element)
 {
@@ -95,7 +59,7 @@ void qvFileFormatXMLSuper::saveStylesheets(XmlNode element)
         const styleClass record = style ? *style : styleClass();
         XmlNode named = element.AppendChild(fileModule.xmlDoc.CreateElement(QStringLiteral("Style")));
         named.SetAttribute(QStringLiteral("Name"), record.name);
-        element.AppendChild(fileModule.xmlDoc.CreateTextNode(styleText(record)));
+        element.AppendChild(fileModule.xmlDoc.CreateTextNode(styleLine(record)));
     }
 }
 
@@ -112,13 +76,13 @@ void qvFileFormatXMLSuper::readStyleSheets(const NodeList &nodes)
             if (!isNamed(child, QStringLiteral("Style")))
                 continue;
             auto style = std::make_shared<styleClass>();
-            fillStyleFromText(*style, styleTextAfter(child));
+            readStyleLine(*style, styleTextAfter(child));
             style->name = child.GetAttribute(QStringLiteral("Name"));
             sheet.append(style);
         }
     }
     if (sheet.size() == 1) {
-        sheet.append(defaultStyleRecord());
+        sheet.append(newNormalStyle());
         defaultName.clear();
     }
 
@@ -127,11 +91,6 @@ void qvFileFormatXMLSuper::readStyleSheets(const NodeList &nodes)
 
     if (gStylePaletteOpen) {
         gCurrentDoc = &w;
-        // TODO(subsystem 11): styleDialog.sortStyles, which also reloads the
-        // palette's list; until the palette exists the order is kept here.
-        std::stable_sort(w.theStylesheet.begin() + 1, w.theStylesheet.end(),
-                         [](const std::shared_ptr<styleClass> &a, const std::shared_ptr<styleClass> &b) {
-                             return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
-                         });
+        compatibilityModule::styleDialogSortStyles();
     }
 }

@@ -1,17 +1,221 @@
+// Bookmarks and links: the scan that lists the document's bookmark codes,
+// the jumps to a named or the next bookmark, and the following of a link or
+// insert code to its section or bookmark.
+//
+// Every search reads the sections' stored plain text, never the text area,
+// and ignores letter case.
 #include "docwindow/docWindow.h"
 
-void docWindow::buildNamedBookmarks() {}
+#include "app/menuItemAccess.h"
+#include "platform/EditField.h"
+#include "platform/Keyboard.h"
+#include "platform/Listbox.h"
+#include "platform/MenuItem.h"
+#include "platform/MsgBox.h"
+#include "platform/ToolbarItem.h"
+#include "spelling/EFSpellingClass.h"
+
+#include <optional>
+
+namespace {
+
+const QString kBookmarkKeyword = QStringLiteral("<bookmark ");
+const QString kLinkKeyword = QStringLiteral("<link ");
+const QString kInsertKeyword = QStringLiteral("<insert ");
+
+// A menu shows "&" as the mark of the access letter, so a name's own is doubled.
+QString menuEntryText(const QString &name)
+{
+    return name.contains(QLatin1Char('&')) ? QString(name).replace(QLatin1Char('&'), QLatin1String("&&"))
+                                           : name;
+}
+
+// The whole bookmark code that starts at from or after it in text, as
+// start and length; none when no "<bookmark " is closed by a ">" there. A
+// keyword never closed is no code, and nor is any after it.
+std::optional<std::pair<qsizetype, qsizetype>> nextBookmarkCode(const QString &text, qsizetype from)
+{
+    const qsizetype start = text.indexOf(kBookmarkKeyword, from, Qt::CaseInsensitive);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype end = text.indexOf(QLatin1Char('>'), start + kBookmarkKeyword.size());
+    if (end < 0)
+        return std::nullopt;
+    return std::make_pair(start, end - start + 1);
+}
+
+} // namespace
+
+int docWindow::currentSectionNumber() const
+{
+    const int row = topicsList->ListIndex();
+    return row >= 0 && row + 1 < theText.size() ? row + 1 : 1;
+}
+
+void docWindow::showFoundCode(int section, int start, int length)
+{
+    topicsList->setListIndex(section - 1);
+    wpText->setSelStart(start);
+    wpText->setSelLength(length);
+    wpText->setScrollPosition(wpText->LineNumAtCharPos(start));
+}
+
+void docWindow::storeEditedSection()
+{
+    // Every edit marks the document, so an unmarked one has its records up
+    // to date; storing the text area then could only lose what it cannot
+    // hold of a just-read section.
+    if (textHasChanged())
+        commitShownSection();
+}
+
+void docWindow::buildNamedBookmarks()
+{
+    // The scan then sees what is on screen, unsaved typing included.
+    storeEditedSection();
+
+    namedBookmarks = QStringList{QString()};
+    for (qsizetype i = 1; i < theText.size(); ++i) {
+        if (!theText.at(i))
+            continue;
+        const QString &text = theText.at(i)->text;
+        qsizetype from = 0;
+        while (const auto code = nextBookmarkCode(text, from)) {
+            const qsizetype nameStart = code->first + kBookmarkKeyword.size();
+            const qsizetype nameEnd = code->first + code->second - 1;
+            namedBookmarks.append(text.mid(nameStart, nameEnd - nameStart));
+            // A keyword inside a name is a code of its own as well.
+            from = nameStart + 1;
+        }
+    }
+
+    // The entries already there are kept and retitled: a rescan that finds
+    // the same bookmarks costs the menu nothing.
+    MenuItem *menu = bookmarkButton->Menu();
+    const int n = int(namedBookmarks.size()) - 1;
+    while (menu->Count() > n)
+        menu->Remove(menu->Count() - 1);
+    for (int j = 0; j < n; ++j) {
+        const QString text = menuEntryText(namedBookmarks.at(j + 1));
+        if (j < menu->Count())
+            menu->Item(j)->setText(text);
+        else
+            menu->Append(QString(), text);
+    }
+    bookmarkButton->setEnabled(n >= 1);
+}
+
 bool docWindow::findNamedBookmark(const QString &code)
 {
-    Q_UNUSED(code)
+    const int sections = int(theText.size()) - 1;
+    if (sections < 1 || code.isEmpty())
+        return false;
+    // The positions found in the stored text must be those of the text area.
+    storeEditedSection();
+    const int first = currentSectionNumber();
+    for (int k = 0; k < sections; ++k) {
+        const int i = (first - 1 + k) % sections + 1;
+        if (!theText.at(i))
+            continue;
+        const qsizetype p = theText.at(i)->text.indexOf(code, 0, Qt::CaseInsensitive);
+        if (p >= 0) {
+            showFoundCode(i, int(p), int(code.size()));
+            return true;
+        }
+    }
     return false;
 }
+
 bool docWindow::findNextBookmark()
 {
+    const int sections = int(theText.size()) - 1;
+    if (sections < 1)
+        return false;
+    storeEditedSection();
+    const int m = currentSectionNumber();
+    // From the last selected character, or the one before the caret, so a
+    // selected code is passed over and the next one found.
+    const qsizetype from =
+        topicsList->ListIndex() >= 0 ? std::max(0, wpText->SelStart() + wpText->SelLength() - 1) : 0;
+
+    const auto search = [this](int section, qsizetype start) -> bool {
+        if (!theText.at(section))
+            return false;
+        const auto code = nextBookmarkCode(theText.at(section)->text, start);
+        if (!code)
+            return false;
+        showFoundCode(section, int(code->first), int(code->second));
+        return true;
+    };
+    if (search(m, from))
+        return true;
+    // The following sections, round from the last to the first, and at the
+    // end the current one again from its start.
+    for (int k = 1; k <= sections; ++k) {
+        if (search((m - 1 + k) % sections + 1, 0))
+            return true;
+    }
     return false;
 }
+
 bool docWindow::isHotLink(const QString &text)
 {
+    QString name = text;
+    qsizetype at = name.indexOf(kLinkKeyword, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        name = name.mid(at + kLinkKeyword.size());
+    at = name.indexOf(kInsertKeyword, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        name = name.mid(at + kInsertKeyword.size());
+    if (name.endsWith(QLatin1Char('>')))
+        name.chop(1);
+
+    // A section wins over a bookmark of the same name.
+    for (qsizetype i = 1; i < theText.size(); ++i) {
+        if (theText.at(i) && theText.at(i)->name.compare(name, Qt::CaseInsensitive) == 0) {
+            topicsList->setListIndex(int(i) - 1);
+            return true;
+        }
+    }
+    return findNamedBookmark(kBookmarkKeyword + name + QLatin1Char('>'));
+}
+
+void docWindow::chooseBookmark(const QString &name)
+{
+    if (Keyboard::AsyncOptionGesture()) {
+        wpText->setSelText(kLinkKeyword + name + QLatin1Char('>'));
+        return;
+    }
+    // The code was changed or deleted since the last scan: the rescan takes
+    // the stale name off the lists.
+    if (!findNamedBookmark(kBookmarkKeyword + name + QLatin1Char('>'))) {
+        Beep();
+        buildNamedBookmarks();
+    }
+}
+
+void docWindow::bookmarkButton_Change(const QString &text, int index)
+{
     Q_UNUSED(text)
-    return false;
+    // The menu is made from the names in their order, so the position
+    // gives the name as written, whatever the menu made of its "&".
+    if (index >= 0 && index + 1 < namedBookmarks.size())
+        chooseBookmark(namedBookmarks.at(index + 1));
+}
+
+bool docWindow::_bookmarkMenuItem_Action(int index)
+{
+    // Item 0 is the placeholder for a document without bookmarks.
+    if (index <= 0)
+        return true;
+    if (MenuItem *item = bookmarkMenuItem(index))
+        chooseBookmark(QString(item->Text()).replace(QLatin1String("&&"), QLatin1String("&")));
+    return true;
+}
+
+bool docWindow::_JumptoBookmark_Action()
+{
+    if (!findNextBookmark())
+        Beep();
+    return true;
 }

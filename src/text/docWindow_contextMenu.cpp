@@ -94,10 +94,7 @@ bool docWindow::wpText_ConstructContextualMenu(MenuItem &base, int x, int y)
         base.AppendSeparator();
         for (qsizetype i = 1; i < gGlossaryItems.size(); ++i) {
             const QString name = gGlossaryItems.at(i) ? gGlossaryItems.at(i)->name : QString();
-            MenuItem *item = appendItem(base, kGlossaryPrefix + name, kGlossary, name);
-            // TODO(subsystem 12): enabled once doGlossaryItem inserts entries;
-            // until then choosing one could do nothing.
-            item->setEnabled(false);
+            appendItem(base, kGlossaryPrefix + name, kGlossary, name);
         }
     }
     if (namedBookmarks.size() > 1) {
@@ -158,15 +155,8 @@ void docWindow::runContextualCommand(const QString &kind, const QString &name)
     } else if (kind == kSpeakAll) {
         Speak(wpText->Text(), true);
     } else if (kind == kGlossary) {
-        // TODO(subsystem 12): doGlossaryItem(returnGlossaryItem(name)) inserts
-        // the entry in place of the selection.
+        doGlossaryItem(returnGlossaryItem(name));
     } else if (kind == kBookmark) {
-        if (Keyboard::AsyncOptionGesture()) {
-            wpText->setSelText(QStringLiteral("<link ") + name + QLatin1Char('>'));
-        } else {
-            // TODO(subsystem 12): findNamedBookmark("<bookmark " + name + ">")
-            // shows the section that holds it; when none does, Beep() and
-            // buildNamedBookmarks().
-        }
+        chooseBookmark(name);
     }
 }

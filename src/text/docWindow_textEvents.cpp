@@ -49,32 +49,10 @@ bool docWindow::wpText_MouseDown(int x, int y)
     if (!found)
         return false;
     const QString word = wpText->SelText();
-    if (!followLinkText(word))
+    // Only web and mail addresses go out; anything else beeps.
+    if (!isHotLink(word))
         ShowURL(addressOfClickedWord(word));
     return true;
-}
-
-bool docWindow::followLinkText(const QString &text)
-{
-    QString name = text;
-    for (const QString &code : {QStringLiteral("<link "), QStringLiteral("<insert ")}) {
-        const int at = InStr(name, code);
-        if (at > 0) {
-            name = name.mid(at - 1 + code.size());
-            break;
-        }
-    }
-    if (name.endsWith(QLatin1Char('>')))
-        name.chop(1);
-    for (int n = 1; n < theText.size(); ++n) {
-        if (theText.at(n) && theText.at(n)->name.compare(name, Qt::CaseInsensitive) == 0) {
-            topicsList->setListIndex(n - 1);
-            return true;
-        }
-    }
-    // TODO(subsystem 12): isHotLink, which also looks for the code
-    // "<bookmark " + name + ">" in the sections (findNamedBookmark) and shows it.
-    return false;
 }
 
 void docWindow::wpText_MouseMove(int, int)
@@ -109,7 +87,7 @@ void docWindow::wpText_SelChange()
     // A link code selected with the mouse and Ctrl held is followed. Only the
     // mouse's: Ctrl+Shift+arrow selects words on this desktop and jumps nowhere.
     if (selected > 0 && !m_clickingWord && Keyboard::CommandKey() && wpText->MouseHeld())
-        followLinkText(wpText->SelText());
+        isHotLink(wpText->SelText());
     // Selected text may be dragged from here; a drop elsewhere asks whose it was.
     if (wpText->SelLength() > 0) {
         if (!gDragClassItem)

@@ -214,8 +214,8 @@ bool docWindow::wpText_KeyDown(const QString &key)
     }
 
     if (gAutoExpandGlossary && (code == kReturn || key == QLatin1String(" ")) && !shift) {
-        // TODO(subsystem 12): processGlossaryItem(), expanding the
-        // abbreviation before the caret; the key is then typed after it.
+        // The key is then typed after the expansion, or after the word.
+        processGlossaryItem();
     }
 
     const bool isArrow = (code >= kLeft && code <= kDown) || (command && (code == kHome || code == kEnd));
@@ -248,8 +248,8 @@ bool docWindow::wpText_KeyDown(const QString &key)
     }
 
     if (command && shift && !option && key == QLatin1String(" ")) {
-        // TODO(subsystem 12): processGlossaryItem(), the manual expansion
-        // that works whether automatic expansion is on or off.
+        // The manual expansion, whether automatic expansion is on or off.
+        processGlossaryItem();
         return true;
     }
 
@@ -299,8 +299,9 @@ bool docWindow::wpText_KeyDown(const QString &key)
         }
     }
     if (option && !command && isDigit) {
-        // TODO(subsystem 12): doGlossaryItem(code == u'0' ? 10 : code - u'0'),
-        // entry n of the application glossary; the key is consumed either way.
+        // Entry n of the application glossary, 0 standing for 10; the key
+        // is consumed either way.
+        doGlossaryItem(code == u'0' ? 10 : code - u'0');
         return true;
     }
 

@@ -376,14 +376,14 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
          {{"9", size(0), true, 0},
           {"12", size(2), true, 0},
           {"14", size(3), true, 1},
-          {"Other...", TypeSizeOther, false, 0}}},
+          {"Other...", TypeSizeOther, true, 0}}},
         {"16-point text",
          [this] {
              showText(QStringLiteral("sized"));
              w->wpText->setSelLength(5);
              w->wpText->setSelTextSize(16);
          },
-         {{"14", size(3), true, 0}, {"18", size(4), true, 0}, {"Other...", TypeSizeOther, false, 1}}},
+         {{"14", size(3), true, 0}, {"18", size(4), true, 0}, {"Other...", TypeSizeOther, true, 1}}},
         {"bold and italic text",
          [this] {
              showText(QStringLiteral("styled"));
@@ -489,7 +489,7 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
          },
          {{"Line Feeds to Returns", ConvertLineFeedstoReturns, true},
           {"Strip Line Feeds", ConvertStripLineFeeds, true},
-          {"Stylesheet palette", WindowStylesheet, false, -1, "Hide Stylesheet Palette"}}},
+          {"Stylesheet palette", WindowStylesheet, true, -1, "Hide Stylesheet Palette"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state);

@@ -8,7 +8,7 @@
 #include "platform/RadioButton.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
-#include "sections/NameSectionDialog.h"
+#include "text/NameBookmarkDialog.h"
 
 #include <QComboBox>
 
@@ -102,7 +102,7 @@ TEST_F(BookmarkCommandsTest, InsertBookmarkAsksForANameAtTheCaret)
     // A name already used cannot be confirmed; Cancel changes no text.
     bool okForTaken = true;
     ModalAnswers::push([&okForTaken](Window &window) {
-        auto &dialog = static_cast<NameSectionDialog &>(window);
+        auto &dialog = static_cast<NameBookmarkDialog &>(window);
         dialog.NameEdit().setText("taken");
         okForTaken = dialog.ButtonOK().Enabled();
         dialog.ButtonCancel().Push();
@@ -112,7 +112,7 @@ TEST_F(BookmarkCommandsTest, InsertBookmarkAsksForANameAtTheCaret)
     EXPECT_EQ(w->wpText->Text(), "before after");
 
     ModalAnswers::push([](Window &window) {
-        auto &dialog = static_cast<NameSectionDialog &>(window);
+        auto &dialog = static_cast<NameBookmarkDialog &>(window);
         dialog.NameEdit().setText("  Chapter end ");
         dialog.ButtonOK().Push();
     });
@@ -120,14 +120,15 @@ TEST_F(BookmarkCommandsTest, InsertBookmarkAsksForANameAtTheCaret)
     EXPECT_EQ(w->wpText->Text(), "before <bookmark Chapter end>after");
     EXPECT_EQ(w->theText[1]->text, w->wpText->Text());
 
-    // A typed ">" would end the code early: refused.
-    ModalAnswers::push([](Window &window) {
-        auto &dialog = static_cast<NameSectionDialog &>(window);
-        dialog.NameEdit().setText("a>b");
-        dialog.ButtonOK().Push();
+    // The names handed to the dialog are the scanned ones, each closed by a TAB.
+    EXPECT_EQ(w->namedBookmarks, QStringList({QString(), "Chapter end"}));
+    QString handedIn;
+    ModalAnswers::push([&handedIn](Window &window) {
+        handedIn = gSectionName;
+        static_cast<NameBookmarkDialog &>(window).ButtonCancel().Push();
     });
     w->menuInsertBookmark();
-    EXPECT_EQ(ModalAnswers::beeps(), 1);
+    EXPECT_EQ(handedIn, QString("Chapter end") + QChar(9));
     EXPECT_EQ(w->wpText->Text(), "before <bookmark Chapter end>after");
 }
 
@@ -264,7 +265,7 @@ TEST_F(BookmarkCommandsTest, InsertLinkPresetsByOptionAndPutsTheCodeBeforeTheSel
                 rows << dialog.listPopup().itemText(i);
             chosen = dialog.listPopup().currentIndex();
             insertOn = dialog.insertRadio().Value() && !dialog.linkRadio().Value();
-            dialog.ButtonOK().Push();
+            dialog.PushButton1().Push();
         });
         w->menuInsertLink();
         Keyboard::clearTestModifiers();
@@ -286,7 +287,7 @@ TEST_F(BookmarkCommandsTest, InsertLinkCancelledOrUnfitChangesNothing)
     addSection(QString("Tab") + QChar(9) + "Name");
     showSection(1);
 
-    ModalAnswers::push([](Window &window) { static_cast<InsertLinkDialog &>(window).ButtonCancel().Push(); });
+    ModalAnswers::push([](Window &window) { static_cast<InsertLinkDialog &>(window).PushButton2().Push(); });
     w->menuInsertLink();
     EXPECT_EQ(w->wpText->Text(), "text");
     EXPECT_FALSE(w->doingUndo);
@@ -295,7 +296,7 @@ TEST_F(BookmarkCommandsTest, InsertLinkCancelledOrUnfitChangesNothing)
         ModalAnswers::push([row](Window &window) {
             auto &dialog = static_cast<InsertLinkDialog &>(window);
             dialog.listPopup().setCurrentIndex(row);
-            dialog.ButtonOK().Push();
+            dialog.PushButton1().Push();
         });
     };
     choose(1);

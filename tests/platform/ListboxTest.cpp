@@ -3,6 +3,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/Graphics.h"
 #include "platform/MenuItem.h"
+#include "platform/Picture.h"
 #include "platform/RuntimeException.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QEnterEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStringList>
@@ -393,6 +395,78 @@ TEST(Listbox, ContextualMenuIsBuiltPerClickAndReportsTheChoice)
     ContextualMenu::clear();
 }
 
+TEST(Listbox, AContextualClickSelectsTheRowUnlessTheListSaysNot)
+{
+    for (const bool selects : {true, false}) {
+        SCOPED_TRACE(selects);
+        ContextualMenu::clear();
+        ShownFixture f;
+        f.list.setContextualClickSelects(selects);
+        f.list.setListIndex(0);
+        int built = 0;
+        f.list.onConstructContextualMenu = [&](MenuItem &, int, int) {
+            ++built;
+            return false;
+        };
+        QWidget *viewport = treeOf(f.list)->viewport();
+        const QPoint at = f.rowRect(2).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &menu);
+        EXPECT_EQ(built, 1);
+        EXPECT_EQ(f.list.ListIndex(), selects ? 2 : 0);
+    }
+}
+
+TEST(Listbox, ColumnWidthsMixPixelsAndPerCentsAndFollowTheListsWidth)
+{
+    ShownFixture f;
+    f.list.setColumnCount(3);
+    f.list.setColumnWidths("30,75%,25");
+    const int whole = treeOf(f.list)->viewport()->width();
+    EXPECT_EQ(f.list.ColumnWidth(0), 30);
+    EXPECT_EQ(f.list.ColumnWidth(1), int(whole * 0.75));
+    EXPECT_EQ(f.list.ColumnWidths(), "30,75%,25");
+
+    f.list.widget()->resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(f.list.ColumnWidth(0), 30);
+    EXPECT_EQ(f.list.ColumnWidth(1), int(treeOf(f.list)->viewport()->width() * 0.75));
+
+    // A column left out shares what the others leave.
+    f.list.setColumnWidths("40,,60");
+    EXPECT_EQ(f.list.ColumnWidth(1), treeOf(f.list)->viewport()->width() - 100);
+}
+
+TEST(Listbox, CellsAreUnderlinedInTheListsFontAndRowsCarryAPicture)
+{
+    Fixture f;
+    f.list.setColumnCount(2);
+    f.list.setTextFont("Courier");
+    f.list.setTextSize(17);
+    f.list.setCellUnderline(1, 1, true);
+    EXPECT_TRUE(f.list.CellUnderline(1, 1));
+    EXPECT_FALSE(f.list.CellUnderline(1, 0));
+    EXPECT_FALSE(f.list.CellUnderline(0, 1));
+    // Emphasis keeps the list's own font and size.
+    const QFont font = treeOf(f.list)->topLevelItem(1)->font(1);
+    EXPECT_EQ(font.pointSize(), treeOf(f.list)->font().pointSize());
+    EXPECT_EQ(font.family(), treeOf(f.list)->font().family());
+    f.list.setCellUnderline(1, 1, false);
+    EXPECT_FALSE(f.list.CellUnderline(1, 1));
+    EXPECT_THROW(f.list.setCellUnderline(9, 0, true), OutOfBoundsException);
+
+    const std::shared_ptr<Picture> picture = NewPicture(16, 16, 32);
+    EXPECT_EQ(f.list.RowPicture(2), nullptr);
+    f.list.setRowPicture(2, picture);
+    EXPECT_EQ(f.list.RowPicture(2), picture);
+    EXPECT_FALSE(treeOf(f.list)->topLevelItem(2)->icon(0).isNull());
+    f.list.setRowPicture(2, nullptr);
+    EXPECT_TRUE(treeOf(f.list)->topLevelItem(2)->icon(0).isNull());
+}
+
 TEST(Listbox, PointerEventsReachTheirHandlersInTheRowsCoordinates)
 {
     ShownFixture f;
@@ -578,3 +652,46 @@ TEST(Listbox, HeadingClicksSortUnlessSortColumnSaysNo)
 }
 
 } // namespace
+
+TEST(Listbox, EditableCellsChangeAsTypedAndKeepWhatTheProgramWrites)
+{
+    Fixture f;
+    f.parent.show();
+    f.list.EditCell(1, 0);
+    EXPECT_EQ(f.list.cellEditor(), nullptr) << "a plain column opens no field";
+
+    f.list.setColumnType(0, Listbox::TypeEditable);
+    EXPECT_EQ(f.list.ColumnType(0), Listbox::TypeEditable);
+    EXPECT_THROW(f.list.ColumnType(1), OutOfBoundsException);
+    QStringList seen;
+    f.list.onCellKeyDown = [](int, int, const QString &key) { return key == "x"; };
+    f.list.onCellTextChange = [&](int row, int column) {
+        seen << f.list.Cell(row, column);
+        // The handler's own write reaches the open field and raises nothing.
+        f.list.setCell(row, column, f.list.Cell(row, column).toUpper());
+    };
+    f.list.setListIndex(1);
+    f.list.EditCell(1, 0);
+    auto *field = qobject_cast<QLineEdit *>(f.list.cellEditor());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "Two");
+    field->selectAll();
+    for (const QChar c : QString("nxo")) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(seen, (QStringList{"n", "No"})) << "the refused key changed nothing";
+    EXPECT_EQ(field->text(), "NO");
+    EXPECT_EQ(field->cursorPosition(), 2);
+    field->insert(" pasted");
+    EXPECT_EQ(f.list.Cell(1, 0), "NO PASTED");
+
+    // The program writes the cell, then the row is left: the field closing
+    // does not bring its own text back.
+    f.list.setCell(1, 0, "Put back");
+    f.list.setListIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(f.list.cellEditor(), nullptr);
+    EXPECT_EQ(rows(f.list), (QStringList{"One", "Put back", "Three", "Four"}));
+    EXPECT_EQ(f.changes, (QList<int>{1, 2}));
+}

@@ -217,6 +217,30 @@ TEST_F(ClassicDocumentTest, MissingResourcesReadAsTheirDefaults)
     EXPECT_EQ(made->topicsList->ListIndex(), 0);
 }
 
+TEST_F(ClassicDocumentTest, StylesOfOneNameKeepTheirOwnDataAndSortWhileThePaletteIsOpen)
+{
+    writeClassic("Twins.qvel", {{"TEXT", 128, "Only", "text"},
+                                {"STLS", 128, "Body", "Times\t10\t0\t0\t0\tF\tF\tF\t1"},
+                                {"STLS", 129, "Aside", "Optima\t11\t0\t0\t0\tF\tF\tF\t1"},
+                                {"STLS", 130, "Body", "Monaco\t12\t0\t0\t0\tF\tF\tF\t1"}});
+    const auto fontsOf = [](const docWindow &window) {
+        QStringList fonts;
+        for (qsizetype i = 1; i < window.theStylesheet.size(); ++i)
+            fonts << window.theStylesheet.at(i)->name + u'=' + window.theStylesheet.at(i)->textFont;
+        return fonts;
+    };
+    // Names and keys stay as stored, duplicates too.
+    docWindow *made = convert("Twins.qvel");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(fontsOf(*made), (QStringList{"Body=Times", "Aside=Optima", "Body=Monaco"}));
+
+    gStylePaletteOpen = true;
+    made = convert("Twins.qvel");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(gCurrentDoc, made);
+    EXPECT_EQ(fontsOf(*made), (QStringList{"Aside=Optima", "Body=Times", "Body=Monaco"}));
+}
+
 // Line feeds part the range's names; a name that is no section's is kept as
 // the range stores it, carriage return and all.
 TEST_F(ClassicDocumentTest, TheSectionRangeKeepsNamesAsStored)

@@ -101,8 +101,8 @@ TEST_F(LookupsTest, EachDateKindReplacesTheSelectionAndUndoBringsItBack)
         w->insertDateOrTime(kind);
         const QString after = inserts ? returnDateOrTime(kind) : QString();
         if (!inserts) {
-            // The glossary kinds insert the date and time entries once the
-            // glossary is there; every other kind inserts nothing.
+            // The glossary kinds insert the date and time entries, of which
+            // there are none here; every other kind inserts nothing.
             EXPECT_EQ(w->wpText->Text(), "Due: soon.");
             continue;
         }

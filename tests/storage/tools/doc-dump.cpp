@@ -1,16 +1,19 @@
-// doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--resave OUT]:
+// doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
 // ignored unless --match-case), prints the model of the document window it
-// makes and, with --resave, saves it again to OUT. Messages the open or save would show go to standard error;
-// a file that does not open exits with 1 and writes nothing. Nothing is asked of a person, and the user's own
-// preferences are never read.
+// makes (with --stats, the statistics table of all its sections instead:
+// index, name, characters, words, paragraphs, sentences and pages of each
+// row, TAB-separated) and, with --resave, saves it again to OUT. Messages the open or save would show go to
+// standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a person,
+// and the user's own preferences are never read.
 #include "documentDump.h"
 
 #include "app/App.h"
 #include "app/Menu.h"
 #include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
+#include "core/StatsClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/FolderItem.h"
 #include "platform/Listbox.h"
@@ -52,6 +55,7 @@ int main(int argc, char **argv)
     QString resave;
     bool replaceAll = false;
     bool matchCase = false;
+    bool stats = false;
     QString find;
     QString replacement;
     for (int i = 1; i < argc; ++i) {
@@ -64,17 +68,20 @@ int main(int argc, char **argv)
             replacement = QString::fromLocal8Bit(argv[++i]);
         } else if (arg == QLatin1String("--match-case"))
             matchCase = true;
+        else if (arg == QLatin1String("--stats"))
+            stats = true;
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
             input = arg;
         else {
-            std::fprintf(stderr,
-                         "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--resave OUT]\n");
+            std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
+                                 "[--resave OUT]\n");
             return 2;
         }
     }
     if (input.isEmpty()) {
-        std::fprintf(stderr,
-                     "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--resave OUT]\n");
+        std::fprintf(
+            stderr,
+            "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]\n");
         return 2;
     }
     // Paths first: the temporary home changes what a relative path means to no one,
@@ -120,7 +127,23 @@ int main(int argc, char **argv)
                 ModalAnswers::pushAcknowledge();
                 window->FindAndReplaceIt(true);
             }
-            std::fputs(dumpDocument(*window).toUtf8().constData(), stdout);
+            if (stats) {
+                window->gatherStats(true);
+                for (qsizetype i = 0; i < gStats.size(); ++i) {
+                    const StatsClass &row = *gStats.at(i);
+                    // Joined, not formatted: a name may hold "%1".
+                    const QString line =
+                        QStringList{QString::number(i),         row.name,
+                                    QString::number(row.chars), QString::number(row.words),
+                                    QString::number(row.lines), QString::number(row.sentences),
+                                    QString::number(row.pages)}
+                            .join(QLatin1Char('\t')) +
+                        QLatin1Char('\n');
+                    std::fputs(line.toUtf8().constData(), stdout);
+                }
+            } else {
+                std::fputs(dumpDocument(*window).toUtf8().constData(), stdout);
+            }
             if (!resave.isEmpty()) {
                 const QString saveError = saveTheDocumentXML(window, FolderItem(resave), QString());
                 if (!saveError.isEmpty()) {

@@ -1,0 +1,27 @@
+#include "docwindow/docWindow.h"
+
+#include "app/App.h"
+#include "core/GlobalsModule.h"
+#include "text/styleDialog.h"
+
+void docWindow::menuWindowStylesheet()
+{
+    if (gStylePaletteOpen) {
+        gCurrentDoc = nullptr;
+        if (styleDialog::exists())
+            styleDialog::instance()->Close();
+        else
+            gStylePaletteOpen = false;
+        return;
+    }
+    gCurrentDoc = this;
+    styleDialog::instance()->loadStyles();
+    if (QuovelleApp *app = theApp())
+        app->showStylePalette();
+}
+
+bool docWindow::_WindowStylesheet_Action()
+{
+    menuWindowStylesheet();
+    return true;
+}

@@ -1,0 +1,119 @@
+#include "core/infoClass.h"
+#include "docwindow/docWindowFixture.h"
+
+namespace {
+
+using StatsCacheTest = DocWindowTest;
+
+// Counts as a document file brings them: no fingerprint of the text.
+std::shared_ptr<infoClass> storedCounts(int characters, int words, int pages = 1)
+{
+    auto info = std::make_shared<infoClass>();
+    info->characterQuantity = characters;
+    info->wordQuantity = words;
+    info->paragraphQuantity = 1;
+    info->sentenceQuantity = 1;
+    info->pageQuantity = pages;
+    return info;
+}
+
+} // namespace
+
+TEST_F(StatsCacheTest, ASectionIsCountedAgainWheneverItsTextChanged)
+{
+    addSection(QStringLiteral("S"), QStringLiteral("one two"));
+    w->loadInfo(1);
+    const auto &info = w->theText[1]->info;
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->wordQuantity, 2);
+    struct Step
+    {
+        QString text;
+        int words;
+    };
+    const Step steps[] = {
+        {QStringLiteral("one two three"), 3}, // longer
+        {QStringLiteral("one-two three"), 2}, // as long, one word fewer
+        {QStringLiteral("one"), 1},
+    };
+    for (const Step &step : steps) {
+        w->theText[1]->text = step.text;
+        w->loadInfo(1);
+        EXPECT_EQ(info->wordQuantity, step.words) << step.text.toStdString();
+        EXPECT_EQ(info->characterQuantity, step.text.size());
+    }
+}
+
+TEST_F(StatsCacheTest, StoredCountsStandWhileTheirLengthFitsAndAbsurdOnesAreRecounted)
+{
+    const QString text = QStringLiteral("three little words");
+    const int length = int(text.size());
+    struct Case
+    {
+        const char *name;
+        int characters;
+        int words;
+        int kept;
+    };
+    const Case cases[] = {
+        {"Kept", length, 12, 12},
+        {"Other length", length + 1, 12, 3},
+        {"Negative", length, -7, 3},
+        {"More words than characters", length, length + 1, 3},
+    };
+    for (const Case &c : cases) {
+        const int n = addSection(QString::fromLatin1(c.name), text);
+        w->theText[n]->info = storedCounts(c.characters, c.words);
+    }
+    w->loadInfo();
+    for (int i = 1; i < w->theText.size(); ++i) {
+        const Case &c = cases[i - 1];
+        EXPECT_EQ(w->theText[i]->info->wordQuantity, c.kept) << c.name;
+        EXPECT_EQ(w->theText[i]->info->pageQuantity, 1) << c.name;
+    }
+}
+
+TEST_F(StatsCacheTest, AWordsPerPageChangeMovesThePagesWithoutCountingAgain)
+{
+    // Four words, long enough to have had 250.
+    const QString text = QString(300, u'x') + QStringLiteral(" and three more");
+    addSection(QStringLiteral("S"), text);
+    // 250 words kept for the text: a recount would find 4.
+    w->theText[1]->info = storedCounts(int(text.size()), 250);
+    gWordsPerPage = 250;
+    w->loadInfo();
+    EXPECT_EQ(w->theText[1]->info->pageQuantity, 1);
+    gWordsPerPage = 100;
+    w->loadInfo();
+    EXPECT_EQ(w->theText[1]->info->wordQuantity, 250);
+    EXPECT_EQ(w->theText[1]->info->pageQuantity, 3);
+    for (int setting : {0, -5}) {
+        gWordsPerPage = setting;
+        w->loadInfo();
+        EXPECT_EQ(w->theText[1]->info->pageQuantity, 1) << setting;
+    }
+}
+
+TEST_F(StatsCacheTest, ANewEmptySectionGetsARecordOfZeros)
+{
+    addSection(QStringLiteral("Empty"));
+    w->theText[1]->info.reset();
+    w->loadInfo(1);
+    ASSERT_TRUE(w->theText[1]->info);
+    const infoClass &info = *w->theText[1]->info;
+    EXPECT_EQ(info.characterQuantity + info.wordQuantity + info.paragraphQuantity + info.sentenceQuantity +
+                  info.pageQuantity,
+              0);
+}
+
+TEST_F(StatsCacheTest, LeavingASectionCountsWhatWasTyped)
+{
+    addSection(QStringLiteral("First"), QStringLiteral("a b"));
+    addSection(QStringLiteral("Second"), QStringLiteral("c"));
+    showSection(1);
+    w->wpText->setSelStart(w->wpText->TextLength());
+    w->wpText->setSelText(QStringLiteral(" c d"));
+    showSection(2);
+    ASSERT_TRUE(w->theText[1]->info);
+    EXPECT_EQ(w->theText[1]->info->wordQuantity, 4);
+}

@@ -1,0 +1,170 @@
+#include "core/infoClass.h"
+#include "docwindow/docWindowFixture.h"
+
+namespace {
+
+class StatsTableTest : public DocWindowTest
+{
+protected:
+    // "word word ... word": n words.
+    static QString words(int n)
+    {
+        QStringList list;
+        for (int i = 0; i < n; ++i)
+            list << QStringLiteral("word");
+        return list.join(u' ');
+    }
+
+    struct Row
+    {
+        QString name;
+        int chars, words, lines, sentences, pages;
+        StatsClass::Role role;
+        bool operator==(const Row &) const = default;
+        friend void PrintTo(const Row &r, std::ostream *out)
+        {
+            *out << r.name.toStdString() << ' ' << r.chars << '/' << r.words << '/' << r.lines << '/'
+                 << r.sentences << '/' << r.pages << " role " << int(r.role);
+        }
+    };
+    static std::vector<Row> table()
+    {
+        std::vector<Row> rows;
+        for (const auto &r : gStats)
+            rows.push_back({r->name, r->chars, r->words, r->lines, r->sentences, r->pages, r->role});
+        return rows;
+    }
+    static constexpr auto Sel = StatsClass::Role::Selection;
+    static constexpr auto Sec = StatsClass::Role::Section;
+    static constexpr auto All = StatsClass::Role::AllSections;
+    static constexpr auto Blank = StatsClass::Role::Blank;
+};
+
+} // namespace
+
+TEST_F(StatsTableTest, TheBriefAndFullTablesHaveTheirLayouts)
+{
+    gWordsPerPage = 250;
+    addSection(QStringLiteral("One"), words(100));
+    addSection(QStringLiteral("Two"), words(100) + QStringLiteral(". End."));
+    addSection(QStringLiteral("Three"), words(100));
+
+    // No row selected: the brief table has a blank middle row.
+    w->gatherStats(false);
+    ASSERT_EQ(gStats.size(), 3);
+    EXPECT_EQ(gStats.at(0)->name, QStringLiteral("Selection"));
+    EXPECT_EQ(gStats.at(1)->name, QStringLiteral("-"));
+    EXPECT_EQ(gStats.at(1)->role, Blank);
+    EXPECT_EQ(gStats.at(1)->words + gStats.at(1)->chars + gStats.at(1)->pages, 0);
+    EXPECT_EQ(gStats.at(2)->role, All);
+    EXPECT_EQ(gCurrentDoc, w.data());
+
+    showSection(2);
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(9); // "word word"
+    w->gatherStats(true);
+    const int chars = 499;
+    const std::vector<Row> full = {
+        {QStringLiteral("Selection"), 9, 2, 1, 1, 1, Sel},
+        {QStringLiteral("One"), chars, 100, 1, 1, 1, Sec},
+        {QStringLiteral("Two"), chars + 6, 101, 1, 3, 1, Sec},
+        {QStringLiteral("Three"), chars, 100, 1, 1, 1, Sec},
+        {QStringLiteral("All Sections"), 3 * chars + 6, 301, 3, 5, 3, All},
+    };
+    EXPECT_EQ(table(), full);
+    EXPECT_TRUE(gStats.at(2)->current);
+    EXPECT_FALSE(gStats.at(1)->current);
+
+    w->wpText->setSelLength(0);
+    w->gatherStats(false);
+    const std::vector<Row> brief = {
+        {QStringLiteral("Selection"), 0, 0, 0, 0, 0, Sel},
+        {QStringLiteral("Two"), chars + 6, 101, 1, 3, 1, Sec},
+        {QStringLiteral("All Sections"), 3 * chars + 6, 301, 3, 5, 3, All},
+    };
+    EXPECT_EQ(table(), brief);
+}
+
+TEST_F(StatsTableTest, TheBriefTableAddsOnlyTheCharactersOfASectionNeverCounted)
+{
+    addSection(QStringLiteral("Counted"), words(3));
+    addSection(QStringLiteral("Never"), words(5));
+    w->theText[2]->info.reset();
+    showSection(1);
+    w->gatherStats(false);
+    ASSERT_EQ(gStats.size(), 3);
+    EXPECT_EQ(gStats.at(2)->chars, 14 + 24);
+    EXPECT_EQ(gStats.at(2)->words, 3);
+    EXPECT_FALSE(w->theText[2]->info);
+
+    w->gatherStats(true);
+    ASSERT_EQ(gStats.size(), 4);
+    EXPECT_EQ(gStats.at(2)->words, 5);
+    EXPECT_EQ(gStats.at(3)->words, 8);
+}
+
+TEST_F(StatsTableTest, TheShownSectionsRowMatchesTheTextAreaEvenAfterTheInfoLineDrew)
+{
+    addSection(QStringLiteral("Draft"), words(2));
+    showSection(1);
+    w->wpText->setSelStart(w->wpText->TextLength());
+    w->wpText->setSelText(QStringLiteral(" more words"));
+    // The info line redraws after the pause and clears the changed flag.
+    w->OkayToDrawInfo = true;
+    w->updateStats();
+    ASSERT_FALSE(w->wpText->changed);
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all);
+        w->gatherStats(all);
+        EXPECT_EQ(gStats.at(1)->words, 4);
+        EXPECT_EQ(gStats.at(1)->chars, w->wpText->TextLength());
+    }
+}
+
+TEST_F(StatsTableTest, TextChangedBehindTheCountsIsCountedAgainInBothForms)
+{
+    // As a replace through all sections or a script leaves them: new text
+    // in the record, the old counts beside it, the length unchanged.
+    addSection(QStringLiteral("Shown"), words(1));
+    addSection(QStringLiteral("Other"), QStringLiteral("aaaa bbbb cccc"));
+    showSection(1);
+    w->gatherStats(true);
+    ASSERT_EQ(gStats.at(2)->words, 3);
+    w->theText[2]->text = QStringLiteral("aaaa.bbbb.cccc");
+    w->gatherStats(false);
+    EXPECT_EQ(gStats.at(2)->words, 1 + 1);
+    EXPECT_EQ(gStats.at(2)->sentences, 1 + 3);
+    w->theText[2]->text = QStringLiteral("aaaa bb b cccc");
+    w->gatherStats(true);
+    EXPECT_EQ(gStats.at(2)->words, 4);
+    EXPECT_EQ(gStats.at(3)->words, 1 + 4);
+}
+
+TEST_F(StatsTableTest, RowsAreKnownByTheirRoleNotByTheirTitle)
+{
+    addSection(QStringLiteral("All Sections"), words(2));
+    addSection(QStringLiteral("Selection"), words(3));
+    showSection(2);
+    w->gatherStats(true);
+    ASSERT_EQ(gStats.size(), 4);
+    const std::vector<StatsClass::Role> roles = {Sel, Sec, Sec, All};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(gStats.at(i)->role, roles.at(size_t(i))) << i;
+    EXPECT_FALSE(gStats.at(1)->current);
+    EXPECT_TRUE(gStats.at(2)->current);
+    EXPECT_EQ(gStats.at(2)->name, QStringLiteral("Selection"));
+}
+
+TEST_F(StatsTableTest, CharactersAreCodePointsInRowsAndTotals)
+{
+    const QString face = QStringLiteral("\U0001F600");
+    addSection(QStringLiteral("Faces"), face + QStringLiteral(" ") + face);
+    addSection(QStringLiteral("Plain"), QStringLiteral("abc"));
+    showSection(1);
+    w->wpText->SelectAll();
+    w->gatherStats(true);
+    EXPECT_EQ(gStats.at(0)->chars, 3);
+    EXPECT_EQ(gStats.at(1)->chars, 3);
+    EXPECT_EQ(gStats.at(3)->chars, 6);
+    EXPECT_EQ(w->returnTotalBytes(), 6);
+}
