@@ -3,6 +3,7 @@
 #include "core/GlobalsModule.h"
 #include "core/prefsModule.h"
 #include "platform/Clipboard.h"
+#include "platform/Listbox.h"
 #include "platform/MessageDialog.h"
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
@@ -15,12 +16,17 @@ void QuovelleApp::onActivate()
     EnableMenuItems();
     isActive = true;
     suspendDocTimers(false);
+    // The palette's strip shows the selected style only while the program is in front.
+    if (styleDialog::exists())
+        styleDialog::instance()->drawInfo(styleDialog::instance()->styleListBox().ListIndex());
 }
 
 void QuovelleApp::onDeactivate()
 {
     isActive = false;
     suspendDocTimers(true);
+    if (styleDialog::exists())
+        styleDialog::instance()->drawInfo(styleDialog::instance()->styleListBox().ListIndex());
     if (!gRTFClipboard || !gLastCopyStyle)
         return;
     // Only a copy of ours that the clipboard still holds gains its styled

@@ -55,7 +55,6 @@ editGlossaryWindow::editGlossaryWindow() : Window(Kind::MovableModal), glossaryL
     QWidget *content = contentWidget();
 
     m_hotHelp = std::make_unique<HotHelpArea>(content, QRect(10, 298, 300, 44), QRect(14, 302, 292, 36));
-    m_hotHelp->setTextFont(QStringLiteral("SmallSystem"));
     const QString boxHelp = QStringLiteral("Point at items to learn what they do.");
     m_hotHelp->watch(m_hotHelp->frame().widget(), boxHelp);
     m_hotHelp->watch(m_hotHelp->canvas().widget(), boxHelp);

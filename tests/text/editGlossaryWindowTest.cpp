@@ -10,7 +10,9 @@
 #include "platform/GroupBox.h"
 #include "platform/HotHelpArea.h"
 #include "platform/MenuBar.h"
+#include "platform/MenuItem.h"
 #include "platform/PushButton.h"
+#include "platform/ToolbarItem.h"
 #include "support/typeKeys.h"
 #include "text/undoEditFieldClass.h"
 
@@ -111,8 +113,12 @@ TEST_F(EditGlossaryWindowTest, SaveStoresTheWorkingCopySortedIgnoringCaseAndItSu
         EXPECT_TRUE(dialog.delButton().Enabled());
         EXPECT_EQ(dialog.textEdit().Text(), "Yours,\rMe");
         EXPECT_EQ(dialog.textEdit().SelLength(), 9) << "loaded whole, ready to be typed over";
-        // Two lines and a TAB, as typed or pasted.
-        dialog.textEdit().setText("Line one\rLine\ttwo");
+        // Two lines and a TAB, typed.
+        dialog.textEdit().setText("Line one\rLine");
+        dialog.textEdit().setSelStart(dialog.textEdit().TextLength());
+        QTest::keyClick(dialog.textEdit().widget(), Qt::Key_Tab);
+        QTest::keyClicks(dialog.textEdit().widget(), "two");
+        EXPECT_EQ(dialog.textEdit().Text(), "Line one\rLine\ttwo");
 
         dialog.newButton().Push();
         EXPECT_EQ(rows(dialog), (QStringList{"sig", "btw", "Abc", "Untitled"})) << "new entries come last";
@@ -354,12 +360,20 @@ TEST_F(EditGlossaryWindowTest, TheHelpLineNamesWhatIsUnderThePointer)
     });
 }
 
-TEST_F(EditGlossaryWindowTest, TheUtilitiesCommandOpensTheEditorModally)
+TEST_F(EditGlossaryWindowTest, TheUtilitiesCommandOpensTheEditorAndRebuildsThisWindowsButton)
 {
+    QPointer<docWindow> other = Window::create<docWindow>();
     w->Show();
     app->MenuBar()->EnableMenuItems();
     EXPECT_TRUE(EditGlossary()->Enabled());
     setGlossary({{"btw", "by the way"}});
+    const auto buttonItems = [](docWindow &window) {
+        QStringList texts;
+        for (int i = 0; i < window.glossaryButton->Menu()->Count(); ++i)
+            texts << window.glossaryButton->Menu()->Item(i)->Text();
+        return texts;
+    };
+
     ModalAnswers::push([](Window &window) {
         auto &dialog = static_cast<editGlossaryWindow &>(window);
         EXPECT_EQ(window.Title(), "Edit Glossary Items");
@@ -370,6 +384,20 @@ TEST_F(EditGlossaryWindowTest, TheUtilitiesCommandOpensTheEditorModally)
     EXPECT_EQ(ModalAnswers::pending(), 0);
     EXPECT_EQ(glossary(),
               (Entries{{"btw", "by the way"}, {"Untitled", "Put your expanded glossary text here."}}));
+    EXPECT_EQ(buttonItems(*w), (QStringList{"btw", "Untitled"}));
+    EXPECT_TRUE(w->glossaryButton->Enabled());
+    EXPECT_EQ(buttonItems(*other), QStringList{}) << "only the window that ran the command";
+
+    // Cancel rebuilds it all the same, from the glossary as it was.
+    w->glossaryButton->Menu()->Remove(0);
+    ModalAnswers::push([](Window &window) {
+        auto &dialog = static_cast<editGlossaryWindow &>(window);
+        dialog.delButton().Push();
+        dialog.cancelButton().Push();
+    });
+    EXPECT_TRUE(app->MenuBar()->invoke(EditGlossary()));
+    EXPECT_EQ(buttonItems(*w), (QStringList{"btw", "Untitled"}));
+    other->closeWithoutAsking();
 }
 
 } // namespace
