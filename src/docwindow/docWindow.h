@@ -603,6 +603,16 @@ public:
     // the list and the whole document (brief), or every section (full). The
     // shown section is stored first when the text area differs from it.
     void gatherStats(bool allSections);
+    // Utilities > "Info (Statistics)...": closes the statistics window when
+    // it is open and is not to stay open, else gathers the brief table.
+    bool _UtilitiesInfo_Action();
+    // The toolbar's "Statistics": the same, every section with Option held.
+    void infoButton_Action();
+    // Titles the statistics window after this document, shows it and lists
+    // gStats in it; the gathering ends with this.
+    void showStatsWindow();
+    // Lists gStats again in the statistics window when it is open.
+    static void refreshStatsWindow();
     // ---- end statistics
 
     // ---- Menu handlers of this window ----------------------------------
