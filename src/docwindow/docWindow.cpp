@@ -360,9 +360,10 @@ bool docWindow::_UtilitiesOpenViewWindow_Action()
     const int row = topicsList->ListIndex();
     if (row < 0)
         return true;
-    // Selecting the row again stores the text area into its section, so the
-    // view window shows the latest text.
-    topicsList->setListIndex(row);
+    // The text area is stored into its section first, style and case edits
+    // included, so the view window shows the latest text; the text area
+    // keeps its undo.
+    commitShownSection();
     doOpenViewWindow(row + 1);
     return true;
 }
