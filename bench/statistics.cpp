@@ -103,7 +103,13 @@ void BM_InfoLineOfALongSectionAllSelected(benchmark::State &state)
     w->wpText->SelectAll();
     isActive = true;
     gInfoDisplay = true;
+    // Each draw follows a change of the selection, as the arrow keys and
+    // the mouse make it, so nothing is left from the draw before.
+    const int length = w->wpText->TextLength();
+    bool whole = true;
     for (auto _ : state) {
+        w->wpText->setSelLength(whole ? length : length - 1);
+        whole = !whole;
         w->OkayToDrawInfo = true;
         w->updateStats();
     }

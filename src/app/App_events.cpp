@@ -3,10 +3,12 @@
 #include "core/GlobalsModule.h"
 #include "core/prefsModule.h"
 #include "platform/Clipboard.h"
+#include "platform/Listbox.h"
 #include "platform/MessageDialog.h"
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
 #include "platform/RuntimeException.h"
+#include "stats/StatsDialog.h"
 #include "text/styleDialog.h"
 
 void QuovelleApp::onActivate()
@@ -14,12 +16,17 @@ void QuovelleApp::onActivate()
     EnableMenuItems();
     isActive = true;
     suspendDocTimers(false);
+    // The palette's strip shows the selected style only while the program is in front.
+    if (styleDialog::exists())
+        styleDialog::instance()->drawInfo(styleDialog::instance()->styleListBox().ListIndex());
 }
 
 void QuovelleApp::onDeactivate()
 {
     isActive = false;
     suspendDocTimers(true);
+    if (styleDialog::exists())
+        styleDialog::instance()->drawInfo(styleDialog::instance()->styleListBox().ListIndex());
     if (!gRTFClipboard || !gLastCopyStyle)
         return;
     // Only a copy of ours that the clipboard still holds gains its styled
@@ -49,7 +56,8 @@ void QuovelleApp::onClose()
     // still open (hidden, or left by a quit that closed no windows) stores it now.
     if (gStylePaletteOpen && styleDialog::exists())
         styleDialog::instance()->savePosition();
-    // TODO(subsystem 13): the statistics window stores its frame when gStatsWindowOpen.
+    if (gStatsWindowOpen && StatsDialog::exists())
+        StatsDialog::instance()->savePosition();
     const QString problem = savePrefs();
     if (!problem.isEmpty())
         MsgBox(problem);

@@ -43,6 +43,20 @@ qsizetype suffixNumber(QStringView digits, qsizetype limit)
     return value <= limit ? qsizetype(value) : -1;
 }
 
+// compareStyleNames(a, b) == 0 for names of one length. Names that differ
+// mostly differ at their end ("Style 12" and "Style 13"), so the last
+// character is looked at first; a surrogate folds only with its partner.
+bool sameLengthNamesEqual(const QString &a, const QString &b)
+{
+    if (a.isEmpty())
+        return true;
+    const QChar lastA = a.back();
+    const QChar lastB = b.back();
+    if (!lastA.isSurrogate() && !lastB.isSurrogate() && lastA.toCaseFolded() != lastB.toCaseFolded())
+        return false;
+    return compareStyleNames(a, b) == 0;
+}
+
 } // namespace
 
 QString styleLine(const styleClass &style)
@@ -129,12 +143,11 @@ QString validStyleName(const Stylesheet &sheet, const QString &name)
             continue;
         const QString &other = style->name;
         if (other.size() == stem) {
-            if (compareStyleNames(other, name) == 0)
+            if (sameLengthNamesEqual(other, name))
                 barred[0] = true;
-        } else if (other.size() > stem + 1 && other.at(stem) == u' ' &&
-                   QStringView(other).left(stem).compare(name, Qt::CaseInsensitive) == 0) {
+        } else if (other.size() > stem + 1 && other.at(stem) == u' ') {
             const qsizetype n = suffixNumber(QStringView(other).mid(stem + 1), styles);
-            if (n > 0)
+            if (n > 0 && QStringView(other).left(stem).compare(name, Qt::CaseInsensitive) == 0)
                 barred[size_t(n)] = true;
         }
     }

@@ -311,6 +311,12 @@ struct EditField::Private
     // document changes: storing a section and keeping its snapshot before
     // the next one is shown read them once.
     mutable std::optional<::StyledText> shownRuns;
+    // The style of the shown home's selection from start to end, until the
+    // document or the field's style changes: the info line asks for each of
+    // its parts in turn, and a book-length selection has many fragments.
+    mutable std::optional<SelectionStyle> shownSelectionStyle;
+    mutable int shownSelectionStart = -1;
+    mutable int shownSelectionEnd = -1;
 
     // Characters changed since the snapshot was taken; putting back a
     // snapshot of restyled text alone changes none.
@@ -852,6 +858,8 @@ SelectionStyle EditField::Private::selectionStyle() const
     }
     SelectionStyle result;
     if (edit) {
+        if (shownSelectionStyle && shownSelectionStart == start && shownSelectionEnd == end)
+            return *shownSelectionStyle;
         for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
              block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -862,6 +870,9 @@ SelectionStyle EditField::Private::selectionStyle() const
         }
         if (!result.any)
             result.add(effective(styleOf(formatAt(start))));
+        shownSelectionStyle = result;
+        shownSelectionStart = start;
+        shownSelectionEnd = end;
         return result;
     }
     const QString &t = text.Text();
@@ -966,6 +977,7 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     QObject::connect(doc, &QTextDocument::contentsChange, edit, [this](int position, int removed, int added) {
         d->notePairsChange(position, removed, added);
         d->shownRuns.reset();
+        d->shownSelectionStyle.reset();
         d->documentChanged();
     });
     QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, [this] { d->checkSelection(); });
@@ -1535,6 +1547,7 @@ void EditField::Private::fieldStyleChanged()
 {
     // Runs without a stored font or size read as the field's.
     shownRuns.reset();
+    shownSelectionStyle.reset();
     if (edit)
         document()->setDefaultFont(drawingFont(textFont, textSize));
     if (length() > 0)

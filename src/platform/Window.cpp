@@ -56,8 +56,12 @@ std::unique_ptr<QWidget> makeWidget(Window::Kind kind)
         dialog->setWindowModality(Qt::ApplicationModal);
         return dialog;
     }
-    case Window::Kind::FloatingPalette:
-        return std::make_unique<QWidget>(nullptr, Qt::Tool);
+    case Window::Kind::FloatingPalette: {
+        // A palette beside the document must not take its keys when it appears.
+        auto palette = std::make_unique<QWidget>(nullptr, Qt::Tool);
+        palette->setAttribute(Qt::WA_ShowWithoutActivating);
+        return palette;
+    }
     case Window::Kind::PlainBox:
         return std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
     }
@@ -361,7 +365,8 @@ void Window::Show()
         return;
     m_widget->show();
     m_widget->raise();
-    m_widget->activateWindow();
+    if (m_kind != Kind::FloatingPalette)
+        m_widget->activateWindow();
     bringToFront();
 }
 

@@ -5,6 +5,8 @@
 #include "platform/textFunctions.h"
 #include "spelling/EFSpellingClass.h"
 
+#include <QLocale>
+
 namespace {
 
 // The "C" count of a stretch of the text area: its characters without the
@@ -28,10 +30,11 @@ int quickWords(const EditField &field, int start, int length)
     return field.CodePointCount(start, length) / 6;
 }
 
-// The pattern has no mandatory digit, and an empty section still counts.
+// Digits grouped as the user's locale groups them. The pattern has no
+// mandatory digit, and an empty section still counts.
 QString formatCount(int count)
 {
-    return count == 0 ? QStringLiteral("0") : Format(double(count), QStringLiteral("#,###,###"));
+    return count == 0 ? QStringLiteral("0") : Format(double(count), QStringLiteral("#,###,###"), QLocale());
 }
 
 } // namespace

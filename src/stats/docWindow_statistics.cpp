@@ -6,6 +6,7 @@
 #include "spelling/EFSpellingClass.h"
 #include "stats/countRules.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -48,13 +49,27 @@ std::shared_ptr<StatsClass> sectionRow(const TextClass &section, bool current)
     return row;
 }
 
+// Sums stop at the largest figure rather than wrap round.
+void addCapped(int &sum, int value)
+{
+    sum = int(std::clamp<qint64>(qint64(sum) + value, 0, std::numeric_limits<int>::max()));
+}
+
 void addTo(StatsClass &total, const StatsClass &row)
 {
-    total.chars += row.chars;
-    total.words += row.words;
-    total.lines += row.lines;
-    total.sentences += row.sentences;
-    total.pages += row.pages;
+    addCapped(total.chars, row.chars);
+    addCapped(total.words, row.words);
+    addCapped(total.lines, row.lines);
+    addCapped(total.sentences, row.sentences);
+    addCapped(total.pages, row.pages);
+}
+
+// Figures no text of that length can have: they come from a damaged file.
+bool absurd(const infoClass &info, qsizetype length)
+{
+    return info.characterQuantity < 0 || info.wordQuantity < 0 || info.paragraphQuantity < 0 ||
+           info.sentenceQuantity < 0 || info.pageQuantity < 0 || info.wordQuantity > length ||
+           info.paragraphQuantity > length || info.sentenceQuantity > length + 1;
 }
 
 } // namespace
@@ -77,10 +92,7 @@ void docWindow::loadInfo(int i)
     if (!section.info)
         section.info = std::make_shared<infoClass>();
     infoClass &info = *section.info;
-    // A negative figure can only come from a damaged file.
-    const bool absurd = info.characterQuantity < 0 || info.wordQuantity < 0 || info.paragraphQuantity < 0 ||
-                        info.sentenceQuantity < 0 || info.pageQuantity < 0;
-    if (absurd || !info.countsAreCurrent(section.text)) {
+    if (absurd(info, section.text.size()) || !info.countsAreCurrent(section.text)) {
         info.wordQuantity = countRules::count(countRules::Kind::Words, section.text);
         info.paragraphQuantity = countRules::count(countRules::Kind::Paragraphs, section.text);
         info.sentenceQuantity = countRules::count(countRules::Kind::Sentences, section.text);
@@ -157,6 +169,5 @@ void docWindow::gatherStats(bool allSections)
     table.append(total);
     gStats = table;
     gCurrentDoc = this;
-    // TODO(subsystem 13): the statistics window takes the title '"' + Title()
-    // + '" Statistics', shows itself and lists the new table.
+    showStatsWindow();
 }

@@ -6,6 +6,7 @@
 #include "docwindow/docWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
+#include "platform/EditField.h"
 #include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
@@ -85,9 +86,7 @@ void styleDialog::layOutControls()
         auto heading = std::make_unique<BevelButton>(content);
         heading->setCaption(captions.at(i));
         heading->setBounds(lefts[i], -1, widths[i], kHeadingHeight);
-        QFont small = heading->widget()->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        heading->widget()->setFont(small);
+        heading->widget()->setFont(drawingFont(QStringLiteral("SmallSystem"), 0));
         // The headings name the columns; a click on them does nothing.
         heading->widget()->setFocusPolicy(Qt::NoFocus);
         setControlLocks(heading->widget(), i == 0, true, true, false);
@@ -202,8 +201,9 @@ void styleDialog::loadStyles()
 bool styleDialog::styleListBox_KeyDown(const QString &key)
 {
     const bool deleteKey = key == QString(QChar(8)) || key == QString(QChar(127));
+    // Option-Delete is Alt or Ctrl with Backspace here, as in the text.
     if (deleteKey && m_styleListBox->ListIndex() >= 0)
-        deleteItem();
+        deleteItem(Keyboard::OptionGesture() || Keyboard::OptionKey() || Keyboard::CommandKey());
     return false;
 }
 

@@ -113,6 +113,7 @@ private:
     bool m_framed = false;
     // -- commands
     void newStyle();
+    void deleteItem(bool withoutAsking);
     // The editor shown on gStyle; true when it closed with Save.
     bool runStyleEditor(const QString &keyList);
 };

@@ -192,6 +192,11 @@ void styleDialog::editItem()
 
 void styleDialog::deleteItem()
 {
+    deleteItem(Keyboard::OptionGesture());
+}
+
+void styleDialog::deleteItem(bool withoutAsking)
+{
     docWindow *doc = gCurrentDoc;
     const int row = m_styleListBox->ListIndex();
     if (!doc || row < 0)
@@ -199,7 +204,7 @@ void styleDialog::deleteItem()
     const int i = row + 1;
     if (i >= doc->theStylesheet.size())
         return;
-    if (Keyboard::OptionGesture()) {
+    if (withoutAsking) {
         gTheResult = QStringLiteral("OK");
     } else {
         const QString name = doc->theStylesheet.at(i) ? doc->theStylesheet.at(i)->name : QString();

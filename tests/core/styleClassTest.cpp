@@ -164,10 +164,84 @@ TEST(StyleNameTest, TakenNamesGetTheFirstFreeNumber)
         {{"Body", "Body 01", "Body  1", "Body 1x"}, "Body", "Body 1"},
         {{"Normal 1"}, "Normal", "Normal"},
         {{""}, "", " 1"},
+        // Letters outside the basic plane fold too, both of their halves.
+        {{"Note \U00010400"}, "note \U00010428", "note \U00010428 1"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE((QString::fromLatin1(c.proposed) + " in " + c.sheet.join(u',')).toStdString());
+        SCOPED_TRACE((QString::fromUtf8(c.proposed) + " in " + c.sheet.join(u',')).toStdString());
         const Stylesheet sheet = sheetOf(c.sheet);
-        EXPECT_EQ(validStyleName(sheet, QString::fromLatin1(c.proposed)), QString::fromLatin1(c.expected));
+        EXPECT_EQ(validStyleName(sheet, QString::fromUtf8(c.proposed)), QString::fromUtf8(c.expected));
+    }
+}
+
+// The exchange sort and the restarting scan, step for step, as the palette
+// first defined them: the quick forms must agree with them on any sheet.
+namespace {
+
+void exchangeSort(Stylesheet &sheet)
+{
+    const qsizetype n = sheet.size() - 1;
+    for (qsizetype pass = 1; pass < n; ++pass) {
+        bool exchanged = false;
+        for (qsizetype i = 1; i <= n - pass; ++i) {
+            if (sheet.at(i)->name.compare(sheet.at(i + 1)->name, Qt::CaseInsensitive) > 0) {
+                std::swap(*sheet[i], *sheet[i + 1]);
+                exchanged = true;
+            }
+        }
+        if (!exchanged)
+            break;
+    }
+}
+
+QString restartingScan(const Stylesheet &sheet, const QString &name)
+{
+    const qsizetype n = sheet.size() - 1;
+    QString candidate = name;
+    int suffix = 0;
+    for (qsizetype j = 1; j <= n;) {
+        if (candidate.compare(sheet.at(j)->name, Qt::CaseInsensitive) == 0) {
+            candidate = name + u' ' + QString::number(++suffix);
+            j = 1;
+        } else {
+            ++j;
+        }
+    }
+    return candidate;
+}
+
+} // namespace
+
+TEST(StyleNameTest, QuickFormsAgreeWithTheStepByStepOnes)
+{
+    // Few letters and small numbers, so names clash often.
+    const QStringList stems{"a", "A", "b", "\u00E9", "\u00C9", "", "a 1", "Ab"};
+    quint32 seed = 12345;
+    const auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(below));
+    };
+    for (int round = 0; round < 400; ++round) {
+        Stylesheet sheet{nullptr};
+        const int size = next(9);
+        for (int i = 0; i < size; ++i) {
+            QString name = stems.at(next(stems.size()));
+            if (next(2))
+                name += u' ' + QString::number(next(4));
+            sheet.append(named(name, i));
+        }
+        const QString proposed = stems.at(next(stems.size()));
+        SCOPED_TRACE((proposed + " in " + namesOf(sheet).join(u',')).toStdString());
+        EXPECT_EQ(validStyleName(sheet, proposed), restartingScan(sheet, proposed));
+
+        Stylesheet quick = sheet;
+        Stylesheet slow{nullptr};
+        for (qsizetype i = 1; i < sheet.size(); ++i)
+            slow.append(std::make_shared<styleClass>(*sheet.at(i)));
+        sortStylesheet(quick);
+        exchangeSort(slow);
+        for (qsizetype i = 1; i < slow.size(); ++i)
+            EXPECT_EQ(quick.at(i)->name + QString::number(quick.at(i)->fkey),
+                      slow.at(i)->name + QString::number(slow.at(i)->fkey));
     }
 }

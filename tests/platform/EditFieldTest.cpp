@@ -532,3 +532,25 @@ TEST_F(ShownEditField, TheWidgetsOwnUndoKeysLeaveTheTextAlone)
     EXPECT_EQ(field->Text(), QStringLiteral("abc"));
     EXPECT_EQ(field->SnapshotText(), QStringLiteral("ab"));
 }
+
+TEST_P(EditFieldHomes, CodePointsCountAPairAsOneCharacterThroughEdits)
+{
+    const QString face = QStringLiteral("\U0001F600");
+    field->setText(QStringLiteral("ab"));
+    EXPECT_EQ(field->CodePointCount(0, 2), 2);
+    field->setText(face + QStringLiteral("a") + face);
+    EXPECT_EQ(field->CodePointCount(0, field->TextLength()), 3);
+    EXPECT_EQ(field->CodePointCount(2, 100), 2);
+    EXPECT_EQ(field->CodePointCount(-5, 3), 2);
+    // The last pair deleted, one typed at the front: the count follows.
+    field->setSelStart(3);
+    field->setSelLength(2);
+    field->setSelText(QString());
+    EXPECT_EQ(field->CodePointCount(0, field->TextLength()), 2);
+    field->setSelStart(0);
+    field->setSelLength(0);
+    field->setSelText(face + QString(QChar(13)) + face);
+    EXPECT_EQ(field->CodePointCount(0, field->TextLength()), 5);
+    field->setText(QString());
+    EXPECT_EQ(field->CodePointCount(0, 10), 0);
+}

@@ -1,6 +1,8 @@
 #include "docwindow/docWindowFixture.h"
 #include "platform/Color.h"
 
+#include <QLocale>
+
 namespace {
 
 class InfoLineTest : public DocWindowTest
@@ -9,9 +11,15 @@ protected:
     void SetUp() override
     {
         DocWindowTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         showHintsWhole();
         gInfoDisplay = true;
         gDisplayStyleinfo = true;
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(m_locale);
+        DocWindowTest::TearDown();
     }
     QString drawn()
     {
@@ -19,6 +27,9 @@ protected:
         w->updateStats();
         return w->infoText();
     }
+
+private:
+    const QLocale m_locale;
 };
 
 } // namespace
@@ -51,6 +62,13 @@ TEST_F(InfoLineTest, TheStyleTextNamesMixedAndSetAttributes)
     w->wpText->setSelTextColor(RGB(1, 2, 3));
     EXPECT_TRUE(drawn().startsWith(
         QStringLiteral("Courier, 10 pt, Bold, Italic, Underline, Custom Color     Chars: ")))
+        << w->infoText().toStdString();
+
+    // Restyling the same selection shows at the next draw.
+    w->wpText->setSelBold(false);
+    w->wpText->setSelTextSize(12);
+    EXPECT_TRUE(
+        drawn().startsWith(QStringLiteral("Courier, 12 pt, Italic, Underline, Custom Color     Chars: ")))
         << w->infoText().toStdString();
 }
 
@@ -89,4 +107,14 @@ TEST_F(InfoLineTest, ATimerTickAfterADrawWithNoChangeDrawsNothing)
     w->drawInfo(QStringLiteral("kept"));
     w->statsTimer_Action();
     EXPECT_EQ(w->infoText(), QStringLiteral("kept"));
+}
+
+TEST_F(InfoLineTest, DigitsAreGroupedAsTheLocaleGroupsThem)
+{
+    gDisplayStyleinfo = false;
+    addSection(QStringLiteral("S"), QString(1234567, u'x'));
+    showSection(1);
+    EXPECT_EQ(drawn(), QStringLiteral("     Chars: 1,234,567  Words: 205,761"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(drawn(), QStringLiteral("     Chars: 1.234.567  Words: 205.761"));
 }

@@ -44,28 +44,41 @@ TEST_F(StatsCacheTest, ASectionIsCountedAgainWheneverItsTextChanged)
     }
 }
 
-TEST_F(StatsCacheTest, StoredCountsStandWhileTheirLengthFitsAndNegativeOnesAreRecounted)
+TEST_F(StatsCacheTest, StoredCountsStandWhileTheirLengthFitsAndAbsurdOnesAreRecounted)
 {
     const QString text = QStringLiteral("three little words");
-    addSection(QStringLiteral("Kept"), text);
-    addSection(QStringLiteral("Other length"), text);
-    addSection(QStringLiteral("Damaged"), text);
-    w->theText[1]->info = storedCounts(int(text.size()), 40);
-    w->theText[2]->info = storedCounts(int(text.size()) + 1, 40);
-    w->theText[3]->info = storedCounts(int(text.size()), -7);
+    const int length = int(text.size());
+    struct Case
+    {
+        const char *name;
+        int characters;
+        int words;
+        int kept;
+    };
+    const Case cases[] = {
+        {"Kept", length, 12, 12},
+        {"Other length", length + 1, 12, 3},
+        {"Negative", length, -7, 3},
+        {"More words than characters", length, length + 1, 3},
+    };
+    for (const Case &c : cases) {
+        const int n = addSection(QString::fromLatin1(c.name), text);
+        w->theText[n]->info = storedCounts(c.characters, c.words);
+    }
     w->loadInfo();
-    EXPECT_EQ(w->theText[1]->info->wordQuantity, 40);
-    EXPECT_EQ(w->theText[2]->info->wordQuantity, 3);
-    EXPECT_EQ(w->theText[3]->info->wordQuantity, 3);
-    for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(w->theText[i]->info->pageQuantity, 1) << i;
+    for (int i = 1; i < w->theText.size(); ++i) {
+        const Case &c = cases[i - 1];
+        EXPECT_EQ(w->theText[i]->info->wordQuantity, c.kept) << c.name;
+        EXPECT_EQ(w->theText[i]->info->pageQuantity, 1) << c.name;
+    }
 }
 
 TEST_F(StatsCacheTest, AWordsPerPageChangeMovesThePagesWithoutCountingAgain)
 {
-    const QString text = QStringLiteral("only four words here");
+    // Four words, long enough to have had 250.
+    const QString text = QString(300, u'x') + QStringLiteral(" and three more");
     addSection(QStringLiteral("S"), text);
-    // 250 words cached for the text: a recount would find 4.
+    // 250 words kept for the text: a recount would find 4.
     w->theText[1]->info = storedCounts(int(text.size()), 250);
     gWordsPerPage = 250;
     w->loadInfo();

@@ -42,7 +42,7 @@ TEST_F(StorageTest, SectionRecordsFindTheirSectionsInAnyOrder)
     const QByteArray data = "<SectionData><Section name=\"A\"><stylerun/>" + b64("abc") +
                             "</Section><Section name=\"B\"><stylerun/>" + b64("\U0001F600\U0001F600") +
                             "</Section><Section name=\"C\"/></SectionData>"
-                            "<InfoStats><Info name=\"B\" characterquantity=\"2\" wordquantity=\"9\"/>"
+                            "<InfoStats><Info name=\"B\" characterquantity=\"2\" wordquantity=\"2\"/>"
                             "<Info b64=\"T\" name=\"" +
                             b64("A") +
                             "\" characterquantity=\"3\" wordquantity=\"1\"/>"
@@ -53,7 +53,7 @@ TEST_F(StorageTest, SectionRecordsFindTheirSectionsInAnyOrder)
     // B's two emoji are two characters in the file and four units here.
     ASSERT_TRUE(loaded->theText.at(2)->info);
     EXPECT_EQ(loaded->theText.at(2)->info->characterQuantity, 4);
-    EXPECT_EQ(loaded->theText.at(2)->info->wordQuantity, 9);
+    EXPECT_EQ(loaded->theText.at(2)->info->wordQuantity, 2);
     EXPECT_TRUE(loaded->theText.at(2)->info->countsAreCurrent(loaded->theText.at(2)->text));
     // A count of 0 has the section counted at once.
     ASSERT_TRUE(loaded->theText.at(1)->info);

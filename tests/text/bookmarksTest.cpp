@@ -12,6 +12,7 @@
 #include "platform/RadioButton.h"
 #include "platform/StaticText.h"
 #include "platform/ToolbarItem.h"
+#include "storage/fileModule.h"
 #include "text/NameBookmarkDialog.h"
 
 #include <QComboBox>
@@ -112,6 +113,22 @@ TEST_F(BookmarksTest, TheScanListsEveryClosedCodeInSectionAndTextOrder)
     EXPECT_EQ(w->namedBookmarks, QStringList{QString()});
     EXPECT_TRUE(buttonEntries().isEmpty());
     EXPECT_FALSE(w->bookmarkButton->Enabled());
+}
+
+TEST_F(BookmarksTest, AnOpenedDocumentListsItsBookmarks)
+{
+    makeDocument({"one", "two <bookmark Kept>"});
+    const QString path = home->path() + QStringLiteral("/marked.qvx");
+    ASSERT_EQ(saveTheDocumentXML(w, FolderItem(path), QString()), QString());
+    app->openFile(FolderItem(path));
+    auto *opened = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened, w.data());
+    EXPECT_EQ(opened->namedBookmarks, QStringList({QString(), "Kept"}));
+    EXPECT_TRUE(opened->bookmarkButton->Enabled());
+    // Opening is no edit.
+    EXPECT_FALSE(opened->textHasChanged());
+    opened->closeWithoutAsking();
 }
 
 TEST_F(BookmarksTest, CommandsThatChangeCodesRescan)

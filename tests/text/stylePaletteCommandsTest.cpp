@@ -20,7 +20,7 @@ struct EditorSeen
     bool dontHide = false;
 };
 
-// Answers the next editor: records what it was given, then saves with the
+// Answers the next editor: records what it was given, then saves under the
 // name (and key) given, or cancels when the name is empty.
 void answerEditor(EditorSeen &seen, const QString &saveAs, int key = -1)
 {
@@ -28,12 +28,13 @@ void answerEditor(EditorSeen &seen, const QString &saveAs, int key = -1)
         auto &editor = dynamic_cast<editStyleDialog &>(window);
         seen = {gStyle->name, gStyle->textFont, gDialogString,     editor.fKeyList, gStyle->textSize,
                 gStyle->fkey, gStyle->bold,     gStyle->textColor, gDontHideStyle};
-        gDialogReturn = !saveAs.isEmpty();
-        if (gDialogReturn) {
-            gStyle->name = saveAs;
-            gStyle->fkey = key;
+        if (saveAs.isEmpty()) {
+            editor.cancelButton_Action();
+            return;
         }
-        editor.Close();
+        editor.nameEdit().setText(saveAs);
+        gStyle->fkey = key;
+        editor.okButton_Action();
     });
 }
 
@@ -65,6 +66,12 @@ TEST_F(StylePaletteTest, TheMenuOffersWhatTheSelectionAllows)
                                                    "-", "Delete Style..."}));
     gCurrentDoc = nullptr;
     EXPECT_EQ(offeredMenu(palette()), QStringList{"<no menu>"});
+
+    // Import Styles asks for the document to take them from.
+    ModalAnswers::pushPath(QString());
+    palette()->ContextualMenu1_Action("Import Styles...");
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    EXPECT_FALSE(gDontHideStyle);
 
     // A text that names no command does nothing.
     gCurrentDoc = w;
@@ -164,6 +171,14 @@ TEST_F(StylePaletteTest, ASavedNewStyleJoinsTheStylesheetAndTheLastRowIsSelected
     // The stylesheet keeps a record of its own, not the one handed over.
     EXPECT_NE(w->theStylesheet.at(3), gStyle);
 
+    // The list follows the sort; the last row stays selected.
+    setStyles({paletteStyle("Alpha"), paletteStyle("Beta")});
+    palette()->loadStyles();
+    answerEditor(seen, "Aardvark");
+    palette()->ContextualMenu1_Action("New Style...");
+    EXPECT_EQ(shownRows(), (QStringList{"Aardvark:-", "Alpha:-", "Beta:-"}));
+    EXPECT_EQ(list().ListIndex(), 2);
+
     // An empty stylesheet hands over empty lists.
     setStyles({});
     palette()->loadStyles();
@@ -203,6 +218,13 @@ TEST_F(StylePaletteTest, EditStyleHandsOverACopyAndWritesTheSavedValuesBack)
     EXPECT_EQ(list().Cell(1, 2), "9");
     EXPECT_TRUE(w->Modified());
     EXPECT_NE(w->theStylesheet.at(2), gStyle);
+
+    // The row number stays selected after the sort, whichever style it shows.
+    list().setListIndex(0);
+    answerEditor(seen, "Zulu", 3);
+    palette()->editItem();
+    EXPECT_EQ(shownRows(), (QStringList{"Beth:9", "Delta:3", "Gamma:7", "Zulu:3"}));
+    EXPECT_EQ(list().ListIndex(), 0);
 
     // With no row selected nothing is edited.
     list().setListIndex(-1);

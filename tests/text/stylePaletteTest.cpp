@@ -112,6 +112,25 @@ TEST_F(StylePaletteTest, MovingOrResizingStoresTheFrame)
     EXPECT_EQ(gStylePalettePosition, "40,80,220,200");
 }
 
+TEST_F(StylePaletteTest, ShowingThePaletteUsesTheStoredFrameOrWithOptionTheDefault)
+{
+    const Screen main(0);
+    gStylePalettePosition = "40,80,250,300";
+    app->showStylePalette();
+    EXPECT_TRUE(palette()->Visible());
+    EXPECT_EQ(gStylePalettePosition, "40,80,250,300");
+    EXPECT_EQ(palette()->Left(), 40);
+
+    // Option puts it back in the bottom right corner of the main screen.
+    Keyboard::setTestModifiers(Qt::AltModifier);
+    app->showStylePalette();
+    const int left = main.AvailableLeft() + main.AvailableWidth() - 250 - 5;
+    const int top = main.AvailableTop() + main.AvailableHeight() - 300 - 25;
+    EXPECT_EQ(palette()->Left(), left);
+    EXPECT_EQ(palette()->Top(), top);
+    EXPECT_EQ(gStylePalettePosition, QStringLiteral("%1,%2,200,300").arg(left).arg(top));
+}
+
 TEST_F(StylePaletteTest, TheWindowMenuOpensAndClosesThePaletteAndHidingKeepsItOpen)
 {
     setStyles({paletteStyle("Alpha")});
@@ -162,9 +181,12 @@ TEST_F(StylePaletteTest, DeleteKeysAndDoubleClicksReachTheCommands)
     EXPECT_FALSE(palette()->styleListBox_KeyDown("x"));
     EXPECT_FALSE(palette()->styleListBox_KeyDown(QString(QChar(127))));
     EXPECT_EQ(styleNames(), (QStringList{"Alpha", "Gamma"}));
+    // Ctrl+Backspace is Option-Delete too.
+    Keyboard::setTestModifiers(Qt::ControlModifier);
     list().setListIndex(1);
     EXPECT_FALSE(palette()->styleListBox_KeyDown(QString(QChar(8))));
     EXPECT_EQ(styleNames(), QStringList{"Alpha"});
+    Keyboard::setTestModifiers(Qt::AltModifier);
 
     // Option-double-click edits the style.
     list().setListIndex(0);
