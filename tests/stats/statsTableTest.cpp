@@ -173,10 +173,11 @@ TEST_F(StatsTableTest, CharactersAreCodePointsInRowsAndTotals)
 TEST_F(StatsTableTest, ThePaletteRefreshGathersTheFormLastShownForTheFrontDocument)
 {
     registerStatisticsHooks();
-    QString title;
+    // Shared: the window's closing refreshes the palettes once more.
+    auto title = std::make_shared<QString>();
     PaletteHooks window;
     window.statsWindowIsOpen = [] { return true; };
-    window.setStatsTitle = [&title](const QString &text) { title = text; };
+    window.setStatsTitle = [title](const QString &text) { *title = text; };
     setPaletteHooks(window);
     w->setTitle(QStringLiteral("Notes"));
     for (int i = 1; i <= 3; ++i)
@@ -187,7 +188,7 @@ TEST_F(StatsTableTest, ThePaletteRefreshGathersTheFormLastShownForTheFrontDocume
     // Four rows or more mean every section was shown last.
     gStats = {nullptr, nullptr, nullptr, nullptr};
     updatePalettes();
-    EXPECT_EQ(title, QStringLiteral("\"Notes\" Statistics"));
+    EXPECT_EQ(*title, QStringLiteral("\"Notes\" Statistics"));
     ASSERT_EQ(gStats.size(), 5);
     EXPECT_EQ(gStats.at(4)->words, 6);
 
