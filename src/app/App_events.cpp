@@ -8,6 +8,7 @@
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
 #include "platform/RuntimeException.h"
+#include "stats/StatsDialog.h"
 #include "text/styleDialog.h"
 
 void QuovelleApp::onActivate()
@@ -55,7 +56,8 @@ void QuovelleApp::onClose()
     // still open (hidden, or left by a quit that closed no windows) stores it now.
     if (gStylePaletteOpen && styleDialog::exists())
         styleDialog::instance()->savePosition();
-    // TODO(subsystem 13): the statistics window stores its frame when gStatsWindowOpen.
+    if (gStatsWindowOpen && StatsDialog::exists())
+        StatsDialog::instance()->savePosition();
     const QString problem = savePrefs();
     if (!problem.isEmpty())
         MsgBox(problem);

@@ -15,6 +15,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Window.h"
+#include "stats/InfoPalette.h"
 #include "storage/FileTypes.h"
 #include "storage/documentImport.h"
 
@@ -62,6 +63,12 @@ void QuovelleApp::addMenuHandlers()
     bind(QStringLiteral("ImportFolder"), [this](int) { return _ImportFolder_Action(); });
     bind(QStringLiteral("ImportFile"), [this](int) { return _ImportFile_Action(); });
     bind(QStringLiteral("RecentMenuItem"), [this](int index) { return _RecentMenuItem_Action(index); });
+    // Shows or hides the info palette; the menu bar offers no item for it.
+    bind(QStringLiteral("WindowInfo"), [](int) {
+        InfoPalette *palette = InfoPalette::instance();
+        palette->setVisible(!palette->Visible());
+        return true;
+    });
     // TODO(subsystem 20): bind filePreferences to the preferences window.
     // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
     // HelpCheckWebsiteforUpdates once the help windows and the update check exist.

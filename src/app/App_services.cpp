@@ -18,6 +18,7 @@
 #include "platform/Toolbar.h"
 #include "platform/Window.h"
 #include "spelling/EFSpellingClass.h"
+#include "stats/StatsDialog.h"
 #include "text/styleDialog.h"
 
 namespace {
@@ -105,7 +106,10 @@ void QuovelleApp::suspendDocTimers(bool suspend)
 
 bool QuovelleApp::statsWindowIsOpen() const
 {
-    // TODO(subsystem 13): true when the statistics window is among the open windows.
+    for (::Window *window : ::Window::allWindows()) {
+        if (qobject_cast<StatsDialog *>(window) && !window->isClosed())
+            return true;
+    }
     return false;
 }
 

@@ -239,7 +239,7 @@ void docWindow::onClose()
     QuovelleApp *app = theApp();
     if (app && app->statsWindowIsOpen()) {
         gStats = {gStats.isEmpty() ? std::make_shared<StatsClass>() : gStats.first()};
-        // TODO(subsystem 13): the statistics window refills its table from gStats.
+        refreshStatsWindow();
     }
 }
 

@@ -524,11 +524,19 @@ public:
 
     // ---- Inline codes (text/docWindow_inlineCodes.cpp)
     // Work on hiddenEdit4, the text of one export, copy or print.
-    // Replaces every insert code by the styled text of the section it names.
+    // Replaces every insert code by the styled text of the section it names,
+    // codes that come in with it too. A code naming a section that is
+    // already being inserted around it, or one past 100,000 expansions in a
+    // run (counted in nestedCount), only goes.
     void HTMLHandleInsert();
+    // Deletes the page breaks "<N>", then the centring codes "<C>".
     void removeCodes();
+    // Deletes the named bookmark codes, then "<bookmark>"; then each "<tab>"
+    // becomes a TAB in the code's style.
     void removeBookmarkCodes();
+    // Deletes the link codes, then the insert codes.
     void removeInsertCodes();
+    // Deletes the marked-HTML markers "<h>", then "</h>".
     void removeHCodes();
     // ---- end inline codes
 
@@ -595,6 +603,16 @@ public:
     // the list and the whole document (brief), or every section (full). The
     // shown section is stored first when the text area differs from it.
     void gatherStats(bool allSections);
+    // Utilities > "Info (Statistics)...": closes the statistics window when
+    // it is open and is not to stay open, else gathers the brief table.
+    bool _UtilitiesInfo_Action();
+    // The toolbar's "Statistics": the same, every section with Option held.
+    void infoButton_Action();
+    // Titles the statistics window after this document, shows it and lists
+    // gStats in it; the gathering ends with this.
+    void showStatsWindow();
+    // Lists gStats again in the statistics window when it is open.
+    static void refreshStatsWindow();
     // ---- end statistics
 
     // ---- Menu handlers of this window ----------------------------------
@@ -784,6 +802,12 @@ private:
     // tagged with; name is the glossary entry or bookmark of those items.
     void runContextualCommand(const QString &kind, const QString &name);
     // -- inline codes
+    // The first complete named code (keyword "<bookmark ", "<link " or
+    // "<insert ", matched ignoring case) whose keyword begins at or after
+    // from: its "<" in start and its closing ">" in close. False when there
+    // is none; a keyword with no ">" after it is no code.
+    static bool nextNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from, qsizetype &start,
+                              qsizetype &close);
     // -- bookmarks and links
     // Brings the shown section's record up to date when the document has edits.
     void storeEditedSection();

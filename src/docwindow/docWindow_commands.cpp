@@ -37,8 +37,6 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("FilePrint"),
         QStringLiteral("FilePrintAll"),
         QStringLiteral("FilePrintPreview"),
-        // TODO(subsystem 13): the statistics window, shown or closed in turn.
-        QStringLiteral("UtilitiesInfo"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
         QStringLiteral("CheckSpelling"),
     };
@@ -71,6 +69,7 @@ void docWindow::AddMenuHandlers()
     bind("FileClose", &docWindow::_FileClose_Action);
     bind("EditUndo", &docWindow::_EditUndo_Action);
     bind("UtilitiesFind", &docWindow::_UtilitiesFind_Action);
+    bind("UtilitiesInfo", &docWindow::_UtilitiesInfo_Action);
     bind("UtilitiesFindAgain", &docWindow::_UtilitiesFindAgain_Action);
     bindIndexed("TypeSizeSize", &docWindow::_TypeSizeSize_Action);
     bindIndexed("TypeFontFont", &docWindow::_TypeFontFont_Action);

@@ -167,10 +167,7 @@ void docWindow::createToolbar()
     infoButton->onMouseEnter =
         hint("Displays word count and other stats. Option-click for stats for All Sections.");
     infoButton->onMouseExit = clearHint;
-    // TODO(subsystem 13): close the statistics window when it is open and
-    // gInfoWindowToggle is false, else gatherStats (Option: all sections);
-    // the button is always enabled once the statistics window exists.
-    infoButton->setEnabled(false);
+    infoButton->onAction = [this] { infoButton_Action(); };
 
     findButton = addButton();
     initItem(*findButton, kFindLook);

@@ -404,6 +404,7 @@ void Listbox::InsertRow(int row, const QString &text)
     auto *item = new QTreeWidgetItem(QStringList{text});
     if (m_columnTypes.contains(TypeEditable))
         item->setFlags(item->flags() | Qt::ItemIsEditable);
+    applyAlignments(item);
     m_tree->insertTopLevelItem(row, item);
     m_lastIndex = row;
 }
@@ -689,6 +690,55 @@ QFont Listbox::cellFont(const QTreeWidgetItem *item, int column) const
 {
     // A cell without a font of its own shows the list's.
     return item->data(column, Qt::FontRole).isValid() ? item->font(column) : m_tree->font();
+}
+
+bool Listbox::CellBold(int row, int column) const
+{
+    checkColumn(column);
+    return checkedRow(row)->font(column).bold();
+}
+
+void Listbox::setCellBold(int row, int column, bool bold)
+{
+    checkColumn(column);
+    QTreeWidgetItem *item = checkedRow(row);
+    QFont font = cellFont(item, column);
+    font.setBold(bold);
+    item->setFont(column, font);
+}
+
+int Listbox::ColumnAlignment(int column) const
+{
+    checkColumn(column);
+    return column < m_columnAlignments.size() ? m_columnAlignments.at(column) : AlignDefault;
+}
+
+void Listbox::setColumnAlignment(int column, int alignment)
+{
+    checkColumn(column);
+    while (m_columnAlignments.size() <= column)
+        m_columnAlignments.append(AlignDefault);
+    m_columnAlignments[column] = alignment >= AlignDefault && alignment <= AlignRight ? alignment : AlignDefault;
+    for (int row = 0; row < ListCount(); ++row)
+        applyAlignments(m_tree->topLevelItem(row));
+}
+
+void Listbox::applyAlignments(QTreeWidgetItem *item) const
+{
+    for (int column = 0; column < m_columnAlignments.size(); ++column) {
+        Qt::Alignment horizontal = Qt::AlignLeft;
+        switch (m_columnAlignments.at(column)) {
+        case AlignCenter:
+            horizontal = Qt::AlignHCenter;
+            break;
+        case AlignRight:
+            horizontal = Qt::AlignRight;
+            break;
+        default:
+            break;
+        }
+        item->setTextAlignment(column, horizontal | Qt::AlignVCenter);
+    }
 }
 
 bool Listbox::CellItalic(int row, int column) const

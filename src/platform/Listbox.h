@@ -91,6 +91,12 @@ public:
     // The field of the cell open for typing, null when none is.
     QWidget *cellEditor() const;
 
+    // How the cells of a column align their text, rows added later too.
+    // Throw OutOfBoundsException for a column past the end.
+    enum Alignments { AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3 };
+    int ColumnAlignment(int column) const;
+    void setColumnAlignment(int column, int alignment);
+
     // A heading row above the rows; clicking a heading raises onSortColumn,
     // and unless it answers true the list sorts by that column.
     bool HasHeading() const;
@@ -116,6 +122,8 @@ public:
     int SelCount() const;
 
     // Throws OutOfBoundsException for a row or column past the end.
+    bool CellBold(int row, int column) const;
+    void setCellBold(int row, int column, bool bold);
     bool CellItalic(int row, int column) const;
     void setCellItalic(int row, int column, bool italic);
     bool CellUnderline(int row, int column) const;
@@ -229,11 +237,13 @@ private:
     void applyFont();
     void headingClicked(int column);
     void applyColumnWidths();
+    void applyAlignments(QTreeWidgetItem *item) const;
     QFont cellFont(const QTreeWidgetItem *item, int column) const;
 
     QPointer<QTreeWidget> m_tree;
     QPointer<QWidget> m_cellEditor;
     QList<int> m_columnTypes;
+    QList<int> m_columnAlignments;
     DragItem::AcceptedTypes m_accepted;
     QString m_textFont;
     QString m_columnWidths;

@@ -14,6 +14,7 @@
 #include "platform/RuntimeException.h"
 #include "sections/sectionStyles.h"
 #include "spelling/EFSpellingClass.h"
+#include "stats/InfoPalette.h"
 #include "text/canvasIconClass.h"
 
 #include <QFont>
@@ -354,7 +355,7 @@ void docWindow::topicsList_MouseMove(int x, int y)
 
 void docWindow::topicsList_MouseExit()
 {
-    // TODO(subsystem 13): InfoPalette's text is emptied and its canvas redrawn.
+    InfoPalette::instance()->setS(QString());
     drawInfo(QString());
     topicsList->widget()->unsetCursor();
 }

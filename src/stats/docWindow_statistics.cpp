@@ -169,6 +169,5 @@ void docWindow::gatherStats(bool allSections)
     table.append(total);
     gStats = table;
     gCurrentDoc = this;
-    // TODO(subsystem 13): the statistics window takes the title '"' + Title()
-    // + '" Statistics', shows itself and lists the new table.
+    showStatsWindow();
 }

@@ -2,7 +2,6 @@
 
 #include "core/docPrintingClass.h"
 #include "core/GlobalsModule.h"
-#include "core/GlobalsModule_recent.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/PrintGlobals.h"
 #include "core/pSnippetClass.h"

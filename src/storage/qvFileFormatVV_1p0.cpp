@@ -263,6 +263,7 @@ void qvFileFormatVV_1p0::saveSections()
 
 void qvFileFormatVV_1p0::readStyleSheets(const NodeList &nodes)
 {
+    Q_UNUSED(nodes)
     docWindow &w = currentDocument();
     const FolderItem folder = containerRoot().Child(QStringLiteral("stylefolder"));
     const int count = folder.Directory() ? folder.Count() : 0;
@@ -279,8 +280,11 @@ void qvFileFormatVV_1p0::readStyleSheets(const NodeList &nodes)
         }
         sheet.append(style);
     }
+    // Only a document that brings styles of its own becomes the front one
+    // for the palette to list.
     if (sheet.size() == 1) {
-        qvFileFormatXMLSuper::readStyleSheets(nodes);
+        sheet.append(newNormalStyle());
+        w.theStylesheet = sheet;
     } else {
         w.theStylesheet = sheet;
         if (gStylePaletteOpen) {

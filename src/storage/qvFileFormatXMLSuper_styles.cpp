@@ -11,8 +11,6 @@
 
 namespace {
 
-const QChar kTab = QLatin1Char('\t');
-
 bool isLayoutSpace(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r');

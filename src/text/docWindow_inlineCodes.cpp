@@ -114,29 +114,46 @@ struct CodeSpan
     qsizetype length = 0;
 };
 
+// The first complete named code whose keyword begins at or after from.
+bool findNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from, qsizetype &start,
+                   qsizetype &close)
+{
+    const QStringView view(text);
+    for (qsizetype at = text.indexOf(kOpen, std::max<qsizetype>(0, from)); at >= 0;
+         at = text.indexOf(kOpen, at + 1)) {
+        if (!keywordAt(view, at, keyword))
+            continue;
+        // Without a ">" after it, no code further on can close either.
+        const qsizetype end = text.indexOf(kClose, at + keyword.size());
+        if (end < 0)
+            return false;
+        start = at;
+        close = end;
+        return true;
+    }
+    return false;
+}
+
 // The codes of one kind, left to right. The search goes on where each code
 // began, which after its removal is just after it: text that a removal joins
 // is never a code of the same kind.
 std::vector<CodeSpan> findCodes(const QString &text, const CodeKind &kind)
 {
     std::vector<CodeSpan> spans;
+    qsizetype start = 0;
+    qsizetype close = 0;
+    if (kind.named) {
+        for (qsizetype from = 0; findNamedCode(text, kind.opening, from, start, close); from = close + 1)
+            spans.push_back({start, close - start + 1});
+        return spans;
+    }
     const QStringView view(text);
     qsizetype at = text.indexOf(kOpen);
     while (at >= 0) {
         qsizetype next = at + 1;
         if (keywordAt(view, at, kind.opening)) {
-            if (!kind.named) {
-                spans.push_back({at, kind.opening.size()});
-                next = at + kind.opening.size();
-            } else {
-                const qsizetype close = text.indexOf(kClose, at + kind.opening.size());
-                // Without a ">" after it, no code of this kind further on
-                // can close either.
-                if (close < 0)
-                    break;
-                spans.push_back({at, close - at + 1});
-                next = close + 1;
-            }
+            spans.push_back({at, kind.opening.size()});
+            next = at + kind.opening.size();
         }
         at = text.indexOf(kOpen, next);
     }
@@ -474,6 +491,12 @@ private:
 };
 
 } // namespace
+
+bool docWindow::nextNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from,
+                              qsizetype &start, qsizetype &close)
+{
+    return findNamedCode(text, keyword, from, start, close);
+}
 
 void docWindow::HTMLHandleInsert()
 {

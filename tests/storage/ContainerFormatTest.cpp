@@ -5,6 +5,7 @@
 #include "core/pSnippetClass.h"
 #include "core/styleClass.h"
 #include "core/TextClass.h"
+#include "docwindow/compatibilityModule.h"
 #include "platform/BinaryStream.h"
 #include "platform/VirtualVolume.h"
 #include "spelling/EFSpellingClass.h"
@@ -25,6 +26,15 @@ QByteArray floatBytes(float value)
 QByteArray stringEntry(const QByteArray &utf8)
 {
     return floatBytes(float(utf8.size())) + utf8;
+}
+
+std::shared_ptr<styleClass> makeNamedStyle(const QString &name)
+{
+    auto style = std::make_shared<styleClass>();
+    style->name = name;
+    style->textFont = QStringLiteral("Times");
+    style->fkey = -1;
+    return style;
 }
 
 class ContainerFormatTest : public StorageTest
@@ -322,6 +332,36 @@ TEST_F(ContainerFormatTest, EverySectionHasStyledTextAndADocumentAtLeastOne)
     EXPECT_EQ(loaded->theText[1]->name, gDefaultSectionName);
     EXPECT_TRUE(loaded->theText[1]->sText);
     EXPECT_EQ(loaded->topicsList->ListCount(), 1);
+}
+
+TEST_F(ContainerFormatTest, OnlyADocumentWithStylesIsSortedForTheOpenPalette)
+{
+    w->theStylesheet = {nullptr, makeNamedStyle("zeta"), makeNamedStyle("Alpha")};
+    ASSERT_EQ(saveContainerDocument(w, fileOf("styled.qv")), QString());
+    w->theStylesheet = {nullptr};
+    ASSERT_EQ(saveContainerDocument(w, fileOf("plain.qv")), QString());
+
+    QList<docWindow *> sorted;
+    compatibilityModule::setStyleDialogHooks({{}, [&sorted] {
+                                                  sorted.append(gCurrentDoc);
+                                                  sortStylesheet(gCurrentDoc->theStylesheet);
+                                              }});
+    ASSERT_EQ(loadContainer("styled.qv"), QString());
+    EXPECT_EQ(loaded->theStylesheet[1]->name, "zeta");
+    EXPECT_TRUE(sorted.isEmpty());
+
+    gStylePaletteOpen = true;
+    ASSERT_EQ(loadContainer("plain.qv"), QString());
+    ASSERT_EQ(loaded->theStylesheet.size(), 2);
+    EXPECT_EQ(loaded->theStylesheet[1]->name, "Normal");
+    EXPECT_TRUE(sorted.isEmpty());
+
+    ASSERT_EQ(loadContainer("styled.qv"), QString());
+    EXPECT_EQ(sorted, QList<docWindow *>{loaded.data()});
+    ASSERT_EQ(loaded->theStylesheet.size(), 3);
+    EXPECT_EQ(loaded->theStylesheet[1]->name, "Alpha");
+    EXPECT_EQ(loaded->theStylesheet[2]->name, "zeta");
+    compatibilityModule::setStyleDialogHooks({});
 }
 
 TEST_F(ContainerFormatTest, ImportedStylesAreAppendedUnderFreeNames)

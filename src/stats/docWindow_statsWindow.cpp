@@ -1,0 +1,44 @@
+#include "core/GlobalsModule.h"
+#include "docwindow/docWindow.h"
+#include "platform/Keyboard.h"
+#include "stats/StatsDialog.h"
+
+namespace {
+
+// The menu command and the toolbar button alike: an open window goes away
+// unless it is to stay open; otherwise the document counts into it.
+void toggleStatsWindow(docWindow &document, bool allSections)
+{
+    if (StatsDialog::exists() && !gInfoWindowToggle) {
+        StatsDialog::instance()->Close();
+        return;
+    }
+    document.gatherStats(allSections);
+}
+
+} // namespace
+
+bool docWindow::_UtilitiesInfo_Action()
+{
+    toggleStatsWindow(*this, false);
+    return true;
+}
+
+void docWindow::infoButton_Action()
+{
+    toggleStatsWindow(*this, Keyboard::OptionKey());
+}
+
+void docWindow::showStatsWindow()
+{
+    StatsDialog *window = StatsDialog::instance();
+    window->setTitle(QLatin1Char('"') + Title() + QStringLiteral("\" Statistics"));
+    window->Show();
+    window->update();
+}
+
+void docWindow::refreshStatsWindow()
+{
+    if (StatsDialog::exists())
+        StatsDialog::instance()->update();
+}
