@@ -6,14 +6,13 @@
 #include "core/directiveClass.h"
 #include "core/dragClass.h"
 #include "core/GlobalsModule.h"
-#include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
 #include "core/StatsClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Screen.h"
+#include "stats/statisticsHooks.h"
 #include "storage/installModule.h"
 #include "text/styleDialog.h"
 
@@ -105,12 +104,7 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                              gStats.append(nullptr);
                          for (int i = 0; i < 4; ++i)
                              gStats[i] = std::make_shared<StatsClass>();
-                         PaletteHooks hooks;
-                         hooks.documentTitle = [](docWindow *document) { return document->Title(); };
-                         hooks.gatherStats = [](docWindow *document, bool allSections) {
-                             document->gatherStats(allSections);
-                         };
-                         setPaletteHooks(hooks);
+                         registerStatisticsHooks();
                      }});
     steps.push_back({QStringLiteral("glossaries"), QStringLiteral("Loading glossaries..."),
                      [this] { loadGlossaries(); }});

@@ -1,5 +1,7 @@
 #include "stats/StatsDialog.h"
 
+#include "stats/statisticsHooks.h"
+
 #include "app/App.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
@@ -92,9 +94,8 @@ void StatsDialog::registerPaletteHooks()
         if (exists())
             instance()->update();
     };
-    hooks.documentTitle = [](docWindow *document) { return document->Title(); };
-    hooks.gatherStats = [](docWindow *document, bool allSections) { document->gatherStats(allSections); };
     setPaletteHooks(hooks);
+    registerStatisticsHooks();
     setPaletteWindow(QStringLiteral("stats"), {[] {
                                                    if (exists())
                                                        instance()->Show();
