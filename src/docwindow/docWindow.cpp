@@ -357,14 +357,7 @@ bool docWindow::_FileRevert_Action()
 
 bool docWindow::_UtilitiesOpenViewWindow_Action()
 {
-    const int row = topicsList->ListIndex();
-    if (row < 0)
-        return true;
-    // The text area is stored into its section first, style and case edits
-    // included, so the view window shows the latest text; the text area
-    // keeps its undo.
-    commitShownSection();
-    doOpenViewWindow(row + 1);
+    menuOpenViewWindow();
     return true;
 }
 
