@@ -43,9 +43,6 @@ void setUpDocument()
         entry->text = QStringLiteral("glossary expansion %1").arg(i);
         gGlossaryItems.append(entry);
     }
-    for (int i = 1; i <= 2000; ++i)
-        gWindow->namedBookmarks.append(QStringLiteral("Bookmark %1").arg(i));
-
     auto section = std::make_shared<TextClass>();
     section->name = QStringLiteral("Long");
     section->sText = std::make_shared<StyledText>();
@@ -59,6 +56,19 @@ void setUpDocument()
     }
     section->text = section->sText->Text();
     gWindow->appendSection(section);
+
+    // The bookmarks come from their codes in a second section, listed as the
+    // document lists them when it opens.
+    auto marks = std::make_shared<TextClass>();
+    marks->name = QStringLiteral("Marks");
+    for (int i = 1; i <= 2000; ++i)
+        marks->text += QStringLiteral("Scene <bookmark Bookmark %1> ends.").arg(i) + QChar(13);
+    marks->sText = std::make_shared<StyledText>();
+    marks->sText->setText(marks->text);
+    gWindow->appendSection(marks);
+    gWindow->buildNamedBookmarks();
+    if (gWindow->namedBookmarks.size() != 2001)
+        qFatal("the bench document lists %d bookmarks", int(gWindow->namedBookmarks.size()) - 1);
     gWindow->topicsList->setListIndex(0);
     gWindow->wpText->setSelStart(250000);
     gWindow->wpText->setSelLength(40);

@@ -1,8 +1,8 @@
 // The statistics of a manuscript of 1,000 sections and 1,000,000 words: the
-// full table with every section to count, beside `wc -w` on the same plain
-// text (the ratio is printed as a counter), and the same table with every
-// count kept; refreshing the info line of a 500,000-character section with
-// all of it selected, which must stay well inside a frame (16 ms).
+// full table with every section to count (and of a quarter and half of it,
+// to show the growth is linear), beside `wc -w` on the same plain text (the
+// ratio is printed as a counter), and the same table with every count kept; refreshing the info line of a
+// 500,000-character section with all of it selected, which must stay well inside a frame (16 ms).
 #include "support/documentBench.h"
 
 #include "core/GlobalsModule.h"
@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -21,10 +22,13 @@ namespace {
 
 constexpr int kSections = 1000;
 
-docWindow *theManuscript()
+// One manuscript per size, made once.
+docWindow *theManuscript(int sections = kSections)
 {
-    static docWindow *w = benchManuscript(kSections);
-    return w;
+    static QHash<int, docWindow *> made;
+    if (!made.contains(sections))
+        made.insert(sections, benchManuscript(sections));
+    return made.value(sections);
 }
 
 void forgetCounts(docWindow &w)
@@ -58,7 +62,7 @@ double secondsOfWc(const QString &path)
 
 void BM_FullTableEveryCountToMake(benchmark::State &state)
 {
-    docWindow &w = *theManuscript();
+    docWindow &w = *theManuscript(int(state.range(0)));
     QTemporaryDir dir;
     const QString path = plainTextFile(w, dir);
     double tableSeconds = 0;
@@ -78,7 +82,13 @@ void BM_FullTableEveryCountToMake(benchmark::State &state)
     state.counters["wc_ms"] = benchmark::Counter(wcSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["table_per_wc"] = wcSeconds > 0 ? tableSeconds / wcSeconds : 0;
 }
-BENCHMARK(BM_FullTableEveryCountToMake)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A quarter, half and the whole manuscript: the time grows with the words.
+BENCHMARK(BM_FullTableEveryCountToMake)
+    ->Arg(kSections / 4)
+    ->Arg(kSections / 2)
+    ->Arg(kSections)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FullTableCountsKept(benchmark::State &state)
 {

@@ -6,7 +6,6 @@
 #include "core/directiveClass.h"
 #include "core/dragClass.h"
 #include "core/GlobalsModule.h"
-#include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
 #include "core/StatsClass.h"
 #include "docwindow/docWindow.h"
@@ -15,6 +14,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Screen.h"
+#include "stats/statisticsHooks.h"
 #include "storage/installModule.h"
 #include "text/styleDialog.h"
 
@@ -109,12 +109,7 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                              gStats.append(nullptr);
                          for (int i = 0; i < 4; ++i)
                              gStats[i] = std::make_shared<StatsClass>();
-                         PaletteHooks hooks;
-                         hooks.documentTitle = [](docWindow *document) { return document->Title(); };
-                         hooks.gatherStats = [](docWindow *document, bool allSections) {
-                             document->gatherStats(allSections);
-                         };
-                         setPaletteHooks(hooks);
+                         registerStatisticsHooks();
                      }});
     steps.push_back({QStringLiteral("glossaries"), QStringLiteral("Loading glossaries..."),
                      [this] { loadGlossaries(); }});

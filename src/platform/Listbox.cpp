@@ -14,8 +14,8 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -718,7 +718,8 @@ void Listbox::setColumnAlignment(int column, int alignment)
     checkColumn(column);
     while (m_columnAlignments.size() <= column)
         m_columnAlignments.append(AlignDefault);
-    m_columnAlignments[column] = alignment >= AlignDefault && alignment <= AlignRight ? alignment : AlignDefault;
+    m_columnAlignments[column] =
+        alignment >= AlignDefault && alignment <= AlignRight ? alignment : AlignDefault;
     for (int row = 0; row < ListCount(); ++row)
         applyAlignments(m_tree->topLevelItem(row));
 }

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/textFunctions.h"
+
 #include "platform/Application.h"
 #include "platform/EditField.h"
 #include "platform/Keyboard.h"
@@ -295,6 +297,41 @@ int Window::MaxWidth() const
 int Window::MaxHeight() const
 {
     return m_widget->maximumHeight();
+}
+
+namespace {
+
+// The number at the start of one field of a stored frame; 0 when there is none.
+int frameField(const QString &frame, int n)
+{
+    return valInteger(NthField(frame, QStringLiteral(","), n));
+}
+
+} // namespace
+
+QString Window::frameText(const QString &stored) const
+{
+    int left = Left();
+    int top = Top();
+    if (!canPlaceWindows() && !stored.isEmpty()) {
+        left = frameField(stored, 1);
+        top = frameField(stored, 2);
+    }
+    return QStringLiteral("%1,%2,%3,%4").arg(left).arg(top).arg(Width()).arg(Height());
+}
+
+void Window::applyFrameText(const QString &frame)
+{
+    if (frame.isEmpty())
+        return;
+    const int width = qBound(MinWidth(), frameField(frame, 3), MaxWidth());
+    const int height = qBound(MinHeight(), frameField(frame, 4), MaxHeight());
+    if (canPlaceWindows()) {
+        setLeft(frameField(frame, 1));
+        setTop(frameField(frame, 2));
+    }
+    setWidth(width);
+    setHeight(height);
 }
 
 void Window::setMinWidth(int width)

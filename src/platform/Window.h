@@ -81,6 +81,15 @@ public:
     static bool canPlaceWindows();
     // Tests: what canPlaceWindows answers; no value asks the desktop again.
     static void setTestCanPlaceWindows(std::optional<bool> can);
+    // The frame as the text "left,top,width,height" that palettes keep
+    // between runs. Where the desktop places windows itself, the left and
+    // top of stored (when there is one) stay, as the window's own mean
+    // nothing there.
+    QString frameText(const QString &stored) const;
+    // Puts such a text back: the size brought inside the window's limits,
+    // the place only where the desktop lets programs place windows. Fields
+    // that are not numbers read as 0; an empty text changes nothing.
+    void applyFrameText(const QString &frame);
     // A window that keeps the one size it is laid out for.
     void setFixedSize(int width, int height);
     // Moves a window that has no place of its own to the first free step of

@@ -1,5 +1,7 @@
 #include "stats/StatsDialog.h"
 
+#include "stats/statisticsHooks.h"
+
 #include "app/App.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
@@ -18,12 +20,6 @@
 namespace {
 
 QPointer<StatsDialog> gStatsDialog;
-
-// The number at the start of one field of a stored frame; 0 when there is none.
-int frameField(const QString &frame, int n)
-{
-    return valInteger(NthField(frame, QStringLiteral(","), n));
-}
 
 // The field of a row that a number column shows.
 int field(const StatsClass &row, int column)
@@ -92,9 +88,8 @@ void StatsDialog::registerPaletteHooks()
         if (exists())
             instance()->update();
     };
-    hooks.documentTitle = [](docWindow *document) { return document->Title(); };
-    hooks.gatherStats = [](docWindow *document, bool allSections) { document->gatherStats(allSections); };
     setPaletteHooks(hooks);
+    registerStatisticsHooks();
     setPaletteWindow(QStringLiteral("stats"), {[] {
                                                    if (exists())
                                                        instance()->Show();
@@ -324,19 +319,7 @@ void StatsDialog::updateAllButton_Action()
 
 void StatsDialog::onOpen()
 {
-    const QString frame = gStatsWindowPos;
-    if (!frame.isEmpty()) {
-        // Qt keeps a size inside the window's bounds, so a frame too small
-        // or absurdly large comes back at the nearest size it allows.
-        const int width = qBound(kMinWidth, frameField(frame, 3), kMaxSize);
-        const int height = qBound(kMinHeight, frameField(frame, 4), kMaxSize);
-        if (canPlaceWindows()) {
-            setLeft(frameField(frame, 1));
-            setTop(frameField(frame, 2));
-        }
-        setWidth(width);
-        setHeight(height);
-    }
+    applyFrameText(gStatsWindowPos);
     QuovelleApp::adjustWindowSize(this);
     gStatsWindowOpen = true;
 }
@@ -349,13 +332,5 @@ void StatsDialog::onClose()
 
 void StatsDialog::savePosition()
 {
-    int left = Left();
-    int top = Top();
-    // A desktop that places windows itself reports no place worth keeping;
-    // the one stored stays for a desktop that does.
-    if (!canPlaceWindows() && !gStatsWindowPos.isEmpty()) {
-        left = frameField(gStatsWindowPos, 1);
-        top = frameField(gStatsWindowPos, 2);
-    }
-    gStatsWindowPos = QStringLiteral("%1,%2,%3,%4").arg(left).arg(top).arg(Width()).arg(Height());
+    gStatsWindowPos = frameText(gStatsWindowPos);
 }

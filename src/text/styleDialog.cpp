@@ -23,12 +23,6 @@ QPointer<styleDialog> gStyleDialog;
 constexpr int kHeadingHeight = 22;
 constexpr int kInfoHeight = 34;
 
-// The number at the start of one field of a stored frame; 0 when there is none.
-int frameField(const QString &frame, int n)
-{
-    return valInteger(NthField(frame, QStringLiteral(","), n));
-}
-
 } // namespace
 
 styleDialog *styleDialog::instance()
@@ -125,17 +119,7 @@ void styleDialog::layOutControls()
 
 void styleDialog::onOpen()
 {
-    const QString frame = gStylePalettePosition;
-    if (!frame.isEmpty()) {
-        const int width = qBound(kMinWidth, frameField(frame, 3), kMaxWidth);
-        const int height = qBound(kMinHeight, frameField(frame, 4), kMaxHeight);
-        if (canPlaceWindows()) {
-            setLeft(frameField(frame, 1));
-            setTop(frameField(frame, 2));
-        }
-        setWidth(width);
-        setHeight(height);
-    }
+    applyFrameText(gStylePalettePosition);
     QuovelleApp::adjustWindowSize(this);
     m_framed = true;
     gStylePaletteOpen = true;
@@ -164,15 +148,7 @@ bool styleDialog::onCancelClose(bool appQuitting)
 
 void styleDialog::savePosition()
 {
-    int left = Left();
-    int top = Top();
-    // A desktop that places windows itself reports no place worth keeping;
-    // the one stored stays for a desktop that does.
-    if (!canPlaceWindows() && !gStylePalettePosition.isEmpty()) {
-        left = frameField(gStylePalettePosition, 1);
-        top = frameField(gStylePalettePosition, 2);
-    }
-    gStylePalettePosition = QStringLiteral("%1,%2,%3,%4").arg(left).arg(top).arg(Width()).arg(Height());
+    gStylePalettePosition = frameText(gStylePalettePosition);
 }
 
 void styleDialog::loadStyles()

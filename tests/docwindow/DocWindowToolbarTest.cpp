@@ -165,7 +165,7 @@ TEST_F(DocWindowToolbarTest, ItemsStandInToolbarOrderAndOnlyWorkingOnesAreEnable
         {w->saveButton, "Save", false},         {w->openButton, "Open", true},
         {w->printButton, "Print", false},       {w->separatorButton1, "", true},
         {w->CaseButton, "Case", false},         {w->bulletButton, "Paragraph", false},
-        {w->separatorButton2, "", true},        {w->infoButton, "Statistics", true}, 
+        {w->separatorButton2, "", true},        {w->infoButton, "Statistics", true},
         {w->findButton, "Find", false},         {w->bookmarkButton, "Bookmarks", false},
         {w->glossaryButton, "Glossary", false}, {w->separatorButton3, "", true},
         {w->Button[0], "Plain", true},          {w->Button[1], "Bold", true},

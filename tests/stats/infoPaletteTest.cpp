@@ -1,7 +1,7 @@
+#include "stats/InfoPalette.h"
 #include "docwindow/docWindowFixture.h"
 #include "platform/Graphics.h"
 #include "platform/MenuBar.h"
-#include "stats/InfoPalette.h"
 
 #include <QImage>
 #include <QWidget>
@@ -45,10 +45,7 @@ protected:
         return value;
     }
 
-    static QImage painted()
-    {
-        return palette().infoCanvas().widget()->grab().toImage();
-    }
+    static QImage painted() { return palette().infoCanvas().widget()->grab().toImage(); }
 };
 
 } // namespace

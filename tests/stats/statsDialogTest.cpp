@@ -1,9 +1,9 @@
+#include "stats/StatsDialog.h"
 #include "core/appPreferences.h"
 #include "docwindow/docWindowFixture.h"
 #include "platform/BevelButton.h"
 #include "platform/Screen.h"
 #include "platform/ToolbarItem.h"
-#include "stats/StatsDialog.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -178,8 +178,12 @@ TEST_F(StatsDialogTest, CountsAreGroupedByTheLocaleAndZeroIsADash)
         const char *shown;
     };
     const Case cases[] = {
-        {0, english, "-"},       {1, english, "1"},           {999, english, "999"},
-        {1000, english, "1,000"}, {1234567, english, "1,234,567"}, {1234567, german, "1.234.567"},
+        {0, english, "-"},
+        {1, english, "1"},
+        {999, english, "999"},
+        {1000, english, "1,000"},
+        {1234567, english, "1,234,567"},
+        {1234567, german, "1.234.567"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(StatsDialog::formatCount(c.count, c.locale), QString::fromLatin1(c.shown)) << c.count;
@@ -231,7 +235,8 @@ TEST_F(StatsDialogTest, AStoredFrameIsRestoredGrownToTheMinimumAndKeptOnTheScree
         EXPECT_EQ(window->Height(), c.height);
         window->Close();
         EXPECT_FALSE(gStatsWindowOpen);
-        EXPECT_EQ(gStatsWindowPos, QStringLiteral("%1,%2,%3,%4").arg(c.left).arg(c.top).arg(c.width).arg(c.height));
+        EXPECT_EQ(gStatsWindowPos,
+                  QStringLiteral("%1,%2,%3,%4").arg(c.left).arg(c.top).arg(c.width).arg(c.height));
     }
 
     // Junk, or a place off every screen, still gives a window on the screen.

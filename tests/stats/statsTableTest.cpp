@@ -1,5 +1,6 @@
 #include "core/infoClass.h"
 #include "docwindow/docWindowFixture.h"
+#include "stats/statisticsHooks.h"
 
 namespace {
 
@@ -167,4 +168,32 @@ TEST_F(StatsTableTest, CharactersAreCodePointsInRowsAndTotals)
     EXPECT_EQ(gStats.at(1)->chars, 3);
     EXPECT_EQ(gStats.at(3)->chars, 6);
     EXPECT_EQ(w->returnTotalBytes(), 6);
+}
+
+TEST_F(StatsTableTest, ThePaletteRefreshGathersTheFormLastShownForTheFrontDocument)
+{
+    registerStatisticsHooks();
+    // Shared: the window's closing refreshes the palettes once more.
+    auto title = std::make_shared<QString>();
+    PaletteHooks window;
+    window.statsWindowIsOpen = [] { return true; };
+    window.setStatsTitle = [title](const QString &text) { *title = text; };
+    setPaletteHooks(window);
+    w->setTitle(QStringLiteral("Notes"));
+    for (int i = 1; i <= 3; ++i)
+        addSection(QStringLiteral("Part %1").arg(i), words(i));
+    showSection(3);
+    gCurrentDoc = w;
+
+    // Four rows or more mean every section was shown last.
+    gStats = {nullptr, nullptr, nullptr, nullptr};
+    updatePalettes();
+    EXPECT_EQ(*title, QStringLiteral("\"Notes\" Statistics"));
+    ASSERT_EQ(gStats.size(), 5);
+    EXPECT_EQ(gStats.at(4)->words, 6);
+
+    gStats.resize(3);
+    updatePalettes();
+    ASSERT_EQ(gStats.size(), 3);
+    EXPECT_EQ(gStats.at(1)->name, QStringLiteral("Part 3"));
 }
