@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -226,6 +228,40 @@ TEST_F(ExportCommandsTest, CopiesCarryRtfBesideThePlainText)
     const QByteArray deactivated = Clipboard().RawData(QStringLiteral("RTF "));
     EXPECT_TRUE(deactivated.endsWith(" mid\r}}")) << deactivated.constData();
     EXPECT_EQ(Clipboard().Text(), QStringLiteral("mid"));
+}
+
+} // namespace
+
+namespace {
+
+// What a peer and we make of the same text: the words, whitespace of any
+// kind and length counting as one blank.
+QString words(const QString &text)
+{
+    return text.simplified();
+}
+
+TEST_F(ExportCommandsTest, PandocReadsOurRtfWithOurText)
+{
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty())
+        GTEST_SKIP() << "pandoc is not installed";
+    addSection("Peer", "Caf\u00E9 na\u00EFve \u00FCber <tab>{braces} back\\slash" + kCR + "Second line.");
+    const QString rtfPath = path("peer.rtf");
+    const QString textPath = path("peer.txt");
+    for (const auto &[command, out] :
+         {std::pair{&ExportasRTFMenu, rtfPath}, std::pair{&ExportasText, textPath}}) {
+        answerRange({0, 1, 2, 3});
+        ModalAnswers::pushPath(out);
+        ASSERT_TRUE(choose(command()));
+    }
+    QProcess peer;
+    peer.start(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                        QStringLiteral("plain"), QStringLiteral("--wrap=none"), rtfPath});
+    ASSERT_TRUE(peer.waitForFinished(60000));
+    ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().constData();
+    EXPECT_EQ(words(QString::fromUtf8(peer.readAllStandardOutput())),
+              words(QString::fromUtf8(readFile(textPath))));
 }
 
 } // namespace
