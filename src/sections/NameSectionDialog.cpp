@@ -1,22 +1,15 @@
 #include "sections/NameSectionDialog.h"
 
-#include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
 #include "platform/EditField.h"
-#include "platform/Keyboard.h"
 #include "platform/PushButton.h"
-#include "platform/StaticText.h"
 #include "platform/textFunctions.h"
 
 #include <QPointer>
-#include <QWidget>
 
 namespace {
 
 QPointer<NameSectionDialog> gNameSectionDialog;
-
-constexpr int kWidth = 300;
-constexpr int kHeight = 100;
 
 } // namespace
 
@@ -27,53 +20,24 @@ NameSectionDialog *NameSectionDialog::instance()
     return gNameSectionDialog;
 }
 
-NameSectionDialog::NameSectionDialog() : Window(Kind::MovableModal)
+NameSectionDialog::NameSectionDialog()
+    : NameDialog(QStringLiteral("Add Section"), QStringLiteral("New section name:"))
 {
-    setTitle(QStringLiteral("Add Section"));
-    // Not resizable: the name field and the buttons keep their places.
-    setFixedSize(kWidth, kHeight);
-    QWidget *content = contentWidget();
-
-    m_label = std::make_unique<StaticText>(content);
-    m_label->widget()->setGeometry(18, 10, 266, 21);
-    m_label->setText(QStringLiteral("New section name:"));
-
-    m_nameEdit = std::make_unique<EditField>(content);
-    m_nameEdit->setMultiLine(false);
-    m_nameEdit->setTextFont(QStringLiteral("System"));
-    m_nameEdit->widget()->setGeometry(16, 33, 266, 22);
-    m_nameEdit->onTextChange = [this] { NameEdit_TextChange(); };
-
-    m_buttonCancel = std::make_unique<PushButton>(content);
-    m_buttonCancel->setCaption(QStringLiteral("Cancel"));
-    m_buttonCancel->widget()->setGeometry(117, 67, 72, 20);
-    m_buttonCancel->setCancel(true);
-    m_buttonCancel->onAction = [this] { ButtonCancel_Action(); };
-
-    m_buttonOK = std::make_unique<PushButton>(content);
-    m_buttonOK->setCaption(QStringLiteral("OK"));
-    m_buttonOK->widget()->setGeometry(211, 67, 72, 20);
-    m_buttonOK->setDefault(true);
-    m_buttonOK->onAction = [this] { ButtonOK_Action(); };
-
-    bindMenuHandler(QStringLiteral("EditSelectAll"), [this](int) { return _EditSelectAll_Action(); });
-    m_nameEdit->SetFocus();
 }
-
-NameSectionDialog::~NameSectionDialog() = default;
 
 void NameSectionDialog::init()
 {
-    m_nameEdit->setText(gSectionName);
-    m_nameEdit->setSelStart(0);
-    m_nameEdit->setSelLength(Len(gSectionName));
+    EditField &field = NameEdit();
+    field.setText(gSectionName);
+    field.setSelStart(0);
+    field.setSelLength(Len(gSectionName));
     // Setting the same text again changes nothing, so the rule runs here too.
     NameEdit_TextChange();
 }
 
 void NameSectionDialog::NameEdit_TextChange()
 {
-    const QString name = Trim(m_nameEdit->Text());
+    const QString name = Trim(NameEdit().Text());
     bool taken = false;
     for (const QString &other : theSections) {
         if (name.compare(other, Qt::CaseInsensitive) == 0) {
@@ -81,38 +45,5 @@ void NameSectionDialog::NameEdit_TextChange()
             break;
         }
     }
-    m_buttonOK->setEnabled(!taken);
-}
-
-void NameSectionDialog::ButtonOK_Action()
-{
-    gSectionName = Trim(m_nameEdit->Text());
-    Close();
-}
-
-void NameSectionDialog::ButtonCancel_Action()
-{
-    gSectionName.clear();
-    Close();
-}
-
-bool NameSectionDialog::_EditSelectAll_Action()
-{
-    m_nameEdit->setSelStart(0);
-    m_nameEdit->setSelLength(Len(m_nameEdit->Text()));
-    return true;
-}
-
-void NameSectionDialog::onEnableMenuItems()
-{
-    if (MenuItem *item = EditSelectAll()) {
-        const int length = Len(m_nameEdit->Text());
-        item->setEnabled(length > 0 && m_nameEdit->SelLength() != length);
-    }
-}
-
-bool NameSectionDialog::onKeyDown(const QString &key)
-{
-    // A disabled OK ignores Return, so a taken name is never confirmed.
-    return pushForDialogKey(key, *m_buttonOK, *m_buttonCancel);
+    ButtonOK().setEnabled(!taken);
 }
