@@ -43,6 +43,14 @@ constexpr int kOtherColorRow = 7;
 const QString kOtherColor = QStringLiteral("Other");
 const QStringList kTokens{{}, {}, " #d ", " #t ", " #p ", " ## ", " #s "};
 
+// Element 0 of a run array, made when a damaged definition has none.
+template <typename T> T &first(QList<T> &list)
+{
+    if (list.isEmpty())
+        list.append(T());
+    return list[0];
+}
+
 QString markersToTabs(const QString &text)
 {
     QString out = text;
@@ -258,9 +266,8 @@ void HeadFootDialog::onOpen()
 {
     if (!init())
         return;
-    // TODO(subsystem 20): place the dialog 50 points right of and below the
-    // document preferences window, and hide Restore Defaults while the
-    // preference defaults themselves are being edited.
+    // TODO(subsystem 20): hide Restore Defaults while the preference
+    // defaults themselves are being edited.
     setValues();
     // Selecting each page in turn names the page shown and draws its preview;
     // the working pair is left as its opener holds it.
@@ -301,13 +308,13 @@ void HeadFootDialog::resetButton_Action()
     const int t = TabPanel1->Value() == 0 ? 0 : 1;
     const pSnippetClass &from = *gHeadFoot.at(t);
     pSnippetClass &to = *gPrintHeadFoot.at(t);
-    to.fontBold[0] = from.fontBold.value(0);
-    to.fontColor[0] = from.fontColor.value(0);
-    to.fontItalic[0] = from.fontItalic.value(0);
-    to.fontName[0] = from.fontName.value(0);
-    to.fontSize[0] = from.fontSize.value(0);
-    to.fontUnderline[0] = from.fontUnderline.value(0);
-    to.s[0] = from.s.value(0);
+    first(to.fontBold) = from.fontBold.value(0);
+    first(to.fontColor) = from.fontColor.value(0);
+    first(to.fontItalic) = from.fontItalic.value(0);
+    first(to.fontName) = from.fontName.value(0);
+    first(to.fontSize) = from.fontSize.value(0);
+    first(to.fontUnderline) = from.fontUnderline.value(0);
+    first(to.s) = from.s.value(0);
     to.line = from.line;
     to.lineWeight = from.lineWeight;
     // Only the page shown: unsaved edits on the other page stay.
@@ -389,19 +396,19 @@ void HeadFootDialog::storeTab(int t)
     const Loaded &loaded = m_loaded[s];
     // What the user left alone goes back exactly as it came.
     const QString text = TextField[s]->Text();
-    d.s[0] = text == loaded.shownText ? loaded.text : markersToTabs(text);
-    d.fontBold[0] = CheckBold[s]->Value();
-    d.fontItalic[0] = CheckItalic[s]->Value();
-    d.fontUnderline[0] = CheckUnderline[s]->Value();
+    first(d.s) = text == loaded.shownText ? loaded.text : markersToTabs(text);
+    first(d.fontBold) = CheckBold[s]->Value();
+    first(d.fontItalic) = CheckItalic[s]->Value();
+    first(d.fontUnderline) = CheckUnderline[s]->Value();
     d.line = CheckDivider[s]->Value();
     const int weightRow = PopupLineSize[s]->ListIndex();
     d.lineWeight = weightRow == loaded.weightRow ? loaded.weight : weightRow + 1;
     const int colorRow = PopupColor[s]->ListIndex();
-    d.fontColor[0] = colorRow == loaded.colorRow ? loaded.color : shownColor(t);
+    first(d.fontColor) = colorRow == loaded.colorRow ? loaded.color : shownColor(t);
     const int fontRow = PopupFont[s]->ListIndex();
-    d.fontName[0] = fontRow == loaded.fontRow ? loaded.font : PopupFont[s]->Text();
+    first(d.fontName) = fontRow == loaded.fontRow ? loaded.font : PopupFont[s]->Text();
     const int sizeRow = PopupSize[s]->ListIndex();
-    d.fontSize[0] = sizeRow == loaded.sizeRow ? loaded.size : PopupSize[s]->Text().toInt();
+    first(d.fontSize) = sizeRow == loaded.sizeRow ? loaded.size : PopupSize[s]->Text().toInt();
 }
 
 // ---- Text editing -----------------------------------------------------------

@@ -227,6 +227,19 @@ TEST_F(HeadFootDialogTest, OddStoredValuesShowAndGoBackUnchanged)
     }
 }
 
+TEST_F(HeadFootDialogTest, ADefinitionWithoutRunsOpensAndGetsOne)
+{
+    header() = pSnippetClass{{}, {}, {}, {}, {}, {}, {}, true, 2};
+    HeadFootDialog *dialog = open();
+    EXPECT_EQ(dialog->TextField[0]->Text(), "");
+    dialog->TextField[0]->setText("now<TAB>typed");
+    dialog->ButtonOK->Push();
+    EXPECT_EQ(header().s, QStringList{"now\ttyped"});
+    EXPECT_EQ(header().fontSize.size(), 1);
+    EXPECT_TRUE(header().line);
+    EXPECT_EQ(header().lineWeight, 2);
+}
+
 TEST_F(HeadFootDialogTest, ColourTableBothWays)
 {
     for (int row = -1; row <= 8; ++row) {
