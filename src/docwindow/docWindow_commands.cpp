@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Speech.h"
 #include "platform/textFunctions.h"
+#include "printing/documentPrefs.h"
 #include "spelling/EFSpellingClass.h"
 
 const QStringList &docWindow::unavailableCommands()
@@ -24,10 +25,9 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("ExportasHTML"),
         // TODO(subsystem 17): the Palm DOC export of the chosen sections.
         QStringLiteral("ExportasPalmDOC"),
-        // TODO(subsystem 20): the preferences window, and the document
-        // settings window with the print globals restored on Cancel.
+        // TODO(subsystem 20): the preferences window, and the rest of the
+        // document settings window.
         QStringLiteral("filePreferences"),
-        QStringLiteral("fileDocumentPreferences"),
         // TODO(subsystem 14): printing the shown section (Option: preview),
         // the chosen sections, and their preview.
         QStringLiteral("FilePrint"),
@@ -59,6 +59,10 @@ void docWindow::AddMenuHandlers()
     for (const QString &name : unavailableCommands())
         bindMenuHandler(name, [](int) { return true; });
 
+    bindMenuHandler(QStringLiteral("fileDocumentPreferences"), [this](int) {
+        showDocumentPrefs(*this);
+        return true;
+    });
     bind("EditSelectAll", &docWindow::_EditSelectAll_Action);
     bind("FileSave", &docWindow::_FileSave_Action);
     bind("FileSaveAs", &docWindow::_FileSaveAs_Action);

@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -104,6 +105,33 @@ void Graphics::DrawString(const QString &text, int x, int baselineY)
         p.setPen(m_foreColor.ToQColor());
         p.drawText(x, baselineY, text);
     });
+}
+
+void Graphics::DrawString(const QString &text, int x, int baselineY, int wrapWidth)
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetricsF metrics(font());
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > wrapWidth) {
+            lines.append(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.append(line);
+    const double step = metrics.lineSpacing();
+    for (int i = 0; i < lines.size(); ++i)
+        DrawString(lines.at(i), x, baselineY + int(i * step));
+}
+
+double Graphics::StringWidthF(const QString &text) const
+{
+    return QFontMetricsF(font()).horizontalAdvance(text);
 }
 
 int Graphics::StringWidth(const QString &text) const

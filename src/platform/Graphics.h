@@ -53,6 +53,11 @@ public:
     // One line, never wrapped, its left edge at x and its baseline at y.
     void DrawString(const QString &text, int x, int baselineY);
     int StringWidth(const QString &text) const;
+    // The exact advance of text in the current font, fractions kept.
+    double StringWidthF(const QString &text) const;
+    // Breaks text between words so no line is wider than wrapWidth; each
+    // further line one line height lower. A word wider than that stands alone.
+    void DrawString(const QString &text, int x, int baselineY, int wrapWidth);
     int TextHeight() const;
     int TextAscent() const;
 

@@ -1,0 +1,557 @@
+#include "printing/HeadFootDialog.h"
+#include "core/GlobalsModule.h"
+#include "core/GlobalsModule_dates.h"
+#include "core/PrintGlobals.h"
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/EditField.h"
+#include "platform/GroupBox.h"
+#include "platform/ModalAnswers.h"
+#include "platform/Picture.h"
+#include "platform/PopupMenu.h"
+#include "platform/PushButton.h"
+#include "platform/ScrollBar.h"
+#include "platform/StaticText.h"
+#include "platform/TabPanel.h"
+#include "support/tempHome.h"
+#include "support/typeKeys.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QTest>
+
+namespace {
+
+pSnippetClass definition(const QString &text, const QString &font, int size, Color color, bool bold,
+                         bool line, int weight)
+{
+    pSnippetClass d;
+    d.s[0] = text;
+    d.fontName[0] = font;
+    d.fontSize[0] = size;
+    d.fontColor[0] = color;
+    d.fontBold[0] = bold;
+    d.line = line;
+    d.lineWeight = weight;
+    return d;
+}
+
+bool sameDefinition(const pSnippetClass &a, const pSnippetClass &b)
+{
+    return a.s == b.s && a.fontName == b.fontName && a.fontSize == b.fontSize && a.fontColor == b.fontColor &&
+           a.fontBold == b.fontBold && a.fontItalic == b.fontItalic && a.fontUnderline == b.fontUnderline &&
+           a.line == b.line && a.lineWeight == b.lineWeight;
+}
+
+const Color kRed = Color::FromInteger(0xED181E);
+
+class HeadFootDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = std::make_unique<TempHome>();
+        ModalAnswers::clear();
+        ModalAnswers::setTestMode(true);
+        gDefaultDateFormats = QStringLiteral("1,2,4,3");
+        gDialogReturn = false;
+        gHeadFoot = {std::make_shared<pSnippetClass>(definition("A Document\tSection: #s\t#d at #t", "Geneva",
+                                                                9, Color(), false, true, 1)),
+                     std::make_shared<pSnippetClass>(
+                         definition("\t\tPage #p of ##", "Geneva", 12, Color(), true, false, 1))};
+        gPrintHeadFoot = {std::make_shared<pSnippetClass>(
+                              definition("Working\theader", "Geneva", 10, kRed, false, false, 2)),
+                          std::make_shared<pSnippetClass>(
+                              definition("Working footer", "Geneva", 14, Color(), false, true, 3))};
+    }
+    void TearDown() override
+    {
+        for (Window *window : Window::allWindows())
+            window->closeWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resetPrintGlobals();
+        ModalAnswers::clear();
+        home.reset();
+    }
+    HeadFootDialog *open() { return HeadFootDialog::instance(); }
+    pSnippetClass &header() { return *gPrintHeadFoot[0]; }
+    pSnippetClass &footer() { return *gPrintHeadFoot[1]; }
+
+    std::unique_ptr<TempHome> home;
+};
+
+// ---- Opening, tabs and the three buttons ----------------------------------
+
+TEST_F(HeadFootDialogTest, OpensOnTheWorkingPairAndOkWithoutChangeKeepsIt)
+{
+    const pSnippetClass headerBefore = header(), footerBefore = footer();
+    HeadFootDialog *dialog = open();
+    EXPECT_EQ(dialog->Title(), "Edit Header and Footer");
+    EXPECT_EQ(dialog->TabPanel1->Value(), 0);
+    EXPECT_EQ(dialog->currentMode, "Header");
+    EXPECT_EQ(dialog->GroupBox1->Caption(), "Header Preview");
+    EXPECT_EQ(dialog->TextField[0]->Text(), "Working<TAB>header");
+    EXPECT_EQ(dialog->TextField[1]->Text(), "Working footer");
+    EXPECT_EQ(dialog->PopupColor[0]->Text(), "Red");
+    EXPECT_EQ(dialog->PopupLineSize[1]->Text(), "Three Point");
+    EXPECT_EQ(dialog->PopupSize[1]->Text(), "14");
+    EXPECT_TRUE(dialog->CheckDivider[1]->Value());
+
+    dialog->TabPanel1->setValue(1);
+    EXPECT_EQ(dialog->currentMode, "Footer");
+    EXPECT_EQ(dialog->GroupBox1->Caption(), "Footer Preview");
+
+    dialog->ButtonOK->Push();
+    EXPECT_TRUE(gDialogReturn);
+    EXPECT_TRUE(dialog == nullptr || !HeadFootDialog::exists());
+    EXPECT_TRUE(sameDefinition(header(), headerBefore));
+    EXPECT_TRUE(sameDefinition(footer(), footerBefore));
+}
+
+TEST_F(HeadFootDialogTest, OkStoresBothTabsWhicheverShows)
+{
+    HeadFootDialog *dialog = open();
+    dialog->TextField[0]->setText("Left<tab>Centre<TAB>Right");
+    dialog->CheckBold[0]->setValue(true);
+    dialog->PopupLineSize[0]->setListIndex(2);
+    dialog->PopupColor[0]->setListIndex(2);
+    dialog->TabPanel1->setValue(1);
+    dialog->TextField[1]->setText("<TAB><TAB>Page #p of ##");
+    dialog->PopupSize[1]->setListIndex(7);
+    dialog->CheckItalic[1]->setValue(true);
+    dialog->ButtonOK->Push();
+
+    EXPECT_EQ(header().s[0], "Left\tCentre\tRight");
+    EXPECT_TRUE(header().fontBold[0]);
+    EXPECT_EQ(header().lineWeight, 3);
+    EXPECT_EQ(header().fontColor[0], HeadFootDialog::chooseColor(2));
+    EXPECT_EQ(header().fontSize[0], 10);
+    EXPECT_EQ(footer().s[0], "\t\tPage #p of ##");
+    EXPECT_EQ(footer().fontSize[0], 18);
+    EXPECT_TRUE(footer().fontItalic[0]);
+    EXPECT_EQ(footer().lineWeight, 3);
+}
+
+TEST_F(HeadFootDialogTest, CancelKeepsThePairAndReportsNoOk)
+{
+    gDialogReturn = true;
+    const pSnippetClass headerBefore = header();
+    HeadFootDialog *dialog = open();
+    dialog->TextField[0]->setText("changed");
+    dialog->ButtonCancel->Push();
+    EXPECT_FALSE(gDialogReturn);
+    EXPECT_TRUE(sameDefinition(header(), headerBefore));
+}
+
+TEST_F(HeadFootDialogTest, RestoreDefaultsTouchesOnlyTheShownTab)
+{
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        SetUp();
+        const int other = 1 - tab;
+        const pSnippetClass otherBefore = *gPrintHeadFoot[other];
+        HeadFootDialog *dialog = open();
+        dialog->TextField[size_t(other)]->setText("unsaved edit");
+        dialog->TabPanel1->setValue(tab);
+        dialog->resetButton->Push();
+        // The default goes straight into the working pair and the shown tab.
+        EXPECT_TRUE(sameDefinition(*gPrintHeadFoot[tab], *gHeadFoot[tab]));
+        EXPECT_TRUE(sameDefinition(*gPrintHeadFoot[other], otherBefore));
+        EXPECT_EQ(dialog->TextField[size_t(tab)]->Text(),
+                  QString(gHeadFoot[tab]->s[0]).replace("\t", "<TAB>"));
+        EXPECT_EQ(dialog->TextField[size_t(other)]->Text(), "unsaved edit");
+        dialog->ButtonOK->Push();
+        EXPECT_TRUE(gDialogReturn);
+        EXPECT_EQ(gPrintHeadFoot[other]->s[0], "unsaved edit");
+        EXPECT_TRUE(sameDefinition(*gPrintHeadFoot[tab], *gHeadFoot[tab]));
+        TearDown();
+    }
+}
+
+TEST_F(HeadFootDialogTest, ReturnPressesOkAndEscapeCancelsThroughTheModalLoop)
+{
+    struct Case
+    {
+        QString key;
+        bool ok;
+    };
+    for (const Case &c : {Case{"\r", true}, Case{QString(QChar(3)), true}, Case{QString(QChar(27)), false}}) {
+        gDialogReturn = !c.ok;
+        ModalAnswers::push([&c](Window &window) {
+            auto &dialog = dynamic_cast<HeadFootDialog &>(window);
+            dialog.TextField[1]->setText("typed");
+            EXPECT_TRUE(dialog.onKeyDown(c.key));
+        });
+        open()->ShowModal();
+        EXPECT_EQ(gDialogReturn, c.ok);
+        EXPECT_EQ(footer().s[0], c.ok ? "typed" : "Working footer");
+        footer().s[0] = "Working footer";
+    }
+    EXPECT_FALSE(open()->onKeyDown("x"));
+}
+
+// ---- Values the menus have no row for ------------------------------------
+
+TEST_F(HeadFootDialogTest, OddStoredValuesShowAndGoBackUnchanged)
+{
+    struct Case
+    {
+        const char *name;
+        pSnippetClass d;
+        QString shownSize, shownColor, shownWeight;
+    };
+    const QString longText = QString(150, 'x') + "\t#p";
+    const Case cases[] = {
+        {"size 13, weight 0", definition("a\tb", "Geneva", 13, Color(), false, true, 0), "13", "Black",
+         "One Point"},
+        {"size 0, odd colour", definition("a", "", 0, Color::FromInteger(0x010203), false, false, 99), "0",
+         "Other", "Four Point"},
+        {"negative size", definition("line\rbreak\nhere", "No Such Font", -4, kRed, true, true, 5), "-4",
+         "Red", "Four Point"},
+        {"size 500, long text", definition(longText, "Geneva", 500, Color(), false, false, -2), "500",
+         "Black", "One Point"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        *gPrintHeadFoot[0] = c.d;
+        HeadFootDialog *dialog = open();
+        EXPECT_EQ(dialog->PopupSize[0]->Text(), c.shownSize);
+        EXPECT_EQ(dialog->PopupColor[0]->Text(), c.shownColor);
+        EXPECT_EQ(dialog->PopupLineSize[0]->Text(), c.shownWeight);
+        EXPECT_EQ(dialog->PopupFont[0]->Text(), c.d.fontName[0]);
+        ASSERT_FALSE(dialog->p->colorPlane().isNull());
+        dialog->ButtonOK->Push();
+        EXPECT_TRUE(sameDefinition(header(), c.d));
+    }
+}
+
+TEST_F(HeadFootDialogTest, ADefinitionWithoutRunsOpensAndGetsOne)
+{
+    header() = pSnippetClass{{}, {}, {}, {}, {}, {}, {}, true, 2};
+    HeadFootDialog *dialog = open();
+    EXPECT_EQ(dialog->TextField[0]->Text(), "");
+    dialog->TextField[0]->setText("now<TAB>typed");
+    dialog->ButtonOK->Push();
+    EXPECT_EQ(header().s, QStringList{"now\ttyped"});
+    EXPECT_EQ(header().fontSize.size(), 1);
+    EXPECT_TRUE(header().line);
+    EXPECT_EQ(header().lineWeight, 2);
+}
+
+TEST_F(HeadFootDialogTest, ColourTableBothWays)
+{
+    for (int row = -1; row <= 8; ++row) {
+        const Color c = HeadFootDialog::chooseColor(row);
+        EXPECT_EQ(HeadFootDialog::reverseColor(c), row >= 0 && row <= 6 ? row : 0) << row;
+    }
+    EXPECT_EQ(HeadFootDialog::chooseColor(4), Color::FromInteger(0xFFCC18));
+    EXPECT_EQ(HeadFootDialog::reverseColor(Color::FromInteger(0x8C6036)), 6);
+    EXPECT_EQ(HeadFootDialog::reverseColor(Color::FromInteger(0x8C6037)), 0);
+}
+
+// ---- Text editing ----------------------------------------------------------
+
+TEST_F(HeadFootDialogTest, TabKeyPutsTheMarkerAtTheCaretOrOverTheSelection)
+{
+    header().s[0] = "";
+    HeadFootDialog *dialog = open();
+    EditField &field = *dialog->TextField[0];
+    QTest::keyClick(field.widget(), Qt::Key_Tab);
+    EXPECT_EQ(field.Text(), "<TAB>");
+    EXPECT_EQ(field.SelStart(), 5);
+    field.setText("one word two");
+    field.setSelStart(4);
+    field.setSelLength(4);
+    QTest::keyClick(field.widget(), Qt::Key_Tab);
+    EXPECT_EQ(field.Text(), "one <TAB> two");
+    EXPECT_EQ(field.SelStart(), 9);
+    dialog->ButtonOK->Push();
+    EXPECT_EQ(header().s[0], "one \t two");
+}
+
+TEST_F(HeadFootDialogTest, PrintVariablesGoIntoTheShownTabAndTheMenuRestsOnItsCaption)
+{
+    struct Case
+    {
+        int tab;
+        QString text;
+        int selStart, selLength, row;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, "Page", 4, 0, 4, "Page #p "}, {1, "Page", 4, 0, 4, "Page #p "}, {0, "ab", 1, 0, 2, "a #d b"},
+        {0, "xyz", 1, 1, 6, "x #s z"},    {1, "", 0, 0, 3, " #t "},         {0, "same", 0, 4, 5, " ## "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        HeadFootDialog *dialog = open();
+        dialog->TabPanel1->setValue(c.tab);
+        EditField &field = *dialog->TextField[size_t(c.tab)];
+        EditField &otherField = *dialog->TextField[size_t(1 - c.tab)];
+        const QString otherText = otherField.Text();
+        field.setText(c.text);
+        field.setSelStart(c.selStart);
+        field.setSelLength(c.selLength);
+        dialog->PopupMenu1->setListIndex(c.row);
+        EXPECT_EQ(field.Text(), c.expected);
+        EXPECT_EQ(dialog->PopupMenu1->ListIndex(), 0);
+        EXPECT_EQ(otherField.Text(), otherText);
+        dialog->ButtonCancel->Push();
+    }
+    HeadFootDialog *dialog = open();
+    dialog->TextField[0]->setText("");
+    dialog->PopupMenu1->setListIndex(5);
+    dialog->PopupMenu1->setListIndex(5);
+    EXPECT_EQ(dialog->TextField[0]->Text(), " ##  ## ");
+    EXPECT_EQ(dialog->PopupMenu1->List(0), "Insert Print Variable");
+    EXPECT_EQ(dialog->PopupMenu1->ListCount(), 7);
+}
+
+TEST_F(HeadFootDialogTest, TheLimitBoundsTheDialogsInsertionsButNotALoadedText)
+{
+    header().s[0] = QString(120, 'a');
+    HeadFootDialog *dialog = open();
+    EditField &field = *dialog->TextField[0];
+    EXPECT_EQ(field.Text().size(), 120);
+    field.setSelStart(120);
+    const int beeps = ModalAnswers::beeps();
+    QTest::keyClick(field.widget(), Qt::Key_Tab);
+    dialog->PopupMenu1->setListIndex(4);
+    EXPECT_EQ(field.Text(), QString(120, 'a'));
+    EXPECT_EQ(ModalAnswers::beeps(), beeps + 2);
+
+    field.setText(QString(96, 'b'));
+    field.setSelStart(96);
+    dialog->PopupMenu1->setListIndex(4);
+    EXPECT_EQ(field.Text(), QString(96, 'b') + " #p ");
+    QTest::keyClick(field.widget(), Qt::Key_Tab);
+    EXPECT_EQ(field.Text().size(), 100);
+}
+
+// ---- Preview ---------------------------------------------------------------
+
+struct Drawn
+{
+    QString text;
+    int x;
+    bool operator==(const Drawn &) const = default;
+};
+
+QList<Drawn> drawn(const HeadFootDialog &dialog)
+{
+    QList<Drawn> out;
+    for (const auto &part : dialog.drawnParts)
+        out.append({part.text, part.x});
+    return out;
+}
+
+TEST_F(HeadFootDialogTest, PreviewPlacesThePartsWithTheSampleValues)
+{
+    HeadFootDialog *dialog = open();
+    dialog->PopupSize[0]->setListIndex(4);
+    dialog->CheckBold[0]->setValue(true);
+    QFont font = drawingFont(dialog->PopupFont[0]->Text(), 12);
+    font.setBold(true);
+    const QFontMetricsF metrics(font);
+    auto centred = [&](const QString &s) {
+        return (540 - int(std::trunc(metrics.horizontalAdvance(s)))) / 2;
+    };
+    auto right = [&](const QString &s) { return 540 - int(std::trunc(metrics.horizontalAdvance(s))); };
+    const QString date = returnDateOrTime(1), time = returnDateOrTime(3);
+
+    struct Case
+    {
+        QString text;
+        QList<Drawn> parts;
+    };
+    const QList<Case> cases{
+        {"<TAB><TAB>Page #p of ##", {{"Page 34 of 43", right("Page 34 of 43")}}},
+        {"just left", {{"just left", 0}}},
+        {"", {}},
+        {"L<tab><TAB>R<TAB>fourth", {{"L", 0}, {"R", right("R")}}},
+        {"#P #S #D #T", {{"34 Section Name " + date + " " + time, 0}}},
+        {"##p ##s", {{"#34 43s", 0}}},
+        {"a<TAB>mid", {{"a", 0}, {"mid", centred("mid")}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        dialog->TextField[0]->setText(c.text);
+        EXPECT_EQ(drawn(*dialog), c.parts);
+    }
+    // A control of the hidden tab redraws the shown tab's line.
+    dialog->TextField[0]->setText("shown");
+    dialog->TextField[1]->setText("hidden");
+    EXPECT_EQ(drawn(*dialog), (QList<Drawn>{{"shown", 0}}));
+}
+
+TEST_F(HeadFootDialogTest, RulesLieAtFixedRowsAndAreBlack)
+{
+    struct Case
+    {
+        int tab, sizeRow, weightRow;
+        int row;
+    };
+    // Size rows: 4 is 12 points, 7 is 18; weight rows are the weight less one.
+    const Case cases[] = {{0, 4, 1, 28}, {1, 4, 1, 8}, {1, 7, 3, 0}, {0, 7, 3, 30}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        HeadFootDialog *dialog = open();
+        const size_t t = size_t(c.tab);
+        dialog->TabPanel1->setValue(c.tab);
+        dialog->TextField[t]->setText("");
+        dialog->PopupColor[t]->setListIndex(1);
+        dialog->PopupSize[t]->setListIndex(c.sizeRow);
+        dialog->PopupLineSize[t]->setListIndex(c.weightRow);
+        dialog->CheckDivider[t]->setValue(false);
+        dialog->updatePreview();
+        const Picture &p = *dialog->p;
+        EXPECT_EQ(p.Width(), 540);
+        EXPECT_EQ(p.Height(), 48);
+        for (int y = 0; y < 48; ++y)
+            ASSERT_NE(p.Pixel(270, y), Color()) << "no rule while unchecked, row " << y;
+        dialog->CheckDivider[t]->Push();
+        ASSERT_TRUE(dialog->CheckDivider[t]->Value());
+        const int weight = c.weightRow + 1;
+        for (int y = 0; y < 48; ++y) {
+            const bool inRule = y >= c.row && y < c.row + weight;
+            for (int x : {0, 270, 539})
+                EXPECT_EQ(dialog->p->Pixel(x, y) == Color(), inRule) << x << "," << y;
+        }
+        dialog->ButtonCancel->Push();
+    }
+}
+
+TEST_F(HeadFootDialogTest, ScrollBarShiftsThePicture)
+{
+    HeadFootDialog *dialog = open();
+    EXPECT_EQ(dialog->hScrollBar->Minimum(), 0);
+    EXPECT_EQ(dialog->hScrollBar->Maximum(), 50);
+    EXPECT_EQ(dialog->hScrollBar->LineStep(), 50);
+    EXPECT_EQ(dialog->hScrollBar->PageStep(), 200);
+    dialog->TextField[0]->setText("<TAB><TAB>R");
+    dialog->PopupColor[0]->setListIndex(0);
+    QWidget *canvas = dialog->previewCanvas->widget();
+    auto darkColumns = [&] {
+        const QImage shot = canvas->grab().toImage();
+        int rightmost = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    rightmost = x;
+        return rightmost;
+    };
+    // At 0 the right-aligned part lies beyond the canvas; at 50 it ends at
+    // the canvas's right edge.
+    EXPECT_EQ(darkColumns(), -1);
+    dialog->hScrollBar->setValue(50);
+    EXPECT_GT(darkColumns(), 480);
+}
+
+// ---- Layout and help line --------------------------------------------------
+
+TEST_F(HeadFootDialogTest, EachTabShowsOnlyItsOwnControls)
+{
+    HeadFootDialog *dialog = open();
+    auto shown = [](QWidget *w) { return !w->isHidden(); };
+    for (int tab : {1, 0}) {
+        dialog->TabPanel1->setValue(tab);
+        for (int i : {0, 1}) {
+            const size_t s = size_t(i);
+            for (QWidget *w : {dialog->TextField[s]->widget(), dialog->PopupFont[s]->widget(),
+                               dialog->CheckDivider[s]->widget(), dialog->GroupOptions[s]->widget(),
+                               dialog->PopupLineSize[s]->widget()})
+                EXPECT_EQ(shown(w), i == tab);
+        }
+        EXPECT_EQ(shown(dialog->Label(tab == 0 ? 8 : 3)->widget()), true);
+        EXPECT_EQ(shown(dialog->Label(tab == 0 ? 3 : 8)->widget()), false);
+        for (QWidget *w : {dialog->ButtonOK->widget(), dialog->PopupMenu1->widget(),
+                           dialog->hotHelp->widget(), dialog->previewCanvas->widget()})
+            EXPECT_TRUE(shown(w));
+    }
+    EXPECT_EQ(dialog->Label(9), nullptr);
+    EXPECT_EQ(dialog->Label(10)->Text(), "Line Size:");
+    EXPECT_EQ(dialog->TextField[1]->widget()->geometry(), QRect(75, 173, 445, 39));
+    EXPECT_TRUE(dialog->ButtonOK->Default());
+    EXPECT_TRUE(dialog->ButtonCancel->Cancel());
+    EXPECT_FALSE(dialog->resetButton->Default() || dialog->resetButton->Cancel());
+}
+
+TEST_F(HeadFootDialogTest, HelpLineFollowsThePointer)
+{
+    HeadFootDialog *dialog = open();
+    auto enter = [](QWidget *w) {
+        QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(w, &event);
+    };
+    auto leave = [](QWidget *w) {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(w, &event);
+    };
+    struct Case
+    {
+        int tab;
+        QWidget *widget;
+        QString text;
+    };
+    const QList<Case> cases{
+        {0, dialog->TabPanel1->widget(), "Change settings here for the page Header."},
+        {1, dialog->PopupFont[1]->widget(), "Set the font of the Footer."},
+        {1, dialog->PopupSize[1]->widget(), "Set the text size of the Footer."},
+        {0, dialog->PopupColor[0]->widget(), "The set color of the text of the Header."},
+        {0, dialog->GroupFont[0]->widget(), "Options for font characteristics of the Header."},
+        {1, dialog->GroupStyle[1]->widget(), "Options for typestyle characteristics of the Footer."},
+        {0, dialog->CheckBold[0]->widget(), "Sets the style of the Header to bold."},
+        {1, dialog->CheckItalic[1]->widget(), "Sets the style of the Footer to italic."},
+        {0, dialog->CheckUnderline[0]->widget(), "Sets the style of the Header to underline."},
+        {1, dialog->GroupOptions[1]->widget(), "Special printing options for the Footer."},
+        {1, dialog->CheckDivider[0]->widget(), "This option will add a horizontal line below the header."},
+        {0, dialog->CheckDivider[1]->widget(), "This option will add a line above the footer."},
+        {1, dialog->PopupLineSize[1]->widget(), "Sets the thickness of the divider line (in points)."},
+        {0, dialog->TextField[0]->widget(),
+         "Enter the text you'd like for the Header. Insert a TAB to shift alignment (the first is a center "
+         "tab, "
+         "the second an align right)."},
+        {1, dialog->PopupMenu1->widget(),
+         "Inserts a print variable (page number, date/time, etc.) into the Footer. The primary date/time "
+         "format "
+         "from preferences is used."},
+        {0, dialog->GroupBox1->widget(),
+         "Shows you a graphical preview of your Header. (Width is not necessarily accurate for your printing "
+         "setup.)"},
+        {1, dialog->resetButton->widget(),
+         "This will replace the current Footer settings and reset them to the default values (set within "
+         "Preferences)."},
+        {0, dialog->ButtonOK->widget(), "Save all changes made within this dialog."},
+        {1, dialog->ButtonCancel->widget(), "Don't save any changes made within this dialog."},
+        {0, dialog->hotHelp->widget(), "Point at items to learn about what they do."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        dialog->TabPanel1->setValue(c.tab);
+        enter(c.widget);
+        EXPECT_EQ(dialog->helpText, c.text);
+        // A label keeps what the line showed.
+        enter(dialog->Label(8)->widget());
+        leave(dialog->Label(8)->widget());
+        EXPECT_EQ(dialog->helpText, c.text);
+        leave(c.widget);
+        EXPECT_EQ(dialog->helpText, "");
+    }
+
+    // The long text field help wraps onto a second line inside the canvas.
+    enter(dialog->TextField[0]->widget());
+    const QImage shot = dialog->hotHelp->widget()->grab().toImage();
+    auto inkInRows = [&](int from, int to) {
+        for (int y = from; y < to && y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkInRows(0, 17));
+    EXPECT_TRUE(inkInRows(18, 32));
+}
+
+} // namespace
