@@ -26,8 +26,6 @@ const QStringList &docWindow::unavailableCommands()
         QStringLiteral("ExportasRTFMenu"),
         // TODO(subsystem 16): the range dialog, HTML options and HTML export.
         QStringLiteral("ExportasHTML"),
-        // TODO(subsystem 17): the Palm DOC export of the chosen sections.
-        QStringLiteral("ExportasPalmDOC"),
         // TODO(subsystem 20): the preferences window, and the document
         // settings window with the print globals restored on Cancel.
         QStringLiteral("filePreferences"),
@@ -103,6 +101,7 @@ void docWindow::AddMenuHandlers()
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
     bind("WindowStylesheet", &docWindow::_WindowStylesheet_Action);
     bind("EditCopySections", &docWindow::_EditCopySections_Action);
+    bind("ExportasPalmDOC", &docWindow::_ExportasPalmDOC_Action);
     bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
     bind("EditGlossary", &docWindow::_EditGlossary_Action);
     const auto bindCommand = [this](const char *name, void (docWindow::*command)()) {

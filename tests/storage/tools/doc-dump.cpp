@@ -1,4 +1,4 @@
-// doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]:
+// doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] [--export-pdb OUT]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
 // ignored unless --match-case), prints the model of the document window it
@@ -6,7 +6,8 @@
 // index, name, characters, words, paragraphs, sentences and pages of each
 // row, TAB-separated) and, with --resave, saves it again to OUT. Messages the open or save would show go to
 // standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a person,
-// and the user's own preferences are never read.
+// and the user's own preferences are never read. --export-pdb writes every section as the Palm DOC
+// export does when all of them are chosen.
 #include "documentDump.h"
 
 #include "app/App.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QString input;
     QString resave;
+    QString exportPdb;
     bool replaceAll = false;
     bool matchCase = false;
     bool stats = false;
@@ -62,6 +64,8 @@ int main(int argc, char **argv)
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--resave") && i + 1 < argc)
             resave = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--export-pdb") && i + 1 < argc)
+            exportPdb = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QLatin1String("--replace-all") && i + 2 < argc) {
             replaceAll = true;
             find = QString::fromLocal8Bit(argv[++i]);
@@ -89,6 +93,8 @@ int main(int argc, char **argv)
     input = QFileInfo(input).absoluteFilePath();
     if (!resave.isEmpty())
         resave = QFileInfo(resave).absoluteFilePath();
+    if (!exportPdb.isEmpty())
+        exportPdb = QFileInfo(exportPdb).absoluteFilePath();
 
     gQtHandler = qInstallMessageHandler(dropPlatformNotices);
     TempHome home;
@@ -150,6 +156,16 @@ int main(int argc, char **argv)
                     std::fprintf(stderr, "save: %s\n", saveError.toUtf8().constData());
                     status = 1;
                 }
+            }
+            if (!exportPdb.isEmpty()) {
+                // Every section chosen, as the export command's range dialog gives them.
+                QStringList names;
+                for (qsizetype i = 1; i < window->theText.size(); ++i)
+                    if (window->theText.at(i))
+                        names.append(window->theText.at(i)->name);
+                gSectionRange = names.join(QLatin1Char('\t'));
+                if (!window->gatherPalmDocText() || !window->writePalmDocFile(exportPdb))
+                    status = 1;
             }
             if (window)
                 window->closeWithoutAsking();
