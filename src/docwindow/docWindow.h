@@ -630,6 +630,17 @@ public:
     QString exportSectionName;
     // ---- end text and RTF export
 
+    // ---- PalmDOC (export/docWindow_palmDoc.cpp) --------------------------
+    bool _ExportasPalmDOC_Action();
+    // The chosen sections (gSectionRange) gathered into hiddenEdit4 with
+    // insert codes expanded and every other code gone; false when none is
+    // left to write.
+    bool gatherPalmDocText();
+    // Writes hiddenEdit4's text as a PalmDOC database at path; on failure
+    // beeps and says so, naming the file. False on failure.
+    bool writePalmDocFile(const QString &path);
+    // ---- end PalmDOC
+
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
     bool _FileSave_Action();

@@ -23,8 +23,6 @@ const QStringList &docWindow::unavailableCommands()
     static const QStringList names{
         // TODO(subsystem 16): the range dialog, HTML options and HTML export.
         QStringLiteral("ExportasHTML"),
-        // TODO(subsystem 17): the Palm DOC export of the chosen sections.
-        QStringLiteral("ExportasPalmDOC"),
         // TODO(subsystem 20): the preferences window, and the rest of the
         // document settings window.
         QStringLiteral("filePreferences"),
@@ -103,6 +101,7 @@ void docWindow::AddMenuHandlers()
     bind("FileMakeBackup", &docWindow::_FileMakeBackup_Action);
     bind("WindowStylesheet", &docWindow::_WindowStylesheet_Action);
     bind("EditCopySections", &docWindow::_EditCopySections_Action);
+    bind("ExportasPalmDOC", &docWindow::_ExportasPalmDOC_Action);
     bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
     bind("EditGlossary", &docWindow::_EditGlossary_Action);
     bind("ExportasText", &docWindow::_ExportasText_Action);

@@ -1,5 +1,5 @@
 // doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]
-//          [--export-rtf OUT | --export-text OUT]:
+//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
 // ignored unless --match-case), prints the model of the document window it
@@ -10,7 +10,8 @@
 // section to OUT as File > Export as RTF or as Text does with all of them
 // chosen; an export that fails exits with 1 and its message. Messages the open or save would show go to
 // standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a person,
-// and the user's own preferences are never read.
+// and the user's own preferences are never read. --export-pdb writes every section as the Palm DOC
+// export does when all of them are chosen.
 #include "documentDump.h"
 
 #include "app/App.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QString input;
     QString resave;
+    QString exportPdb;
     bool replaceAll = false;
     bool matchCase = false;
     bool stats = false;
@@ -69,6 +71,8 @@ int main(int argc, char **argv)
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--resave") && i + 1 < argc)
             resave = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--export-pdb") && i + 1 < argc)
+            exportPdb = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QLatin1String("--replace-all") && i + 2 < argc) {
             replaceAll = true;
             find = QString::fromLocal8Bit(argv[++i]);
@@ -103,6 +107,8 @@ int main(int argc, char **argv)
         resave = QFileInfo(resave).absoluteFilePath();
     const QString exportTo = QFileInfo(exportRtf.isEmpty() ? exportText : exportRtf).absoluteFilePath();
     const bool exporting = !exportRtf.isEmpty() || !exportText.isEmpty();
+    if (!exportPdb.isEmpty())
+        exportPdb = QFileInfo(exportPdb).absoluteFilePath();
 
     gQtHandler = qInstallMessageHandler(dropPlatformNotices);
     TempHome home;
@@ -189,6 +195,16 @@ int main(int argc, char **argv)
                     std::fprintf(stderr, "save: %s\n", saveError.toUtf8().constData());
                     status = 1;
                 }
+            }
+            if (!exportPdb.isEmpty()) {
+                // Every section chosen, as the export command's range dialog gives them.
+                QStringList names;
+                for (qsizetype i = 1; i < window->theText.size(); ++i)
+                    if (window->theText.at(i))
+                        names.append(window->theText.at(i)->name);
+                gSectionRange = names.join(QLatin1Char('\t'));
+                if (!window->gatherPalmDocText() || !window->writePalmDocFile(exportPdb))
+                    status = 1;
             }
             if (window)
                 window->closeWithoutAsking();

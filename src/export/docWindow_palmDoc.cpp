@@ -1,0 +1,64 @@
+// The Palm DOC export of the chosen sections.
+#include "docwindow/docWindow.h"
+
+#include "core/GlobalsModule.h"
+#include "core/styledTextModule.h"
+#include "export/palmDoc.h"
+#include "platform/FileDialogs.h"
+#include "platform/FolderItem.h"
+#include "platform/MouseCursor.h"
+#include "platform/MsgBox.h"
+#include "storage/FileTypes.h"
+#include "text/myEditClass.h"
+
+bool docWindow::gatherPalmDocText()
+{
+    if (gSectionRange.isEmpty())
+        return false;
+    const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
+    if (chosen.isEmpty())
+        return false;
+    if (gSectionRange.contains(QChar(9))) {
+        exportKind = QStringLiteral("TEXT");
+        if (!combineSections())
+            return false;
+    } else {
+        const auto &section = chosen.first();
+        assignStyledText(hiddenEdit4.get(), section->sText ? section->sText : std::make_shared<StyledText>());
+    }
+    nestedCount = 0;
+    HTMLHandleInsert();
+    removeCodes();
+    removeBookmarkCodes();
+    removeInsertCodes();
+    removeHCodes();
+    return true;
+}
+
+bool docWindow::writePalmDocFile(const QString &path)
+{
+    const FolderItem file(path);
+    const QString error = savePalmDOCFile(file, hiddenEdit4->Text());
+    if (error.isEmpty())
+        return true;
+    Beep();
+    MsgBox(QStringLiteral("The Palm DOC file \"") + file.Name() +
+           QStringLiteral("\" could not be written: ") + error);
+    return false;
+}
+
+bool docWindow::_ExportasPalmDOC_Action()
+{
+    loadSelectionRange();
+    // The database name holds 31 bytes; the proposal fits it.
+    const QString proposed = (Title() + QStringLiteral(".DOC")).left(31);
+    const QString path =
+        GetSaveFolderItemPath(FileTypes::dialogFilter(QStringLiteral("exportPalmDOC")), proposed);
+    if (path.isEmpty() || gSectionRange.isEmpty())
+        return false;
+    commitShownSection();
+    WatchCursor watch;
+    if (gatherPalmDocText())
+        writePalmDocFile(path);
+    return false;
+}

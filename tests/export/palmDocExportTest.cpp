@@ -1,0 +1,135 @@
+// The Palm DOC export run from the menu bar as the user runs it.
+#include "docwindow/docWindowFixture.h"
+
+#include "app/menuItemAccess.h"
+#include "core/GlobalsModule_dates.h"
+#include "export/palmDoc.h"
+#include "platform/FolderItem.h"
+#include "platform/MenuBar.h"
+#include "sections/RangeDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kCR(QChar(13));
+const QString kTick = QStringLiteral("\u221A");
+
+class PalmDocExportTest : public DocWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        w->Show();
+        addSection("A", "a<bookmark one><N><TAB>b<insert B>" + kCR + "<h>d</H><bookmark><C> \u20ac");
+        addSection("B", "bee");
+        addSection("C", "see");
+        showSection(1);
+    }
+
+    bool exportPalmDoc() { return app->MenuBar()->invoke(ExportasPalmDOC()); }
+
+    // Answers the next range dialog by ticking exactly rows and pressing OK.
+    static void answerRange(const QList<int> &rows)
+    {
+        ModalAnswers::push([=](Window &window) {
+            auto &dialog = dynamic_cast<RangeDialog &>(window);
+            Listbox &list = dialog.ListBox1();
+            for (int r = 0; r < list.ListCount(); ++r)
+                list.setCell(r, 0, rows.contains(r) ? kTick : QStringLiteral(" "));
+            dialog.OKButton_Action();
+        });
+    }
+
+    // The default name the save dialog proposed last.
+    static QString proposedName()
+    {
+        QString name;
+        for (const auto &shown : ModalAnswers::shown())
+            if (shown.kind == ModalAnswers::Kind::File && shown.text.startsWith(QLatin1String("Save: ")))
+                name = shown.text.mid(6);
+        return name;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(PalmDocExportTest, WritesTheChosenSectionsWithCodesExpandedOrGone)
+{
+    const QString first = "a\tbbee" + kCR + "d \u20ac";
+    const struct
+    {
+        QList<int> rows;
+        QString text;
+    } cases[] = {
+        {{0}, first},
+        {{0, 2}, returnSectionDivider("A") + first + returnSectionDivider("C") + "see"},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::number(c.rows.size()) + ".doc");
+        answerRange(c.rows);
+        ModalAnswers::pushPath(path);
+        EXPECT_TRUE(exportPalmDoc());
+        EXPECT_EQ(ModalAnswers::pending(), 0);
+        const PalmDocContents read = readPalmDocFile(FolderItem(path));
+        EXPECT_EQ(read.status, PalmDocStatus::Read);
+        EXPECT_EQ(read.text, c.text);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith(QFileInfo(path).fileName().toLatin1() + '\0'));
+        EXPECT_FALSE(bytes.contains('\r')); // line ends go out as LF
+    }
+}
+
+TEST_F(PalmDocExportTest, ProposesANameThatFitsTheDatabaseName)
+{
+    const struct
+    {
+        QString title;
+        QString proposed;
+    } cases[] = {
+        {"Notes", "Notes.DOC"},
+        {"Chapters of the Second Volume", "Chapters of the Second Volume.D"},
+    };
+    for (const auto &c : cases) {
+        w->setTitle(c.title);
+        answerRange({0});
+        ModalAnswers::pushPath(QString()); // the save dialog cancelled
+        exportPalmDoc();
+        EXPECT_EQ(proposedName(), c.proposed);
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
+}
+
+TEST_F(PalmDocExportTest, NothingIsWrittenWithoutASection)
+{
+    const QString path = dir.filePath("none.doc");
+    answerRange({});
+    ModalAnswers::pushPath(path); // the save dialog still asks
+    exportPalmDoc();
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(PalmDocExportTest, AFailedWriteBeepsNamesTheFileAndKeepsWhatWasThere)
+{
+    // A folder where the file should go cannot be replaced by it.
+    const QString path = dir.filePath("Busy.doc");
+    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+    answerRange({0});
+    ModalAnswers::pushPath(path);
+    ModalAnswers::pushAcknowledge();
+    const int beeps = ModalAnswers::beeps();
+    exportPalmDoc();
+    EXPECT_GT(ModalAnswers::beeps(), beeps);
+    const QStringList shown = ModalAnswers::shownTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().contains("\"Busy.doc\"")) << shown.last().toStdString();
+    EXPECT_TRUE(QDir(path + "/inside").exists());
+}
