@@ -1,5 +1,7 @@
 // Twiddle in a shown section of 62,500 to 500,000 characters, which edits
-// two characters in place whatever the length, and Clear All Bookmarks over
+// two characters in place whatever the length; straight quotes curled in a
+// selected stretch of 1,000 to 100,000 characters of a 500,000-character
+// section, which reads the text once; and Clear All Bookmarks over
 // manuscripts of 250 to 1,000 sections of 1,000 words with ten bookmark
 // codes in each, which makes one pass over each section.
 #include "support/documentBench.h"
@@ -40,6 +42,31 @@ BENCHMARK(BM_Twiddle)
     ->Arg(125000)
     ->Arg(250000)
     ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_QuotesInSelection(benchmark::State &state)
+{
+    static const QStringList words{"\"Quoted,\"", "the", "writer's", "notebook", "said", "'so'."};
+    docWindow *w = benchManuscript(1);
+    w->topicsList->setListIndex(0);
+    const StyledText straight = benchParagraphs(words, 500000);
+    const int length = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->wpText->setStyledText(straight);
+        w->wpText->setSelStart(200000);
+        w->wpText->setSelLength(length);
+        state.ResumeTiming();
+        w->_ConvertSmartQuotes_Action();
+    }
+    state.SetComplexityN(length);
+    w->closeWithoutAsking();
+}
+BENCHMARK(BM_QuotesInSelection)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -8,6 +8,8 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_support.h"
 #include "core/StatsClass.h"
+#include "docwindow/docWindow.h"
+#include "export/RTFexporter.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
@@ -39,6 +41,9 @@ QuovelleApp::QuovelleApp()
     Version = LongVersion();
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     launchItem = [](const FolderItem &item) { return item.Launch(true); };
+    rtfForLastCopy = [](const StyledText &styled) {
+        return RTFexporter::convertToRTFBytes(styled.Text(), styled);
+    };
     styleDialog::registerForwarders();
 }
 

@@ -168,8 +168,8 @@ public:
     // Where links and files go to the desktop; tests watch them here.
     std::function<bool(const QUrl &url)> openUrl;
     std::function<bool(const FolderItem &item)> launchItem;
-    // The RTF writer hands over the last styled copy; until it is there, only
-    // the plain text reaches the clipboard.
+    // The RTF of the last styled copy, for the clipboard at deactivation;
+    // the RTF writer's by default, tests put their own.
     std::function<QByteArray(const StyledText &styled)> rtfForLastCopy;
 
 protected:

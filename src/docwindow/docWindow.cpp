@@ -357,13 +357,7 @@ bool docWindow::_FileRevert_Action()
 
 bool docWindow::_UtilitiesOpenViewWindow_Action()
 {
-    const int row = topicsList->ListIndex();
-    if (row < 0)
-        return true;
-    // Selecting the row again stores the text area into its section, so the
-    // view window shows the latest text.
-    topicsList->setListIndex(row);
-    doOpenViewWindow(row + 1);
+    menuOpenViewWindow();
     return true;
 }
 

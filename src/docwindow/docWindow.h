@@ -615,6 +615,21 @@ public:
     static void refreshStatsWindow();
     // ---- end statistics
 
+    // ---- Text and RTF export (export/docWindow_textExport.cpp)
+    // File > Export as Text and Export as RTF: the chosen sections, their
+    // inline codes expanded and stripped, to a file the user names.
+    bool _ExportasText_Action();
+    bool _ExportasRTFMenu_Action();
+    // Write what hiddenEdit4 holds, its codes stripped first; the proposed
+    // name comes from exportSectionName (one section) or the title (all).
+    void textExportSection();
+    void textExportAll();
+    void RTFExportSection();
+    void RTFExportAll();
+    // The section a one-section export proposes its file name from.
+    QString exportSectionName;
+    // ---- end text and RTF export
+
     // ---- PalmDOC (export/docWindow_palmDoc.cpp) --------------------------
     bool _ExportasPalmDOC_Action();
     // The chosen sections (gSectionRange) gathered into hiddenEdit4 with

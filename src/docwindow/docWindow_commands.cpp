@@ -20,10 +20,6 @@ const QStringList &docWindow::unavailableCommands()
     // document is in front, and disabled by the enabling pass until the
     // work behind it exists.
     static const QStringList names{
-        // TODO(subsystem 17): the plain-text and RTF exports of one section or
-        // of the chosen sections.
-        QStringLiteral("ExportasText"),
-        QStringLiteral("ExportasRTFMenu"),
         // TODO(subsystem 16): the range dialog, HTML options and HTML export.
         QStringLiteral("ExportasHTML"),
         // TODO(subsystem 20): the preferences window, and the document
@@ -104,6 +100,8 @@ void docWindow::AddMenuHandlers()
     bind("ExportasPalmDOC", &docWindow::_ExportasPalmDOC_Action);
     bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
     bind("EditGlossary", &docWindow::_EditGlossary_Action);
+    bind("ExportasText", &docWindow::_ExportasText_Action);
+    bind("ExportasRTFMenu", &docWindow::_ExportasRTFMenu_Action);
     const auto bindCommand = [this](const char *name, void (docWindow::*command)()) {
         bindMenuHandler(QString::fromLatin1(name), [this, command](int) {
             (this->*command)();

@@ -4,6 +4,7 @@
 
 #include "core/GlobalsModule.h"
 #include "core/styledTextModule.h"
+#include "export/RTFexporter.h"
 #include "platform/Clipboard.h"
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
@@ -99,7 +100,9 @@ bool docWindow::_EditCopySections_Action()
         Clipboard clipboard;
         clipboard.setText(text);
         clipboard.AddRawData(hiddenEdit4->TextStyleData(), QStringLiteral("styl"));
-        // TODO(subsystem 17): the same content as RTF, once the RTF writer exists.
+        // Other programs paste it with its fonts, sizes, styles and colours.
+        const ::StyledText styled = hiddenEdit4->StyledText();
+        clipboard.AddRawData(RTFexporter::convertToRTFBytes(styled.Text(), styled), QStringLiteral("RTF "));
     }
     // Deactivating the application leaves this clipboard content alone.
     gLastCopyStyle.reset();

@@ -361,9 +361,10 @@ void docWindow::menuOpenViewWindow()
     const int row = topicsList->ListIndex();
     if (row < 0)
         return;
-    // Selecting the row again stores the text area into its section, so the
-    // view window shows the latest text.
-    topicsList->setListIndex(row);
+    // The text area is stored into its section first, style and case edits
+    // included, so the view window shows the latest text; the text area
+    // keeps its undo.
+    commitShownSection();
     doOpenViewWindow(row + 1);
 }
 

@@ -364,6 +364,11 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok)
     return out;
 }
 
+int singleByteCode(char32_t c, TextEncoding encoding)
+{
+    return singleByteFor(c, encoding);
+}
+
 QString ConvertEncoding(const QString &text, TextEncoding encoding)
 {
     return decodeText(encodeText(text, encoding), encoding, false);

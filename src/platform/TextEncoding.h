@@ -35,6 +35,11 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding, bool dropByte
 // given, turns false (it is left alone otherwise).
 QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok = nullptr);
 
+// The byte that stands for the character in a single-byte encoding (Mac Roman,
+// Windows-1252, Latin-1, ASCII), -1 when the encoding has none for it or is
+// not a single-byte one.
+int singleByteCode(char32_t c, TextEncoding encoding);
+
 // What is left of the text after a trip through the encoding: the characters it
 // cannot hold become "?".
 QString ConvertEncoding(const QString &text, TextEncoding encoding);

@@ -14,6 +14,7 @@
 #include "text/FindReplaceModule.h"
 #include "text/textLoop.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -404,21 +405,55 @@ template <typename Change> bool convertCharacters(docWindow &w, int from, int to
 }
 
 // The quote commands' own path, for part of the text. The first selected
-// character counts as following a blank.
+// character counts as following a blank. Only the stretch from the first to
+// the last converted quote is replaced, in one edit that keeps each
+// character's style: the rest of a long section is left alone.
 void convertSelectedQuotes(docWindow &w, bool toCurly)
 {
-    const int start = w.wpText->SelStart();
-    const int end = start + w.wpText->SelLength();
-    w.doingUndo = true;
-    if (toCurly) {
-        convertCharacters(w, start, end, [start](const QString &text, int i, QChar c) {
-            if (c != kDoubleQuote && c != kApostrophe)
-                return c;
-            return curled(c, i == start || opensQuote(text, i));
-        });
-    } else {
-        convertCharacters(w, start, end, [](const QString &, int, QChar c) { return straightened(c); });
+    EditField &field = *w.wpText;
+    const int start = field.SelStart();
+    const int end = start + field.SelLength();
+    const QString text = field.Text();
+    QString converted;
+    int first = -1;
+    int last = -1;
+    for (int i = start; i < end; ++i) {
+        const QChar c = text.at(i);
+        QChar q = c;
+        if (toCurly) {
+            if (c == kDoubleQuote || c == kApostrophe)
+                q = curled(c, i == start || opensQuote(text, i));
+        } else {
+            q = straightened(c);
+        }
+        if (q == c)
+            continue;
+        if (first < 0) {
+            first = i;
+            converted = text.mid(start, end - start);
+        }
+        converted[i - start] = q;
+        last = i;
     }
+    // No quote of the kind: the selection stays as it was.
+    if (first < 0)
+        return;
+
+    const StyledText runs = field.StyledText();
+    StyledText span;
+    for (int pos = first; pos <= last;) {
+        const int index = runs.RunIndexAt(pos);
+        const int runEnd = std::min(runs.StyleRunRange(index).EndPos(), last + 1);
+        StyleRun run = runs.StyleRun(index);
+        run.setText(converted.mid(pos - start, runEnd - pos));
+        span.AppendStyleRun(run);
+        pos = runEnd;
+    }
+    w.doingUndo = true;
+    field.setSelStart(first);
+    field.setSelLength(last + 1 - first);
+    // The caret ends just after the last converted quote.
+    field.InsertStyledText(span);
     w.doingUndo = false;
 }
 

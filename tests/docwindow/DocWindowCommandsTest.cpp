@@ -7,6 +7,7 @@
 #include "core/GlobalsModule_colors.h"
 #include "core/GlobalsModule_dates.h"
 #include "core/glossaryClass.h"
+#include "docwindow/InsertLinkDialog.h"
 #include "platform/MenuBar.h"
 #include "platform/PushButton.h"
 #include "sections/ConfirmDialog.h"
@@ -659,6 +660,73 @@ TEST_F(DocWindowCommandsTest, ColorSubmenuFollowsTheColourList)
 } // namespace
 
 namespace {
+
+TEST_F(DocWindowCommandsTest, OptionCountsAsHeldWhenTheCommandRuns)
+{
+    struct Case
+    {
+        const char *what;
+        const char *command;
+        int index;
+        // Queues the answers the plain command needs; the Option variant asks nothing.
+        std::function<void(bool option)> answer;
+        std::function<void(bool option)> check;
+    };
+    const auto cancelQuestion = [](bool option) {
+        if (!option)
+            ModalAnswers::push(
+                [](Window &window) { dynamic_cast<ConfirmDialog &>(window).cancelButton().Push(); });
+    };
+    const QList<Case> cases{
+        {"Remove Section asks only without Option", "RemoveSection", -1, cancelQuestion,
+         [this](bool option) { EXPECT_EQ(w->topicsList->ListCount(), option ? 1 : 2); }},
+        {"Set All asks only without Option", "TypeSetAllDefault", -1, cancelQuestion,
+         [this](bool option) { EXPECT_EQ(w->theText.at(1)->sText->styleAt(0).Size() == 20, option); }},
+        {"a bookmark item jumps, or with Option links", "bookmarkMenuItem", 1, [](bool) {},
+         [this](bool option) {
+             EXPECT_EQ(w->wpText->Text().startsWith(QStringLiteral("<link Mark>")), option);
+             EXPECT_EQ(w->wpText->SelText(), option ? QString() : QStringLiteral("<bookmark Mark>"));
+         }},
+        {"Section/Link Tag presets the insert code with Option", "InsertLink", -1,
+         [](bool) {
+             ModalAnswers::push(
+                 [](Window &window) { dynamic_cast<InsertLinkDialog &>(window).PushButton1().Push(); });
+         },
+         [this](bool option) {
+             EXPECT_TRUE(w->wpText->Text().startsWith(option ? QStringLiteral("<insert One>")
+                                                             : QStringLiteral("<link One>")));
+         }},
+    };
+    for (const Case &c : cases) {
+        for (const bool option : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (option ? " (Option)" : ""));
+            for (Window *window : Window::allWindows())
+                window->closeWithoutAsking();
+            ModalAnswers::clear();
+            w = Window::create<docWindow>();
+            w->Show();
+            addSection(QStringLiteral("One"), QStringLiteral("words <bookmark Mark> more"));
+            addSection(QStringLiteral("Two"), QStringLiteral("two"));
+            auto body = style(QStringLiteral("Body"), -1);
+            body->textSize = 20;
+            w->theStylesheet.append(body);
+            w->defaultStyle = QStringLiteral("Body");
+            showSection(1);
+            w->buildNamedBookmarks();
+            w->wpText->setSelStart(0);
+
+            // The menus came up with no key held; Alt goes down before the
+            // item is let go.
+            enableMenus();
+            Keyboard::setTestModifiers(option ? Qt::AltModifier : Qt::NoModifier);
+            c.answer(option);
+            EXPECT_TRUE(bar().dispatch(QString::fromLatin1(c.command), c.index));
+            Keyboard::clearTestModifiers();
+            EXPECT_EQ(ModalAnswers::pending(), 0);
+            c.check(option);
+        }
+    }
+}
 
 TEST_F(DocWindowCommandsTest, RevertKeepsTheChangesWhenTheSavedFileCannotBeOpened)
 {

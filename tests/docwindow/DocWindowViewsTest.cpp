@@ -113,6 +113,31 @@ TEST_F(DocWindowViewsTest, TheFirstActivationShowsTheSectionsLatestText)
     EXPECT_EQ(view->Title(), QStringLiteral("Renamed.qvx:Notes"));
 }
 
+TEST_F(DocWindowViewsTest, TheViewCommandShowsCaseAndStyleEditsAndKeepsTheUndo)
+{
+    w->Show();
+    showSection(2);
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(4);
+    w->saveUndo();
+    w->wpText->setSelText(QStringLiteral("TEXT"));
+    w->wpText->setSelStart(0);
+    w->wpText->setSelLength(4);
+    w->wpText->setSelBold(true);
+
+    ASSERT_TRUE(w->_UtilitiesOpenViewWindow_Action());
+    ASSERT_EQ(w->viewWindows().size(), 1);
+    auto *view = qobject_cast<EditWindow *>(w->viewWindows().first());
+    ASSERT_NE(view, nullptr);
+    view->onActivate();
+    EXPECT_EQ(view->wpText->Text(), QStringLiteral("TEXT of Two"));
+    EXPECT_TRUE(view->wpText->StyledText().styleAt(1).Bold());
+    EXPECT_FALSE(view->wpText->StyledText().styleAt(6).Bold());
+
+    w->doUndo();
+    EXPECT_EQ(w->wpText->Text(), QStringLiteral("text of Two"));
+}
+
 TEST_F(DocWindowViewsTest, RenamingASectionRetitlesOnlyItsViews)
 {
     EditWindow *notes = openView(w, 3);

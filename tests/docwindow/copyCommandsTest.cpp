@@ -9,6 +9,8 @@
 #include "platform/StyleRun.h"
 #include "sections/RangeDialog.h"
 
+#include <functional>
+
 namespace {
 
 const QString kCR(QChar(13));
@@ -96,6 +98,53 @@ TEST_F(CopyCommandsTest, CopiesTheChosenSectionsWithTheirCodesCleaned)
         EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{c.message});
         EXPECT_EQ(ModalAnswers::pending(), 0);
         EXPECT_FALSE(gLastCopyStyle);
+    }
+}
+
+TEST_F(CopyCommandsTest, EditsOfCaseOrStyleAloneReachTheCopy)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<MenuItem *()> item;
+        QString text;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"uppercase", [] { return CaseItem(0); }, QStringLiteral("SOME words"), false},
+        {"bold", [] { return StyleBold(); }, QStringLiteral("some words"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswers::clear();
+        for (Window *window : Window::allWindows())
+            window->closeWithoutAsking();
+        w = Window::create<docWindow>();
+        w->Show();
+        addSection("A", "some words");
+        addSection("B");
+        showSection(1);
+        w->wpText->setSelStart(0);
+        w->wpText->setSelLength(4);
+        ASSERT_TRUE(choose(c.item()));
+        w->wpText->setSelStart(2);
+        w->wpText->setSelLength(3);
+        answerRange({0});
+        ModalAnswers::pushAcknowledge();
+
+        ASSERT_TRUE(choose(EditCopySections()));
+        EXPECT_EQ(Clipboard().Text(), c.text);
+        const TextClass &stored = *w->theText.at(1);
+        EXPECT_EQ(stored.text, c.text);
+        EXPECT_EQ(stored.sText->Text(), c.text);
+        EXPECT_EQ(stored.sText->styleAt(1).Bold(), c.bold);
+        EXPECT_FALSE(stored.sText->styleAt(6).Bold());
+        EXPECT_EQ(stored.selStart, 2);
+        EXPECT_EQ(stored.selLength, 3);
+        // The text area keeps the command's undo.
+        w->doUndo();
+        EXPECT_EQ(w->wpText->Text(), QStringLiteral("some words"));
+        EXPECT_FALSE(w->wpText->StyledText().styleAt(1).Bold());
     }
 }
 

@@ -502,6 +502,7 @@ TEST_F(RevertTest, AFailedReopenKeepsTheWindowWithItsChanges)
         const char *name;
         bool ok;
         std::function<void(const QString &)> spoil;
+        bool locked = false;
     };
     const Case cases[] = {
         {"question cancelled", false, [](const QString &) {}},
@@ -512,12 +513,17 @@ TEST_F(RevertTest, AFailedReopenKeepsTheWindowWithItsChanges)
              ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
              out.write("<?xml version=\"1.0\"?><quovelle><section");
          }},
+        // Locked since it was saved, and the offer of a copy declined.
+        {"locked file's copy declined", true,
+         [](const QString &file) { QFile::setPermissions(file, QFile::ReadOwner); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.spoil(path);
         answerConfirm(c.ok);
-        if (c.ok)
+        if (c.locked)
+            ModalAnswers::push(ModalAnswers::CancelButton);
+        else if (c.ok)
             ModalAnswers::pushAcknowledge();
         EXPECT_FALSE(w->menuRevertToSaved());
         EXPECT_EQ(ModalAnswers::pending(), 0);

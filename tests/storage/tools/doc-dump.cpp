@@ -1,13 +1,16 @@
-// doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] [--export-pdb OUT]:
+// doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]
+//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
 // ignored unless --match-case), prints the model of the document window it
 // makes (with --stats, the statistics table of all its sections instead:
 // index, name, characters, words, paragraphs, sentences and pages of each
-// row, TAB-separated) and, with --resave, saves it again to OUT. Messages the open or save would show go to
+// row, TAB-separated; with an export, nothing) and, with
+// --resave, saves it again to OUT. --export-rtf, --export-text and --export-pdb write every
+// section to OUT as File > Export as RTF, as Text or as Palm DOC does with all of them
+// chosen; an export that fails exits with 1 and its message. Messages the open or save would show go to
 // standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a person,
-// and the user's own preferences are never read. --export-pdb writes every section as the Palm DOC
-// export does when all of them are chosen.
+// and the user's own preferences are never read.
 #include "documentDump.h"
 
 #include "app/App.h"
@@ -20,6 +23,7 @@
 #include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
+#include "sections/RangeDialog.h"
 #include "storage/fileModule.h"
 #include "support/tempHome.h"
 
@@ -58,6 +62,8 @@ int main(int argc, char **argv)
     bool replaceAll = false;
     bool matchCase = false;
     bool stats = false;
+    QString exportRtf;
+    QString exportText;
     QString find;
     QString replacement;
     for (int i = 1; i < argc; ++i) {
@@ -74,18 +80,24 @@ int main(int argc, char **argv)
             matchCase = true;
         else if (arg == QLatin1String("--stats"))
             stats = true;
+        else if (arg == QLatin1String("--export-rtf") && i + 1 < argc)
+            exportRtf = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--export-text") && i + 1 < argc)
+            exportText = QString::fromLocal8Bit(argv[++i]);
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
             input = arg;
         else {
-            std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
-                                 "[--resave OUT]\n");
+            std::fprintf(stderr,
+                         "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
+                         "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n");
             return 2;
         }
     }
     if (input.isEmpty()) {
         std::fprintf(
             stderr,
-            "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]\n");
+            "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] "
+            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n");
         return 2;
     }
     // Paths first: the temporary home changes what a relative path means to no one,
@@ -93,8 +105,11 @@ int main(int argc, char **argv)
     input = QFileInfo(input).absoluteFilePath();
     if (!resave.isEmpty())
         resave = QFileInfo(resave).absoluteFilePath();
-    if (!exportPdb.isEmpty())
-        exportPdb = QFileInfo(exportPdb).absoluteFilePath();
+    const QString exportTo = QFileInfo(!exportPdb.isEmpty()  ? exportPdb
+                                       : exportRtf.isEmpty() ? exportText
+                                                             : exportRtf)
+                                 .absoluteFilePath();
+    const bool exporting = !exportRtf.isEmpty() || !exportText.isEmpty() || !exportPdb.isEmpty();
 
     gQtHandler = qInstallMessageHandler(dropPlatformNotices);
     TempHome home;
@@ -108,6 +123,7 @@ int main(int argc, char **argv)
 
     int status = 0;
     bool opened = false;
+    QStringList exportMessages;
     try {
         // The way File > Open goes, by the file's type and extension, so
         // every kind of document the program opens is read as it reads it.
@@ -133,7 +149,33 @@ int main(int argc, char **argv)
                 ModalAnswers::pushAcknowledge();
                 window->FindAndReplaceIt(true);
             }
-            if (stats) {
+            if (exporting) {
+                // Every row ticked and OK, then the file named; whatever the
+                // opening left unanswered goes first.
+                const QStringList before = ModalAnswers::shownTexts();
+                ModalAnswers::clear();
+                ModalAnswers::push([](Window &dialog) {
+                    auto &range = dynamic_cast<RangeDialog &>(dialog);
+                    range.checkAll();
+                    range.OKButton_Action();
+                });
+                ModalAnswers::pushPath(exportTo);
+                ModalAnswers::pushAcknowledge();
+                if (!exportPdb.isEmpty())
+                    window->_ExportasPalmDOC_Action();
+                else if (exportRtf.isEmpty())
+                    window->_ExportasText_Action();
+                else
+                    window->_ExportasRTFMenu_Action();
+                for (const auto &shown : ModalAnswers::shown())
+                    if (shown.kind == ModalAnswers::Kind::Message)
+                        exportMessages << shown.text;
+                if (ModalAnswers::beeps() > 0 || !exportMessages.isEmpty())
+                    status = 1;
+                ModalAnswers::clear();
+                for (const QString &text : before)
+                    ModalAnswers::record(ModalAnswers::Kind::Message, text);
+            } else if (stats) {
                 window->gatherStats(true);
                 for (qsizetype i = 0; i < gStats.size(); ++i) {
                     const StatsClass &row = *gStats.at(i);
@@ -157,16 +199,6 @@ int main(int argc, char **argv)
                     status = 1;
                 }
             }
-            if (!exportPdb.isEmpty()) {
-                // Every section chosen, as the export command's range dialog gives them.
-                QStringList names;
-                for (qsizetype i = 1; i < window->theText.size(); ++i)
-                    if (window->theText.at(i))
-                        names.append(window->theText.at(i)->name);
-                gSectionRange = names.join(QLatin1Char('\t'));
-                if (!window->gatherPalmDocText() || !window->writePalmDocFile(exportPdb))
-                    status = 1;
-            }
             if (window)
                 window->closeWithoutAsking();
         } else {
@@ -177,7 +209,7 @@ int main(int argc, char **argv)
         status = 1;
     }
     // A refused file says why in the message it showed.
-    const QStringList shown = ModalAnswers::shownTexts();
+    const QStringList shown = ModalAnswers::shownTexts() + exportMessages;
     for (QString text : shown) {
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         std::fprintf(stderr, "%s%s\n", opened ? "shown: " : "load: ", text.toUtf8().constData());

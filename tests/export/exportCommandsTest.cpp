@@ -1,0 +1,267 @@
+// File > Export as Text and Export as RTF, run from the menu bar, and the
+// RTF that copies put on the clipboard.
+#include "docwindow/docWindowFixture.h"
+
+#include "app/menuItemAccess.h"
+#include "core/GlobalsModule_dates.h"
+#include "export/RTFexporter.h"
+#include "platform/Clipboard.h"
+#include "platform/MenuBar.h"
+#include "platform/StyleRun.h"
+#include "sections/RangeDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kCR(QChar(13));
+const QString kTick = QStringLiteral("\u221A");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class ExportCommandsTest : public DocWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        w->Show();
+        w->setTitle(QStringLiteral("Chapters of the Second Volume"));
+        addSection("Notes", "a<N>b<bookmark x><tab>c<link y>" + kCR + "<h>\u00E9</H><C><insert Last>");
+        addSection("Middle", "middle");
+        addSection("Last", "end");
+        showSection(1);
+    }
+
+    bool choose(MenuItem *item) { return item && app->MenuBar()->invoke(item); }
+
+    static void answerRange(const QList<int> &rows)
+    {
+        ModalAnswers::push([=](Window &window) {
+            auto &dialog = dynamic_cast<RangeDialog &>(window);
+            Listbox &list = dialog.ListBox1();
+            for (int r = 0; r < list.ListCount(); ++r)
+                list.setCell(r, 0, rows.contains(r) ? kTick : QStringLiteral(" "));
+            dialog.OKButton_Action();
+        });
+    }
+
+    static QStringList fileDialogs()
+    {
+        QStringList texts;
+        for (const auto &shown : ModalAnswers::shown())
+            if (shown.kind == ModalAnswers::Kind::File)
+                texts << shown.text;
+        return texts;
+    }
+
+    QString path(const QString &name) const { return QDir(folder.path()).filePath(name); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ExportCommandsTest, WritesTheChosenSectionsWithTheirCodesGone)
+{
+    const QString stripped = "ab\tc" + kCR + "\u00E9end";
+    struct Case
+    {
+        const char *what;
+        MenuItem *(*command)();
+        QList<int> rows;
+        QString proposed;
+        QString kept;
+        QByteArray written;
+    };
+    const QString both = returnSectionDivider("Notes") + stripped + returnSectionDivider("Last") + "end";
+    const Case cases[] = {
+        {"text, one section",
+         &ExportasText,
+         {0},
+         "Save: Notes Exported Text",
+         stripped,
+         "ab\tc\n\xC3\xA9"
+         "end"},
+        {"text, two sections",
+         &ExportasText,
+         {0, 2},
+         "Save: Chapters of the Second Volume E",
+         both,
+         QString(both).replace(kCR, "\n").toUtf8()},
+        {"RTF, one section", &ExportasRTFMenu, {0}, "Save: Notes.rtf", stripped, {}},
+        {"RTF, two sections", &ExportasRTFMenu, {0, 2}, "Save: Chapters of the Second Volume.r", both, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswers::clear();
+        const QString out = path(QStringLiteral("out"));
+        answerRange(c.rows);
+        ModalAnswers::pushPath(out);
+        EXPECT_TRUE(choose(c.command()));
+        EXPECT_EQ(ModalAnswers::pending(), 0);
+        EXPECT_EQ(fileDialogs(), QStringList{c.proposed});
+        EXPECT_EQ(ModalAnswers::beeps(), 0);
+        // The work field is left holding what was written.
+        const StyledText kept = w->hiddenEdit4->StyledText();
+        EXPECT_EQ(kept.Text(), c.kept);
+        if (c.written.isEmpty()) {
+            const QByteArray rtf = readFile(out);
+            EXPECT_EQ(rtf, RTFexporter::convertToRTFBytes(kept.Text(), kept));
+            EXPECT_TRUE(rtf.contains("ab\tc\\par \\'8Eend")) << rtf.constData();
+        } else {
+            EXPECT_EQ(readFile(out), c.written);
+        }
+    }
+}
+
+TEST_F(ExportCommandsTest, ARunOfTheSectionReachesTheRtfInItsStyle)
+{
+    auto styled = std::make_shared<StyledText>();
+    for (const auto &[text, bold] : {std::pair{"plain ", false}, std::pair{"bold", true}}) {
+        StyleRun run;
+        run.setText(QString::fromLatin1(text));
+        run.setFont(QStringLiteral("Times"));
+        run.setSize(14);
+        run.setBold(bold);
+        styled->AppendStyleRun(run);
+    }
+    w->theText.at(2)->sText = styled;
+    w->theText.at(2)->text = styled->Text();
+    answerRange({1});
+    ModalAnswers::pushPath(path("styled.rtf"));
+    ASSERT_TRUE(choose(ExportasRTFMenu()));
+    const QByteArray rtf = readFile(path("styled.rtf"));
+    EXPECT_TRUE(
+        rtf.contains("{\\plain\\f1\\fs28\\cf0 plain }\r\\pard\\ql{\\plain\\f1\\fs28\\cf0\\b bold\r}}"))
+        << rtf.constData();
+}
+
+TEST_F(ExportCommandsTest, CancellingWritesNothing)
+{
+    for (MenuItem *(*command)() : {&ExportasText, &ExportasRTFMenu}) {
+        ModalAnswers::clear();
+        w->hiddenEdit4->setText(QStringLiteral("left <N> alone"));
+        // The range dialog cancelled: no file dialog at all.
+        ModalAnswers::push([](Window &window) { dynamic_cast<RangeDialog &>(window).cancelButton_Action(); });
+        EXPECT_TRUE(choose(command()));
+        EXPECT_TRUE(fileDialogs().isEmpty());
+        // The file dialog cancelled: nothing stripped, nothing written.
+        answerRange({0, 1});
+        ModalAnswers::pushPath(QString());
+        EXPECT_TRUE(choose(command()));
+        EXPECT_EQ(ModalAnswers::pending(), 0);
+        EXPECT_EQ(fileDialogs().size(), 1);
+        EXPECT_TRUE(w->hiddenEdit4->Text().contains(QStringLiteral("<N>")));
+        EXPECT_TRUE(QDir(folder.path()).isEmpty());
+        EXPECT_TRUE(ModalAnswers::shownTexts().filter(QStringLiteral("could not")).isEmpty());
+    }
+}
+
+TEST_F(ExportCommandsTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
+{
+    const QString locked = path("locked.txt");
+    writeFile(locked, "the old text");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    struct Case
+    {
+        QString target;
+        QString named;
+    };
+    const Case cases[] = {
+        {locked, "\"locked.txt\""},
+        {path("no such folder/new.rtf"), "\"new.rtf\""},
+    };
+    for (MenuItem *(*command)() : {&ExportasText, &ExportasRTFMenu}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.target.toStdString());
+            ModalAnswers::clear();
+            answerRange({0});
+            ModalAnswers::pushPath(c.target);
+            ModalAnswers::pushAcknowledge();
+            EXPECT_TRUE(choose(command()));
+            EXPECT_EQ(ModalAnswers::pending(), 0);
+            EXPECT_EQ(ModalAnswers::beeps(), 1);
+            const QStringList messages = ModalAnswers::shownTexts().filter(c.named);
+            ASSERT_EQ(messages.size(), 1) << ModalAnswers::shownTexts().join(" | ").toStdString();
+            EXPECT_TRUE(messages.first().contains(QStringLiteral("could not be saved")));
+        }
+    }
+    EXPECT_EQ(readFile(locked), QByteArray("the old text"));
+    EXPECT_FALSE(QDir(path("no such folder")).exists());
+}
+
+TEST_F(ExportCommandsTest, CopiesCarryRtfBesideThePlainText)
+{
+    // Copy Sections puts the cleaned sections on the clipboard as RTF too.
+    answerRange({2});
+    ModalAnswers::pushAcknowledge();
+    choose(EditCopySections());
+    const QByteArray copied = Clipboard().RawData(QStringLiteral("RTF "));
+    EXPECT_TRUE(copied.startsWith("{\\rtf0\\mac\\deff21")) << copied.constData();
+    EXPECT_TRUE(copied.endsWith(" end\r}}")) << copied.constData();
+
+    // The last copy gains its RTF when the program goes to the back.
+    gRTFClipboard = true;
+    gLastCopyText = QStringLiteral("mid");
+    gLastCopyStyle = std::make_shared<StyledText>();
+    gLastCopyStyle->setText(gLastCopyText);
+    {
+        Clipboard clipboard;
+        clipboard.setText(gLastCopyText);
+    }
+    app->onDeactivate();
+    const QByteArray deactivated = Clipboard().RawData(QStringLiteral("RTF "));
+    EXPECT_TRUE(deactivated.endsWith(" mid\r}}")) << deactivated.constData();
+    EXPECT_EQ(Clipboard().Text(), QStringLiteral("mid"));
+}
+
+} // namespace
+
+namespace {
+
+// What a peer and we make of the same text: the words, whitespace of any
+// kind and length counting as one blank.
+QString words(const QString &text)
+{
+    return text.simplified();
+}
+
+TEST_F(ExportCommandsTest, PandocReadsOurRtfWithOurText)
+{
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (pandoc.isEmpty())
+        GTEST_SKIP() << "pandoc is not installed";
+    addSection("Peer", "Caf\u00E9 na\u00EFve \u00FCber <tab>{braces} back\\slash" + kCR + "Second line.");
+    const QString rtfPath = path("peer.rtf");
+    const QString textPath = path("peer.txt");
+    for (const auto &[command, out] :
+         {std::pair{&ExportasRTFMenu, rtfPath}, std::pair{&ExportasText, textPath}}) {
+        answerRange({0, 1, 2, 3});
+        ModalAnswers::pushPath(out);
+        ASSERT_TRUE(choose(command()));
+    }
+    QProcess peer;
+    peer.start(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                        QStringLiteral("plain"), QStringLiteral("--wrap=none"), rtfPath});
+    ASSERT_TRUE(peer.waitForFinished(60000));
+    ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().constData();
+    EXPECT_EQ(words(QString::fromUtf8(peer.readAllStandardOutput())),
+              words(QString::fromUtf8(readFile(textPath))));
+}
+
+} // namespace
