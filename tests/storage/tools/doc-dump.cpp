@@ -5,13 +5,12 @@
 // ignored unless --match-case), prints the model of the document window it
 // makes (with --stats, the statistics table of all its sections instead:
 // index, name, characters, words, paragraphs, sentences and pages of each
-// row, TAB-separated; with --export-rtf or --export-text, nothing) and, with
-// --resave, saves it again to OUT. --export-rtf and --export-text write every
-// section to OUT as File > Export as RTF or as Text does with all of them
+// row, TAB-separated; with an export, nothing) and, with
+// --resave, saves it again to OUT. --export-rtf, --export-text and --export-pdb write every
+// section to OUT as File > Export as RTF, as Text or as Palm DOC does with all of them
 // chosen; an export that fails exits with 1 and its message. Messages the open or save would show go to
 // standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a person,
-// and the user's own preferences are never read. --export-pdb writes every section as the Palm DOC
-// export does when all of them are chosen.
+// and the user's own preferences are never read.
 #include "documentDump.h"
 
 #include "app/App.h"
@@ -88,8 +87,9 @@ int main(int argc, char **argv)
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
             input = arg;
         else {
-            std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
-                                 "[--resave OUT] [--export-rtf OUT | --export-text OUT]\n");
+            std::fprintf(stderr,
+                         "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
+                         "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n");
             return 2;
         }
     }
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
         std::fprintf(
             stderr,
             "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] "
-            "[--export-rtf OUT | --export-text OUT]\n");
+            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n");
         return 2;
     }
     // Paths first: the temporary home changes what a relative path means to no one,
@@ -105,10 +105,11 @@ int main(int argc, char **argv)
     input = QFileInfo(input).absoluteFilePath();
     if (!resave.isEmpty())
         resave = QFileInfo(resave).absoluteFilePath();
-    const QString exportTo = QFileInfo(exportRtf.isEmpty() ? exportText : exportRtf).absoluteFilePath();
-    const bool exporting = !exportRtf.isEmpty() || !exportText.isEmpty();
-    if (!exportPdb.isEmpty())
-        exportPdb = QFileInfo(exportPdb).absoluteFilePath();
+    const QString exportTo = QFileInfo(!exportPdb.isEmpty()  ? exportPdb
+                                       : exportRtf.isEmpty() ? exportText
+                                                             : exportRtf)
+                                 .absoluteFilePath();
+    const bool exporting = !exportRtf.isEmpty() || !exportText.isEmpty() || !exportPdb.isEmpty();
 
     gQtHandler = qInstallMessageHandler(dropPlatformNotices);
     TempHome home;
@@ -160,7 +161,9 @@ int main(int argc, char **argv)
                 });
                 ModalAnswers::pushPath(exportTo);
                 ModalAnswers::pushAcknowledge();
-                if (exportRtf.isEmpty())
+                if (!exportPdb.isEmpty())
+                    window->_ExportasPalmDOC_Action();
+                else if (exportRtf.isEmpty())
                     window->_ExportasText_Action();
                 else
                     window->_ExportasRTFMenu_Action();
@@ -195,16 +198,6 @@ int main(int argc, char **argv)
                     std::fprintf(stderr, "save: %s\n", saveError.toUtf8().constData());
                     status = 1;
                 }
-            }
-            if (!exportPdb.isEmpty()) {
-                // Every section chosen, as the export command's range dialog gives them.
-                QStringList names;
-                for (qsizetype i = 1; i < window->theText.size(); ++i)
-                    if (window->theText.at(i))
-                        names.append(window->theText.at(i)->name);
-                gSectionRange = names.join(QLatin1Char('\t'));
-                if (!window->gatherPalmDocText() || !window->writePalmDocFile(exportPdb))
-                    status = 1;
             }
             if (window)
                 window->closeWithoutAsking();
