@@ -277,6 +277,11 @@ public:
     // False when the user stopped it: hiddenEdit4 is then empty, and the
     // caller leaves the document as it was.
     bool combineSections();
+    // What an export or copy of the chosen sections starts from: one
+    // section's stored styled text, or several combined by kind (which
+    // becomes exportKind), with their insert codes expanded. False when no
+    // chosen section is left or the combining was stopped.
+    bool loadChosenSections(const QString &kind);
     StyleRun createSectionDividerStyleRun(const QString &text) const;
 
     // Sections made with a content.

@@ -3,7 +3,6 @@
 #include "docwindow/docWindow.h"
 
 #include "core/GlobalsModule.h"
-#include "core/styledTextModule.h"
 #include "export/RTFexporter.h"
 #include "platform/Clipboard.h"
 #include "platform/MouseCursor.h"
@@ -72,22 +71,13 @@ bool docWindow::_EditCopySections_Action()
                     : QStringLiteral("No sections are named ") + quoted.join(QStringLiteral(", ")) +
                           QStringLiteral(" any more; they were left out of the copy.")));
     }
-    const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
     const int count = gSectionRange.isEmpty() ? 0 : int(gSectionRange.count(kTab)) + 1;
-    if (count == 0 || chosen.isEmpty())
+    if (count == 0)
         return false;
 
     WatchCursor watch;
-    if (count > 1) {
-        exportKind = QStringLiteral("TEXT");
-        if (!combineSections())
-            return false;
-    } else {
-        const auto &section = chosen.first();
-        assignStyledText(hiddenEdit4.get(), section->sText ? section->sText : std::make_shared<StyledText>());
-    }
-    nestedCount = 0;
-    HTMLHandleInsert();
+    if (!loadChosenSections(QStringLiteral("TEXT")))
+        return false;
     // Page breaks and centring stay: they mean something to whatever the
     // copy is pasted into.
     removeBookmarkCodes();

@@ -2,7 +2,6 @@
 #include "docwindow/docWindow.h"
 
 #include "core/GlobalsModule.h"
-#include "core/styledTextModule.h"
 #include "export/palmDoc.h"
 #include "platform/FileDialogs.h"
 #include "platform/FolderItem.h"
@@ -15,19 +14,8 @@ bool docWindow::gatherPalmDocText()
 {
     if (gSectionRange.isEmpty())
         return false;
-    const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
-    if (chosen.isEmpty())
+    if (!loadChosenSections(QStringLiteral("TEXT")))
         return false;
-    if (gSectionRange.contains(QChar(9))) {
-        exportKind = QStringLiteral("TEXT");
-        if (!combineSections())
-            return false;
-    } else {
-        const auto &section = chosen.first();
-        assignStyledText(hiddenEdit4.get(), section->sText ? section->sText : std::make_shared<StyledText>());
-    }
-    nestedCount = 0;
-    HTMLHandleInsert();
     removeCodes();
     removeBookmarkCodes();
     removeInsertCodes();

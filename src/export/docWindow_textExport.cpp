@@ -4,7 +4,6 @@
 
 #include "core/GlobalsModule.h"
 #include "core/progressWindow.h"
-#include "core/styledTextModule.h"
 #include "export/RTFexporter.h"
 #include "platform/FileDialogs.h"
 #include "platform/MouseCursor.h"
@@ -156,19 +155,12 @@ bool docWindow::_ExportasRTFMenu_Action()
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
     if (chosen.isEmpty())
         return true;
+    if (!loadChosenSections(QStringLiteral("RTF")))
+        return true;
     if (chosen.size() == 1) {
-        const auto &section = chosen.first();
-        exportSectionName = section->name;
-        assignStyledText(hiddenEdit4.get(), section->sText ? section->sText : std::make_shared<StyledText>());
-        nestedCount = 0;
-        HTMLHandleInsert();
+        exportSectionName = chosen.first()->name;
         RTFExportSection();
     } else {
-        exportKind = QStringLiteral("RTF");
-        if (!combineSections())
-            return true;
-        nestedCount = 0;
-        HTMLHandleInsert();
         RTFExportAll();
     }
     return true;

@@ -94,6 +94,24 @@ StyleRun docWindow::createSectionDividerStyleRun(const QString &text) const
     return run;
 }
 
+bool docWindow::loadChosenSections(const QString &kind)
+{
+    const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
+    if (chosen.isEmpty())
+        return false;
+    if (chosen.size() > 1) {
+        exportKind = kind;
+        if (!combineSections())
+            return false;
+    } else {
+        const auto &section = chosen.first();
+        assignStyledText(hiddenEdit4.get(), section->sText ? section->sText : std::make_shared<StyledText>());
+    }
+    nestedCount = 0;
+    HTMLHandleInsert();
+    return true;
+}
+
 bool docWindow::combineSections()
 {
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
