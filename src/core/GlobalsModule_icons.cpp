@@ -41,16 +41,21 @@ void copyDefaultHeadToPrintHead()
     for (int i = 0; i < 2; ++i) {
         const pSnippetClass &from = record(gHeadFoot, i, "gHeadFoot");
         pSnippetClass &to = record(gPrintHeadFoot, i, "gPrintHeadFoot");
-        copyFirst(to.fontBold, from.fontBold);
-        copyFirst(to.fontColor, from.fontColor);
-        copyFirst(to.fontItalic, from.fontItalic);
-        copyFirst(to.fontName, from.fontName);
-        copyFirst(to.fontSize, from.fontSize);
-        copyFirst(to.fontUnderline, from.fontUnderline);
-        copyFirst(to.s, from.s);
-        to.line = from.line;
-        to.lineWeight = from.lineWeight;
+        copyHeadFootFields(to, from);
     }
+}
+
+void copyHeadFootFields(pSnippetClass &to, const pSnippetClass &from)
+{
+    copyFirst(to.fontBold, from.fontBold);
+    copyFirst(to.fontColor, from.fontColor);
+    copyFirst(to.fontItalic, from.fontItalic);
+    copyFirst(to.fontName, from.fontName);
+    copyFirst(to.fontSize, from.fontSize);
+    copyFirst(to.fontUnderline, from.fontUnderline);
+    copyFirst(to.s, from.s);
+    to.line = from.line;
+    to.lineWeight = from.lineWeight;
 }
 
 std::shared_ptr<Picture> MakeGrayIcon(const std::shared_ptr<Picture> &icon)

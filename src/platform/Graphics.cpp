@@ -2,6 +2,7 @@
 
 #include "platform/EditField.h"
 #include "platform/Picture.h"
+#include "platform/wordWrap.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -112,18 +113,7 @@ void Graphics::DrawString(const QString &text, int x, int baselineY, int wrapWid
     if (text.isEmpty())
         return;
     const QFontMetricsF metrics(font());
-    QStringList lines;
-    QString line;
-    for (const QString &word : text.split(QLatin1Char(' '))) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > wrapWidth) {
-            lines.append(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    lines.append(line);
+    const QStringList lines = wrapWords(text, metrics, wrapWidth);
     const double step = metrics.lineSpacing();
     for (int i = 0; i < lines.size(); ++i)
         DrawString(lines.at(i), x, baselineY + int(i * step));

@@ -2,6 +2,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "platform/wordWrap.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -13,24 +14,6 @@ namespace {
 
 constexpr int kCautionIconSize = 32;
 
-// The lines of one paragraph, each as many whole words as fit.
-QStringList wrapParagraph(const QString &paragraph, const QFontMetrics &metrics, int wrapWidth)
-{
-    QStringList lines;
-    QString line;
-    for (const QString &word : paragraph.split(QLatin1Char(' '))) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > wrapWidth) {
-            lines.append(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    lines.append(line);
-    return lines;
-}
-
 } // namespace
 
 void DrawWrappedString(Graphics &g, const QString &text, int x, int baselineY, int wrapWidth)
@@ -40,7 +23,7 @@ void DrawWrappedString(Graphics &g, const QString &text, int x, int baselineY, i
     const QFontMetrics metrics(g.font());
     int baseline = baselineY;
     for (const QString &paragraph : text.split(QChar(13))) {
-        for (const QString &line : wrapParagraph(paragraph, metrics, wrapWidth)) {
+        for (const QString &line : wrapWords(paragraph, metrics, wrapWidth)) {
             g.DrawString(line, x, baseline);
             baseline += metrics.lineSpacing();
         }

@@ -1,6 +1,7 @@
 #include "printing/documentPrefs.h"
 
 #include "core/GlobalsModule.h"
+#include "core/GlobalsModule_icons.h"
 #include "core/PrintGlobals.h"
 #include "docwindow/docWindow.h"
 #include "platform/PushButton.h"
@@ -13,13 +14,6 @@ namespace {
 
 QPointer<documentPrefs> gDocumentPrefs;
 
-template <typename T> void copyFirst(QList<T> &to, const QList<T> &from)
-{
-    if (to.isEmpty())
-        to.append(T());
-    to[0] = from.value(0);
-}
-
 pSnippetClass &member(QList<std::shared_ptr<pSnippetClass>> &pair, int k)
 {
     while (pair.size() <= k)
@@ -30,19 +24,6 @@ pSnippetClass &member(QList<std::shared_ptr<pSnippetClass>> &pair, int k)
 }
 
 } // namespace
-
-void copyHeadFootFields(pSnippetClass &to, const pSnippetClass &from)
-{
-    copyFirst(to.fontBold, from.fontBold);
-    copyFirst(to.fontColor, from.fontColor);
-    copyFirst(to.fontItalic, from.fontItalic);
-    copyFirst(to.fontName, from.fontName);
-    copyFirst(to.fontSize, from.fontSize);
-    copyFirst(to.fontUnderline, from.fontUnderline);
-    copyFirst(to.s, from.s);
-    to.line = from.line;
-    to.lineWeight = from.lineWeight;
-}
 
 documentPrefs *documentPrefs::instance()
 {

@@ -45,8 +45,6 @@ private:
     bool m_accepted = false;
 };
 
-// Copies the nine fields of a definition that headers and footers use.
-void copyHeadFootFields(pSnippetClass &to, const pSnippetClass &from);
 // The Document Preferences command: edits w's header and footer through the
 // working pair and marks w changed when OK takes them.
 void showDocumentPrefs(docWindow &w);
