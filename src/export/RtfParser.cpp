@@ -21,8 +21,8 @@ namespace {
 // However a stylesheet is built, replaying styles costs at most this many
 // words per byte of the document (and never less than kMinReplayBudget), so
 // a small file cannot keep the reader busy for hours.
-constexpr qint64 kReplayWordsPerByte = 16;
-constexpr qint64 kMinReplayBudget = 1000000;
+constexpr qint64 kReplayWordsPerByte = 8;
+constexpr qint64 kMinReplayBudget = 100000;
 
 RtfParser::StopCheck defaultStopCheck()
 {

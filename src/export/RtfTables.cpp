@@ -99,6 +99,8 @@ bool RtfFont::parse(RtfInput &input, int documentEncoding)
                 }
             } else if (word.compare("f", Qt::CaseInsensitive) == 0) {
                 giveName();
+                m_index.clear();
+                m_chosen.clear();
                 name.emplace_back();
                 id.push_back(parameter);
                 family.emplace_back();
@@ -128,22 +130,29 @@ bool RtfFont::parse(RtfInput &input, int documentEncoding)
 
 int RtfFont::indexOf(int fontnumber) const
 {
-    for (int k = 1; k <= count(); ++k) {
-        if (id[k] == fontnumber)
-            return k;
+    if (m_index.isEmpty()) {
+        for (int k = count(); k >= 1; --k)
+            m_index.insert(id[k], k);
     }
-    return -1;
+    return m_index.value(fontnumber, -1);
 }
 
 QString RtfFont::getfont(int fontnumber) const
 {
+    const auto known = m_chosen.constFind(fontnumber);
+    if (known != m_chosen.constEnd())
+        return known.value();
+    QString chosen = QStringLiteral("System");
     const int k = indexOf(fontnumber);
-    if (k < 0)
-        return QStringLiteral("System");
-    if (!name[k].isEmpty() && isFontInstalled(name[k]))
-        return name[k];
-    const QString substitute = substituteFor(family[k]);
-    return isFontInstalled(substitute) ? substitute : QStringLiteral("System");
+    if (k >= 0) {
+        const QString substitute = substituteFor(family[k]);
+        if (!name[k].isEmpty() && isFontInstalled(name[k]))
+            chosen = name[k];
+        else if (isFontInstalled(substitute))
+            chosen = substitute;
+    }
+    m_chosen.insert(fontnumber, chosen);
+    return chosen;
 }
 
 int RtfFont::getcharset(int fontnumber) const
@@ -171,6 +180,8 @@ void RtfFont::addfont(const QString &fontname)
         familyWord = QStringLiteral("fswiss");
     else if (fontname.compare(u"Courier", Qt::CaseInsensitive) == 0)
         familyWord = QStringLiteral("fmodern");
+    m_index.clear();
+    m_chosen.clear();
     name.push_back(fontname);
     id.push_back(newId);
     family.push_back(familyWord);

@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -37,6 +38,13 @@ public:
 
 private:
     int indexOf(int fontnumber) const;
+
+    // Asking the desktop for its fonts is slow beside a font change, which
+    // comes with every run.
+    mutable QHash<int, QString> m_chosen;
+    // Font number to the first entry of that number, made at the first
+    // lookup.
+    mutable QHash<int, int> m_index;
 };
 
 // The colour table of an RTF document: colour numbers to colours.
