@@ -150,8 +150,15 @@ int main(int argc, char **argv)
                 for (int i = 0; i < kMessagesDismissed; ++i)
                     ModalAnswers::pushAcknowledge();
                 window->runMenuHandler(QStringLiteral("ImportFile"), -1);
-                // The import's refusals are messages; the document stays, unsaved.
-                if (!ModalAnswers::shownTexts().isEmpty()) {
+                // The import's refusals are messages; the file dialog is no news.
+                QStringList messages;
+                for (const auto &shown : ModalAnswers::shown())
+                    if (shown.kind == ModalAnswers::Kind::Message)
+                        messages << shown.text;
+                ModalAnswers::clear();
+                for (const QString &text : messages)
+                    ModalAnswers::record(ModalAnswers::Kind::Message, text);
+                if (!messages.isEmpty()) {
                     window->closeWithoutAsking();
                     window.clear();
                 }
