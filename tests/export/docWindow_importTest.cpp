@@ -5,6 +5,7 @@
 #include "core/progressWindow.h"
 #include "export/fileImport.h"
 #include "export/palmDoc.h"
+#include "export/rtfProgressWindow.h"
 #include "platform/StyleRun.h"
 #include "support/styledRuns.h"
 
@@ -160,6 +161,25 @@ TEST_F(ImportTest, RtfArrivesWithItsStylesBesideTheShownSection)
     const TextClass &letter = *w->theText.at(2);
     EXPECT_EQ(styledRuns::describe(*letter.sText), "plain |*bold*|\rcaf\u00E9");
     EXPECT_EQ(w->theText.at(3)->text, "in a bundle");
+}
+
+TEST_F(ImportTest, EscapeDuringAnRtfImportKeepsWhatWasReadAsTheSection)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i)
+        rtf += "{\\b word} ";
+    rtf += "}";
+    // Escape pressed in the "Importing RTF" window as the reading starts.
+    rtfProgressWindow()->onKeyDown(QString(QChar(27)));
+
+    EXPECT_EQ(import(write("long.rtf", rtf)), docWindow::ImportEnd::Added);
+
+    EXPECT_EQ(rtfProgressWindow::current(), nullptr);
+    const QString kept = w->theText.at(2)->text;
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_TRUE(kept.startsWith("word word"));
+    EXPECT_LT(kept.size(), 5000 * 5);
+    EXPECT_TRUE(w->theText.at(2)->sText->styleAt(0).Bold());
 }
 
 TEST_F(ImportTest, OnlyFilesThatGiveTextAddASectionAndADamagedDatabaseIsReported)
