@@ -1,5 +1,6 @@
 // doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]
-//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT]:
+//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT]
+// doc-dump --import FILE [--resave OUT]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
 // ignored unless --match-case), prints the model of the document window it
@@ -10,7 +11,9 @@
 // section to OUT as File > Export as RTF, as Text or as Palm DOC does with all of them
 // chosen; an export that fails exits with 1 and its message. Messages the open or save would show go to
 // standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a person,
-// and the user's own preferences are never read.
+// and the user's own preferences are never read. With --import, a new blank document is made and
+// FILE (text, RTF or PalmDOC) goes into it as File > Import > File... brings it; a file the import
+// refuses exits with 1 and its message.
 #include "documentDump.h"
 
 #include "app/App.h"
@@ -66,11 +69,15 @@ int main(int argc, char **argv)
     QString exportText;
     QString find;
     QString replacement;
+    bool importing = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--resave") && i + 1 < argc)
             resave = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == QLatin1String("--export-pdb") && i + 1 < argc)
+        else if (arg == QLatin1String("--import") && i + 1 < argc && input.isEmpty()) {
+            importing = true;
+            input = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QLatin1String("--export-pdb") && i + 1 < argc)
             exportPdb = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QLatin1String("--replace-all") && i + 2 < argc) {
             replaceAll = true;
@@ -87,9 +94,9 @@ int main(int argc, char **argv)
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
             input = arg;
         else {
-            std::fprintf(stderr,
-                         "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
-                         "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n");
+            std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
+                                 "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n"
+                                 "       doc-dump --import FILE [--resave OUT]\n");
             return 2;
         }
     }
@@ -97,7 +104,8 @@ int main(int argc, char **argv)
         std::fprintf(
             stderr,
             "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] "
-            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n");
+            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n"
+            "       doc-dump --import FILE [--resave OUT]\n");
         return 2;
     }
     // Paths first: the temporary home changes what a relative path means to no one,
@@ -130,8 +138,28 @@ int main(int argc, char **argv)
         // Its messages (a refusal, a warning) are dismissed and reported.
         for (int i = 0; i < kMessagesDismissed; ++i)
             ModalAnswers::pushAcknowledge();
-        app->openFile(FolderItem(input));
-        QPointer<docWindow> window = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+        QPointer<docWindow> window;
+        if (importing) {
+            // A blank document, whatever template the defaults name.
+            gTemplate.clear();
+            app->newDoc();
+            window = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+            if (window) {
+                ModalAnswers::clear();
+                ModalAnswers::pushPath(input);
+                for (int i = 0; i < kMessagesDismissed; ++i)
+                    ModalAnswers::pushAcknowledge();
+                window->runMenuHandler(QStringLiteral("ImportFile"), -1);
+                // The import's refusals are messages; the document stays, unsaved.
+                if (!ModalAnswers::shownTexts().isEmpty()) {
+                    window->closeWithoutAsking();
+                    window.clear();
+                }
+            }
+        } else {
+            app->openFile(FolderItem(input));
+            window = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+        }
         if (window) {
             opened = true;
             if (replaceAll) {
