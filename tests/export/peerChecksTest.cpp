@@ -4,6 +4,7 @@
 #include "docwindow/docWindowFixture.h"
 
 #include "app/menuItemAccess.h"
+#include "export/fileImport.h"
 #include "export/palmDoc.h"
 #include "platform/Color.h"
 #include "platform/MenuBar.h"
@@ -142,6 +143,17 @@ protected:
         return run(soffice, {"-env:UserInstallation=" + profile, QStringLiteral("--headless"),
                              QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"),
                              path(QStringLiteral("lo")), file});
+    }
+
+    // Their RTF, read by our import, has the text of their own conversion of
+    // it to plain text.
+    void expectImportHasTheirText(const QString &theirRtf, const QString &theirText)
+    {
+        const ImportedText read = readRtfFile(*w, FolderItem(theirRtf));
+        ASSERT_EQ(read.status, ImportStatus::Read);
+        const QString expected = words(QString::fromUtf8(readFile(theirText)));
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(words(read.styled.Text()), expected);
     }
 
     QTemporaryDir folder;
@@ -310,4 +322,54 @@ TEST_F(PeerChecksTest, CalibresCompressedPalmDocReadsWithItsText)
     const PalmDocContents read = parsePalmDoc(database);
     ASSERT_EQ(read.status, PalmDocStatus::Read);
     EXPECT_EQ(words(read.text), words(text));
+}
+
+TEST_F(PeerChecksTest, RtfThatLibreOfficeWritesImportsWithItsText)
+{
+    const QString soffice = peerProgram("soffice");
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    exportAll(&ExportasRTFMenu, path("ours.rtf"));
+    // What LibreOffice makes of our file, saved as its own RTF.
+    ASSERT_TRUE(libreOfficeConvert(soffice, path("ours.rtf"), QStringLiteral("odt")));
+    ASSERT_TRUE(libreOfficeConvert(soffice, path("lo/ours.odt"), QStringLiteral("rtf")));
+    ASSERT_TRUE(libreOfficeConvert(soffice, path("lo/ours.odt"), QStringLiteral("txt:Text (encoded):UTF8")));
+    expectImportHasTheirText(path("lo/ours.rtf"), path("lo/ours.txt"));
+}
+
+TEST_F(PeerChecksTest, RtfThatAbiWordWritesImportsWithItsText)
+{
+    const QString abiword = peerProgram("abiword");
+    if (abiword.isEmpty())
+        GTEST_SKIP() << "AbiWord is not installed";
+    exportAll(&ExportasRTFMenu, path("ours.rtf"));
+    ASSERT_TRUE(run(
+        abiword, {QStringLiteral("--to=rtf"), QStringLiteral("-o"), path("abiword.rtf"), path("ours.rtf")}));
+    ASSERT_TRUE(run(abiword, {QStringLiteral("--to=txt"), QStringLiteral("-o"), path("abiword.txt"),
+                              path("abiword.rtf")}));
+    expectImportHasTheirText(path("abiword.rtf"), path("abiword.txt"));
+}
+
+TEST_F(PeerChecksTest, RtfThatPandocWritesImportsWithItsText)
+{
+    const QString pandoc = peerProgram("pandoc");
+    if (pandoc.isEmpty())
+        GTEST_SKIP() << "pandoc is not installed";
+    QFile source(path("source.md"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    // No dashes: pandoc writes them "\u8212-", and our reader takes a hyphen
+    // after the number as part of it. No list: its plain text marks items
+    // "-" where its RTF has bullets.
+    source.write(
+        QStringLiteral("# A caf\u00E9 heading\n\nSome *italic* and **bold** text, \u201Cquoted\u201D, "
+                       "\u041F\u0440\u0438\u0432\u0435\u0442 \u4E2D\u6587 \U0001F600.\n\n"
+                       "A [link](https://example.org).\n\nBack\\\\slash {braces}.\n")
+            .toUtf8());
+    source.close();
+    for (const auto &[format, out] : {std::pair{"rtf", "pandoc.rtf"}, std::pair{"plain", "pandoc.txt"}})
+        ASSERT_TRUE(
+            run(pandoc, {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("markdown"),
+                         QStringLiteral("-t"), QString::fromLatin1(format), QStringLiteral("--wrap=none"),
+                         QStringLiteral("-o"), path(QString::fromLatin1(out)), path("source.md")}));
+    expectImportHasTheirText(path("pandoc.rtf"), path("pandoc.txt"));
 }
