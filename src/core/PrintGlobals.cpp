@@ -1,5 +1,7 @@
 #include "core/PrintGlobals.h"
 
+#include "platform/StyledText.h"
+
 QList<std::shared_ptr<pSnippetClass>> gHeadFoot{nullptr, nullptr};
 QList<std::shared_ptr<pSnippetClass>> gPrintHeadFoot{nullptr, nullptr};
 double gTheLeading = 0;

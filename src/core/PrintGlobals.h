@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/pSnippetClass.h"
-#include "platform/StyledText.h"
 
 #include <memory>
 #include <QList>
 #include <QString>
+
+class StyledText;
 
 // Element 0 the page header, element 1 the footer. gHeadFoot holds the
 // defaults the preferences carry; gPrintHeadFoot the working pair that
@@ -14,8 +15,9 @@ extern QList<std::shared_ptr<pSnippetClass>> gHeadFoot;
 extern QList<std::shared_ptr<pSnippetClass>> gPrintHeadFoot;
 // The line spacing factor of printing.
 extern double gTheLeading;
-// The text of the print job, plain and styled; the styled text is null when
-// there is nothing to print.
+// What the last print command handed to the print window: the plain text,
+// sections opened by the character 0, and the same text with its style runs
+// (none before the first command).
 extern QString gTheText;
 extern std::shared_ptr<StyledText> gTheStyledText;
 

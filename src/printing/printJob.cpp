@@ -4,6 +4,7 @@
 #include "core/PrintGlobals.h"
 #include "core/progressWindow.h"
 #include "platform/MsgBox.h"
+#include "platform/StyledText.h"
 #include "printing/printMeasure.h"
 #include "printing/PrintSurface.h"
 
@@ -83,7 +84,7 @@ int PrintJob::pointsOf(double width) const
     if (whole > kFarPoints)
         whole = kFarPoints;
     int w = int(whole);
-    if (m_bold || m_italic)
+    if (m_measurer.widened())
         w = int(double(w) + double(w) * 0.02);
     return w;
 }
@@ -133,8 +134,6 @@ void PrintJob::setMeasureStyle(const QString &font, int size, bool bold, bool it
                                const Color &color, PrintSurface *surface)
 {
     m_measurer.setStyle(font, size, bold, italic);
-    m_bold = bold;
-    m_italic = italic;
     if (surface)
         surface->setStyle(font, size, bold, italic, underline, color);
 }

@@ -141,8 +141,6 @@ private:
     void progressStep(const QString &label);
 
     PrintMeasurer &m_measurer;
-    bool m_bold = false;
-    bool m_italic = false;
 
     // One pass of the layout.
     Sink m_sink = Sink::Keep;

@@ -40,6 +40,7 @@ FontMeasurer::~FontMeasurer()
 
 void FontMeasurer::setStyle(const QString &font, int size, bool bold, bool italic)
 {
+    m_widened = bold || italic;
     const int measured = size < 1 ? 1 : size;
     const QString key =
         QString::number(measured) + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(italic ? 'i' : '-') + font;
@@ -116,8 +117,9 @@ FixedAdvanceMeasurer::FixedAdvanceMeasurer(double advancePerPoint) : m_perPoint(
 {
 }
 
-void FixedAdvanceMeasurer::setStyle(const QString &, int size, bool, bool)
+void FixedAdvanceMeasurer::setStyle(const QString &, int size, bool bold, bool italic)
 {
+    m_widened = bold || italic;
     m_advance = (size < 1 ? 1 : size) * m_perPoint;
 }
 

@@ -20,6 +20,11 @@ public:
     // out[k] = the advance of the first k + 1 characters of text; one pass,
     // so a segment is measured once however often it is cut.
     virtual void prefixAdvances(QStringView text, std::vector<double> &out) = 0;
+    // The style set last is bold or italic: its widths are taken 2% wider.
+    bool widened() const { return m_widened; }
+
+protected:
+    bool m_widened = false;
 };
 
 // The desktop's fonts at 72 dpi with hinting off, names mapped as drawing
