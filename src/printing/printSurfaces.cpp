@@ -10,14 +10,17 @@
 
 QString printableText(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t')))
+    const auto drawnAsIs = [](QChar c) {
+        return c != QLatin1Char('\r') && c != QLatin1Char('\t') && c != QChar(0);
+    };
+    if (std::all_of(text.begin(), text.end(), drawnAsIs))
         return text;
     QString out;
     out.reserve(text.size() + 3 * text.count(QLatin1Char('\t')));
     for (const QChar c : text) {
         if (c == QLatin1Char('\t'))
             out += QLatin1String("    ");
-        else if (c != QLatin1Char('\r'))
+        else if (c != QLatin1Char('\r') && c != QChar(0))
             out += c;
     }
     return out;
@@ -122,14 +125,18 @@ void PrinterSurface::setStyle(const QString &font, int size, bool bold, bool ita
 {
     m_font = printFont(font, size, bold, italic, underline);
     m_color = color;
+    m_styleChanged = true;
 }
 
 void PrinterSurface::drawString(const QString &text, int x, int baselineY)
 {
     if (!m_painter.isActive() || text.isEmpty())
         return;
-    m_painter.setFont(m_font);
-    m_painter.setPen(m_color.ToQColor());
+    if (m_styleChanged) {
+        m_painter.setFont(m_font);
+        m_painter.setPen(m_color.ToQColor());
+        m_styleChanged = false;
+    }
     m_painter.drawText(QPointF(x, baselineY), printableText(text));
 }
 
@@ -143,6 +150,7 @@ void PrinterSurface::NextPage()
 {
     if (m_painter.isActive())
         m_printer->newPage();
+    m_styleChanged = true;
 }
 
 // ---- The recorder -------------------------------------------------------------

@@ -11,7 +11,8 @@ class Picture;
 class QPrinter;
 
 // The text a surface draws for a piece of print text: a CR is not drawn (it
-// has no width either) and a TAB stands as the four blanks it was measured as.
+// has no width either), nor is the section marker (the character 0), and a
+// TAB stands as the four blanks it was measured as.
 QString printableText(const QString &text);
 
 // The preview's page picture, drawn through the picture's own Graphics. The
@@ -49,8 +50,7 @@ public:
 
     // False when the printer or file could not be opened; nothing is drawn then.
     bool isActive() const { return m_painter.isActive(); }
-    // Drops the job: nothing of it is printed.
-    void abort();
+    void abort() override;
     QPrinter &printer() { return *m_printer; }
 
     int Width() const override { return m_width; }
@@ -76,6 +76,7 @@ private:
     int m_copies = 1;
     QFont m_font;
     Color m_color;
+    bool m_styleChanged = true;
 };
 
 // What a print job drew, in order, for tests and the fuzz target: every
