@@ -182,6 +182,14 @@ void PrintDialog::createControls()
     }
     // The two separator lines of the design are hairlines the desktop's own
     // frame already draws around the canvas; they carry no behaviour.
+
+    // The page keeps the keyboard: a focused button or box would take the
+    // arrow keys for moving the focus, and the window pages with them.
+    for (QWidget *control : {printButton->widget(), closeButtonK->widget(), CheckHeader->widget(),
+                             CheckFooter->widget(), vertScrollBar->widget(), horzScrollBar->widget()})
+        control->setFocusPolicy(Qt::NoFocus);
+    Preview->widget()->setFocusPolicy(Qt::StrongFocus);
+    Preview->widget()->setFocus();
 }
 
 // ---- Opening ----------------------------------------------------------------
@@ -326,7 +334,8 @@ bool PrintDialog::onKeyDown(const QString &key)
         vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->PageStep());
         break;
     default:
-        break;
+        // Return prints and Escape closes, as the default and cancel buttons.
+        return pushForDialogKey(key, *printButton, *closeButtonK);
     }
     return false;
 }

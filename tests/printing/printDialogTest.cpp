@@ -363,6 +363,23 @@ TEST_F(PrintDialogTest, EveryResizeScrollsBackAndALargerCanvasCentresThePage)
     EXPECT_EQ(dialog->pageOrigin().y(), 3);
 }
 
+TEST_F(PrintDialogTest, ThePreviewShowsThePictureAtItsScrolledPlaceInPoints)
+{
+    environment.pixelRatio = 2.0;
+    PrintDialog::setTestEnvironment(environment);
+    PrintDialog *dialog = openCancelledDirectPrint();
+    ASSERT_NE(dialog, nullptr);
+    dialog->pictureSurface()->drawRule(10, 20, 10, 10, Color());
+    dialog->horzScrollBar->setValue(2);
+    dialog->vertScrollBar->setValue(5);
+    const QImage shown = dialog->Preview->widget()->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    auto at = [&](int x, int y) { return shown.pixelColor(int(x * ratio), int(y * ratio)); };
+    EXPECT_EQ(at(15 - 2, 15 - 5), QColor(Qt::black));
+    EXPECT_EQ(at(5 - 2, 5 - 5), QColor(Qt::white));
+    EXPECT_EQ(at(40 - 2, 15 - 5), QColor(Qt::white));
+}
+
 TEST_F(PrintDialogTest, TheKeysPageAndScrollAndAreNeverConsumed)
 {
     PrintDialog *dialog = openPreviewOf(12, 5);
@@ -375,8 +392,7 @@ TEST_F(PrintDialogTest, TheKeysPageAndScrollAndAreNeverConsumed)
         int page, scroll;
     };
     const Case cases[] = {
-        {28, 4, 50}, {29, 6, 50},  {30, 5, 36},  {31, 5, 64},
-        {11, 5, 0},  {12, 5, 123}, {'a', 5, 50}, {13, 5, 50},
+        {28, 4, 50}, {29, 6, 50}, {30, 5, 36}, {31, 5, 64}, {11, 5, 0}, {12, 5, 123}, {'a', 5, 50},
     };
     for (const Case &c : cases) {
         dialog->job.currentPage = 5;
@@ -385,6 +401,21 @@ TEST_F(PrintDialogTest, TheKeysPageAndScrollAndAreNeverConsumed)
         EXPECT_EQ(dialog->job.currentPage, c.page) << c.code;
         EXPECT_EQ(dialog->vertScrollBar->Value(), c.scroll) << c.code;
     }
+
+    // The page holds the keyboard and hands the keys on to the window; no
+    // button or box can take the focus and keep the arrows for itself.
+    EXPECT_EQ(dialog->printButton->widget()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(dialog->CheckHeader->widget()->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(dialog->Preview->widget(), Qt::Key_Right);
+    EXPECT_EQ(dialog->job.currentPage, 6);
+    EXPECT_EQ(dialog->LabelPage->Text(), "Page 6 of 12");
+
+    // Return is the print button's, Escape the close button's.
+    QTest::keyClick(dialog->widget(), Qt::Key_Return);
+    EXPECT_EQ(printerDialogs, 1);
+    EXPECT_TRUE(PrintDialog::exists());
+    QTest::keyClick(dialog->widget(), Qt::Key_Escape);
+    EXPECT_FALSE(PrintDialog::exists());
 }
 
 // ---- Paging ------------------------------------------------------------------
