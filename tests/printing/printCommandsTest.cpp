@@ -195,7 +195,11 @@ TEST_F(PrintCommandsTest, EverySectionChosenBringsItsMarkerEvenAnEmptyOne)
     answerRange(true);
     w->menuPrintAllSections();
     const QString marked = QString(kCR) + kMark + QStringLiteral("<N>");
-    EXPECT_EQ(gTheText, kMark + QStringLiteral("first") + marked + marked + QStringLiteral("third"));
+    // The styled text as handed over; the print window adds a return to the plain one.
+    const QString expected = kMark + QStringLiteral("first") + marked + marked + QStringLiteral("third");
+    ASSERT_TRUE(gTheStyledText);
+    EXPECT_EQ(gTheStyledText->Text(), expected);
+    EXPECT_TRUE(gTheText.startsWith(expected));
     EXPECT_EQ(gSectionRange, QStringLiteral("One\tTwo\tThree"));
 }
 
@@ -311,7 +315,8 @@ TEST_F(PrintCommandsTest, OneSectionPrintsUnderItsNameAndGivesTheRangeBack)
     w->menuPrintSection();
     EXPECT_EQ(during, QStringLiteral("Two"));
     EXPECT_EQ(gSectionRange, QStringLiteral("One\tTwo"));
-    EXPECT_EQ(gTheText, QStringLiteral("two"));
+    ASSERT_TRUE(gTheStyledText);
+    EXPECT_EQ(gTheStyledText->Text(), QStringLiteral("two"));
     EXPECT_FALSE(printWindowLeft());
 }
 
