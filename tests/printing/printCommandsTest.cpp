@@ -489,4 +489,29 @@ TEST_F(PrintCommandsTest, ALineSpacingOutsideHalfToFiveCountsAsTheDefault)
     }
 }
 
+TEST_F(PrintCommandsTest, APreviewKeepsTheCommandUntilItsWindowCloses)
+{
+    addSection(QStringLiteral("One"), QStringLiteral("one"));
+    addSection(QStringLiteral("Two"), QStringLiteral("two"));
+    answerRange(true);
+    bool shown = false;
+    bool refusedInside = false;
+    docWindow *win = w;
+    ModalAnswers::push([&](Window &window) {
+        shown = qobject_cast<PrintDialog *>(&window) != nullptr;
+        // The document cannot start a second job under its own preview.
+        const int beeps = ModalAnswers::beeps();
+        win->menuPrintAllSections();
+        refusedInside = ModalAnswers::beeps() == beeps + 1;
+        window.Close();
+    });
+    w->runMenuHandler(QStringLiteral("FilePrintPreview"), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(refusedInside);
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    EXPECT_FALSE(docWindow::printJobRunning());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(printWindowLeft());
+}
+
 } // namespace
