@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
+#include <QRawFont>
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -18,6 +20,11 @@ public:
     // out[k] = the advance of the first k + 1 characters of text; one pass,
     // so a segment is measured once however often it is cut.
     virtual void prefixAdvances(QStringView text, std::vector<double> &out) = 0;
+    // The style set last is bold or italic: its widths are taken 2% wider.
+    bool widened() const { return m_widened; }
+
+protected:
+    bool m_widened = false;
 };
 
 // The desktop's fonts at 72 dpi with hinting off, names mapped as drawing
@@ -25,12 +32,29 @@ public:
 class FontMeasurer : public PrintMeasurer
 {
 public:
+    FontMeasurer();
+    ~FontMeasurer() override;
     void setStyle(const QString &font, int size, bool bold, bool italic) override;
     double width(QStringView text) override;
     void prefixAdvances(QStringView text, std::vector<double> &out) override;
 
+    // Past this size a font is measured at it and its advances scaled.
+    static constexpr int kLargestMeasuredSize = 4096;
+
 private:
-    QFont m_font;
+    // The advances of one style, learnt character by character.
+    struct Style
+    {
+        QFont font;
+        QRawFont raw;
+        double scale = 1;
+        double latin[256];
+        QHash<char32_t, double> others;
+    };
+    double advance(Style &style, char32_t c);
+
+    QHash<QString, Style *> m_styles;
+    Style *m_style = nullptr;
 };
 
 // Every character the same advance (the size times a factor): layouts whose
