@@ -23,16 +23,24 @@
 // chosen; an export that fails exits with 1 and its message. --print-pdf prints every
 // section to the PDF file OUT as File > Print Multiple Sections does with all of them
 // chosen, on the document's page setup (the default one when it carries none of ours)
+<<<<<<< HEAD
 // and with its header and footer; a refused job exits with 1 and its message. Messages the open or save would
 // show go to standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a
 // person, and the user's own preferences are never read.
 >>>>>>> fix-printwindow
+=======
+// and with its print settings, header and footer; a refused job exits with 1 and its message. Messages the
+// open or save would show go to standard error; a file that does not open exits with 1 and writes nothing.
+// Nothing is asked of a person, and the user's own preferences are never read.
+>>>>>>> fix-printcmds
 #include "documentDump.h"
 
 #include "app/App.h"
 #include "app/Menu.h"
 #include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
+#include "core/MarginClass.h"
+#include "core/PrintGlobals.h"
 #include "core/StatsClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/FolderItem.h"
@@ -228,6 +236,18 @@ int main(int argc, char **argv)
                 if (!parsePageSetupString(gPrinterSettings))
                     ModalAnswers::pushPageSetup([](QPageLayout &) { return true; });
                 ModalAnswers::pushAcknowledge();
+                // The document's own print settings in force, as its
+                // preferences put them before a print.
+                if (const auto &print = window->docPrint) {
+                    gPrintMargins = std::make_shared<MarginClass>(
+                        MarginClass{double(print->leftMargin), double(print->rightMargin),
+                                    double(print->topMargin), double(print->bottomMargin)});
+                    gAutoReduce = print->autoResize;
+                    gTheLeading = print->lineSpacing;
+                    gNewPageForSection = print->sectionsNewPage;
+                    gUseHeader = print->useHeader;
+                    gUseFooter = print->useFooter;
+                }
                 QFile::remove(printPdf);
                 setPrintToPdfFile(printPdf);
                 gPrintPreview = false;
