@@ -29,6 +29,9 @@ public:
     virtual int FirstPage() const { return 1; }
     virtual int LastPage() const { return 9999; }
     virtual int Copies() const { return 1; }
+    // Drops a printer job (the progress window's Stop): nothing of it is
+    // printed and later drawing is ignored. Other surfaces keep what they show.
+    virtual void abort() {}
 };
 
 #include <memory>

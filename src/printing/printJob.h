@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+class Date;
 class PrintMeasurer;
 class PrintSurface;
 class ProgressScope;
@@ -71,6 +72,13 @@ public:
     void drawFooter(PrintSurface &g, int page);
     static bool needTwoLoops();
     void drawLine(PrintSurface &g, int pageIndex, int lineIndex);
+    // A header's (header true) or footer's text for page `page` at the
+    // moment `now`, every token replaced in one left-to-right pass: what a
+    // token inserts is not read again, so a section name stands as it is.
+    QString expandTokens(const QString &text, int page, bool header, const Date &now) const;
+    // A style on the surface and on the measurer myStringWidth reads.
+    void applyDrawStyle(PrintSurface &g, const QString &font, int size, bool bold, bool italic,
+                        bool underline, const Color &color);
 
     // The style bank, 1-based.
     QList<bool> STBold{false};
