@@ -11,6 +11,7 @@
 #include "platform/PushButton.h"
 #include "platform/ScrollBar.h"
 #include "platform/StaticText.h"
+#include "platform/StyledText.h"
 #include "printing/PrintSurface.h"
 #include "support/tempHome.h"
 
@@ -93,6 +94,9 @@ protected:
         setMargins(72, 72, 72, 72);
         gSectionRange.clear();
         gTheText = QStringLiteral("Text");
+        // The styled text a print command hands over with it.
+        gTheStyledText = std::make_shared<StyledText>();
+        gTheStyledText->setText(gTheText);
         gUseHeader = true;
         gUseFooter = true;
         environment.screen = QRect(0, 0, 1280, 778);
