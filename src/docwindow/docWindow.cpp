@@ -281,8 +281,7 @@ void docWindow::updateDisplay()
     updateStats();
     if (!gToolbar)
         return;
-    // TODO(subsystem 14): printButton follows the section selection once
-    // printing exists; until then it stays disabled.
+    printButton->setEnabled(topicsList->ListIndex() >= 0);
     updateFindButton();
     updateSaveButton();
     const bool selected = wpText->SelLength() >= 1;

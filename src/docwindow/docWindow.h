@@ -672,6 +672,24 @@ public:
     static void setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> maker);
     // ---- end import
 
+    // ---- Printing (printing/docWindow_print.cpp) --------------------------
+    // Print Current Section: the section selected in the list, previewed
+    // when gPrintPreview is set, else printed. A beep when none is selected
+    // or a print job is running.
+    void menuPrintSection();
+    // Print Multiple Sections and Print Preview: the sections chosen in the
+    // range dialog as one text, each opened by its section marker.
+    void menuPrintAllSections();
+    // Section n's text, cleaned of its codes, to the print window.
+    void printOneSection(int n);
+    // The document's header and footer into the working pair, and back.
+    void copyDocHeadToPrintHead();
+    void copyPrintHeadToDocHead();
+    // While a print command runs (a preview stays open inside it) no other
+    // one starts, from this window or another.
+    static bool printJobRunning();
+    // ---- end printing
+
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
     bool _FileSave_Action();

@@ -26,11 +26,6 @@ const QStringList &docWindow::unavailableCommands()
         // TODO(subsystem 20): the preferences window, and the rest of the
         // document settings window.
         QStringLiteral("filePreferences"),
-        // TODO(subsystem 14): printing the shown section (Option: preview),
-        // the chosen sections, and their preview.
-        QStringLiteral("FilePrint"),
-        QStringLiteral("FilePrintAll"),
-        QStringLiteral("FilePrintPreview"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
         QStringLiteral("CheckSpelling"),
     };
@@ -98,6 +93,17 @@ void docWindow::AddMenuHandlers()
     bind("EditGlossary", &docWindow::_EditGlossary_Action);
     bind("ExportasText", &docWindow::_ExportasText_Action);
     bind("ExportasRTFMenu", &docWindow::_ExportasRTFMenu_Action);
+    // Print Current Section previews while Option is held.
+    bindMenuHandler(QStringLiteral("FilePrint"), [this](int) {
+        gPrintPreview = Keyboard::OptionKey();
+        menuPrintSection();
+        return true;
+    });
+    bindMenuHandler(QStringLiteral("FilePrintAll"), [this](int) {
+        gPrintPreview = false;
+        menuPrintAllSections();
+        return true;
+    });
     const auto bindCommand = [this](const char *name, void (docWindow::*command)()) {
         bindMenuHandler(QString::fromLatin1(name), [this, command](int) {
             (this->*command)();
@@ -109,6 +115,7 @@ void docWindow::AddMenuHandlers()
     bind("JumptoBookmark", &docWindow::_JumptoBookmark_Action);
     bindIndexed("bookmarkMenuItem", &docWindow::_bookmarkMenuItem_Action);
     bindCommand("UtilitiesRescan", &docWindow::menuRescanBookmarks);
+    bindCommand("FilePrintPreview", &docWindow::menuPrintPreview);
     bindCommand("ClearSectionBookmarks", &docWindow::menuClearSectionBookmarks);
     bindCommand("ClearAllBookmarks", &docWindow::menuClearAllBookmarks);
     bindCommand("InsertLink", &docWindow::menuInsertLink);

@@ -386,7 +386,8 @@ void docWindow::menuToolbarView(int view)
 
 void docWindow::menuPrintPreview()
 {
-    // TODO(subsystem 14): gPrintPreview = true, then menuPrintAllSections.
+    gPrintPreview = true;
+    menuPrintAllSections();
 }
 
 void docWindow::menuRescanBookmarks()

@@ -8,14 +8,15 @@
 #include "platform/Dictionary.h"
 #include "platform/EditField.h"
 #include "platform/FileDialogs.h"
+#include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
 #include "platform/Picture.h"
 #include "platform/Toolbar.h"
 #include "platform/ToolbarItem.h"
 #include "spelling/EFSpellingClass.h"
-#include "storage/FileTypes.h"
 #include "storage/fileModule.h"
+#include "storage/FileTypes.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -131,9 +132,15 @@ void docWindow::createToolbar()
     printButton->onMouseEnter =
         hint("Click to print current section. Option-click to print multiple sections.");
     printButton->onMouseExit = clearHint;
-    // TODO(subsystem 14): with printing, the button follows the section
-    // selection and prints the current section (Option: a chosen range),
-    // never the preview.
+    // Never the preview: the current section, with Option a chosen range.
+    printButton->onAction = [this] {
+        gPrintPreview = false;
+        if (Keyboard::OptionKey())
+            menuPrintAllSections();
+        else
+            menuPrintSection();
+    };
+    // updateDisplay enables it while a section is selected.
     printButton->setEnabled(false);
 
     separatorButton1 = addSeparator(kSeparator1Index);

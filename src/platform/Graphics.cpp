@@ -108,6 +108,18 @@ void Graphics::DrawString(const QString &text, int x, int baselineY)
     });
 }
 
+void Graphics::DrawString(const QString &text, int x, int baselineY, const QFont &font)
+{
+    if (text.isEmpty())
+        return;
+    paint([&](QPainter &p) {
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(font);
+        p.setPen(m_foreColor.ToQColor());
+        p.drawText(x, baselineY, text);
+    });
+}
+
 void Graphics::DrawString(const QString &text, int x, int baselineY, int wrapWidth)
 {
     if (text.isEmpty())

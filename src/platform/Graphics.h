@@ -52,6 +52,9 @@ public:
     void ClearRect(int x, int y, int width, int height);
     // One line, never wrapped, its left edge at x and its baseline at y.
     void DrawString(const QString &text, int x, int baselineY);
+    // The same in the given font instead of the text state's, for callers
+    // that measured the text in that font themselves.
+    void DrawString(const QString &text, int x, int baselineY, const QFont &font);
     int StringWidth(const QString &text) const;
     // The exact advance of text in the current font, fractions kept.
     double StringWidthF(const QString &text) const;

@@ -11,6 +11,7 @@ struct Answer
     QString path;
     std::function<void(Window &)> window;
     std::function<bool(QPageLayout &)> pageSetup;
+    std::function<bool(QPrinter &)> print;
 };
 
 struct State
@@ -40,6 +41,8 @@ const char *kindName(ModalAnswers::Kind kind)
         return "modal window";
     case ModalAnswers::Kind::PageSetup:
         return "page setup dialog";
+    case ModalAnswers::Kind::Print:
+        return "printer dialog";
     }
     return "modal";
 }
@@ -80,27 +83,32 @@ bool ModalAnswers::testMode()
 
 void ModalAnswers::pushAcknowledge()
 {
-    state().queue.push_back(Answer{Kind::Message, ActionButton, {}, {}, {}});
+    state().queue.push_back(Answer{Kind::Message, ActionButton, {}, {}, {}, {}});
 }
 
 void ModalAnswers::push(Button button)
 {
-    state().queue.push_back(Answer{Kind::Dialog, button, {}, {}, {}});
+    state().queue.push_back(Answer{Kind::Dialog, button, {}, {}, {}, {}});
 }
 
 void ModalAnswers::pushPath(const QString &path)
 {
-    state().queue.push_back(Answer{Kind::File, ActionButton, path, {}, {}});
+    state().queue.push_back(Answer{Kind::File, ActionButton, path, {}, {}, {}});
 }
 
 void ModalAnswers::push(std::function<void(Window &)> answer)
 {
-    state().queue.push_back({Kind::Window, ActionButton, {}, std::move(answer), {}});
+    state().queue.push_back({Kind::Window, ActionButton, {}, std::move(answer), {}, {}});
 }
 
 void ModalAnswers::pushPageSetup(std::function<bool(QPageLayout &)> answer)
 {
-    state().queue.push_back({Kind::PageSetup, ActionButton, {}, {}, std::move(answer)});
+    state().queue.push_back({Kind::PageSetup, ActionButton, {}, {}, std::move(answer), {}});
+}
+
+void ModalAnswers::pushPrint(std::function<bool(QPrinter &)> answer)
+{
+    state().queue.push_back({Kind::Print, ActionButton, {}, {}, {}, std::move(answer)});
 }
 
 int ModalAnswers::pending()
@@ -174,5 +182,12 @@ std::function<bool(QPageLayout &)> ModalAnswers::takePageSetupAnswer(const QStri
 {
     if (auto answer = take(Kind::PageSetup, title))
         return std::move(answer->pageSetup);
+    return {};
+}
+
+std::function<bool(QPrinter &)> ModalAnswers::takePrintAnswer(const QString &title)
+{
+    if (auto answer = take(Kind::Print, title))
+        return std::move(answer->print);
     return {};
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 class QPageLayout;
+class QPrinter;
 class Window;
 
 // Raised when a modal would wait for a person while tests run and no answer is
@@ -24,7 +25,7 @@ public:
 class ModalAnswers
 {
 public:
-    enum class Kind { Message, Dialog, File, Window, PageSetup };
+    enum class Kind { Message, Dialog, File, Window, PageSetup, Print };
     enum Button { ActionButton, CancelButton, AlternateActionButton };
     struct Shown
     {
@@ -50,6 +51,9 @@ public:
     // The next page setup dialog runs this on the layout it shows; the
     // answer may change the layout and returns true for OK, false for Cancel.
     static void pushPageSetup(std::function<bool(QPageLayout &)> answer);
+    // The next printer dialog runs this on the printer it shows, as the user
+    // would set it (page range, copies); true for Print, false for Cancel.
+    static void pushPrint(std::function<bool(QPrinter &)> answer);
 
     static int pending();
     // Drops the queued answers, the record of shown modals and the beep count.
@@ -68,4 +72,5 @@ public:
     static std::optional<QString> takePath(const QString &what);
     static std::function<void(Window &)> takeWindowAnswer(const QString &title);
     static std::function<bool(QPageLayout &)> takePageSetupAnswer(const QString &title);
+    static std::function<bool(QPrinter &)> takePrintAnswer(const QString &title);
 };

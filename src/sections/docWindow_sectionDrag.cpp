@@ -183,14 +183,18 @@ void docWindow::topicsList_DropObject(DragItem &obj, int action)
                 continue;
             }
             drawInfo(QStringLiteral("Adding dropped clipping"));
+            QString text = withSystemLineEnds(obj.Text());
             std::shared_ptr<StyledText> styled;
-            if (obj.RTFDataAvailable())
+            if (obj.RTFDataAvailable()) {
+                // The RTF is the richer form; its text is the section's.
                 styled = std::make_shared<StyledText>(readDroppedRtf(obj.RTFData()));
-            else if (const std::optional<StyledText> offered = obj.StyledText())
+                text = styled->Text();
+            } else if (const std::optional<StyledText> offered = obj.StyledText()) {
                 styled = std::make_shared<StyledText>(*offered);
+            }
             if (gDragClassItem)
                 gDragClassItem->theDoc = this;
-            addDroppedClipping(withSystemLineEnds(obj.Text()), styled);
+            addDroppedClipping(text, styled);
         }
     } while (obj.NextItem());
 

@@ -168,8 +168,10 @@ bool docWindow::combineSections()
             if (stopped())
                 return false;
         }
-        // An empty section leaves no trace, not even its separator.
-        if (section.text.isEmpty())
+        // An empty section leaves no trace, not even its separator; in
+        // print its marker stays, so that each section marker still meets
+        // the name the print window gives it.
+        if (section.text.isEmpty() && !print)
             continue;
         QString separator;
         if (combine)

@@ -318,7 +318,7 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Find Again", UtilitiesFindAgain, false},
           {"Select All", EditSelectAll, false},
           {"Save As", FileSaveAs, true},
-          {"Print Current Section", FilePrint, false},
+          {"Print Current Section", FilePrint, true},
           {"Table of Contents", InsertTableofContents, false},
           {"Undo", EditUndo, false},
           {"Copy Attributes", EditCopyAttributes, false},

@@ -228,6 +228,25 @@ TEST_F(SectionDragTest, DroppedTextBecomesASectionOfThatText)
     }
 }
 
+TEST_F(SectionDragTest, RtfThatAnotherProgramOffersBringsItsStyles)
+{
+    makeSections({"A"});
+    showSection(1);
+    gDragClassItem->theDoc = nullptr;
+    DragItem drag;
+    drag.setText("plain bold");
+    drag.setRTFData("{\\rtf1 plain {\\b bold}\\par}");
+
+    EXPECT_TRUE(dropOnList(w, drag, false));
+
+    ASSERT_EQ(w->theText.size(), 3);
+    const TextClass &made = *w->theText.at(2);
+    EXPECT_EQ(made.text, "plain bold" + kCR);
+    EXPECT_FALSE(boldAt(made, 0));
+    EXPECT_TRUE(boldAt(made, 6));
+    EXPECT_TRUE(w->textHasChanged());
+}
+
 class SectionFileDropTest : public SectionDragTest
 {
 protected:

@@ -58,7 +58,8 @@ TEST_F(SectionRangeTest, CombiningJoinsTheChosenSectionsByMode)
         {"COMBINE", {"A", "Empty", "C"}, true, "a" + cr + "c"},
         {"TEXT", {"A", "Empty", "C"}, true, divider("A") + "a" + divider("C") + "c"},
         {"RTF", {"Empty", "C"}, true, divider("Empty") + divider("C") + "c"},
-        {"PRINT", {"A", "Empty", "C"}, false, mark + "a" + cr + mark + "c"},
+        // In print every chosen section keeps its marker, an empty one too.
+        {"PRINT", {"A", "Empty", "C"}, false, mark + "a" + cr + mark + cr + mark + "c"},
         {"PRINT", {"A", "C"}, true, mark + "a" + cr + mark + "<N>c"},
         {"PRINT", {"C"}, true, mark + "c"},
         {"COMBINE", {"A", "Nowhere", "C"}, true, "a"},

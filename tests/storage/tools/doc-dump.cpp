@@ -1,5 +1,5 @@
 // doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]
-//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT]
+//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]
 // doc-dump --import FILE [--resave OUT]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
@@ -9,27 +9,36 @@
 // row, TAB-separated; with an export, nothing) and, with
 // --resave, saves it again to OUT. --export-rtf, --export-text and --export-pdb write every
 // section to OUT as File > Export as RTF, as Text or as Palm DOC does with all of them
-// chosen; an export that fails exits with 1 and its message. Messages the open or save would show go to
-// standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a person,
-// and the user's own preferences are never read. With --import, a new blank document is made and
-// FILE (text, RTF or PalmDOC) goes into it as File > Import > File... brings it; a file the import
-// refuses exits with 1 and its message.
+// chosen; an export that fails exits with 1 and its message. --print-pdf prints every
+// section to the PDF file OUT as File > Print Multiple Sections does with all of them
+// chosen, on the document's page setup (the default one when it carries none of ours)
+// and with its print settings, header and footer; a refused job exits with 1 and its message. With
+// --import, a new blank document is made and FILE (text, RTF or PalmDOC) goes into it as
+// File > Import > File... brings it; a file the import refuses exits with 1 and its message.
+// Messages the open or save would show go to standard error; a file that does not open exits
+// with 1 and writes nothing. Nothing is asked of a person, and the user's own preferences are
+// never read.
 #include "documentDump.h"
 
 #include "app/App.h"
 #include "app/Menu.h"
 #include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
+#include "core/MarginClass.h"
+#include "core/PrintGlobals.h"
 #include "core/StatsClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/FolderItem.h"
 #include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
+#include "printing/PrintSurface.h"
 #include "sections/RangeDialog.h"
 #include "storage/fileModule.h"
+#include "storage/pageSetupString.h"
 #include "support/tempHome.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -67,6 +76,7 @@ int main(int argc, char **argv)
     bool stats = false;
     QString exportRtf;
     QString exportText;
+    QString printPdf;
     QString find;
     QString replacement;
     bool importing = false;
@@ -91,11 +101,14 @@ int main(int argc, char **argv)
             exportRtf = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QLatin1String("--export-text") && i + 1 < argc)
             exportText = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--print-pdf") && i + 1 < argc)
+            printPdf = QString::fromLocal8Bit(argv[++i]);
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
             input = arg;
         else {
             std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
-                                 "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n"
+                                 "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
+                                 "--print-pdf OUT]\n"
                                  "       doc-dump --import FILE [--resave OUT]\n");
             return 2;
         }
@@ -104,7 +117,7 @@ int main(int argc, char **argv)
         std::fprintf(
             stderr,
             "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] "
-            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n"
+            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]\n"
             "       doc-dump --import FILE [--resave OUT]\n");
         return 2;
     }
@@ -118,6 +131,8 @@ int main(int argc, char **argv)
                                                              : exportRtf)
                                  .absoluteFilePath();
     const bool exporting = !exportRtf.isEmpty() || !exportText.isEmpty() || !exportPdb.isEmpty();
+    if (!printPdf.isEmpty())
+        printPdf = QFileInfo(printPdf).absoluteFilePath();
 
     gQtHandler = qInstallMessageHandler(dropPlatformNotices);
     TempHome home;
@@ -150,8 +165,15 @@ int main(int argc, char **argv)
                 for (int i = 0; i < kMessagesDismissed; ++i)
                     ModalAnswers::pushAcknowledge();
                 window->runMenuHandler(QStringLiteral("ImportFile"), -1);
-                // The import's refusals are messages; the document stays, unsaved.
-                if (!ModalAnswers::shownTexts().isEmpty()) {
+                // The import's refusals are messages; the file dialog is no news.
+                QStringList messages;
+                for (const auto &shown : ModalAnswers::shown())
+                    if (shown.kind == ModalAnswers::Kind::Message)
+                        messages << shown.text;
+                ModalAnswers::clear();
+                for (const QString &text : messages)
+                    ModalAnswers::record(ModalAnswers::Kind::Message, text);
+                if (!messages.isEmpty()) {
                     window->closeWithoutAsking();
                     window.clear();
                 }
@@ -177,7 +199,48 @@ int main(int argc, char **argv)
                 ModalAnswers::pushAcknowledge();
                 window->FindAndReplaceIt(true);
             }
-            if (exporting) {
+            if (!printPdf.isEmpty()) {
+                // Every row ticked and OK; the page setup dialog, shown when
+                // the document carries no page setup of ours, taken as it
+                // opens; a refusal's message dismissed.
+                const QStringList before = ModalAnswers::shownTexts();
+                ModalAnswers::clear();
+                ModalAnswers::push([](Window &dialog) {
+                    auto &range = dynamic_cast<RangeDialog &>(dialog);
+                    range.checkAll();
+                    range.OKButton_Action();
+                });
+                if (!parsePageSetupString(gPrinterSettings))
+                    ModalAnswers::pushPageSetup([](QPageLayout &) { return true; });
+                ModalAnswers::pushAcknowledge();
+                // The document's own print settings in force, as its
+                // preferences put them before a print.
+                if (const auto &print = window->docPrint) {
+                    gPrintMargins = std::make_shared<MarginClass>(
+                        MarginClass{double(print->leftMargin), double(print->rightMargin),
+                                    double(print->topMargin), double(print->bottomMargin)});
+                    gAutoReduce = print->autoResize;
+                    gTheLeading = print->lineSpacing;
+                    gNewPageForSection = print->sectionsNewPage;
+                    gUseHeader = print->useHeader;
+                    gUseFooter = print->useFooter;
+                }
+                QFile::remove(printPdf);
+                setPrintToPdfFile(printPdf);
+                gPrintPreview = false;
+                window->menuPrintAllSections();
+                setPrintToPdfFile(QString());
+                for (const auto &shown : ModalAnswers::shown())
+                    if (shown.kind == ModalAnswers::Kind::Message)
+                        exportMessages << shown.text;
+                if (exportMessages.isEmpty() && !QFileInfo::exists(printPdf))
+                    exportMessages << QStringLiteral("print: no PDF was written");
+                if (ModalAnswers::beeps() > 0 || !exportMessages.isEmpty())
+                    status = 1;
+                ModalAnswers::clear();
+                for (const QString &text : before)
+                    ModalAnswers::record(ModalAnswers::Kind::Message, text);
+            } else if (exporting) {
                 // Every row ticked and OK, then the file named; whatever the
                 // opening left unanswered goes first.
                 const QStringList before = ModalAnswers::shownTexts();

@@ -1,0 +1,2 @@
+# Print drawing and the rooms its room links against.
+target_link_libraries(bench_${name} PRIVATE qvdocwindow qvapp qvprinting)

@@ -1,0 +1,113 @@
+// The print layout of a book-length preview on the desktop's fonts, and of
+// one long paragraph without a return, which must cost in line with its
+// length.
+#include "support/documentBench.h"
+
+#include "core/GlobalsModule.h"
+#include "core/PrintGlobals.h"
+#include "printing/printJob.h"
+#include "printing/printMeasure.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QStringList kWords{"the", "letter",  "arrived", "on",      "a",         "grey",    "morning,", "and",
+                         "she", "read",    "it",      "twice",   "before",    "folding", "it",       "into",
+                         "her", "pocket.", "Nobody",  "in",      "the",       "village", "knew",     "what",
+                         "it",  "said;",   "they",    "guessed", "(wrongly)", "and",     "talked",   "about"};
+
+// Paragraphs of 40 to 160 words in runs of two to three fonts, sizes 10 to
+// 14, some bold, some italic: about `words` words in all.
+std::shared_ptr<StyledText> manuscript(int words)
+{
+    auto styled = std::make_shared<StyledText>();
+    int w = 0;
+    int paragraph = 0;
+    static const QStringList fonts{"Geneva", "Monaco", "Times"};
+    while (w < words) {
+        const int paragraphWords = 40 + (paragraph * 37) % 121;
+        int inParagraph = 0;
+        int r = 0;
+        while (inParagraph < paragraphWords) {
+            const int runWords = 5 + (paragraph + r) % 20;
+            QString text;
+            for (int i = 0; i < runWords && inParagraph < paragraphWords; ++i, ++inParagraph, ++w)
+                text += kWords.at(w % kWords.size()) + QLatin1Char(' ');
+            if (inParagraph >= paragraphWords)
+                text += QChar(13);
+            StyleRun run;
+            run.setText(text);
+            run.setFont(fonts.at((paragraph + r) % fonts.size()));
+            run.setSize(10 + (paragraph + r) % 5);
+            run.setBold(r % 4 == 1);
+            run.setItalic(r % 5 == 2);
+            styled->AppendStyleRun(run);
+            ++r;
+        }
+        ++paragraph;
+    }
+    return styled;
+}
+
+void setGeometry(PrintJob &job)
+{
+    job.leftMargin = 72;
+    job.topMargin = 72;
+    job.pageWidth = 468;
+    job.pageHeight = 648;
+}
+
+void BM_PreviewLayout(benchmark::State &state)
+{
+    gTheStyledText = manuscript(110000);
+    gTheText = gTheStyledText->Text() + QChar(13);
+    gTheLeading = 1.2;
+    gPrintPreview = true;
+    FontMeasurer measurer;
+    PrintJob job(measurer);
+    setGeometry(job);
+    for (auto _ : state)
+        job.buildDoc();
+    state.counters["pages"] = job.totalPages;
+    state.counters["characters"] = double(gTheText.size());
+}
+BENCHMARK(BM_PreviewLayout)->Unit(benchmark::kMillisecond);
+
+void BM_LongParagraph(benchmark::State &state)
+{
+    QString text;
+    for (int w = 0; text.size() < state.range(0); ++w)
+        text += kWords.at(w % kWords.size()) + QLatin1Char(' ');
+    text.truncate(qsizetype(state.range(0)));
+    auto styled = std::make_shared<StyledText>();
+    StyleRun run;
+    run.setText(text);
+    run.setFont(QStringLiteral("Geneva"));
+    run.setSize(12);
+    styled->AppendStyleRun(run);
+    gTheStyledText = styled;
+    gTheText = text + QChar(13);
+    gTheLeading = 1.2;
+    gPrintPreview = true;
+    FontMeasurer measurer;
+    PrintJob job(measurer);
+    setGeometry(job);
+    for (auto _ : state)
+        job.buildDoc();
+    state.counters["pages"] = job.totalPages;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LongParagraph)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runDocumentBenchmarks(argc, argv);
+}

@@ -1,0 +1,448 @@
+#include "printing/printJob.h"
+
+#include "core/GlobalsModule.h"
+#include "core/PrintGlobals.h"
+#include "core/progressWindow.h"
+#include "platform/textFunctions.h"
+#include "printing/printMeasure.h"
+#include "printing/PrintSurface.h"
+
+namespace {
+
+constexpr char16_t kReturn = 13;
+constexpr char16_t kSectionMarker = 0;
+// More than this many characters show the progress window.
+constexpr int kProgressThreshold = 24000;
+// Characters of text per page, for the progress window's estimate.
+constexpr int kCharactersPerPage = 900;
+
+// Kept at the end of a line rather than beginning the next one.
+bool keptOffNextLine(QChar c)
+{
+    static const QString set = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
+    return set.contains(c);
+}
+
+bool followsKeptOff(QChar c)
+{
+    return c == u'.' || c == u' ' || c == u'-';
+}
+
+bool breaksLine(QChar c)
+{
+    return c == u'.' || c == u',' || c == u'!' || c == u'?' || c == u'_' || c == u'-' || c == u' ' ||
+           c == QChar(kReturn);
+}
+
+bool holdsText(QStringView piece)
+{
+    for (QChar c : piece)
+        if (c != QChar(kReturn))
+            return true;
+    return false;
+}
+
+bool isPageBreakCode(QStringView text)
+{
+    return text.size() >= 3 && text.first(3).compare(u"<N>", Qt::CaseInsensitive) == 0;
+}
+
+// Clears the job's pointer to the progress run on every way out of a pass.
+struct ProgressPointerReset
+{
+    ProgressScope *&pointer;
+    ~ProgressPointerReset() { pointer = nullptr; }
+};
+
+} // namespace
+
+void PrintJob::buildDoc()
+{
+    layOut(Sink::Keep, nullptr);
+}
+
+void PrintJob::layOut(Sink sink, PrintSurface *g)
+{
+    m_sink = sink;
+    m_g = g;
+    m_done = false;
+    stopped = false;
+    progValue = 0;
+    doProgress = false;
+    m_text = gTheText;
+    m_pagePending = false;
+    m_pageHasText = false;
+    m_pageFromFullTest = false;
+    m_linesEndedOnPage = false;
+    const int runs = buildStyleBank2() ? int(STBold.size()) - 1 : 0;
+    // Stop pressed while the style runs were read ends the job as well.
+    m_done = stopped;
+
+    std::optional<ProgressScope> progress;
+    ProgressPointerReset resetPointer{m_progress};
+    auto startProgressWhenLong = [&](const QString &title) {
+        if (m_text.size() <= kProgressThreshold)
+            return;
+        progValue = int(m_text.size() / kCharactersPerPage);
+        doProgress = true;
+        progress.emplace(title, QString(), progValue);
+        m_progress = &*progress;
+        if (progressTrace)
+            *progressTrace << QStringLiteral("start %1 %2").arg(title).arg(progValue);
+        progValue = 0;
+    };
+
+    theSectionNumber = 0;
+    defaultSection = NthField(gSectionRange, QStringLiteral("\t"), 1);
+    if (sink == Sink::Keep) {
+        pages = {nullptr};
+        sectionList = {QString()};
+        currentPage = 0;
+        x = leftMargin;
+        y = topMargin;
+        addPage();
+        addLine();
+        startProgressWhenLong(QStringLiteral("Building Preview..."));
+    } else {
+        startProgressWhenLong(QStringLiteral("Building pages..."));
+        m_pageNumber = 1;
+        pages = {nullptr};
+        sectionList = {QString()};
+        currentPage = 0;
+        currentLine = 0;
+        addPage();
+        addLine();
+        m_pageSection = defaultSection;
+        drawPageHead(m_pageNumber, m_pageSection);
+        x = leftMargin;
+        y = topMargin;
+    }
+
+    for (int i = 1; i <= runs && !m_done; ++i) {
+        m_run = i;
+        layRun(i);
+    }
+
+    if (sink == Sink::Keep) {
+        // A last page that the page-full test began and that nothing was
+        // put on is no page of the text.
+        if (m_pageFromFullTest && !m_pageHasText && currentPage > 1) {
+            pages.removeLast();
+            sectionList.removeLast();
+            --currentPage;
+        }
+        totalPages = currentPage;
+        currentPage = 1;
+    } else {
+        // A page still waiting for its first text is left out; the page
+        // before it ends here.
+        if (!stopped)
+            drawPageFoot(m_pageNumber, m_pageSection);
+        if (sink == Sink::Count && !stopped)
+            totalPages = m_pageNumber;
+    }
+    if (progress) {
+        progress->stop();
+        if (progressTrace)
+            *progressTrace << QStringLiteral("stop");
+    }
+}
+
+void PrintJob::layRun(int run)
+{
+    const qsizetype length = m_text.size();
+    const qsizetype start = qBound(qsizetype(0), qsizetype(STStartChar[run]), length);
+    const qsizetype end =
+        run + 1 < STStartChar.size() ? qBound(start, qsizetype(STStartChar[run + 1]), length) : length;
+    if (end <= start)
+        return;
+    const QStringView text = QStringView(m_text).sliced(start, end - start);
+    qsizetype from = 0;
+    while (!m_done) {
+        const qsizetype cr = text.indexOf(QChar(kReturn), from);
+        const bool last = cr < 0;
+        restoreRunStyle();
+        laySegment(text.sliced(from, (last ? text.size() : cr) - from), last);
+        if (last)
+            break;
+        from = cr + 1;
+    }
+}
+
+int PrintJob::widthBetween(qsizetype from, qsizetype to) const
+{
+    if (to <= from)
+        return 0;
+    const double before = from > 0 ? m_advances[size_t(from - 1)] : 0.0;
+    return pointsOf(m_advances[size_t(to - 1)] - before);
+}
+
+void PrintJob::laySegment(QStringView segment, bool lastOfRun)
+{
+    m_measurer.prefixAdvances(segment, m_advances);
+    const qsizetype length = segment.size();
+    qsizetype from = 0;
+    auto room = [this] { return qint64(pageWidth) - x + leftMargin; };
+    if (room() < widthBetween(0, length)) {
+        while (!m_done) {
+            bool addReturn = true;
+            qsizetype taken = wrapCut(segment, from, addReturn);
+            const qsizetype before = from;
+            takeCodes(segment.first(from + taken), from);
+            taken -= from - before;
+            QString piece = segment.sliced(from, taken).toString();
+            if (addReturn)
+                piece += QChar(kReturn);
+            place(piece, widthBetween(from, from + taken));
+            from += taken;
+            endLine();
+            pageFullTest();
+            if (from >= length || widthBetween(from, length) < room())
+                break;
+        }
+        if (from < length && !m_done)
+            place(segment.sliced(from).toString(), widthBetween(from, length));
+    } else {
+        takeCodes(segment, from);
+        place(segment.sliced(from).toString(), widthBetween(from, length));
+    }
+    if (m_done)
+        return;
+    if (!lastOfRun)
+        endLine();
+    pageFullTest();
+}
+
+void PrintJob::takeCodes(QStringView text, qsizetype &from)
+{
+    if (from < text.size() && text[from] == QChar(kSectionMarker)) {
+        ++from;
+        ++theSectionNumber;
+        defaultSection = NthField(gSectionRange, QStringLiteral("\t"), theSectionNumber);
+    }
+    if (isPageBreakCode(text.sliced(from))) {
+        from += 3;
+        pageBreakCode();
+    }
+}
+
+QString PrintJob::wrapText(QStringView text)
+{
+    m_measurer.prefixAdvances(text, m_advances);
+    bool addReturn = true;
+    const qsizetype taken = wrapCut(text, 0, addReturn);
+    QString piece = text.first(taken).toString();
+    if (addReturn)
+        piece += QChar(kReturn);
+    return piece;
+}
+
+qsizetype PrintJob::wrapCut(QStringView text, qsizetype from, bool &addReturn)
+{
+    addReturn = true;
+    const qint64 room = qint64(pageWidth) - x + leftMargin;
+    const qsizetype end = text.size();
+    // The shortest front part at least as wide as the room, or all of it:
+    // widths only grow with the length, so a binary search finds it.
+    qsizetype cut = end;
+    if (from < end && widthBetween(from, end) >= room) {
+        qsizetype low = from + 1;
+        qsizetype high = end;
+        while (low < high) {
+            const qsizetype mid = low + (high - low) / 2;
+            if (widthBetween(from, mid) >= room)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        cut = low;
+    }
+    if (cut < end && keptOffNextLine(text[cut])) {
+        ++cut;
+        while (cut < end && followsKeptOff(text[cut]))
+            ++cut;
+    }
+    for (qsizetype k = cut - 1; k >= from; --k) {
+        if (breaksLine(text[k])) {
+            addReturn = text[k] != QChar(kReturn);
+            return k + 1 - from;
+        }
+    }
+    const qsizetype candidate = cut - from;
+    if (candidate >= 10)
+        return candidate - 1;
+    // A word that does not fit a line of its own is cut before the
+    // character that overflows, and at least one character goes on the
+    // line: each step then takes some of the text, and the layout ends.
+    if (x <= leftMargin && candidate > 0)
+        return candidate > 1 ? candidate - 1 : 1;
+    return 0;
+}
+
+void PrintJob::addPage()
+{
+    ++currentPage;
+    pages.resize(currentPage + 1);
+    sectionList.resize(currentPage + 1);
+    sectionList[currentPage] = defaultSection;
+    pages[currentPage] = std::make_shared<pLineClass>();
+    currentLine = 0;
+    y = topMargin;
+    x = leftMargin;
+    if (doProgress && gPrintPreview && m_sink == Sink::Keep)
+        progressStep(QStringLiteral("Page ") + QString::number(currentPage));
+}
+
+void PrintJob::addLine()
+{
+    ++currentLine;
+    auto &lines = pages[currentPage]->lines;
+    lines.resize(currentLine + 1);
+    lines[currentLine] = std::make_shared<pSnippetClass>();
+    currentSnippet = 0;
+    x = leftMargin;
+}
+
+void PrintJob::addSnippet(bool bold, const Color &color, bool italic, const QString &font, int size,
+                          bool underline, const QString &text)
+{
+    ++currentSnippet;
+    pSnippetClass &line = *pages[currentPage]->lines[currentLine];
+    line.fontBold.resize(currentSnippet + 1);
+    line.fontColor.resize(currentSnippet + 1);
+    line.fontItalic.resize(currentSnippet + 1);
+    line.fontName.resize(currentSnippet + 1);
+    line.fontSize.resize(currentSnippet + 1);
+    line.fontUnderline.resize(currentSnippet + 1);
+    line.s.resize(currentSnippet + 1);
+    line.fontBold[currentSnippet] = bold;
+    line.fontColor[currentSnippet] = color;
+    line.fontItalic[currentSnippet] = italic;
+    line.fontName[currentSnippet] = font;
+    line.fontSize[currentSnippet] = size;
+    line.fontUnderline[currentSnippet] = underline;
+    line.s[currentSnippet] = text;
+}
+
+void PrintJob::place(const QString &piece, int width)
+{
+    if (holdsText(piece)) {
+        // The page waiting since the page-full test begins with its first text.
+        if (m_pagePending)
+            beginPrintedPage();
+        m_pageHasText = true;
+    }
+    const int i = m_run;
+    addSnippet(STBold[i], STColor[i], STItalic[i], STFont[i], STSize[i], STUnderline[i], piece);
+    x = int(qBound(qint64(-(1 << 30)), qint64(x) + width, qint64(1 << 30)));
+}
+
+void PrintJob::endLine()
+{
+    const int newY = advancedY(y, getMaxPointSize(currentPage, currentLine));
+    if (m_sink == Sink::Keep) {
+        y = newY;
+        x = leftMargin;
+        addLine();
+        return;
+    }
+    if (!m_linesEndedOnPage) {
+        m_linesEndedOnPage = true;
+        if (doProgress)
+            progressStep(QString());
+    }
+    if (m_sink == Sink::Print && !m_pagePending && withinPageRange(m_pageNumber, *m_g)) {
+        if (printTrace) {
+            const QStringList &pieces = pages[currentPage]->lines[currentLine]->s;
+            *printTrace << QStringLiteral("line %1 %2 %3")
+                               .arg(m_pageNumber)
+                               .arg(newY)
+                               .arg(pieces.mid(1).join(QLatin1Char('|')).remove(QChar(kReturn)));
+        }
+        drawLine(*m_g, currentPage, currentLine);
+        restoreRunStyle();
+    }
+    y = newY;
+    x = leftMargin;
+    currentLine = 0;
+    pages[currentPage]->lines.resize(1);
+    addLine();
+}
+
+void PrintJob::pageFullTest()
+{
+    // A page on which no line has moved the pen is never full: beginning
+    // another one would only give a blank page.
+    if (y <= topMargin || qint64(y) < qint64(topMargin) + pageHeight - 12)
+        return;
+    if (m_sink == Sink::Keep) {
+        y = topMargin;
+        x = leftMargin;
+        addPage();
+        addLine();
+    } else {
+        // The page begins when its first text comes, so that a last page
+        // with nothing on it is never printed.
+        if (m_pagePending)
+            beginPrintedPage();
+        m_pagePending = true;
+        m_pendingSection = defaultSection;
+        m_linesEndedOnPage = false;
+        x = leftMargin;
+        y = topMargin;
+    }
+    m_pageFromFullTest = true;
+    m_pageHasText = false;
+}
+
+void PrintJob::pageBreakCode()
+{
+    if (m_pageFromFullTest && !m_pageHasText) {
+        // The page-full test has just begun a page: the code takes that
+        // page over instead of leaving it blank.
+        m_pageFromFullTest = false;
+        if (m_sink == Sink::Keep) {
+            sectionList[currentPage] = defaultSection;
+        } else {
+            m_pendingSection = defaultSection;
+            beginPrintedPage();
+        }
+        return;
+    }
+    if (m_sink == Sink::Keep) {
+        addPage();
+        addLine();
+        x = leftMargin;
+        y = topMargin;
+    } else {
+        // Text of the paragraph before the code ends its line on the old
+        // page, as the preview keeps it.
+        const auto &line = *pages[currentPage]->lines[currentLine];
+        bool lineHoldsText = false;
+        for (qsizetype k = 1; k < line.s.size() && !lineHoldsText; ++k)
+            lineHoldsText = holdsText(line.s[k]);
+        if (lineHoldsText)
+            endLine();
+        beginPrintedPage();
+    }
+    m_pageFromFullTest = false;
+    m_pageHasText = false;
+}
+
+void PrintJob::restoreRunStyle()
+{
+    setRunStyle(m_run, m_sink == Sink::Print ? m_g : nullptr);
+}
+
+void PrintJob::progressStep(const QString &label)
+{
+    if (!m_progress)
+        return;
+    m_progress->update(label, 1);
+    if (progressTrace)
+        *progressTrace << QStringLiteral("step ") + label;
+    if (m_progress->stopRequested()) {
+        stopped = true;
+        m_done = true;
+    }
+}

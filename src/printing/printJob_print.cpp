@@ -1,0 +1,99 @@
+#include "printing/printJob.h"
+
+#include "core/GlobalsModule.h"
+#include "core/PrintGlobals.h"
+#include "printing/PrintSurface.h"
+
+namespace {
+
+bool definitionShows(int which)
+{
+    const auto &definition = gPrintHeadFoot.value(which);
+    return definition && !definition->s.value(0).isEmpty();
+}
+
+} // namespace
+
+void PrintJob::printDoc(PrintSurface &g, bool reallyPrint)
+{
+    layOut(reallyPrint ? Sink::Print : Sink::Count, &g);
+}
+
+bool PrintJob::withinPageRange(int page, const PrintSurface &g) const
+{
+    return g.FirstPage() <= page && page <= g.LastPage();
+}
+
+void PrintJob::beginPrintedPage()
+{
+    const bool pending = m_pagePending;
+    m_pagePending = false;
+    const int keptX = x;
+    const int keptY = y;
+    drawPageFoot(m_pageNumber, m_pageSection);
+
+    const std::shared_ptr<pSnippetClass> line = pages[currentPage]->lines[currentLine];
+    const int snippets = currentSnippet;
+    const QString current = defaultSection;
+    if (pending)
+        defaultSection = m_pendingSection;
+    currentPage = 0;
+    currentLine = 0;
+    pages = {nullptr};
+    sectionList = {QString()};
+    addPage();
+    addLine();
+    m_pageSection = defaultSection;
+    defaultSection = current;
+    if (pending) {
+        pages[currentPage]->lines[currentLine] = line;
+        currentSnippet = snippets;
+    }
+
+    ++m_pageNumber;
+    if (m_sink == Sink::Print && withinPageRange(m_pageNumber, *m_g)) {
+        if (printTrace)
+            *printTrace << QStringLiteral("sheet %1").arg(m_pageNumber);
+        m_g->NextPage();
+    }
+    drawPageHead(m_pageNumber, m_pageSection);
+    if (pending) {
+        x = keptX;
+        y = keptY;
+    } else {
+        x = leftMargin;
+        y = topMargin;
+        m_linesEndedOnPage = false;
+    }
+    m_pageHasText = false;
+    // Nothing after the range's last page is drawn.
+    if (m_sink == Sink::Print && m_pageNumber > m_g->LastPage())
+        m_done = true;
+}
+
+void PrintJob::drawPageHead(int page, const QString &section)
+{
+    if (!definitionShows(0) || !gUseHeader || m_sink != Sink::Print || !withinPageRange(page, *m_g))
+        return;
+    // "#s" names the section in which the page began.
+    const QString current = defaultSection;
+    defaultSection = section;
+    if (printTrace)
+        *printTrace << QStringLiteral("header %1 %2").arg(page).arg(section);
+    drawHeader(*m_g, page);
+    defaultSection = current;
+    restoreRunStyle();
+}
+
+void PrintJob::drawPageFoot(int page, const QString &section)
+{
+    if (!definitionShows(1) || !gUseFooter || m_sink != Sink::Print || !withinPageRange(page, *m_g))
+        return;
+    const QString current = defaultSection;
+    defaultSection = section;
+    if (printTrace)
+        *printTrace << QStringLiteral("footer %1 %2").arg(page).arg(section);
+    drawFooter(*m_g, page);
+    defaultSection = current;
+    restoreRunStyle();
+}

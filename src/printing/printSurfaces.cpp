@@ -1,0 +1,238 @@
+#include "printing/printSurfaces.h"
+
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+#include "printing/printMeasure.h"
+
+#include <algorithm>
+#include <QFile>
+#include <QPrinter>
+
+QString printableText(const QString &text)
+{
+    const auto drawnAsIs = [](QChar c) {
+        return c != QLatin1Char('\r') && c != QLatin1Char('\t') && c != QChar(0);
+    };
+    if (std::all_of(text.begin(), text.end(), drawnAsIs))
+        return text;
+    QString out;
+    out.reserve(text.size() + 3 * text.count(QLatin1Char('\t')));
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t'))
+            out += QLatin1String("    ");
+        else if (c != QLatin1Char('\r') && c != QChar(0))
+            out += c;
+    }
+    return out;
+}
+
+namespace {
+
+// A rule grows below and to the right of its line by its thickness, and is
+// at least one point thick, as the header and footer dialog shows it.
+QRect ruleRect(int x1, int x2, int y, int weight)
+{
+    const int w = std::max(weight, 1);
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    return QRect(left, y, right - left + w, w);
+}
+
+} // namespace
+
+// ---- The preview's page picture ---------------------------------------------
+
+PictureSurface::PictureSurface(Picture &picture) : m_picture(picture)
+{
+}
+
+int PictureSurface::Width() const
+{
+    return int(m_picture.colorPlane().deviceIndependentSize().width());
+}
+
+int PictureSurface::Height() const
+{
+    return int(m_picture.colorPlane().deviceIndependentSize().height());
+}
+
+void PictureSurface::setStyle(const QString &font, int size, bool bold, bool italic, bool underline,
+                              const Color &color)
+{
+    m_font = printFont(font, size, bold, italic, underline);
+    m_color = color;
+}
+
+void PictureSurface::drawString(const QString &text, int x, int baselineY)
+{
+    Graphics &g = *m_picture.Graphics();
+    g.setForeColor(m_color);
+    g.DrawString(printableText(text), x, baselineY, m_font);
+}
+
+void PictureSurface::drawRule(int x1, int x2, int y, int weight, const Color &color)
+{
+    const QRect r = ruleRect(x1, x2, y, weight);
+    Graphics &g = *m_picture.Graphics();
+    g.setForeColor(color);
+    g.FillRect(r.x(), r.y(), r.width(), r.height());
+}
+
+void PictureSurface::clear()
+{
+    m_picture.Graphics()->ClearRect(0, 0, Width(), Height());
+}
+
+// ---- A printer job ------------------------------------------------------------
+
+PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer, int firstPage, int lastPage, int copies)
+    : m_printer(std::move(printer)), m_firstPage(firstPage), m_lastPage(lastPage),
+      m_copies(std::max(copies, 1))
+{
+    m_printer->setFullPage(true);
+    const QRectF paper = m_printer->pageLayout().fullRectPoints();
+    m_width = int(paper.width());
+    m_height = int(paper.height());
+    if (!m_painter.begin(m_printer.get()))
+        return;
+    // Everything is placed in points; the printer's own resolution is only
+    // how finely the points are rendered.
+    const double scale = m_printer->resolution() / 72.0;
+    m_painter.scale(scale, scale);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+PrinterSurface::~PrinterSurface()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PrinterSurface::abort()
+{
+    if (!m_painter.isActive())
+        return;
+    const bool dropped = m_printer->abort();
+    m_painter.end();
+    // A file printer cannot drop what it wrote, so the half-written file
+    // this job made goes instead.
+    if (!dropped && !m_printer->outputFileName().isEmpty())
+        QFile::remove(m_printer->outputFileName());
+}
+
+void PrinterSurface::setStyle(const QString &font, int size, bool bold, bool italic, bool underline,
+                              const Color &color)
+{
+    m_font = printFont(font, size, bold, italic, underline);
+    m_color = color;
+    m_styleChanged = true;
+}
+
+void PrinterSurface::drawString(const QString &text, int x, int baselineY)
+{
+    if (!m_painter.isActive() || text.isEmpty())
+        return;
+    m_firstSheetUsed = true;
+    if (m_styleChanged) {
+        m_painter.setFont(m_font);
+        m_painter.setPen(m_color.ToQColor());
+        m_styleChanged = false;
+    }
+    m_painter.drawText(QPointF(x, baselineY), printableText(text));
+}
+
+void PrinterSurface::drawRule(int x1, int x2, int y, int weight, const Color &color)
+{
+    m_firstSheetUsed = true;
+    if (m_painter.isActive())
+        m_painter.fillRect(ruleRect(x1, x2, y, weight), color.ToQColor());
+}
+
+void PrinterSurface::NextPage()
+{
+    const bool opensFirstSheet = !m_firstSheetUsed && m_firstPage > 1;
+    m_firstSheetUsed = true;
+    if (m_painter.isActive() && !opensFirstSheet)
+        m_printer->newPage();
+    m_styleChanged = true;
+}
+
+// ---- The recorder -------------------------------------------------------------
+
+RecordingSurface::RecordingSurface(int width, int height) : m_width(width), m_height(height)
+{
+}
+
+void RecordingSurface::setStyle(const QString &font, int size, bool bold, bool italic, bool underline,
+                                const Color &color)
+{
+    m_style.font = font;
+    m_style.size = size;
+    m_style.bold = bold;
+    m_style.italic = italic;
+    m_style.underline = underline;
+    m_style.color = color;
+}
+
+void RecordingSurface::drawString(const QString &text, int x, int baselineY)
+{
+    Draw d = m_style;
+    d.kind = Draw::Kind::Text;
+    d.text = text;
+    d.x = x;
+    d.y = baselineY;
+    draws.append(d);
+}
+
+void RecordingSurface::drawRule(int x1, int x2, int y, int weight, const Color &color)
+{
+    Draw d;
+    d.kind = Draw::Kind::Rule;
+    d.x = x1;
+    d.x2 = x2;
+    d.y = y;
+    d.weight = weight;
+    d.color = color;
+    draws.append(d);
+}
+
+void RecordingSurface::clear()
+{
+    Draw d;
+    d.kind = Draw::Kind::Clear;
+    draws.append(d);
+}
+
+void RecordingSurface::NextPage()
+{
+    Draw d;
+    d.kind = Draw::Kind::NextPage;
+    draws.append(d);
+}
+
+QStringList RecordingSurface::texts(int page) const
+{
+    QStringList out;
+    int current = 1;
+    for (const Draw &d : draws) {
+        if (d.kind == Draw::Kind::NextPage)
+            ++current;
+        else if (d.kind == Draw::Kind::Text && (page <= 0 || page == current))
+            out << d.text;
+    }
+    return out;
+}
+
+QList<RecordingSurface::Draw> RecordingSurface::ofKind(Draw::Kind kind) const
+{
+    QList<Draw> out;
+    for (const Draw &d : draws)
+        if (d.kind == kind)
+            out << d;
+    return out;
+}
+
+int RecordingSurface::pageCount() const
+{
+    return 1 + int(ofKind(Draw::Kind::NextPage).size());
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "printing/PrintSurface.h"
+
+#include <memory>
+#include <QFont>
+#include <QList>
+#include <QPainter>
+
+class Picture;
+class QPrinter;
+
+// The text a surface draws for a piece of print text: a CR is not drawn (it
+// has no width either), nor is the section marker (the character 0), and a
+// TAB stands as the four blanks it was measured as.
+QString printableText(const QString &text);
+
+// The preview's page picture, drawn through the picture's own Graphics. The
+// picture may carry a device pixel ratio: coordinates stay points.
+class PictureSurface : public PrintSurface
+{
+public:
+    explicit PictureSurface(Picture &picture);
+
+    int Width() const override;
+    int Height() const override;
+    void setStyle(const QString &font, int size, bool bold, bool italic, bool underline,
+                  const Color &color) override;
+    void drawString(const QString &text, int x, int baselineY) override;
+    void drawRule(int x1, int x2, int y, int weight, const Color &color) override;
+    void clear() override;
+
+private:
+    Picture &m_picture;
+    QFont m_font;
+    Color m_color;
+};
+
+// A printer job: the painter is scaled to points on the whole sheet, so the
+// page's (0, 0) is the paper's corner. The job goes to the printer when the
+// surface is destroyed, unless it was aborted.
+class PrinterSurface : public PrintSurface
+{
+public:
+    // firstPage to lastPage: the range the user chose; copies: how many
+    // times the caller is to print the pages itself (1 when the driver makes
+    // the copies).
+    PrinterSurface(std::unique_ptr<QPrinter> printer, int firstPage, int lastPage, int copies);
+    ~PrinterSurface() override;
+
+    // False when the printer or file could not be opened; nothing is drawn then.
+    bool isActive() const { return m_painter.isActive(); }
+    void abort() override;
+    QPrinter &printer() { return *m_printer; }
+
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    void setStyle(const QString &font, int size, bool bold, bool italic, bool underline,
+                  const Color &color) override;
+    void drawString(const QString &text, int x, int baselineY) override;
+    void drawRule(int x1, int x2, int y, int weight, const Color &color) override;
+    // A new sheet is blank already.
+    void clear() override { m_firstSheetUsed = true; }
+    void NextPage() override;
+    int FirstPage() const override { return m_firstPage; }
+    int LastPage() const override { return m_lastPage; }
+    int Copies() const override { return m_copies; }
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    int m_width = 0;
+    int m_height = 0;
+    int m_firstPage = 1;
+    int m_lastPage = 9999;
+    int m_copies = 1;
+    QFont m_font;
+    Color m_color;
+    bool m_styleChanged = true;
+    // The printer opens the job's first sheet itself: a range that starts
+    // past page 1 begins it with NextPage, which must not add a blank one.
+    bool m_firstSheetUsed = false;
+};
+
+// What a print job drew, in order, for tests and the fuzz target: every
+// string with the style it was drawn in, every rule, clear and new page.
+class RecordingSurface : public PrintSurface
+{
+public:
+    struct Draw
+    {
+        enum class Kind { Text, Rule, Clear, NextPage };
+        Kind kind = Kind::Text;
+        QString text;
+        int x = 0;
+        int y = 0;
+        // A rule's right end and thickness.
+        int x2 = 0;
+        int weight = 0;
+        QString font;
+        int size = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        Color color;
+    };
+
+    explicit RecordingSurface(int width = 612, int height = 792);
+
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    void setStyle(const QString &font, int size, bool bold, bool italic, bool underline,
+                  const Color &color) override;
+    void drawString(const QString &text, int x, int baselineY) override;
+    void drawRule(int x1, int x2, int y, int weight, const Color &color) override;
+    void clear() override;
+    void NextPage() override;
+    int FirstPage() const override { return firstPage; }
+    int LastPage() const override { return lastPage; }
+    int Copies() const override { return copies; }
+
+    // The strings drawn, in order; of one page when page > 0 (pages are
+    // counted from 1, each NextPage beginning the next).
+    QStringList texts(int page = 0) const;
+    QList<Draw> ofKind(Draw::Kind kind) const;
+    // 1 + the NextPage calls.
+    int pageCount() const;
+
+    int firstPage = 1;
+    int lastPage = 9999;
+    int copies = 1;
+    QList<Draw> draws;
+
+private:
+    int m_width;
+    int m_height;
+    Draw m_style;
+};

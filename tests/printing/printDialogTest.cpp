@@ -1,0 +1,587 @@
+#include "printing/PrintDialog.h"
+#include "core/GlobalsModule.h"
+#include "core/MarginClass.h"
+#include "core/PrintGlobals.h"
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/Keyboard.h"
+#include "platform/ModalAnswers.h"
+#include "platform/Picture.h"
+#include "platform/PrinterSetup.h"
+#include "platform/PushButton.h"
+#include "platform/ScrollBar.h"
+#include "platform/StaticText.h"
+#include "platform/StyledText.h"
+#include "printing/PrintSurface.h"
+#include "support/tempHome.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QPageSize>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+// A printer page that keeps the order of its sheets: each sheet lists the
+// pages the window drew on it, told apart by the page number it drew them as.
+class SheetRecorder : public PrintSurface
+{
+public:
+    int Width() const override { return 612; }
+    int Height() const override { return 792; }
+    void setStyle(const QString &, int, bool, bool, bool, const Color &) override {}
+    void drawString(const QString &text, int, int) override { texts.append(text); }
+    void drawRule(int, int, int, int, const Color &) override {}
+    void clear() override { ++clears; }
+    void NextPage() override { ++nextPages; }
+    int FirstPage() const override { return first; }
+    int LastPage() const override { return last; }
+    int Copies() const override { return copies; }
+
+    int first = 1;
+    int last = 9999;
+    int copies = 1;
+    int clears = 0;
+    int nextPages = 0;
+    QStringList texts;
+};
+
+// The printer job the window gets: it ends with the job, the record stays.
+class SheetProxy : public PrintSurface
+{
+public:
+    explicit SheetProxy(SheetRecorder &to) : m_to(to) {}
+    int Width() const override { return m_to.Width(); }
+    int Height() const override { return m_to.Height(); }
+    void setStyle(const QString &f, int s, bool b, bool i, bool u, const Color &c) override
+    {
+        m_to.setStyle(f, s, b, i, u, c);
+    }
+    void drawString(const QString &text, int x, int y) override { m_to.drawString(text, x, y); }
+    void drawRule(int x1, int x2, int y, int w, const Color &c) override { m_to.drawRule(x1, x2, y, w, c); }
+    void clear() override { m_to.clear(); }
+    void NextPage() override { m_to.NextPage(); }
+    int FirstPage() const override { return m_to.FirstPage(); }
+    int LastPage() const override { return m_to.LastPage(); }
+    int Copies() const override { return m_to.Copies(); }
+
+private:
+    SheetRecorder &m_to;
+};
+
+void setPaper(double width, double height)
+{
+    printer = std::make_shared<PrinterSetup>();
+    printer->setPageLayout(QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point),
+                                       QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+}
+
+void setMargins(double left, double top, double right, double bottom)
+{
+    gPrintMargins = std::make_shared<MarginClass>(MarginClass{left, right, top, bottom});
+}
+
+class PrintDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = std::make_unique<TempHome>();
+        ModalAnswers::clear();
+        ModalAnswers::setTestMode(true);
+        setPaper(612, 792);
+        setMargins(72, 72, 72, 72);
+        gSectionRange.clear();
+        gTheText = QStringLiteral("Text");
+        // The styled text a print command hands over with it.
+        gTheStyledText = std::make_shared<StyledText>();
+        gTheStyledText->setText(gTheText);
+        gUseHeader = true;
+        gUseFooter = true;
+        environment.screen = QRect(0, 0, 1280, 778);
+        environment.pixelRatio = 1.0;
+        environment.printerDialog = [this](PrinterSetup &, int maxPage) -> std::unique_ptr<PrintSurface> {
+            ++printerDialogs;
+            lastMaxPage = maxPage;
+            jobRunningInDialog = PrintDialog::jobRunning();
+            if (printerCancels)
+                return nullptr;
+            return std::make_unique<SheetProxy>(sheets);
+        };
+        PrintDialog::setTestEnvironment(environment);
+    }
+    void TearDown() override
+    {
+        Keyboard::clearTestModifiers();
+        for (Window *window : Window::allWindows())
+            window->closeWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PrintDialog::setTestEnvironment({});
+        resetPrintGlobals();
+        resetGlobalsModule();
+        ModalAnswers::clear();
+        home.reset();
+    }
+
+    // A direct print that the user cancels in the printer dialog: the window
+    // opens with the job's geometry and stays, as its command finds it.
+    PrintDialog *openCancelledDirectPrint()
+    {
+        gPrintPreview = false;
+        return PrintDialog::instance();
+    }
+
+    // A preview over a layout of `total` pages made here, so that paging
+    // and printing from it can be followed page by page: line 1 of page n
+    // is "line of page n" and its section "S" n.
+    PrintDialog *openPreviewOf(int total, int shown = 1)
+    {
+        gPrintPreview = true;
+        PrintDialog *dialog = PrintDialog::instance();
+        if (!dialog)
+            return nullptr;
+        PrintJob &job = dialog->job;
+        job.pages = {nullptr};
+        job.sectionList = {QString()};
+        for (int n = 1; n <= total; ++n) {
+            auto page = std::make_shared<pLineClass>();
+            auto line = std::make_shared<pSnippetClass>();
+            line->fontName.append(QStringLiteral("Geneva"));
+            line->fontSize.append(12);
+            line->fontColor.append(Color());
+            line->fontItalic.append(false);
+            line->fontBold.append(false);
+            line->fontUnderline.append(false);
+            line->s.append(QStringLiteral("line of page %1").arg(n));
+            page->lines.append(line);
+            job.pages.append(page);
+            job.sectionList.append(QStringLiteral("S%1").arg(n));
+        }
+        job.totalPages = total;
+        job.currentPage = shown;
+        dialog->displayPage(*dialog->pictureSurface(), shown);
+        return dialog;
+    }
+
+    std::unique_ptr<TempHome> home;
+    PrintDialog::Environment environment;
+    bool printerCancels = true;
+    SheetRecorder sheets;
+    int printerDialogs = 0;
+    int lastMaxPage = -1;
+    bool jobRunningInDialog = false;
+};
+
+} // namespace
+
+// ---- Opening: geometry, placing and refusals --------------------------------
+
+TEST_F(PrintDialogTest, OpeningFitsTheWindowAndItsScrollBarsToThePage)
+{
+    struct Case
+    {
+        double paperWidth, paperHeight, margin;
+        QRect screen;
+        int pageWidth, pageHeight;
+        QRect window;
+        QSize preview;
+        int hMax, hLine, hPage, vMax, vLine, vPage;
+    };
+    const Case cases[] = {
+        {612, 792, 72, {0, 0, 1280, 778}, 468, 648, {327, 56, 626, 698}, {606, 646}, 6, 1, 3, 146, 14, 73},
+        // Margins count in whole points.
+        {612, 792, 72.9, {0, 0, 1280, 778}, 468, 648, {327, 56, 626, 698}, {606, 646}, 6, 1, 3, 146, 14, 73},
+        // Wider and taller than the screen allows; the working area need not
+        // start at the screen's corner.
+        {842,
+         1191,
+         36,
+         {0, 30, 800, 600},
+         770,
+         1119,
+         {15, 86, 770, 520},
+         {750, 468},
+         92,
+         23,
+         46,
+         723,
+         72,
+         361},
+        {300, 200, 36, {0, 0, 1920, 1050}, 228, 128, {803, 418, 314, 246}, {294, 194}, 6, 1, 3, 6, 0, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.paperWidth << "x" << c.paperHeight << " margin " << c.margin);
+        setPaper(c.paperWidth, c.paperHeight);
+        setMargins(c.margin, c.margin, c.margin, c.margin);
+        environment.screen = c.screen;
+        PrintDialog::setTestEnvironment(environment);
+        PrintDialog *dialog = openCancelledDirectPrint();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->job.leftMargin, int(c.margin));
+        EXPECT_EQ(dialog->job.pageWidth, c.pageWidth);
+        EXPECT_EQ(dialog->job.pageHeight, c.pageHeight);
+        EXPECT_EQ(QRect(dialog->Left(), dialog->Top(), dialog->Width(), dialog->Height()), c.window);
+        EXPECT_EQ(QSize(dialog->Preview->Width(), dialog->Preview->Height()), c.preview);
+        EXPECT_EQ(dialog->pictureSize(), QSize(int(c.paperWidth), int(c.paperHeight)));
+        EXPECT_EQ(dialog->horzScrollBar->Maximum(), c.hMax);
+        EXPECT_EQ(dialog->horzScrollBar->LineStep(), c.hLine);
+        EXPECT_EQ(dialog->horzScrollBar->PageStep(), c.hPage);
+        EXPECT_EQ(dialog->vertScrollBar->Maximum(), c.vMax);
+        EXPECT_EQ(dialog->vertScrollBar->LineStep(), c.vLine);
+        EXPECT_EQ(dialog->vertScrollBar->PageStep(), c.vPage);
+        dialog->closeWithoutAsking();
+    }
+}
+
+TEST_F(PrintDialogTest, OpeningEndsTheTextAndTakesTheFirstSectionOfTheRange)
+{
+    struct Case
+    {
+        QString range, first;
+    };
+    const Case cases[] = {{"Intro\tMiddle\tEnd", "Intro"}, {"Solo", "Solo"}, {"", ""}};
+    for (const Case &c : cases) {
+        gSectionRange = c.range;
+        gTheText = QStringLiteral("Text");
+        PrintDialog *dialog = openCancelledDirectPrint();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->job.defaultSection, c.first);
+        EXPECT_EQ(dialog->job.theSectionNumber, 0);
+        EXPECT_EQ(gTheText, QStringLiteral("Text\r"));
+        EXPECT_EQ(dialog->Title(), "Print Preview");
+        EXPECT_FALSE(dialog->Visible());
+        dialog->closeWithoutAsking();
+    }
+}
+
+TEST_F(PrintDialogTest, AJobThatCannotBePrintedIsRefusedBeforeAnyPictureOrPrinter)
+{
+    const QString tooLarge = PrintDialog::geometryProblem(14401, 792, MarginClass{72, 72, 72, 72});
+    const QString tooSmall = PrintDialog::geometryProblem(612, 792, MarginClass{300, 300, 72, 72});
+    ASSERT_FALSE(tooLarge.isEmpty());
+    ASSERT_FALSE(tooSmall.isEmpty());
+    const QString noMemory = QStringLiteral("Sorry, there's not enough memory to create a preview.");
+    struct Case
+    {
+        double paperWidth, paperHeight;
+        MarginClass margins;
+        bool noPictureMemory;
+        QString message;
+    };
+    const Case cases[] = {
+        {14401, 792, {72, 72, 72, 72}, false, tooLarge},
+        {612, 14401, {72, 72, 72, 72}, false, tooLarge},
+        {612, 792, {300, 300, 72, 72}, false, tooSmall},
+        {612, 792, {72, 72, 400, 330}, false, tooSmall},
+        // The margins count in whole points: 71 across.
+        {612, 792, {270.9, 271.9, 72, 72}, false, tooSmall},
+        {612, 792, {72, 72, 72, 72}, true, noMemory},
+    };
+    for (const bool preview : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.paperWidth << "x" << c.paperHeight << " preview " << preview);
+            setPaper(c.paperWidth, c.paperHeight);
+            gPrintMargins = std::make_shared<MarginClass>(c.margins);
+            environment.noPictureMemory = c.noPictureMemory;
+            PrintDialog::setTestEnvironment(environment);
+            ModalAnswers::clear();
+            ModalAnswers::pushAcknowledge();
+            printerDialogs = 0;
+            gPrintPreview = preview;
+
+            EXPECT_EQ(PrintDialog::instance(), nullptr);
+            EXPECT_FALSE(PrintDialog::exists());
+            EXPECT_FALSE(PrintDialog::jobRunning());
+            EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{c.message});
+            EXPECT_EQ(ModalAnswers::beeps(), 1);
+            EXPECT_EQ(printerDialogs, 0);
+        }
+    }
+    EXPECT_TRUE(PrintDialog::geometryProblem(14400, 14400, MarginClass{72, 72, 72, 72}).isEmpty());
+    EXPECT_TRUE(PrintDialog::geometryProblem(216, 216, MarginClass{72, 72, 72, 72}).isEmpty());
+}
+
+TEST_F(PrintDialogTest, TheJobCountsAsRunningWhileTheWindowPrints)
+{
+    PrintDialog *dialog = openCancelledDirectPrint();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(printerDialogs, 1);
+    EXPECT_EQ(lastMaxPage, 0);
+    EXPECT_TRUE(jobRunningInDialog);
+    EXPECT_FALSE(PrintDialog::jobRunning());
+    // A second command finds the window there and starts nothing.
+    EXPECT_EQ(PrintDialog::instance(), dialog);
+    EXPECT_EQ(printerDialogs, 1);
+}
+
+TEST_F(PrintDialogTest, ThePictureHasTheScreensPixelsAndThePagesPoints)
+{
+    environment.pixelRatio = 2.0;
+    PrintDialog::setTestEnvironment(environment);
+    PrintDialog *dialog = openCancelledDirectPrint();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->p, nullptr);
+    EXPECT_EQ(dialog->p->Depth(), 16);
+    EXPECT_EQ(dialog->p->colorPlane().format(), QImage::Format_RGB16);
+    EXPECT_EQ(dialog->p->colorPlane().size(), QSize(1224, 1584));
+    EXPECT_EQ(dialog->pictureSize(), QSize(612, 792));
+    EXPECT_EQ(dialog->pictureSurface()->Width(), 612);
+    EXPECT_EQ(dialog->horzScrollBar->Maximum(), 6);
+}
+
+// ---- Scrolling and centring ---------------------------------------------------
+
+TEST_F(PrintDialogTest, EveryResizeScrollsBackAndALargerCanvasCentresThePage)
+{
+    PrintDialog *dialog = openCancelledDirectPrint();
+    ASSERT_NE(dialog, nullptr);
+    dialog->vertScrollBar->setValue(100);
+    dialog->horzScrollBar->setValue(4);
+    EXPECT_EQ(dialog->pageOrigin(), QPoint(-4, -100));
+    dialog->setHeight(dialog->Height() - 10);
+    EXPECT_EQ(dialog->vertScrollBar->Maximum(), 156);
+    EXPECT_EQ(dialog->vertScrollBar->Value(), 0);
+    EXPECT_EQ(dialog->horzScrollBar->Value(), 0);
+
+    // Preview is 20 narrower than the window; by how much it is wider than
+    // the page decides the left of the page.
+    struct Case
+    {
+        int extraWidth, left;
+    };
+    const Case cases[] = {{1, 0}, {2, 1}, {3, 1}, {10, 5}, {200, 100}};
+    for (const Case &c : cases) {
+        dialog->setWidth(612 + 20 + c.extraWidth);
+        ASSERT_EQ(dialog->Preview->Width(), 612 + c.extraWidth);
+        // Nothing is left to scroll: the maximum stops at 0.
+        EXPECT_EQ(dialog->horzScrollBar->Maximum(), 0);
+        EXPECT_EQ(dialog->horzScrollBar->LineStep(), 0);
+        dialog->horzScrollBar->setValue(5);
+        EXPECT_EQ(dialog->horzScrollBar->Value(), 0);
+        EXPECT_EQ(dialog->pageOrigin().x(), c.left) << c.extraWidth;
+    }
+    dialog->setHeight(792 + 52 + 7);
+    ASSERT_EQ(dialog->Preview->Height(), 792 + 7);
+    EXPECT_EQ(dialog->pageOrigin().y(), 3);
+}
+
+TEST_F(PrintDialogTest, ThePreviewShowsThePictureAtItsScrolledPlaceInPoints)
+{
+    environment.pixelRatio = 2.0;
+    PrintDialog::setTestEnvironment(environment);
+    PrintDialog *dialog = openCancelledDirectPrint();
+    ASSERT_NE(dialog, nullptr);
+    dialog->pictureSurface()->drawRule(10, 20, 10, 10, Color());
+    dialog->horzScrollBar->setValue(2);
+    dialog->vertScrollBar->setValue(5);
+    const QImage shown = dialog->Preview->widget()->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    auto at = [&](int x, int y) { return shown.pixelColor(int(x * ratio), int(y * ratio)); };
+    EXPECT_EQ(at(15 - 2, 15 - 5), QColor(Qt::black));
+    EXPECT_EQ(at(5 - 2, 5 - 5), QColor(Qt::white));
+    EXPECT_EQ(at(40 - 2, 15 - 5), QColor(Qt::white));
+}
+
+TEST_F(PrintDialogTest, TheKeysPageAndScrollAndAreNeverConsumed)
+{
+    PrintDialog *dialog = openPreviewOf(12, 5);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->vertScrollBar->LineStep(), 14);
+    ASSERT_EQ(dialog->vertScrollBar->PageStep(), 73);
+    struct Case
+    {
+        int code;
+        int page, scroll;
+    };
+    const Case cases[] = {
+        {28, 4, 50}, {29, 6, 50}, {30, 5, 36}, {31, 5, 64}, {11, 5, 0}, {12, 5, 123}, {'a', 5, 50},
+    };
+    for (const Case &c : cases) {
+        dialog->job.currentPage = 5;
+        dialog->vertScrollBar->setValue(50);
+        EXPECT_FALSE(dialog->onKeyDown(QString(QChar(c.code))));
+        EXPECT_EQ(dialog->job.currentPage, c.page) << c.code;
+        EXPECT_EQ(dialog->vertScrollBar->Value(), c.scroll) << c.code;
+    }
+
+    // The page holds the keyboard and hands the keys on to the window; no
+    // button or box can take the focus and keep the arrows for itself.
+    EXPECT_EQ(dialog->printButton->widget()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(dialog->CheckHeader->widget()->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(dialog->Preview->widget(), Qt::Key_Right);
+    EXPECT_EQ(dialog->job.currentPage, 6);
+    EXPECT_EQ(dialog->LabelPage->Text(), "Page 6 of 12");
+
+    // Return is the print button's, Escape the close button's.
+    QTest::keyClick(dialog->widget(), Qt::Key_Return);
+    EXPECT_EQ(printerDialogs, 1);
+    EXPECT_TRUE(PrintDialog::exists());
+    QTest::keyClick(dialog->widget(), Qt::Key_Escape);
+    EXPECT_FALSE(PrintDialog::exists());
+}
+
+// ---- Paging ------------------------------------------------------------------
+
+TEST_F(PrintDialogTest, TheButtonsPageWithOptionReadAsTheyAct)
+{
+    enum Button { First, Previous, Next, Last };
+    struct Case
+    {
+        int total, from;
+        bool option;
+        Button button;
+        int to;
+    };
+    const Case cases[] = {
+        {12, 5, true, Next, 12},  {12, 5, true, Previous, 1}, {30, 15, true, Previous, 5},
+        {30, 15, true, Next, 25}, {12, 5, false, Next, 6},    {12, 5, false, Previous, 4},
+        {12, 5, true, First, 1},  {12, 5, true, Last, 12},    {12, 1, false, Previous, 1},
+        {12, 1, true, First, 1},  {12, 12, false, Next, 12},  {12, 12, true, Last, 12},
+        {1, 1, false, Next, 1},   {1, 1, false, Last, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " from " << c.from << " of " << c.total
+                                        << (c.option ? " with Option" : ""));
+        PrintDialog *dialog = openPreviewOf(c.total, c.from);
+        ASSERT_NE(dialog, nullptr);
+        // Only a page that changes is drawn again, and drawing names it.
+        dialog->LabelPage->setText("not drawn");
+        EXPECT_TRUE(dialog->navCanvas_MouseDown(c.button));
+        EXPECT_TRUE(dialog->pressed);
+        if (c.option)
+            Keyboard::setTestModifiers(Qt::AltModifier);
+        dialog->navCanvas_MouseUp(c.button);
+        Keyboard::clearTestModifiers();
+        EXPECT_FALSE(dialog->pressed);
+        EXPECT_EQ(dialog->job.currentPage, c.to);
+        EXPECT_EQ(dialog->LabelPage->Text(), c.to == c.from
+                                                 ? QStringLiteral("not drawn")
+                                                 : QStringLiteral("Page %1 of %2").arg(c.to).arg(c.total));
+        if (c.to != c.from) {
+            EXPECT_EQ(dialog->job.defaultSection, QStringLiteral("S%1").arg(c.to));
+        }
+        dialog->closeWithoutAsking();
+    }
+}
+
+TEST_F(PrintDialogTest, AClickActsOnReleaseWhereverTheMouseIsThen)
+{
+    PrintDialog *dialog = openPreviewOf(30, 15);
+    ASSERT_NE(dialog, nullptr);
+    QWidget *next = dialog->navCanvas[2]->widget();
+    QTest::mousePress(next, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(dialog->pressed);
+    EXPECT_EQ(dialog->job.currentPage, 15);
+    // Option pressed after the button went down still counts.
+    Keyboard::setTestModifiers(Qt::AltModifier);
+    QTest::mouseRelease(next, Qt::LeftButton, {}, QPoint(200, -40));
+    EXPECT_FALSE(dialog->pressed);
+    EXPECT_EQ(dialog->job.currentPage, 25);
+    EXPECT_EQ(dialog->LabelPage->Text(), "Page 25 of 30");
+}
+
+TEST_F(PrintDialogTest, AHeldButtonPaintsFlatGreyAndAReleasedOneAnOutline)
+{
+    PrintDialog *dialog = openPreviewOf(3, 1);
+    ASSERT_NE(dialog, nullptr);
+    QWidget *button = dialog->navCanvas[3]->widget();
+    ASSERT_EQ(button->size(), QSize(22, 22));
+    const QColor grey(200, 200, 200);
+
+    QImage released = button->grab().toImage();
+    EXPECT_EQ(released.pixelColor(0, 0), grey);
+    EXPECT_EQ(released.pixelColor(20, 20), grey);
+    EXPECT_EQ(released.pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(released.pixelColor(1, 12), QColor(Qt::white));
+    EXPECT_NE(released.pixelColor(12, 12), grey);
+
+    dialog->navCanvas_MouseDown(1);
+    // Every button paints pressed while one is held.
+    const QImage held = button->grab().toImage();
+    EXPECT_EQ(held.pixelColor(1, 1), grey);
+    EXPECT_EQ(held.pixelColor(12, 12), grey);
+    EXPECT_NE(held.pixelColor(21, 21), grey);
+}
+
+// ---- Printing from the preview -------------------------------------------------
+
+TEST_F(PrintDialogTest, PrintingFromThePreviewNarrowsTheRangeAndRepeatsItPerCopy)
+{
+    struct Case
+    {
+        int first, last, copies;
+        int sheets;
+    };
+    const Case cases[] = {{0, 9999, 1, 3}, {5, 9, 1, 1}, {1, 3, 2, 6}, {2, 2, 3, 3}, {-4, 1, 1, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "-" << c.last << " x" << c.copies);
+        PrintDialog *dialog = openPreviewOf(3, 2);
+        ASSERT_NE(dialog, nullptr);
+        sheets = SheetRecorder();
+        sheets.first = c.first;
+        sheets.last = c.last;
+        sheets.copies = c.copies;
+        printerCancels = false;
+        printerDialogs = 0;
+        dialog->printButton_Action();
+        EXPECT_EQ(printerDialogs, 1);
+        // The dialog offers no page past the layout's last.
+        EXPECT_EQ(lastMaxPage, 3);
+        EXPECT_TRUE(jobRunningInDialog);
+        EXPECT_EQ(sheets.clears, c.sheets);
+        // A new sheet before every page but the first of the whole job.
+        EXPECT_EQ(sheets.nextPages, c.sheets - 1);
+        EXPECT_FALSE(PrintDialog::jobRunning());
+        dialog->closeWithoutAsking();
+    }
+}
+
+TEST_F(PrintDialogTest, AfterPrintingThePreviewStillShowsAndNamesItsPage)
+{
+    PrintDialog *dialog = openPreviewOf(9, 7);
+    ASSERT_NE(dialog, nullptr);
+    sheets.first = 2;
+    sheets.last = 4;
+    printerCancels = false;
+    dialog->printButton_Action();
+    EXPECT_EQ(sheets.clears, 3);
+    EXPECT_EQ(dialog->LabelPage->Text(), "Page 7 of 9");
+    EXPECT_EQ(dialog->job.currentPage, 7);
+    dialog->nextPage();
+    EXPECT_EQ(dialog->job.currentPage, 8);
+    EXPECT_EQ(dialog->LabelPage->Text(), "Page 8 of 9");
+
+    // Cancelling the printer dialog leaves everything as it was.
+    printerCancels = true;
+    dialog->printButton_Action();
+    EXPECT_EQ(dialog->LabelPage->Text(), "Page 8 of 9");
+    EXPECT_TRUE(PrintDialog::exists());
+}
+
+TEST_F(PrintDialogTest, TheBoxesStartFromTheSettingsAndLeaveThemAlone)
+{
+    gUseHeader = false;
+    gUseFooter = true;
+    PrintDialog *dialog = openPreviewOf(2, 1);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->CheckHeader->Value());
+    EXPECT_TRUE(dialog->CheckFooter->Value());
+    dialog->CheckFooter->Push();
+    EXPECT_FALSE(dialog->CheckFooter->Value());
+    EXPECT_TRUE(gUseFooter);
+    EXPECT_FALSE(gUseHeader);
+}
+
+TEST_F(PrintDialogTest, CloseEndsTheWindowAndTheNextCommandStartsAfresh)
+{
+    PrintDialog *dialog = openPreviewOf(2, 1);
+    ASSERT_NE(dialog, nullptr);
+    dialog->closeButtonK->Push();
+    EXPECT_FALSE(PrintDialog::exists());
+    gTheText = QStringLiteral("Again");
+    PrintDialog *again = openPreviewOf(1, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(gTheText, QStringLiteral("Again\r"));
+}
