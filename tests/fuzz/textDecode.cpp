@@ -1,6 +1,8 @@
 // Any bytes may arrive as an imported text file: the guess and every decoder
-// must take them without a fault, and what a decoder gives must encode again.
+// must take them without a fault, what a decoder gives must encode again, and
+// its CR, LF and CR LF line ends must all come out as CR.
 #include "platform/TextEncoding.h"
+#include "platform/textFunctions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (guessed == TextEncoding::UTF8 && isValidUtf8(bytes) && text.contains(QChar(0xFFFD)) &&
         !bytes.contains("\xEF\xBF\xBD"))
         __builtin_trap(); // valid UTF-8 must decode without replacement
+    const QString imported = ReplaceLineEndings(text, QStringLiteral("\r"));
+    if (imported != QString(text).replace(QLatin1String("\r\n"), QLatin1String("\r")).replace(u'\n', u'\r'))
+        __builtin_trap(); // the model's line end is CR alone
     for (TextEncoding encoding :
          {TextEncoding::UTF8, TextEncoding::UTF16, TextEncoding::UTF16LE, TextEncoding::UTF32BE,
           TextEncoding::MacRoman, TextEncoding::WindowsLatin1, TextEncoding::ASCII}) {
