@@ -70,6 +70,7 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
     progValue = 0;
     doProgress = false;
     m_text = gTheText;
+    m_run = 0;
     m_pagePending = false;
     m_pageHasText = false;
     m_pageFromFullTest = false;

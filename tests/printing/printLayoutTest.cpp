@@ -191,6 +191,57 @@ TEST_F(PrintLayoutTest, WrappingTakesThePartOfTheTextThatGoesOnTheLine)
     }
 }
 
+// The line breaking measured character by character, each candidate from
+// its first character.
+QString wrapOneByOne(PrintJob &job, const QString &text)
+{
+    const int room = job.pageWidth - job.x + job.leftMargin;
+    qsizetype k = 0;
+    do
+        ++k;
+    while (k < text.size() && job.myStringWidth(QStringView(text).first(k)) < room);
+    k = qMin(k, text.size());
+    static const QString keptOff = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
+    if (k < text.size() && keptOff.contains(text[k])) {
+        ++k;
+        while (k < text.size() && QStringLiteral(". -").contains(text[k]))
+            ++k;
+    }
+    for (qsizetype b = k - 1; b >= 0; --b)
+        if (QStringLiteral(".,!?_- \r").contains(text[b]))
+            return text.left(b + 1) + (text[b] == QChar(13) ? QString() : QStringLiteral("\r"));
+    if (k >= 10)
+        return text.left(k - 1) + QChar(13);
+    return job.x <= job.leftMargin && k > 0 ? text.left(qMax<qsizetype>(1, k - 1)) + QChar(13)
+                                            : QStringLiteral("\r");
+}
+
+TEST_F(PrintLayoutTest, WrappingOnDesktopFontsCutsWhereMeasuringEachCandidateWould)
+{
+    FontMeasurer fonts;
+    PrintJob j(fonts);
+    j.leftMargin = 72;
+    const QString text = QStringLiteral(
+        "The letter arrived on a grey morning, and she read it twice (slowly) before folding it; "
+        "\u201CNobody\u201D knew\u2014what it said. Extraordinarily-long-hyphenated_words... and more!");
+    int compared = 0;
+    for (const bool bold : {false, true})
+        for (const int size : {9, 12, 17})
+            for (int width = 20; width <= 400; width += 7)
+                for (const int indent : {0, 13}) {
+                    j.pageWidth = width;
+                    j.x = j.leftMargin + indent;
+                    j.setMeasureStyle(QStringLiteral("Geneva"), size, bold, !bold && size == 17, false,
+                                      Color());
+                    const QString expected = wrapOneByOne(j, text);
+                    j.setMeasureStyle(QStringLiteral("Geneva"), size, bold, !bold && size == 17, false,
+                                      Color());
+                    ASSERT_EQ(j.wrapText(text), expected) << width << " " << size << " " << bold;
+                    ++compared;
+                }
+    EXPECT_EQ(compared, 2 * 3 * 55 * 2);
+}
+
 TEST_F(PrintLayoutTest, SegmentsWrapIntoLinesAndPiecesOfTheirRuns)
 {
     struct Case
