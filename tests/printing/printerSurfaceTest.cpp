@@ -295,4 +295,45 @@ TEST_F(PrinterSurfaceTest, PrintedPartsAndCentredLinesLandWhereTheyWereMeasured)
     EXPECT_NEAR(w[8].xMax, 540, 2.5);
 }
 
+std::unique_ptr<QPrinter> pdfPrinter(const QString &file)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    return printer;
+}
+
+// A queue's job is handed over only when it ends, so a Stop leaves nothing.
+TEST_F(PrinterSurfaceTest, DeferredJobPrintsAtItsEndOrNotAtAll)
+{
+    const QString kept = pdf(QStringLiteral("kept.pdf"));
+    const QString dropped = pdf(QStringLiteral("dropped.pdf"));
+    for (const QString &file : {kept, dropped}) {
+        PrinterSurface g(pdfPrinter(file), 1, 9999, 1, true);
+        EXPECT_TRUE(g.isActive());
+        for (int page = 1; page <= 2; ++page) {
+            if (page > 1)
+                g.NextPage();
+            g.setStyle(QStringLiteral("Geneva"), 12, page == 2, false, false, Color());
+            g.drawString(QStringLiteral("Sheet %1").arg(page), 72, 100);
+            g.drawRule(72, 540, 110, 1, Color());
+        }
+        EXPECT_FALSE(QFile::exists(file));
+        if (file == dropped) {
+            g.abort();
+            EXPECT_FALSE(g.isActive());
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dropped));
+    ASSERT_TRUE(QFile::exists(kept));
+    const auto words = wordsOf(kept, 2);
+    if (!words)
+        GTEST_SKIP() << "poppler-utils is not installed";
+    ASSERT_EQ(words->size(), 2);
+    EXPECT_EQ(words->at(0).text, "Sheet");
+    EXPECT_EQ(words->at(1).text, "2");
+    EXPECT_NEAR(words->at(0).xMin, 72, 1);
+    EXPECT_EQ(field(*poppler(QStringLiteral("pdfinfo"), {kept}), QStringLiteral("Pages")), "2");
+}
+
 } // namespace
