@@ -175,6 +175,7 @@ void PrinterSurface::drawString(const QString &text, int x, int baselineY)
 {
     if (text.isEmpty() || m_aborted)
         return;
+    m_firstSheetUsed = true;
     if (m_deferred) {
         m_kept.drawString(text, x, baselineY);
         return;
@@ -197,6 +198,7 @@ void PrinterSurface::drawRule(int x1, int x2, int y, int weight, const Color &co
 {
     if (m_aborted)
         return;
+    m_firstSheetUsed = true;
     if (m_deferred)
         m_kept.drawRule(x1, x2, y, weight, color);
     else if (m_painter.isActive())
@@ -207,6 +209,12 @@ void PrinterSurface::NextPage()
 {
     if (m_aborted)
         return;
+    const bool opensFirstSheet = !m_firstSheetUsed && m_firstPage > 1;
+    m_firstSheetUsed = true;
+    if (opensFirstSheet) {
+        m_styleChanged = true;
+        return;
+    }
     if (m_deferred) {
         m_kept.NextPage();
         return;
