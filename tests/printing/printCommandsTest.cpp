@@ -376,7 +376,7 @@ TEST_F(PrintCommandsTest, TheEntriesAreOfferedAsTheSectionsAllow)
 {
     addSection(QStringLiteral("One"), QStringLiteral("one"));
     w->topicsList->setListIndex(-1);
-    w->updateDisplay();
+    // The list refreshes the toolbar as the selection changes.
     w->onEnableMenuItems();
     EXPECT_FALSE(FilePrint()->Enabled());
     EXPECT_FALSE(FilePrintAll()->Enabled());
@@ -385,7 +385,6 @@ TEST_F(PrintCommandsTest, TheEntriesAreOfferedAsTheSectionsAllow)
 
     addSection(QStringLiteral("Two"), QStringLiteral("two"));
     showSection(2);
-    w->updateDisplay();
     w->onEnableMenuItems();
     EXPECT_TRUE(FilePrint()->Enabled());
     EXPECT_TRUE(FilePrintAll()->Enabled());
