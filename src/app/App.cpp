@@ -9,6 +9,7 @@
 #include "core/GlobalsModule_support.h"
 #include "core/StatsClass.h"
 #include "docwindow/docWindow.h"
+#include "export/RtfEditField.h"
 #include "export/RTFexporter.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
@@ -45,6 +46,8 @@ QuovelleApp::QuovelleApp()
         return RTFexporter::convertToRTFBytes(styled.Text(), styled);
     };
     styleDialog::registerForwarders();
+    // Every window reads RTF into its hidden field.
+    docWindow::setHiddenEditMaker([] { return std::make_unique<RtfEditField>(); });
 }
 
 QuovelleApp::~QuovelleApp() = default;

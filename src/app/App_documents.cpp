@@ -6,6 +6,8 @@
 #include "core/PrintGlobals.h"
 #include "core/progressWindow.h"
 #include "docwindow/docWindow.h"
+#include "export/fileImport.h"
+#include "export/palmDoc.h"
 #include "platform/FileDialogs.h"
 #include "platform/Listbox.h"
 #include "platform/MessageDialog.h"
@@ -196,9 +198,12 @@ QString lightTitle(QString name)
     return name + QStringLiteral(" (converted)");
 }
 
-std::shared_ptr<TextClass> importedSection(docWindow &w, const QString &name, StyledText styled)
+std::shared_ptr<TextClass> importedSection(docWindow &w, const QString &name, StyledText styled,
+                                           bool fromRtf = false)
 {
-    replaceTabs(styled, gTabWidth);
+    // An RTF file's tabs are the writer's own; plain text's follow the tab setting.
+    if (!fromRtf)
+        replaceTabs(styled, gTabWidth);
     auto section = std::make_shared<TextClass>();
     section->name = checkNameMatch(w, name);
     section->text = styled.Text();
@@ -207,33 +212,34 @@ std::shared_ptr<TextClass> importedSection(docWindow &w, const QString &name, St
 }
 
 // The file handed over in openAsText becomes section 1, which the blank
-// road has made. False when it cannot be read.
-bool importSingleFile(docWindow &w, const FolderItem &file, const QString &palmText)
+// road has made.
+ImportStatus importSingleFile(docWindow &w, const FolderItem &file, const QString &palmText)
 {
     ProgressScope progress(QStringLiteral("Importing file..."), QString(), 10);
-    std::optional<StyledText> styled;
-    if (isRTFName(file.Name())) {
-        // TODO(subsystem 17): the RTF reader parses the file into hiddenEdit.
+    const bool rtf = isRTFName(file.Name());
+    ImportedText read;
+    if (rtf) {
+        read = readRtfFile(w, file);
     } else if (!palmText.isEmpty()) {
         StyleRun run;
         run.setFont(gDefaultFont);
         run.setSize(gDefaultSize);
         run.setText(palmText);
-        styled.emplace();
-        styled->AppendStyleRun(run);
+        read.status = ImportStatus::Read;
+        read.styled.AppendStyleRun(run);
     } else {
-        styled = readPlainTextFile(file, gDefaultFont, gDefaultSize);
+        read = readNonRtfFile(file, gDefaultFont, gDefaultSize);
     }
     progress.update(QString(), 8);
-    if (!styled)
-        return false;
+    if (read.status == ImportStatus::Unreadable || read.status == ImportStatus::DamagedPalmDoc)
+        return read.status;
     // The default name of section 1 counts against the file's.
-    const auto section = importedSection(w, file.Name(), *styled);
+    const auto section = importedSection(w, file.Name(), read.styled, rtf);
     w.theText[1]->name = section->name;
     w.theText[1]->text = section->text;
     w.theText[1]->sText = section->sText;
     w.topicsList->setCell(0, 0, section->name);
-    return true;
+    return ImportStatus::Read;
 }
 
 // Every readable item of the folder, in name order, becomes a section.
@@ -242,20 +248,34 @@ void importFolder(docWindow &w, const FolderItem &folder)
     const int count = folder.Count();
     if (count <= 0)
         return;
-    ProgressScope progress(QStringLiteral("Importing files..."), QString(), count);
-    for (int j = 1; j <= count; ++j) {
-        const std::optional<FolderItem> item = folder.Item(j);
-        if (!item)
-            continue;
-        progress.update(QStringLiteral("Importing file \"") + item->Name() + QStringLiteral("\"..."), 1);
-        if (isRTFName(item->Name()) || !isImportableText(*item)) {
-            // TODO(subsystem 17): RTF and PalmDOC items through their readers.
-            Beep();
-            continue;
+    QStringList damaged;
+    {
+        ProgressScope progress(QStringLiteral("Importing files..."), QString(), count);
+        for (int j = 1; j <= count; ++j) {
+            const std::optional<FolderItem> item = folder.Item(j);
+            if (!item)
+                continue;
+            const QString name = item->Name();
+            progress.update(QStringLiteral("Importing file \"") + name + QStringLiteral("\"..."), 1);
+            const bool rtf = isRTFName(name) && item->Visible();
+            if (!rtf && !isImportableText(*item) &&
+                (item->Directory() || !item->Visible() || !isPalmDOCFile(*item))) {
+                Beep();
+                continue;
+            }
+            const ImportedText read =
+                rtf ? readRtfFile(w, *item) : readNonRtfFile(*item, gDefaultFont, gDefaultSize);
+            if (read.status == ImportStatus::DamagedPalmDoc)
+                damaged << name;
+            if (read.status == ImportStatus::Unreadable || read.status == ImportStatus::DamagedPalmDoc) {
+                Beep();
+                continue;
+            }
+            w.appendSection(importedSection(w, name, read.styled, rtf));
         }
-        std::optional<StyledText> styled = readPlainTextFile(*item, gDefaultFont, gDefaultSize);
-        w.appendSection(importedSection(w, item->Name(), styled ? *styled : StyledText()));
     }
+    for (const QString &name : damaged)
+        MsgBox(damagedPalmDocMessage(name));
 }
 
 } // namespace
@@ -369,7 +389,13 @@ void QuovelleApp::newDoc()
     w->HTMLPrefs = html;
 
     if (single) {
-        if (!importSingleFile(*w.get(), *single, palmText)) {
+        const ImportStatus status = importSingleFile(*w.get(), *single, palmText);
+        if (status == ImportStatus::DamagedPalmDoc) {
+            Beep();
+            MsgBox(damagedPalmDocMessage(single->Name()));
+            return;
+        }
+        if (status != ImportStatus::Read) {
             Beep();
             MsgBox(QStringLiteral("The file \"") + single->Name() + QStringLiteral("\" couldn't be read."));
             return;
@@ -433,9 +459,27 @@ void QuovelleApp::openFile(const std::optional<FolderItem> &item)
         return;
     }
     if (endsWith(name, ".pdb") || endsWith(name, ".doc")) {
-        // TODO(subsystem 17): palmText = DOCModule.readDocFile(file), openAsText
-        // = file, then newDoc().
-        unknownFileType();
+        // These names promise a database: anything else under them is said
+        // to be so, never opened as an empty document or as text.
+        const PalmDocContents database = readPalmDocFile(file);
+        const bool claimed =
+            database.status == PalmDocStatus::Damaged ||
+            (database.status == PalmDocStatus::Read && (!database.text.isEmpty() || claimsPalmDoc(file)));
+        if (!claimed) {
+            Beep();
+            MsgBox(file.Exists()
+                       ? notPalmDocMessage(name)
+                       : QStringLiteral("The file \"") + name + QStringLiteral("\" couldn't be read."));
+            return;
+        }
+        if (database.status == PalmDocStatus::Damaged) {
+            Beep();
+            MsgBox(damagedPalmDocMessage(name));
+            return;
+        }
+        openAsText = file;
+        palmText = database.text;
+        newDoc();
         return;
     }
     if (isCode(type, "Qvel") || endsWith(name, ".qvel") ||
@@ -444,9 +488,9 @@ void QuovelleApp::openFile(const std::optional<FolderItem> &item)
         return;
     }
     if (isCode(type, "RTF ") || endsWith(name, ".rtf") || endsWith(name, ".rtfd")) {
-        // TODO(subsystem 17): openAsText = file and an empty palmText, then
-        // newDoc(), once the RTF reader exists.
-        unknownFileType();
+        openAsText = file;
+        palmText.clear();
+        newDoc();
         return;
     }
     // Plain text becomes a new document of one section, as Import File offers.
@@ -457,8 +501,17 @@ void QuovelleApp::openFile(const std::optional<FolderItem> &item)
         return;
     }
     if (isPalmDOCFile(file)) {
-        // TODO(subsystem 17): PRC and binary databases through readDocFile.
-        unknownFileType();
+        // A database under another name is read as one; what is none is
+        // read as text.
+        const PalmDocContents database = readPalmDocFile(file);
+        if (database.status == PalmDocStatus::Damaged) {
+            Beep();
+            MsgBox(damagedPalmDocMessage(name));
+            return;
+        }
+        openAsText = file;
+        palmText = database.status == PalmDocStatus::Read ? database.text : QString();
+        newDoc();
         return;
     }
     unknownFileType();

@@ -49,7 +49,18 @@ void setupTextField(EditField &field)
     field.setBackColor(RGB(255, 255, 255));
 }
 
+std::function<std::unique_ptr<EditField>()> &hiddenEditMaker()
+{
+    static std::function<std::unique_ptr<EditField>()> maker;
+    return maker;
+}
+
 } // namespace
+
+void docWindow::setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> maker)
+{
+    hiddenEditMaker() = std::move(maker);
+}
 
 docWindow::docWindow() : Window(Kind::Document)
 {
@@ -106,7 +117,7 @@ void docWindow::CreateControls()
     Separator1->setGeometry(-1, 420, 1000, 4);
     setControlLocks(Separator1.get(), true, false, false, true);
 
-    hiddenEdit = std::make_unique<EditField>();
+    hiddenEdit = hiddenEditMaker() ? hiddenEditMaker()() : std::make_unique<EditField>();
     setupTextField(*hiddenEdit);
     hiddenEdit->setMultiLine(false);
     hiddenEdit4 = std::make_unique<myEditClass>();

@@ -14,8 +14,10 @@
 #include "text/canvasIconClass.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -134,7 +136,8 @@ public:
     std::unique_ptr<EFSpellingClass> wpText;
     std::unique_ptr<QFrame> Separator1;
     // Work fields, never shown: parsed RTF and one-section staging in
-    // hiddenEdit, joined sections and inline-code cleaning in hiddenEdit4.
+    // hiddenEdit (the RTF reader's target, made by setHiddenEditMaker),
+    // joined sections and inline-code cleaning in hiddenEdit4.
     std::unique_ptr<EditField> hiddenEdit;
     std::unique_ptr<myEditClass> hiddenEdit4;
     std::array<std::unique_ptr<canvasIconClass>, 6> sectionCanvas;
@@ -645,6 +648,30 @@ public:
     // beeps and says so, naming the file. False on failure.
     bool writePalmDocFile(const QString &path);
     // ---- end PalmDOC
+
+    // ---- Import of files and folders (export/docWindow_import.cpp) -------
+    // How one import of a file ended.
+    enum class ImportEnd { Added, NoFile, NotAdded, NoText, Unreadable, DamagedPalmDoc };
+    // One file as a new section: RTF through the RTF reader into hiddenEdit,
+    // added as a dropped section is; anything else (PalmDOC, text) into
+    // hiddenEdit4 and appended at the end under the file's name made unique.
+    // A damaged PalmDOC database is reported, into damagedNames when given
+    // (the caller then tells of them together), else at once.
+    ImportEnd importFile(const std::optional<FolderItem> &file, QStringList *damagedNames = nullptr);
+    // Every visible file of gImportFolder of a text, PalmDOC or binary type,
+    // in name order, under the shared progress window; clears gImportFolder.
+    void importDoc();
+    // What a file dropped on the section list brings: RTF with its styles
+    // (read through hiddenEdit), PalmDOC and plain text in the default font
+    // and size. Nothing when it cannot be read; *damaged then tells a
+    // damaged PalmDOC database.
+    std::optional<StyledText> readDroppedFile(const FolderItem &file, bool *damaged);
+    // RTF that another program offers with a drop, read as an RTF file is.
+    StyledText readDroppedRtf(const QByteArray &rtf);
+    // How each window makes its hidden field hiddenEdit; the export room
+    // installs its RTF target here when the application starts.
+    static void setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> maker);
+    // ---- end import
 
     // ---- Printing (printing/docWindow_print.cpp) --------------------------
     // Print Current Section: the section selected in the list, previewed

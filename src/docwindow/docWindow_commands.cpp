@@ -41,14 +41,6 @@ void docWindow::AddMenuHandlers()
         bindMenuHandler(QString::fromLatin1(name),
                         [this, handler](int index) { return (this->*handler)(index); });
     };
-    // Import asks for its file before it knows the document to add it to:
-    // until the import into this document exists, the application's handler
-    // (a new document) answers.
-    // TODO(subsystem 17): importDoc and importFile into this document, the
-    // handlers then returning true.
-    const auto passOn = [this](const char *name) {
-        bindMenuHandler(QString::fromLatin1(name), [](int) { return false; });
-    };
     for (const QString &name : unavailableCommands())
         bindMenuHandler(name, [](int) { return true; });
 
@@ -81,11 +73,11 @@ void docWindow::AddMenuHandlers()
     bind("InsertCenterTag", &docWindow::_InsertCenterTag_Action);
     bindIndexed("ParagraphItem", &docWindow::_ParagraphItem_Action);
     bindIndexed("CaseItem", &docWindow::_CaseItem_Action);
-    passOn("ImportFolder");
+    bind("ImportFolder", &docWindow::menuImportFolder);
     bind("FileRevert", &docWindow::_FileRevert_Action);
     bind("FilePageSetup", &docWindow::_FilePageSetup_Action);
     bind("UtilitiesOpenViewWindow", &docWindow::_UtilitiesOpenViewWindow_Action);
-    passOn("ImportFile");
+    bind("ImportFile", &docWindow::menuImportFile);
     bindIndexed("stylesheetItem", &docWindow::_stylesheetItem_Action);
     bind("UtilitiesLookupDefinition", &docWindow::_UtilitiesLookupDefinition_Action);
     bind("UtilitiesLookupSynonym", &docWindow::_UtilitiesLookupSynonym_Action);

@@ -33,7 +33,8 @@
 //   WindowStylesheet               -> menuWindowStylesheet()
 //   FilePrintPreview               -> menuPrintPreview()
 //   UtilitiesRescan                -> menuRescanBookmarks()
-//   ImportFolder / ImportFile      -> menuImportFolder() / menuImportFile() (both true)
+//   ImportFolder / ImportFile      -> menuImportFolder() / menuImportFile() (both true;
+//                                     export/docWindow_import.cpp does the importing)
 // Every other handler of these items returns false.
 
 #include "docwindow/docWindow.h"
@@ -44,6 +45,7 @@
 #include "core/GlobalsModule_colors.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/progressWindow.h"
+#include "platform/FileDialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
@@ -55,6 +57,7 @@
 #include "platform/Toolbar.h"
 #include "sections/ConfirmDialog.h"
 #include "spelling/EFSpellingClass.h"
+#include "storage/FileTypes.h"
 #include "text/textLoop.h"
 
 #include <array>
@@ -394,14 +397,32 @@ void docWindow::menuRescanBookmarks()
 
 bool docWindow::menuImportFolder()
 {
-    // TODO(subsystem 17): SelectFolder into gImportFolder, then importDoc
-    // adds each importable file as a section of this document.
+    const QString path = SelectFolderPath();
+    if (path.isEmpty())
+        return true;
+    gImportFolder = FolderItem(path);
+    importDoc();
     return true;
 }
 
 bool docWindow::menuImportFile()
 {
-    // TODO(subsystem 17): GetOpenFolderItem("simpletext;binary;prc;exportrtf")
-    // into gImportFolder, then importFile(gImportFolder).
+    // PalmDOC databases are offered under both of their extensions.
+    const QString path = GetOpenFolderItemPath(
+        FileTypes::dialogFilter(QStringLiteral("simpletext;binary;prc;exportPalmDOC;exportrtf")));
+    if (path.isEmpty())
+        return true;
+    gImportFolder = FolderItem(path);
+    const ImportEnd end = importFile(gImportFolder);
+    const QString name = gImportFolder->Name();
+    // The file was handed over; a later New must not take it for a folder
+    // to import.
+    gImportFolder.reset();
+    if (end == ImportEnd::Unreadable || end == ImportEnd::NoText) {
+        Beep();
+        MsgBox(QStringLiteral("The file \u201C") + name +
+               (end == ImportEnd::NoText ? QStringLiteral("\u201D holds no text to import.")
+                                         : QStringLiteral("\u201D couldn't be read.")));
+    }
     return true;
 }

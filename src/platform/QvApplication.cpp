@@ -2,9 +2,18 @@
 
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
+#include "platform/Window.h"
 
 QvApplication::QvApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+}
+
+QvApplication::~QvApplication()
+{
+    // The windows still in its keeping (closed ones whose deletion never
+    // came round, open ones at exit) hold widgets, which must go while the
+    // widget system still stands: after this body it is torn down.
+    qDeleteAll(findChildren<Window *>(Qt::FindDirectChildrenOnly));
 }
 
 bool QvApplication::notify(QObject *receiver, QEvent *event)

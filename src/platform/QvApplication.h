@@ -11,6 +11,7 @@ class QvApplication : public QApplication
     Q_OBJECT
 public:
     QvApplication(int &argc, char **argv);
+    ~QvApplication() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
 };

@@ -23,7 +23,7 @@ QString &pdfFile()
 std::unique_ptr<PrintSurface> opened(std::unique_ptr<PrinterSurface> surface)
 {
     if (!surface->isActive()) {
-        MsgBox(QStringLiteral("The printer could not be opened, so nothing was printed."));
+        MsgBox(kCouldNotOpen);
         return nullptr;
     }
     return surface;
@@ -68,5 +68,7 @@ std::unique_ptr<PrintSurface> OpenPrinterDialog(PrinterSetup &setup, int maxPage
         copies = std::max(printer->copyCount(), 1);
         printer->setCopyCount(1);
     }
-    return opened(std::make_unique<PrinterSurface>(std::move(printer), first, last, copies));
+    // A printer queue keeps the job until it ends, so a Stop can still drop it.
+    const bool deferred = printer->outputFormat() == QPrinter::NativeFormat;
+    return opened(std::make_unique<PrinterSurface>(std::move(printer), first, last, copies, deferred));
 }

@@ -1,12 +1,15 @@
 #include "printing/printSurfaces.h"
 
 #include "platform/Graphics.h"
+#include "platform/MsgBox.h"
 #include "platform/Picture.h"
 #include "printing/printMeasure.h"
 
 #include <algorithm>
 #include <QFile>
 #include <QPrinter>
+
+const QString kCouldNotOpen = QStringLiteral("The printer could not be opened, so nothing was printed.");
 
 QString printableText(const QString &text)
 {
@@ -85,31 +88,66 @@ void PictureSurface::clear()
 
 // ---- A printer job ------------------------------------------------------------
 
-PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer, int firstPage, int lastPage, int copies)
-    : m_printer(std::move(printer)), m_firstPage(firstPage), m_lastPage(lastPage),
+PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer, int firstPage, int lastPage, int copies,
+                               bool deferred)
+    : m_printer(std::move(printer)), m_deferred(deferred), m_firstPage(firstPage), m_lastPage(lastPage),
       m_copies(std::max(copies, 1))
 {
     m_printer->setFullPage(true);
     const QRectF paper = m_printer->pageLayout().fullRectPoints();
     m_width = int(paper.width());
     m_height = int(paper.height());
+    if (!m_deferred)
+        begin();
+}
+
+PrinterSurface::~PrinterSurface()
+{
+    if (m_deferred && !m_aborted) {
+        if (begin()) {
+            const RecordingSurface::Draw *lastText = nullptr;
+            for (const RecordingSurface::Draw &d : m_kept.draws) {
+                draw(d, lastText);
+                if (d.kind == RecordingSurface::Draw::Kind::Text)
+                    lastText = &d;
+            }
+        } else {
+            // Nothing may leave a destructor, not even a test's unanswered
+            // message box.
+            try {
+                MsgBox(kCouldNotOpen);
+            } catch (...) {
+            }
+        }
+    }
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool PrinterSurface::begin()
+{
     if (!m_painter.begin(m_printer.get()))
-        return;
+        return false;
     // Everything is placed in points; the printer's own resolution is only
     // how finely the points are rendered.
     const double scale = m_printer->resolution() / 72.0;
     m_painter.scale(scale, scale);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    m_styleChanged = true;
+    return true;
 }
 
-PrinterSurface::~PrinterSurface()
+bool PrinterSurface::isActive() const
 {
-    if (m_painter.isActive())
-        m_painter.end();
+    return !m_aborted && (m_deferred || m_painter.isActive());
 }
 
 void PrinterSurface::abort()
 {
+    if (m_aborted)
+        return;
+    m_aborted = true;
+    m_kept.draws.clear();
     if (!m_painter.isActive())
         return;
     const bool dropped = m_printer->abort();
@@ -123,6 +161,11 @@ void PrinterSurface::abort()
 void PrinterSurface::setStyle(const QString &font, int size, bool bold, bool italic, bool underline,
                               const Color &color)
 {
+    if (m_deferred) {
+        if (!m_aborted)
+            m_kept.setStyle(font, size, bold, italic, underline, color);
+        return;
+    }
     m_font = printFont(font, size, bold, italic, underline);
     m_color = color;
     m_styleChanged = true;
@@ -130,8 +173,18 @@ void PrinterSurface::setStyle(const QString &font, int size, bool bold, bool ita
 
 void PrinterSurface::drawString(const QString &text, int x, int baselineY)
 {
-    if (!m_painter.isActive() || text.isEmpty())
+    if (text.isEmpty() || m_aborted)
         return;
+    if (m_deferred) {
+        m_kept.drawString(text, x, baselineY);
+        return;
+    }
+    if (m_painter.isActive())
+        paintText(text, x, baselineY);
+}
+
+void PrinterSurface::paintText(const QString &text, int x, int baselineY)
+{
     m_firstSheetUsed = true;
     if (m_styleChanged) {
         m_painter.setFont(m_font);
@@ -143,18 +196,70 @@ void PrinterSurface::drawString(const QString &text, int x, int baselineY)
 
 void PrinterSurface::drawRule(int x1, int x2, int y, int weight, const Color &color)
 {
-    m_firstSheetUsed = true;
-    if (m_painter.isActive())
+    if (m_aborted)
+        return;
+    if (m_deferred)
+        m_kept.drawRule(x1, x2, y, weight, color);
+    else if (m_painter.isActive()) {
+        m_firstSheetUsed = true;
         m_painter.fillRect(ruleRect(x1, x2, y, weight), color.ToQColor());
+    }
+}
+
+void PrinterSurface::clear()
+{
+    if (m_deferred)
+        m_kept.clear();
+    else
+        m_firstSheetUsed = true;
+}
+
+void PrinterSurface::newSheet()
+{
+    const bool opensFirstSheet = !m_firstSheetUsed && m_firstPage > 1;
+    m_firstSheetUsed = true;
+    if (!opensFirstSheet)
+        m_printer->newPage();
+    m_styleChanged = true;
 }
 
 void PrinterSurface::NextPage()
 {
-    const bool opensFirstSheet = !m_firstSheetUsed && m_firstPage > 1;
-    m_firstSheetUsed = true;
-    if (m_painter.isActive() && !opensFirstSheet)
-        m_printer->newPage();
-    m_styleChanged = true;
+    if (m_aborted)
+        return;
+    if (m_deferred) {
+        m_kept.NextPage();
+        return;
+    }
+    if (m_painter.isActive())
+        newSheet();
+}
+
+// One kept drawing, now on the printer; a run of texts in one style makes
+// its font once.
+void PrinterSurface::draw(const RecordingSurface::Draw &d, const RecordingSurface::Draw *before)
+{
+    switch (d.kind) {
+    case RecordingSurface::Draw::Kind::Text:
+        if (!before || before->font != d.font || before->size != d.size || before->bold != d.bold ||
+            before->italic != d.italic || before->underline != d.underline || before->color != d.color) {
+            m_font = printFont(d.font, d.size, d.bold, d.italic, d.underline);
+            m_color = d.color;
+            m_styleChanged = true;
+        }
+        paintText(d.text, d.x, d.y);
+        break;
+    case RecordingSurface::Draw::Kind::Rule:
+        m_firstSheetUsed = true;
+        m_painter.fillRect(ruleRect(d.x, d.x2, d.y, d.weight), d.color.ToQColor());
+        break;
+    case RecordingSurface::Draw::Kind::NextPage:
+        newSheet();
+        break;
+    case RecordingSurface::Draw::Kind::Clear:
+        m_firstSheetUsed = true;
+        break;
+    }
 }
 
 // ---- The recorder -------------------------------------------------------------

@@ -10,6 +10,9 @@
 class Picture;
 class QPrinter;
 
+// What the user reads when a printer job cannot start.
+extern const QString kCouldNotOpen;
+
 // The text a surface draws for a piece of print text: a CR is not drawn (it
 // has no width either), nor is the section marker (the character 0), and a
 // TAB stands as the four blanks it was measured as.
@@ -34,52 +37,6 @@ private:
     Picture &m_picture;
     QFont m_font;
     Color m_color;
-};
-
-// A printer job: the painter is scaled to points on the whole sheet, so the
-// page's (0, 0) is the paper's corner. The job goes to the printer when the
-// surface is destroyed, unless it was aborted.
-class PrinterSurface : public PrintSurface
-{
-public:
-    // firstPage to lastPage: the range the user chose; copies: how many
-    // times the caller is to print the pages itself (1 when the driver makes
-    // the copies).
-    PrinterSurface(std::unique_ptr<QPrinter> printer, int firstPage, int lastPage, int copies);
-    ~PrinterSurface() override;
-
-    // False when the printer or file could not be opened; nothing is drawn then.
-    bool isActive() const { return m_painter.isActive(); }
-    void abort() override;
-    QPrinter &printer() { return *m_printer; }
-
-    int Width() const override { return m_width; }
-    int Height() const override { return m_height; }
-    void setStyle(const QString &font, int size, bool bold, bool italic, bool underline,
-                  const Color &color) override;
-    void drawString(const QString &text, int x, int baselineY) override;
-    void drawRule(int x1, int x2, int y, int weight, const Color &color) override;
-    // A new sheet is blank already.
-    void clear() override { m_firstSheetUsed = true; }
-    void NextPage() override;
-    int FirstPage() const override { return m_firstPage; }
-    int LastPage() const override { return m_lastPage; }
-    int Copies() const override { return m_copies; }
-
-private:
-    std::unique_ptr<QPrinter> m_printer;
-    QPainter m_painter;
-    int m_width = 0;
-    int m_height = 0;
-    int m_firstPage = 1;
-    int m_lastPage = 9999;
-    int m_copies = 1;
-    QFont m_font;
-    Color m_color;
-    bool m_styleChanged = true;
-    // The printer opens the job's first sheet itself: a range that starts
-    // past page 1 begins it with NextPage, which must not add a blank one.
-    bool m_firstSheetUsed = false;
 };
 
 // What a print job drew, in order, for tests and the fuzz target: every
@@ -135,4 +92,64 @@ private:
     int m_width;
     int m_height;
     Draw m_style;
+};
+
+// A printer job: the painter is scaled to points on the whole sheet, so the
+// page's (0, 0) is the paper's corner. The job goes to the printer when the
+// surface is destroyed, unless it was aborted.
+//
+// A file printer draws as it goes and an aborted job removes its file. A
+// printer queue cannot take back what it was sent, so a deferred job keeps
+// its drawing and hands it to the printer only when it ends unaborted.
+class PrinterSurface : public PrintSurface
+{
+public:
+    // firstPage to lastPage: the range the user chose; copies: how many
+    // times the caller is to print the pages itself (1 when the driver makes
+    // the copies).
+    PrinterSurface(std::unique_ptr<QPrinter> printer, int firstPage, int lastPage, int copies,
+                   bool deferred = false);
+    ~PrinterSurface() override;
+
+    // False when the printer or file could not be opened, or the job was
+    // aborted; nothing is drawn then.
+    bool isActive() const;
+    void abort() override;
+    QPrinter &printer() { return *m_printer; }
+
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    void setStyle(const QString &font, int size, bool bold, bool italic, bool underline,
+                  const Color &color) override;
+    void drawString(const QString &text, int x, int baselineY) override;
+    void drawRule(int x1, int x2, int y, int weight, const Color &color) override;
+    // A new sheet is blank already; clearing only marks it begun.
+    void clear() override;
+    void NextPage() override;
+    int FirstPage() const override { return m_firstPage; }
+    int LastPage() const override { return m_lastPage; }
+    int Copies() const override { return m_copies; }
+
+private:
+    bool begin();
+    void paintText(const QString &text, int x, int baselineY);
+    void newSheet();
+    void draw(const RecordingSurface::Draw &d, const RecordingSurface::Draw *before);
+
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_deferred = false;
+    bool m_aborted = false;
+    RecordingSurface m_kept;
+    QPainter m_painter;
+    int m_width = 0;
+    int m_height = 0;
+    int m_firstPage = 1;
+    int m_lastPage = 9999;
+    int m_copies = 1;
+    QFont m_font;
+    Color m_color;
+    bool m_styleChanged = true;
+    // The printer opens the job's first sheet itself: a range that starts
+    // past page 1 begins it with NextPage, which must not add a blank one.
+    bool m_firstSheetUsed = false;
 };

@@ -3,13 +3,11 @@
 #include "core/dragClass.h"
 #include "core/GlobalsModule.h"
 #include "core/styledTextModule.h"
-#include "platform/BinaryStream.h"
 #include "platform/Canvas.h"
 #include "platform/DragItem.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/MsgBox.h"
-#include "platform/TextInputStream.h"
 #include "spelling/EFSpellingClass.h"
 #include "text/canvasIconClass.h"
 
@@ -24,10 +22,6 @@ const QString kSectionPrivateType = QStringLiteral("SCTN");
 constexpr int kDuplicateButton = 2;
 constexpr int kDeleteButton = 5;
 
-// A PalmDOC database names its type and creator at bytes 60 to 67.
-constexpr int kPalmTypeOffset = 60;
-const QByteArray kPalmDocCodes = QByteArrayLiteral("TEXtREAd");
-
 bool offersSection(const DragItem &item, const QString &type)
 {
     return item.PrivateMacDataAvailable(type) || item.MacDataAvailable(type);
@@ -39,39 +33,6 @@ QString withSystemLineEnds(QString text)
     text.replace(QChar(0x0A), QChar(0x0D));
     text.replace(QChar(0x2029), QChar(0x0D));
     return text;
-}
-
-bool endsWith(const QString &name, const char *suffix)
-{
-    return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
-}
-
-// The RTF file a dropped ".rtfd" folder keeps its text in; the folder
-// itself for anything else.
-FolderItem rtfInside(const FolderItem &dropped)
-{
-    if (!dropped.Directory())
-        return dropped;
-    const FolderItem usual = dropped.Child(QStringLiteral("TXT.rtf"));
-    if (usual.Exists())
-        return usual;
-    for (int i = 1; i <= dropped.Count(); ++i) {
-        const std::optional<FolderItem> child = dropped.Item(i);
-        if (child && !child->Directory() && endsWith(child->Name(), ".rtf"))
-            return *child;
-    }
-    return usual;
-}
-
-bool isPalmDoc(BinaryStream &stream)
-{
-    if (stream.Length() < kPalmTypeOffset + kPalmDocCodes.size())
-        return false;
-    stream.setPosition(kPalmTypeOffset);
-    QByteArray codes;
-    for (qsizetype i = 0; i < kPalmDocCodes.size(); ++i)
-        codes += char(stream.ReadUInt8());
-    return codes == kPalmDocCodes;
 }
 
 void refreshButton(const docWindow &window, int index)
@@ -176,39 +137,13 @@ void docWindow::topicsList_DropObject(DragItem &obj, int action)
     QStringList unread;
     const auto readFile = [this, &unread](const FolderItem &file) {
         const QString name = file.Name();
-        if (endsWith(name, ".rtf") || endsWith(name, ".rtfd")) {
-            // A ".rtfd" folder keeps its text in an RTF file inside.
-            const std::unique_ptr<BinaryStream> stream = rtfInside(file).OpenAsBinaryFile(false);
-            if (stream) {
-                // TODO(subsystem 17): RtfParser reads the stream into
-                // hiddenEdit under the "Importing RTF" progress window, then
-                // addDroppedSection(name, hiddenEdit's text, its styled text).
-            }
-            // Until the reader exists an RTF file, like one that cannot be
-            // opened, is left out.
-            unread << name;
+        bool damaged = false;
+        const std::optional<StyledText> styled = readDroppedFile(file, &damaged);
+        if (!styled) {
+            unread << (damaged ? name + QStringLiteral(" (a damaged PalmDOC database)") : name);
             return;
         }
-        std::unique_ptr<BinaryStream> stream = file.Directory() ? nullptr : file.OpenAsBinaryFile(false);
-        if (!stream) {
-            unread << name;
-            return;
-        }
-        if (isPalmDoc(*stream)) {
-            // TODO(subsystem 17): DOCModule.readDocFile gives the text, added
-            // as addDroppedSection(name, text, no styles).
-            unread << name;
-            return;
-        }
-        stream.reset();
-        // A file here keeps no styles beside its text: it is plain text in
-        // the default font and size.
-        const std::unique_ptr<TextInputStream> input = file.OpenAsTextFile();
-        if (!input) {
-            unread << name;
-            return;
-        }
-        addDroppedSection(name, withSystemLineEnds(input->ReadAll()), nullptr);
+        addDroppedSection(name, styled->Text(), std::make_shared<StyledText>(*styled));
     };
 
     do {
@@ -248,14 +183,18 @@ void docWindow::topicsList_DropObject(DragItem &obj, int action)
                 continue;
             }
             drawInfo(QStringLiteral("Adding dropped clipping"));
+            QString text = withSystemLineEnds(obj.Text());
             std::shared_ptr<StyledText> styled;
-            if (const std::optional<StyledText> offered = obj.StyledText())
+            if (obj.RTFDataAvailable()) {
+                // The RTF is the richer form; its text is the section's.
+                styled = std::make_shared<StyledText>(readDroppedRtf(obj.RTFData()));
+                text = styled->Text();
+            } else if (const std::optional<StyledText> offered = obj.StyledText()) {
                 styled = std::make_shared<StyledText>(*offered);
-            // TODO(subsystem 17): RTF data offered by another program gives
-            // the styles through RtfParser; until then its plain text comes.
+            }
             if (gDragClassItem)
                 gDragClassItem->theDoc = this;
-            addDroppedClipping(withSystemLineEnds(obj.Text()), styled);
+            addDroppedClipping(text, styled);
         }
     } while (obj.NextItem());
 

@@ -246,6 +246,10 @@ TEST_F(ExportCommandsTest, PandocReadsOurRtfWithOurText)
     const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
     if (pandoc.isEmpty())
         GTEST_SKIP() << "pandoc is not installed";
+    // Only Mac Roman letters below 0xC0 and no "\uN?": pandoc 2.17 takes
+    // "\'hh" from 0xC0 up for the wrong characters ("\'C9" for a broken bar)
+    // and drops the character after the "?" of "\uN?". The other peers read
+    // those too (peerChecksTest.cpp).
     addSection("Peer", "Caf\u00E9 na\u00EFve \u00FCber <tab>{braces} back\\slash" + kCR + "Second line.");
     const QString rtfPath = path("peer.rtf");
     const QString textPath = path("peer.txt");

@@ -26,7 +26,6 @@ protected:
     void TearDown() override
     {
         DocWindowTest::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Document Preferences, then Edit Header/Footer..., where the dialog

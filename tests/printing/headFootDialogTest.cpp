@@ -70,7 +70,6 @@ protected:
     {
         for (Window *window : Window::allWindows())
             window->closeWithoutAsking();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         resetPrintGlobals();
         ModalAnswers::clear();
         home.reset();

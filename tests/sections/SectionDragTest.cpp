@@ -228,6 +228,25 @@ TEST_F(SectionDragTest, DroppedTextBecomesASectionOfThatText)
     }
 }
 
+TEST_F(SectionDragTest, RtfThatAnotherProgramOffersBringsItsStyles)
+{
+    makeSections({"A"});
+    showSection(1);
+    gDragClassItem->theDoc = nullptr;
+    DragItem drag;
+    drag.setText("plain bold");
+    drag.setRTFData("{\\rtf1 plain {\\b bold}\\par}");
+
+    EXPECT_TRUE(dropOnList(w, drag, false));
+
+    ASSERT_EQ(w->theText.size(), 3);
+    const TextClass &made = *w->theText.at(2);
+    EXPECT_EQ(made.text, "plain bold" + kCR);
+    EXPECT_FALSE(boldAt(made, 0));
+    EXPECT_TRUE(boldAt(made, 6));
+    EXPECT_TRUE(w->textHasChanged());
+}
+
 class SectionFileDropTest : public SectionDragTest
 {
 protected:
@@ -276,7 +295,8 @@ TEST_F(SectionFileDropTest, EachReadableFileBecomesASectionAndTheOthersAreNamedI
 
     EXPECT_TRUE(dropOnList(w, filesDrag(paths), false));
 
-    EXPECT_EQ(sectionNames(), QStringList({"A", "notes.txt", "more.text"}));
+    EXPECT_EQ(sectionNames(), QStringList({"A", "notes.txt", "Report.RTF", "more.text"}));
+    EXPECT_EQ(w->theText.at(3)->text, "x");
     EXPECT_EQ(w->theText.at(2)->text, "line one" + kCR + "line two" + kCR);
     EXPECT_EQ(w->theText.at(2)->sText->styleAt(0).Font(), gDefaultFont);
     EXPECT_EQ(w->topicsList->Text(), "more.text");
@@ -284,8 +304,9 @@ TEST_F(SectionFileDropTest, EachReadableFileBecomesASectionAndTheOthersAreNamedI
     EXPECT_EQ(ModalAnswers::pending(), 0);
     const QStringList shown = ModalAnswers::shownTexts();
     ASSERT_EQ(shown.size(), 1);
-    for (const char *skipped : {"gone.txt", "Report.RTF", "Letter.rtfd", "book.pdb"})
+    for (const char *skipped : {"gone.txt", "Letter.rtfd", "book.pdb (a damaged PalmDOC database)"})
         EXPECT_TRUE(shown.first().contains(QLatin1String(skipped))) << skipped;
+    EXPECT_FALSE(shown.first().contains("Report.RTF"));
     EXPECT_FALSE(shown.first().contains("notes.txt"));
 }
 

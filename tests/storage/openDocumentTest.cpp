@@ -103,8 +103,8 @@ TEST_F(OpenDocumentTest, EachKindOfFileReachesItsReader)
         {"Twice.qvl.qvl", "Twice (converted)", false, true},
         {"Boxed.qv", "Untitled", false, false},
         {"plain.txt", "Untitled 1", false, false},
-        {"Letter.rtf", "Unknown file type. Can't open it.", false, false},
-        {"palm.pdb", "Unknown file type. Can't open it.", false, false},
+        {"Letter.rtf", "Untitled 2", false, false},
+        {"palm.pdb", "The file \u201Cpalm.pdb\u201D is not a PalmDOC database.", false, false},
         {"noise.xyz", "Unknown file type. Can't open it.", false, false},
     };
     for (const Case &test : cases) {

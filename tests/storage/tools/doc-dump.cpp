@@ -1,5 +1,6 @@
 // doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]
-//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]:
+//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]
+// doc-dump --import FILE [--resave OUT]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
 // ignored unless --match-case), prints the model of the document window it
@@ -11,9 +12,12 @@
 // chosen; an export that fails exits with 1 and its message. --print-pdf prints every
 // section to the PDF file OUT as File > Print Multiple Sections does with all of them
 // chosen, on the document's page setup (the default one when it carries none of ours)
-// and with its print settings, header and footer; a refused job exits with 1 and its message. Messages the
-// open or save would show go to standard error; a file that does not open exits with 1 and writes nothing.
-// Nothing is asked of a person, and the user's own preferences are never read.
+// and with its print settings, header and footer; a refused job exits with 1 and its message. With
+// --import, a new blank document is made and FILE (text, RTF or PalmDOC) goes into it as
+// File > Import > File... brings it; a file the import refuses exits with 1 and its message.
+// Messages the open or save would show go to standard error; a file that does not open exits
+// with 1 and writes nothing. Nothing is asked of a person, and the user's own preferences are
+// never read.
 #include "documentDump.h"
 
 #include "app/App.h"
@@ -75,11 +79,15 @@ int main(int argc, char **argv)
     QString printPdf;
     QString find;
     QString replacement;
+    bool importing = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--resave") && i + 1 < argc)
             resave = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == QLatin1String("--export-pdb") && i + 1 < argc)
+        else if (arg == QLatin1String("--import") && i + 1 < argc && input.isEmpty()) {
+            importing = true;
+            input = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QLatin1String("--export-pdb") && i + 1 < argc)
             exportPdb = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QLatin1String("--replace-all") && i + 2 < argc) {
             replaceAll = true;
@@ -100,7 +108,8 @@ int main(int argc, char **argv)
         else {
             std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
                                  "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
-                                 "--print-pdf OUT]\n");
+                                 "--print-pdf OUT]\n"
+                                 "       doc-dump --import FILE [--resave OUT]\n");
             return 2;
         }
     }
@@ -108,7 +117,8 @@ int main(int argc, char **argv)
         std::fprintf(
             stderr,
             "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] "
-            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]\n");
+            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]\n"
+            "       doc-dump --import FILE [--resave OUT]\n");
         return 2;
     }
     // Paths first: the temporary home changes what a relative path means to no one,
@@ -143,8 +153,35 @@ int main(int argc, char **argv)
         // Its messages (a refusal, a warning) are dismissed and reported.
         for (int i = 0; i < kMessagesDismissed; ++i)
             ModalAnswers::pushAcknowledge();
-        app->openFile(FolderItem(input));
-        QPointer<docWindow> window = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+        QPointer<docWindow> window;
+        if (importing) {
+            // A blank document, whatever template the defaults name.
+            gTemplate.clear();
+            app->newDoc();
+            window = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+            if (window) {
+                ModalAnswers::clear();
+                ModalAnswers::pushPath(input);
+                for (int i = 0; i < kMessagesDismissed; ++i)
+                    ModalAnswers::pushAcknowledge();
+                window->runMenuHandler(QStringLiteral("ImportFile"), -1);
+                // The import's refusals are messages; the file dialog is no news.
+                QStringList messages;
+                for (const auto &shown : ModalAnswers::shown())
+                    if (shown.kind == ModalAnswers::Kind::Message)
+                        messages << shown.text;
+                ModalAnswers::clear();
+                for (const QString &text : messages)
+                    ModalAnswers::record(ModalAnswers::Kind::Message, text);
+                if (!messages.isEmpty()) {
+                    window->closeWithoutAsking();
+                    window.clear();
+                }
+            }
+        } else {
+            app->openFile(FolderItem(input));
+            window = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+        }
         if (window) {
             opened = true;
             if (replaceAll) {

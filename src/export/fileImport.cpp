@@ -1,0 +1,135 @@
+#include "export/fileImport.h"
+
+#include "docwindow/docWindow.h"
+#include "export/palmDoc.h"
+#include "export/RtfEditField.h"
+#include "export/RtfParser.h"
+#include "export/rtfProgressWindow.h"
+#include "platform/BinaryStream.h"
+#include "storage/documentImport.h"
+#include "text/textLoop.h"
+
+#include <QFile>
+
+namespace {
+
+bool endsWith(const QString &name, const char *ending)
+{
+    return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
+}
+
+StyledText oneRun(const QString &text, const QString &font, int size)
+{
+    StyleRun run;
+    run.setFont(font);
+    run.setSize(size);
+    run.setText(text);
+    StyledText styled;
+    styled.AppendStyleRun(run);
+    return styled;
+}
+
+} // namespace
+
+bool claimsPalmDoc(const FolderItem &file)
+{
+    QFile device(file.NativePath());
+    if (file.Directory() || !device.open(QIODevice::ReadOnly))
+        return false;
+    return hasPalmDocHeader(device.read(68));
+}
+
+ImportedText readNonRtfFile(const FolderItem &file, const QString &font, int size)
+{
+    if (file.Directory() || !file.Exists())
+        return {ImportStatus::Unreadable, {}};
+    const PalmDocContents database = readPalmDocFile(file);
+    if (database.status == PalmDocStatus::Damaged)
+        return {ImportStatus::DamagedPalmDoc, {}};
+    if (database.status == PalmDocStatus::Read) {
+        if (!database.text.isEmpty())
+            return {ImportStatus::Read, oneRun(database.text, font, size)};
+        // An empty database of ours is empty; any other database that gave
+        // nothing may still be text.
+        if (claimsPalmDoc(file))
+            return {ImportStatus::NoText, oneRun(QString(), font, size)};
+    }
+    const std::optional<StyledText> text = readPlainTextFile(file, font, size);
+    if (!text)
+        return {ImportStatus::Unreadable, {}};
+    if (text->Length() == 0)
+        return {ImportStatus::NoText, *text};
+    return {ImportStatus::Read, *text};
+}
+
+FolderItem rtfFileInside(const FolderItem &item)
+{
+    if (!item.Directory())
+        return item;
+    const FolderItem usual = item.Child(QStringLiteral("TXT.rtf"));
+    if (usual.Exists())
+        return usual;
+    for (int i = 1; i <= item.Count(); ++i) {
+        const std::optional<FolderItem> child = item.Item(i);
+        if (child && !child->Directory() && endsWith(child->Name(), ".rtf"))
+            return *child;
+    }
+    return usual;
+}
+
+StyledText readRtfInto(docWindow &w, const QByteArray &rtf)
+{
+    // A window made before the application installed its target reads
+    // through a field of its own.
+    std::unique_ptr<RtfEditField> own;
+    auto *target = dynamic_cast<RtfEditField *>(w.hiddenEdit.get());
+    if (!target) {
+        own = std::make_unique<RtfEditField>();
+        target = own.get();
+    }
+    TextLoop hold(&w);
+    const RtfProgressScope window;
+    RtfParser parser;
+    parser.SetProgressBar(window.bar());
+    parser.setStopCheck([&hold, &window] { return hold.yieldShouldStop() || window.stopRequested(); });
+    parser.Parse(rtf, target);
+    return target->StyledText();
+}
+
+ImportedText readRtfFile(docWindow &w, const FolderItem &file)
+{
+    const FolderItem inside = rtfFileInside(file);
+    const std::unique_ptr<BinaryStream> stream =
+        inside.Directory() ? nullptr : inside.OpenAsBinaryFile(false);
+    if (!stream)
+        return {ImportStatus::Unreadable, {}};
+    const QByteArray bytes = stream->Read(stream->Length());
+    return {ImportStatus::Read, readRtfInto(w, bytes)};
+}
+
+QString importTypeCode(const FolderItem &item)
+{
+    const QString stored = item.MacType();
+    if (!stored.isEmpty())
+        return stored;
+    const QString name = item.Name();
+    if (endsWith(name, ".pdb") || endsWith(name, ".prc"))
+        return QStringLiteral("PRC ");
+    if (endsWith(name, ".md") || endsWith(name, ".text") || endsWith(name, ".ascii"))
+        return QStringLiteral("TEXT");
+    // A leading dot starts a hidden name, not an extension.
+    if (name.lastIndexOf(u'.') <= 0)
+        return QStringLiteral("BINA");
+    return {};
+}
+
+QString damagedPalmDocMessage(const QString &fileName)
+{
+    return QStringLiteral("The file \u201C") + fileName +
+           QStringLiteral("\u201D is a damaged PalmDOC database; nothing of it was imported.");
+}
+
+QString notPalmDocMessage(const QString &fileName)
+{
+    return QStringLiteral("The file \u201C") + fileName + QStringLiteral("\u201D is not a PalmDOC database.");
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// Outside files read as the text of a new section: RTF through the RTF
+// reader, PalmDOC databases through their reader, everything else as plain
+// text. The import commands, the opening of such files as new documents and
+// drops on the section list all read them here, so a file comes in alike
+// whichever way the user brings it.
+
+#include "platform/FolderItem.h"
+#include "platform/StyledText.h"
+
+#include <QByteArray>
+#include <QString>
+
+class docWindow;
+
+enum class ImportStatus {
+    Read,           // text came, styled
+    NoText,         // the file is empty, or the database holds no text
+    Unreadable,     // the file cannot be opened
+    DamagedPalmDoc, // says "TEXt"/"REAd" but is broken: nothing of it is read
+};
+
+struct ImportedText
+{
+    ImportStatus status = ImportStatus::Unreadable;
+    StyledText styled;
+};
+
+// A file that is not RTF: a PalmDOC database's text, else the file as plain
+// text (a byte-order mark, else UTF-8, else Mac Roman or Windows-1252, line
+// ends made CR), in one run of the font and size. A file whose header names a
+// PalmDOC database never falls back to text.
+ImportedText readNonRtfFile(const FolderItem &file, const QString &font, int size);
+
+// Whether the file's header names a PalmDOC database (type "TEXt", creator
+// "REAd"), sound or not.
+bool claimsPalmDoc(const FolderItem &file);
+
+// The RTF file a ".rtfd" folder keeps its text in; the item itself for
+// anything else.
+FolderItem rtfFileInside(const FolderItem &item);
+
+// Reads RTF into the window's hidden field hiddenEdit under the "Importing
+// RTF" window, the document held still meanwhile, and gives what it read:
+// everything, or what came before the user stopped it.
+StyledText readRtfInto(docWindow &w, const QByteArray &rtf);
+// The same from a file (a ".rtfd" folder's text file for the folder).
+ImportedText readRtfFile(docWindow &w, const FolderItem &file);
+
+// The file's type code for the import of a folder: the one it carries or its
+// extension gives (the platform's rule), else "PRC " for a ".pdb" or ".prc"
+// database, "TEXT" for a Markdown file and "BINA" for a name without an
+// extension, as the Mac would have had them.
+QString importTypeCode(const FolderItem &item);
+
+// What the user is told about a file that gives nothing.
+QString damagedPalmDocMessage(const QString &fileName);
+QString notPalmDocMessage(const QString &fileName);

@@ -1,0 +1,129 @@
+// RTF, PalmDOC and text files opened as new documents, each through its
+// reader, and the kinds a folder import takes.
+#include "docwindow/docWindowFixture.h"
+
+#include "export/fileImport.h"
+#include "export/palmDoc.h"
+#include "storage/FileTypes.h"
+#include "support/styledRuns.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kCR(QChar(13));
+
+class FileImportTest : public DocWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        FileTypes::_Initialize();
+        w->closeWithoutAsking();
+    }
+    void TearDown() override
+    {
+        FileTypes::_Finalize();
+        DocWindowTest::TearDown();
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(folder.path()).filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write fixture");
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(FileImportTest, OpeningAnRtfPalmDocOrTextFileMakesAnUntitledDocumentOfIt)
+{
+    struct Case
+    {
+        const char *file;
+        QByteArray bytes;
+        QString text;
+        QString styles; // runs as styledRuns::describe shows them; empty: not checked
+    };
+    const Case cases[] = {
+        {"Story.rtf", "{\\rtf1 Call me {\\b Ishmael}.\\par}", "Call me Ishmael." + kCR,
+         "Call me |*Ishmael*|." + kCR},
+        {"Book.pdb", palmDocDatabase("Chapter one\rIt was", "Book", 0), "Chapter one" + kCR + "It was", {}},
+        {"Book.DOC", palmDocDatabase("Stored", "Book", 0), "Stored", {}},
+        {"Notes.txt", "caf\xC3\xA9\r\nnoir", "caf\u00E9" + kCR + "noir", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ModalAnswers::clear();
+        const qsizetype before = QuovelleApp::returnDocWindows().size();
+        app->openFile(FolderItem(write(c.file, c.bytes)));
+        ASSERT_EQ(QuovelleApp::returnDocWindows().size(), before + 1);
+        auto *made = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->Title().startsWith("Untitled"));
+        EXPECT_FALSE(made->document);
+        ASSERT_EQ(made->theText.size(), 2);
+        EXPECT_EQ(made->theText.at(1)->name, c.file);
+        EXPECT_EQ(made->wpText->Text(), c.text);
+        if (!c.styles.isEmpty()) {
+            EXPECT_EQ(styledRuns::describe(made->wpText->StyledText()), c.styles);
+        }
+        EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+    }
+}
+
+TEST_F(FileImportTest, AFileThatIsNoSoundDatabaseIsRefusedWithWhatIsWrong)
+{
+    struct Case
+    {
+        const char *file;
+        QByteArray bytes;
+        QString message;
+    };
+    QByteArray word(512, '\0');
+    word.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    const QByteArray damaged = palmDocDatabase("lost", "broken", 0).left(90);
+    const Case cases[] = {
+        // A word processor's ".doc" is no PalmDOC database, and is not
+        // opened as an empty document either.
+        {"Letter.doc", word, notPalmDocMessage("Letter.doc")},
+        {"Broken.pdb", damaged, damagedPalmDocMessage("Broken.pdb")},
+        // Elsewhere a damaged database is never read as text.
+        {"Broken.txt", damaged, damagedPalmDocMessage("Broken.txt")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ModalAnswers::clear();
+        ModalAnswers::pushAcknowledge();
+        app->openFile(FolderItem(write(c.file, c.bytes)));
+        EXPECT_TRUE(QuovelleApp::returnDocWindows().isEmpty());
+        EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{c.message});
+        EXPECT_EQ(ModalAnswers::beeps(), 1);
+    }
+}
+
+TEST_F(FileImportTest, AFolderImportTakesTextPalmDocAndUnmarkedFiles)
+{
+    struct Case
+    {
+        const char *file;
+        const char *type;
+    };
+    const Case cases[] = {
+        {"a.txt", "TEXT"},  {"notes.md", "TEXT"}, {"book.pdb", "PRC "}, {"app.PRC", "PRC "},
+        {"README", "BINA"}, {".profile", "BINA"}, {"photo.jpg", ""},    {"story.rtf", "RTF "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(importTypeCode(FolderItem(write(c.file, "x"))), QLatin1String(c.type)) << c.file;
+}
+
+} // namespace
