@@ -1,10 +1,6 @@
 // doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]
-<<<<<<< HEAD
-//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT]
+//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]
 // doc-dump --import FILE [--resave OUT]:
-=======
-//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]:
->>>>>>> fix-printwindow
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
 // ignored unless --match-case), prints the model of the document window it
@@ -13,26 +9,23 @@
 // row, TAB-separated; with an export, nothing) and, with
 // --resave, saves it again to OUT. --export-rtf, --export-text and --export-pdb write every
 // section to OUT as File > Export as RTF, as Text or as Palm DOC does with all of them
-<<<<<<< HEAD
-// chosen; an export that fails exits with 1 and its message. Messages the open or save would show go to
-// standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a person,
-// and the user's own preferences are never read. With --import, a new blank document is made and
-// FILE (text, RTF or PalmDOC) goes into it as File > Import > File... brings it; a file the import
-// refuses exits with 1 and its message.
-=======
 // chosen; an export that fails exits with 1 and its message. --print-pdf prints every
 // section to the PDF file OUT as File > Print Multiple Sections does with all of them
 // chosen, on the document's page setup (the default one when it carries none of ours)
-// and with its header and footer; a refused job exits with 1 and its message. Messages the open or save would
-// show go to standard error; a file that does not open exits with 1 and writes nothing. Nothing is asked of a
-// person, and the user's own preferences are never read.
->>>>>>> fix-printwindow
+// and with its print settings, header and footer; a refused job exits with 1 and its message. With
+// --import, a new blank document is made and FILE (text, RTF or PalmDOC) goes into it as
+// File > Import > File... brings it; a file the import refuses exits with 1 and its message.
+// Messages the open or save would show go to standard error; a file that does not open exits
+// with 1 and writes nothing. Nothing is asked of a person, and the user's own preferences are
+// never read.
 #include "documentDump.h"
 
 #include "app/App.h"
 #include "app/Menu.h"
 #include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
+#include "core/MarginClass.h"
+#include "core/PrintGlobals.h"
 #include "core/StatsClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/FolderItem.h"
@@ -114,13 +107,9 @@ int main(int argc, char **argv)
             input = arg;
         else {
             std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
-<<<<<<< HEAD
-                                 "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n"
-                                 "       doc-dump --import FILE [--resave OUT]\n");
-=======
                                  "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
-                                 "--print-pdf OUT]\n");
->>>>>>> fix-printwindow
+                                 "--print-pdf OUT]\n"
+                                 "       doc-dump --import FILE [--resave OUT]\n");
             return 2;
         }
     }
@@ -128,12 +117,8 @@ int main(int argc, char **argv)
         std::fprintf(
             stderr,
             "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] "
-<<<<<<< HEAD
-            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT]\n"
+            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]\n"
             "       doc-dump --import FILE [--resave OUT]\n");
-=======
-            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]\n");
->>>>>>> fix-printwindow
         return 2;
     }
     // Paths first: the temporary home changes what a relative path means to no one,
@@ -228,6 +213,18 @@ int main(int argc, char **argv)
                 if (!parsePageSetupString(gPrinterSettings))
                     ModalAnswers::pushPageSetup([](QPageLayout &) { return true; });
                 ModalAnswers::pushAcknowledge();
+                // The document's own print settings in force, as its
+                // preferences put them before a print.
+                if (const auto &print = window->docPrint) {
+                    gPrintMargins = std::make_shared<MarginClass>(
+                        MarginClass{double(print->leftMargin), double(print->rightMargin),
+                                    double(print->topMargin), double(print->bottomMargin)});
+                    gAutoReduce = print->autoResize;
+                    gTheLeading = print->lineSpacing;
+                    gNewPageForSection = print->sectionsNewPage;
+                    gUseHeader = print->useHeader;
+                    gUseFooter = print->useFooter;
+                }
                 QFile::remove(printPdf);
                 setPrintToPdfFile(printPdf);
                 gPrintPreview = false;
