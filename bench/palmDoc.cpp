@@ -1,6 +1,8 @@
 // The Palm DOC export of every section of a manuscript of 1,000 sections of
 // 1,000 words (combining and code stripping included), and the import of
 // what it wrote, stored as we write it and compressed as other writers do.
+// Where calibre is installed, its time for the same text is a row of its own
+// ("peer/..."), run once.
 #include "support/documentBench.h"
 
 #include "export/palmDoc.h"
@@ -8,7 +10,10 @@
 #include "platform/Listbox.h"
 #include "sections/RangeDialog.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -164,7 +169,52 @@ void BM_PalmDocImportCompressed(benchmark::State &state)
 }
 BENCHMARK(BM_PalmDocImportCompressed)->Unit(benchmark::kMillisecond);
 
-// The files the imports read, written once by the export itself.
+// calibre's time for converting the file once.
+void timeCalibre(benchmark::State &state, const QStringList &arguments)
+{
+    const QString calibre = QStandardPaths::findExecutable(QStringLiteral("ebook-convert"));
+    if (calibre.isEmpty()) {
+        state.SkipWithError("calibre is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess peer;
+        QElapsedTimer clock;
+        clock.start();
+        peer.start(calibre, arguments);
+        if (!peer.waitForFinished(600000) || peer.exitCode() != 0) {
+            peer.kill();
+            const QByteArray said =
+                peer.readAllStandardError().right(300) + peer.readAllStandardOutput().right(300);
+            state.SkipWithError(("calibre failed: " + said).constData());
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+
+void registerPeers()
+{
+    const QString text = gFolder->filePath(QStringLiteral("Manuscript.txt"));
+    const auto add = [](const char *name, const QStringList &arguments) {
+        benchmark::RegisterBenchmark(name, [=](benchmark::State &state) { timeCalibre(state, arguments); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("peer/calibre_PalmDocExport",
+        {text, gFolder->filePath(QStringLiteral("calibre.pdb")), QStringLiteral("--format=doc")});
+    // calibre knows a database by the extension ".pdb" alone.
+    const QString stored = gFolder->filePath(QStringLiteral("Stored.pdb"));
+    QFile::copy(storedPath(), stored);
+    add("peer/calibre_PalmDocImportStored",
+        {stored, gFolder->filePath(QStringLiteral("calibre-stored.txt"))});
+    add("peer/calibre_PalmDocImportCompressed",
+        {compressedPath(), gFolder->filePath(QStringLiteral("calibre-compressed.txt"))});
+}
+
+// The files the imports read, written once by the export itself, and the
+// text calibre's export starts from.
 void prepareFiles()
 {
     gFolder = new QTemporaryDir;
@@ -181,6 +231,10 @@ void prepareFiles()
     QFile compressed(compressedPath());
     if (compressed.open(QIODevice::WriteOnly))
         compressed.write(compressDatabase(bytes));
+    QFile text(gFolder->filePath(QStringLiteral("Manuscript.txt")));
+    if (text.open(QIODevice::WriteOnly))
+        text.write(parsePalmDoc(bytes).text.replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8());
+    registerPeers();
 }
 
 } // namespace

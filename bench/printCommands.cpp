@@ -69,7 +69,7 @@ void BM_DirectPrintOfPlainProseToPdf(benchmark::State &state)
     StyleRun run;
     run.setText(text);
     run.setFont(QStringLiteral("Times"));
-    run.setSize(9);
+    run.setSize(12);
     section->sText->AppendStyleRun(run);
     section->text = text;
     w->appendSection(section);
@@ -89,6 +89,11 @@ void BM_DirectPrintOfPlainProseToPdf(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(pdf);
         state.ResumeTiming();
+    }
+    // The pages of one more print, for the record.
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_KEEP_PDF")) {
+        setPrintToPdfFile(qEnvironmentVariable("QV_BENCH_KEEP_PDF"));
+        w->menuPrintSection();
     }
     setPrintToPdfFile(QString());
     w->closeWithoutAsking();

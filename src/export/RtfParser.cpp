@@ -202,14 +202,18 @@ void RtfParser::flushPending()
 
 const std::array<QString, 256> &RtfParser::byteTable(int encoding)
 {
-    if (m_byteTable.encoding != encoding) {
-        m_byteTable.encoding = encoding;
+    if (m_lastTable && m_lastTableEncoding == encoding)
+        return *m_lastTable;
+    auto [found, made] = m_byteTables.try_emplace(encoding);
+    if (made) {
         RtfState decoding;
         decoding.encoding = encoding;
         for (int b = 0; b < 256; ++b)
-            m_byteTable.text[b] = b < 128 ? QString(QChar(b)) : decoding.Decode(b);
+            found->second[b] = b < 128 ? QString(QChar(b)) : decoding.Decode(b);
     }
-    return m_byteTable.text;
+    m_lastTableEncoding = encoding;
+    m_lastTable = &found->second;
+    return found->second;
 }
 
 void RtfParser::writeByte(int byte)

@@ -129,12 +129,11 @@ private:
     qint64 m_nextPoll = 0;
     bool m_stopped = false;
 
-    struct ByteTable
-    {
-        int encoding = -1;
-        std::array<QString, 256> text;
-    };
-    ByteTable m_byteTable;
+    // The text of each byte, per code page met, so documents that switch
+    // code pages with every font change decode each byte once.
+    std::unordered_map<int, std::array<QString, 256>> m_byteTables;
+    int m_lastTableEncoding = -1;
+    const std::array<QString, 256> *m_lastTable = nullptr;
     // Style number to the first entry of that number.
     std::unordered_map<int, int> m_styleIndex;
     bool m_styleIndexValid = false;

@@ -30,9 +30,8 @@ constexpr int kQuietCleaningLimit = 100000;
 // Memory check factors of a preview and of a direct print.
 constexpr int kPreviewFactor = 32;
 constexpr int kPrintFactor = 192;
-// The least room for text across and down, and the largest paper side.
-constexpr int kLeastPrintArea = 72;
-constexpr int kLargestPaperSide = 14400;
+// No margin is wider than the largest paper.
+constexpr double kLargestMargin = PrintDialog::kMaxPaperSide;
 constexpr double kLeastLeading = 0.5;
 constexpr double kMostLeading = 5.0;
 constexpr double kDefaultLeading = 1.2;
@@ -115,23 +114,17 @@ bool settlePageSetup()
 // what no page can be laid out with refuses the job before anything is made.
 std::optional<QString> refusedGeometry()
 {
-    if (printer->Width() > kLargestPaperSide || printer->Height() > kLargestPaperSide)
-        return QStringLiteral("This paper is too large to print on: no side may measure more than "
-                              "14,400 points (200 inches). Please choose another paper in Page Setup.");
     if (!gPrintMargins)
         gPrintMargins = std::make_shared<MarginClass>(MarginClass{72, 72, 72, 72});
     const MarginClass &m = *gPrintMargins;
     for (const double margin : {m.left, m.right, m.top, m.bottom}) {
-        if (!std::isfinite(margin) || std::fabs(margin) > kLargestPaperSide)
+        if (!std::isfinite(margin) || std::fabs(margin) > kLargestMargin)
             return QStringLiteral("The page margins of this document cannot be used for printing. "
                                   "Please set them again in the document's preferences.");
     }
-    // Each margin counts in whole points, as the print window takes it.
-    const int pageWidth = printer->Width() - int(m.left) - int(m.right);
-    const int pageHeight = printer->Height() - int(m.top) - int(m.bottom);
-    if (pageWidth < kLeastPrintArea || pageHeight < kLeastPrintArea)
-        return QStringLiteral("The margins leave too little of the page to print on: the text needs "
-                              "at least 72 points (one inch) across and down.");
+    const QString problem = PrintDialog::geometryProblem(printer->Width(), printer->Height(), m);
+    if (!problem.isEmpty())
+        return problem;
     if (!(gTheLeading >= kLeastLeading && gTheLeading <= kMostLeading))
         gTheLeading = kDefaultLeading;
     return std::nullopt;
@@ -167,7 +160,7 @@ void closePrintWindows()
 
 bool docWindow::printJobRunning()
 {
-    return gPrintCommandRunning;
+    return gPrintCommandRunning || PrintDialog::jobRunning();
 }
 
 void docWindow::copyDocHeadToPrintHead()

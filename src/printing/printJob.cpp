@@ -58,6 +58,8 @@ bool PrintJob::buildStyleBank2()
             progress->update(label, 250);
             if (progressTrace)
                 *progressTrace << QStringLiteral("step ") + label;
+            if (progress->stopRequested())
+                stopped = true;
         }
         const StyleRun run = styled.StyleRun(k - 1);
         STStartChar[k] = styled.StyleRunRange(k - 1).StartPos;

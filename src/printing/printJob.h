@@ -76,9 +76,6 @@ public:
     // moment `now`, every token replaced in one left-to-right pass: what a
     // token inserts is not read again, so a section name stands as it is.
     QString expandTokens(const QString &text, int page, bool header, const Date &now) const;
-    // A style on the surface and on the measurer myStringWidth reads.
-    void applyDrawStyle(PrintSurface &g, const QString &font, int size, bool bold, bool italic,
-                        bool underline, const Color &color);
 
     // The style bank, 1-based.
     QList<bool> STBold{false};

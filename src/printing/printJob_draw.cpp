@@ -48,13 +48,6 @@ bool isLetterToken(QChar c)
 
 } // namespace
 
-void PrintJob::applyDrawStyle(PrintSurface &g, const QString &font, int size, bool bold, bool italic,
-                              bool underline, const Color &color)
-{
-    g.setStyle(font, size, bold, italic, underline, color);
-    m_measurer.setStyle(font, size, bold, italic);
-}
-
 // The tokens are read in one pass over the definition's own text. A "#"
 // before a date, time or page token is only a "#" (the token takes the sign
 // after it), so "##p" on page 3 reads "#3"; any other pair of signs is the
@@ -116,8 +109,8 @@ void drawHeadOrFoot(PrintJob &job, PrintSurface &g, int page, bool header)
     if (!d)
         return;
     const int size = d->fontSize.value(0);
-    job.applyDrawStyle(g, d->fontName.value(0), size, d->fontBold.value(0), d->fontItalic.value(0),
-                       d->fontUnderline.value(0), d->fontColor.value(0));
+    job.setMeasureStyle(d->fontName.value(0), size, d->fontBold.value(0), d->fontItalic.value(0),
+                        d->fontUnderline.value(0), d->fontColor.value(0), &g);
 
     // One line of the definition's size centred in its margin.
     job.y = header ? (job.topMargin - size) / 2 + size
@@ -180,8 +173,8 @@ void PrintJob::drawLine(PrintSurface &g, int pageIndex, int lineIndex)
         return;
 
     auto style = [&](int j) {
-        applyDrawStyle(g, line.fontName.at(j), line.fontSize.at(j), line.fontBold.at(j),
-                       line.fontItalic.at(j), line.fontUnderline.at(j), line.fontColor.at(j));
+        setMeasureStyle(line.fontName.at(j), line.fontSize.at(j), line.fontBold.at(j), line.fontItalic.at(j),
+                        line.fontUnderline.at(j), line.fontColor.at(j), &g);
     };
 
     // The first run that begins with the centring code centres the whole
@@ -205,12 +198,9 @@ void PrintJob::drawLine(PrintSurface &g, int pageIndex, int lineIndex)
         x = leftMargin + (pageWidth - total) / 2;
     }
 
-    // The largest size sets the line's height; sizes below 1 count as 1, as
-    // they are drawn.
-    int largest = 0;
-    for (int j = 1; j <= runs; ++j)
-        largest = std::max(largest, std::max(line.fontSize.at(j), 1));
-    y = int(double(y) + double(largest) * gTheLeading);
+    // The same advance the layout gave the line, so it lands on the
+    // baseline the pagination assumed.
+    y = advancedY(y, getMaxPointSize(pageIndex, lineIndex));
 
     for (int j = 1; j <= runs; ++j) {
         style(j);

@@ -75,6 +75,8 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
     m_pageFromFullTest = false;
     m_linesEndedOnPage = false;
     const int runs = buildStyleBank2() ? int(STBold.size()) - 1 : 0;
+    // Stop pressed while the style runs were read ends the job as well.
+    m_done = stopped;
 
     std::optional<ProgressScope> progress;
     ProgressPointerReset resetPointer{m_progress};

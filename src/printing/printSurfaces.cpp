@@ -132,6 +132,7 @@ void PrinterSurface::drawString(const QString &text, int x, int baselineY)
 {
     if (!m_painter.isActive() || text.isEmpty())
         return;
+    m_firstSheetUsed = true;
     if (m_styleChanged) {
         m_painter.setFont(m_font);
         m_painter.setPen(m_color.ToQColor());
@@ -142,13 +143,16 @@ void PrinterSurface::drawString(const QString &text, int x, int baselineY)
 
 void PrinterSurface::drawRule(int x1, int x2, int y, int weight, const Color &color)
 {
+    m_firstSheetUsed = true;
     if (m_painter.isActive())
         m_painter.fillRect(ruleRect(x1, x2, y, weight), color.ToQColor());
 }
 
 void PrinterSurface::NextPage()
 {
-    if (m_painter.isActive())
+    const bool opensFirstSheet = !m_firstSheetUsed && m_firstPage > 1;
+    m_firstSheetUsed = true;
+    if (m_painter.isActive() && !opensFirstSheet)
         m_printer->newPage();
     m_styleChanged = true;
 }

@@ -60,7 +60,7 @@ public:
     void drawString(const QString &text, int x, int baselineY) override;
     void drawRule(int x1, int x2, int y, int weight, const Color &color) override;
     // A new sheet is blank already.
-    void clear() override {}
+    void clear() override { m_firstSheetUsed = true; }
     void NextPage() override;
     int FirstPage() const override { return m_firstPage; }
     int LastPage() const override { return m_lastPage; }
@@ -77,6 +77,9 @@ private:
     QFont m_font;
     Color m_color;
     bool m_styleChanged = true;
+    // The printer opens the job's first sheet itself: a range that starts
+    // past page 1 begins it with NextPage, which must not add a blank one.
+    bool m_firstSheetUsed = false;
 };
 
 // What a print job drew, in order, for tests and the fuzz target: every

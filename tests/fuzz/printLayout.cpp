@@ -110,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     job.buildDoc();
     const int previewed = job.totalPages;
-    if (previewed < 1 || previewed > length)
+    // Each page needs a character of its own, or the return of an empty
+    // paragraph on a page too narrow for anything.
+    if (previewed < 1 || previewed > 2 * length + 1)
         __builtin_trap();
     for (int p = 1; p <= previewed; ++p)
         if (!job.pages.at(p) || job.pages.at(p)->lines.size() < 2)

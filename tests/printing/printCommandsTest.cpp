@@ -195,7 +195,11 @@ TEST_F(PrintCommandsTest, EverySectionChosenBringsItsMarkerEvenAnEmptyOne)
     answerRange(true);
     w->menuPrintAllSections();
     const QString marked = QString(kCR) + kMark + QStringLiteral("<N>");
-    EXPECT_EQ(gTheText, kMark + QStringLiteral("first") + marked + marked + QStringLiteral("third"));
+    // The styled text as handed over; the print window adds a return to the plain one.
+    const QString expected = kMark + QStringLiteral("first") + marked + marked + QStringLiteral("third");
+    ASSERT_TRUE(gTheStyledText);
+    EXPECT_EQ(gTheStyledText->Text(), expected);
+    EXPECT_TRUE(gTheText.startsWith(expected));
     EXPECT_EQ(gSectionRange, QStringLiteral("One\tTwo\tThree"));
 }
 
@@ -311,7 +315,8 @@ TEST_F(PrintCommandsTest, OneSectionPrintsUnderItsNameAndGivesTheRangeBack)
     w->menuPrintSection();
     EXPECT_EQ(during, QStringLiteral("Two"));
     EXPECT_EQ(gSectionRange, QStringLiteral("One\tTwo"));
-    EXPECT_EQ(gTheText, QStringLiteral("two"));
+    ASSERT_TRUE(gTheStyledText);
+    EXPECT_EQ(gTheStyledText->Text(), QStringLiteral("two"));
     EXPECT_FALSE(printWindowLeft());
 }
 
@@ -482,6 +487,31 @@ TEST_F(PrintCommandsTest, ALineSpacingOutsideHalfToFiveCountsAsTheDefault)
         w->menuPrintSection();
         EXPECT_DOUBLE_EQ(gTheLeading, c.used);
     }
+}
+
+TEST_F(PrintCommandsTest, APreviewKeepsTheCommandUntilItsWindowCloses)
+{
+    addSection(QStringLiteral("One"), QStringLiteral("one"));
+    addSection(QStringLiteral("Two"), QStringLiteral("two"));
+    answerRange(true);
+    bool shown = false;
+    bool refusedInside = false;
+    docWindow *win = w;
+    ModalAnswers::push([&](Window &window) {
+        shown = qobject_cast<PrintDialog *>(&window) != nullptr;
+        // The document cannot start a second job under its own preview.
+        const int beeps = ModalAnswers::beeps();
+        win->menuPrintAllSections();
+        refusedInside = ModalAnswers::beeps() == beeps + 1;
+        window.Close();
+    });
+    w->runMenuHandler(QStringLiteral("FilePrintPreview"), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(refusedInside);
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    EXPECT_FALSE(docWindow::printJobRunning());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(printWindowLeft());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "printJobFixture.h"
 
 #include "core/progressWindow.h"
+#include "printing/printSurfaces.h"
 
 namespace {
 
@@ -199,6 +200,31 @@ TEST_F(PrintDocTest, LongTextsShowProgressOncePerPage)
     job.printDoc(surface, true);
     EXPECT_EQ(trace, (QStringList{"start Building pages... 26", "step ", "step ", "step ", "stop"}));
     EXPECT_EQ(progressWindow::current(), nullptr);
+}
+
+TEST_F(PrintDocTest, PrintedPagesCarryTheirOwnSectionsAndTheCountedTotal)
+{
+    gSectionRange = QStringLiteral("Intro\tMiddle\tEnd");
+    gPrintHeadFoot[0]->s[0] = QString();
+    gPrintHeadFoot[1]->s[0] = QStringLiteral("#s\t#p of ##");
+    QStringList intro;
+    for (int i = 1; i <= 50; ++i)
+        intro << QStringLiteral("Intro %1").arg(i);
+    setText({printRun(QChar(0) + intro.join(QChar(13)) +
+                      QStringLiteral("\r#<N>Middle\r#<N>End").replace(u'#', QChar(0)))});
+    RecordingSurface surface;
+    surface.firstPage = 2;
+    surface.lastPage = 3;
+    job.printDoc(surface, false);
+    job.printDoc(surface, true);
+    EXPECT_EQ(job.totalPages, 4);
+    // Page 2 ends Intro; the range leaves pages 1 and 4 out.
+    ASSERT_EQ(surface.pageCount(), 3);
+    EXPECT_TRUE(surface.texts(1).isEmpty());
+    const QStringList second = surface.texts(2);
+    EXPECT_EQ(second.first(), QStringLiteral("Intro 47"));
+    EXPECT_EQ(second.mid(second.size() - 2), (QStringList{"Intro", "2 of 4"}));
+    EXPECT_EQ(surface.texts(3), (QStringList{"Middle", "Middle", "3 of 4"}));
 }
 
 } // namespace

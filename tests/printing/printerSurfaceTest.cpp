@@ -1,5 +1,9 @@
+#include "core/GlobalsModule.h"
+#include "core/PrintGlobals.h"
 #include "platform/ModalAnswers.h"
 #include "platform/PrinterSetup.h"
+#include "printing/printJob.h"
+#include "printing/printMeasure.h"
 #include "printing/PrintSurface.h"
 #include "printing/printSurfaces.h"
 
@@ -25,6 +29,32 @@ std::optional<QString> poppler(const QString &tool, const QStringList &arguments
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Word
+{
+    QString text;
+    double xMin;
+    double xMax;
+};
+
+// The words of one page as pdftotext -bbox places them, in reading order.
+std::optional<QList<Word>> wordsOf(const QString &file, int page)
+{
+    const QString n = QString::number(page);
+    const auto boxes =
+        poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                              QStringLiteral("-l"), n, file, QStringLiteral("-")});
+    if (!boxes)
+        return std::nullopt;
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" "
+                                                 "xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QList<Word> words;
+    for (auto it = word.globalMatch(*boxes); it.hasNext();) {
+        const auto m = it.next();
+        words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return words;
 }
 
 QString field(const QString &info, const QString &name)
@@ -201,6 +231,68 @@ TEST_F(PrinterSurfaceTest, AbortedJobLeavesNothingPrinted)
         g->NextPage();
     }
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// What the desktop's fonts measure is what the printer draws: parts end at
+// the right margin and centred lines sit in the middle of the sheet.
+TEST_F(PrinterSurfaceTest, PrintedPartsAndCentredLinesLandWhereTheyWereMeasured)
+{
+    auto headFoot = [](const QString &text, int size, bool bold) {
+        auto d = std::make_shared<pSnippetClass>();
+        d->s[0] = text;
+        d->fontName[0] = QStringLiteral("Geneva");
+        d->fontSize[0] = size;
+        d->fontBold[0] = bold;
+        return d;
+    };
+    gPrintHeadFoot = {headFoot(QStringLiteral("Left\tCentre\tRight"), 9, false),
+                      headFoot(QStringLiteral("\t\tPage #p of ##"), 12, true)};
+    FontMeasurer measurer;
+    PrintJob job(measurer);
+    job.leftMargin = job.topMargin = job.bottomMargin = job.rightMargin = 72;
+    job.pageWidth = 468;
+    job.pageHeight = 648;
+    job.totalPages = 2;
+    auto line = std::make_shared<pSnippetClass>();
+    line->fontName << QStringLiteral("Geneva") << QStringLiteral("Times");
+    line->fontSize << 18 << 18;
+    line->fontColor << Color() << Color();
+    line->fontItalic << false << true;
+    line->fontBold << true << false;
+    line->fontUnderline << false << false;
+    line->s << QStringLiteral("<C>Chapter ") << QStringLiteral("Twelve");
+    auto page = std::make_shared<pLineClass>();
+    page->lines << line;
+    job.pages = {nullptr, page};
+
+    const QString file = pdf(QStringLiteral("measured.pdf"));
+    setPrintToPdfFile(file);
+    {
+        auto g = OpenPrinterDialog(setup);
+        ASSERT_TRUE(g);
+        for (int p = 1; p <= 2; ++p) {
+            if (p > 1)
+                g->NextPage();
+            job.drawHeader(*g, p);
+            job.y = job.topMargin;
+            job.drawLine(*g, 1, 1);
+            job.drawFooter(*g, p);
+        }
+    }
+    const auto words = wordsOf(file, 2);
+    if (!words)
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QStringList texts;
+    for (const Word &w : *words)
+        texts << w.text;
+    ASSERT_EQ(texts, (QStringList{"Left", "Centre", "Right", "Chapter", "Twelve", "Page", "2", "of", "2"}));
+    const QList<Word> &w = *words;
+    EXPECT_NEAR(w[0].xMin, 72, 1);
+    EXPECT_NEAR((w[1].xMin + w[1].xMax) / 2, 306, 1.5);
+    EXPECT_NEAR(w[2].xMax, 540, 1.5);
+    // Bold is measured 2% wide, so the line may start up to a point early.
+    EXPECT_NEAR((w[3].xMin + w[4].xMax) / 2, 306, 2.5);
+    EXPECT_NEAR(w[8].xMax, 540, 2.5);
 }
 
 } // namespace

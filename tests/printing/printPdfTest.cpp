@@ -1,0 +1,227 @@
+// Direct prints read back by a real PDF reader (poppler-utils): the page
+// count and paper size, the header and footer texts, the line ends. Skipped
+// where the tools are not installed.
+#include "core/PrintGlobals.h"
+#include "docwindow/docWindowFixture.h"
+#include "platform/EditField.h"
+#include "platform/PushButton.h"
+#include "printing/documentPrefs.h"
+#include "printing/HeadFootDialog.h"
+#include "printing/PrintDialog.h"
+#include "printing/PrintSurface.h"
+#include "sections/RangeDialog.h"
+#include "storage/pageSetupString.h"
+
+#include <QCoreApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// What a poppler tool writes on standard output for this PDF; empty when
+// the tool did not run.
+QString poppler(const QString &tool, QStringList arguments)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class PrintPdfTest : public DocWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "poppler-utils are not installed";
+        DocWindowTest::SetUp();
+        gPrinterSettings = pageSetupString(PageSetupValues{});
+        pdf = dir.filePath(QStringLiteral("out.pdf"));
+        setPrintToPdfFile(pdf);
+        gPrintPreview = false;
+    }
+
+    void TearDown() override
+    {
+        setPrintToPdfFile(QString());
+        if (w)
+            DocWindowTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void setPair(const QString &header, const QString &footer)
+    {
+        w->docHeadFoot = {std::make_shared<pSnippetClass>(), std::make_shared<pSnippetClass>()};
+        for (int k = 0; k < 2; ++k) {
+            w->docHeadFoot[size_t(k)]->s[0] = k == 0 ? header : footer;
+            w->docHeadFoot[size_t(k)]->fontName[0] = QStringLiteral("Geneva");
+            w->docHeadFoot[size_t(k)]->fontSize[0] = 10;
+        }
+    }
+
+    void printAll()
+    {
+        ModalAnswers::push([](Window &dialog) {
+            auto &range = dynamic_cast<RangeDialog &>(dialog);
+            range.checkAll();
+            range.OKButton_Action();
+        });
+        w->menuPrintAllSections();
+    }
+
+    int pageCount() const
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(poppler("pdfinfo", {pdf}));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+
+    QString paperSize() const
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                .match(poppler("pdfinfo", {pdf}));
+        return m.hasMatch() ? QStringLiteral("%1 x %2")
+                                  .arg(qRound(m.captured(1).toDouble()))
+                                  .arg(qRound(m.captured(2).toDouble()))
+                            : QString();
+    }
+
+    // The text of each page, as laid out, without its blank lines' padding.
+    QStringList pages() const
+    {
+        QStringList texts =
+            poppler("pdftotext", {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(QChar('\f'));
+        if (!texts.isEmpty() && texts.last().trimmed().isEmpty())
+            texts.removeLast();
+        return texts;
+    }
+
+    static QString squeezed(const QString &text) { return text.simplified(); }
+
+    QTemporaryDir dir;
+    QString pdf;
+};
+
+TEST_F(PrintPdfTest, EachSectionOnItsOwnPageWithItsNameAndTheTotalCounted)
+{
+    addSection(QStringLiteral("Alpha"), QStringLiteral("The first words."));
+    addSection(QStringLiteral("Beta"));
+    addSection(QStringLiteral("Gamma"), QStringLiteral("The last words."));
+    gNewPageForSection = true;
+    setPair(QStringLiteral("Left #s\t\tRight"), QStringLiteral("\t\tPage #p of ##"));
+    printAll();
+
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pageCount(), 3);
+    EXPECT_EQ(paperSize(), QStringLiteral("612 x 792"));
+    const QStringList texts = pages();
+    ASSERT_EQ(texts.size(), 3);
+    const char *names[] = {"Alpha", "Beta", "Gamma"};
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page + 1);
+        const QString text = squeezed(texts[page]);
+        // The empty section still gets its page, under its own name.
+        EXPECT_TRUE(text.contains(QStringLiteral("Left %1").arg(QLatin1String(names[page]))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 3").arg(page + 1))) << text.toStdString();
+    }
+    EXPECT_TRUE(squeezed(texts[0]).contains(QStringLiteral("The first words.")));
+    EXPECT_TRUE(squeezed(texts[2]).contains(QStringLiteral("The last words.")));
+    EXPECT_FALSE(docWindow::printJobRunning());
+    for (Window *window : Window::allWindows())
+        EXPECT_EQ(qobject_cast<PrintDialog *>(window), nullptr) << "no print window is left";
+}
+
+TEST_F(PrintPdfTest, OneSectionKeepsItsLineEndsOnThePaperInForce)
+{
+    addSection(QStringLiteral("Only"), QStringLiteral("first line\rsecond line\r\rafter a blank"));
+    showSection(1);
+    PageSetupValues a4;
+    a4.paper = QStringLiteral("A4");
+    gPrinterSettings = pageSetupString(a4);
+    gUseHeader = false;
+    gUseFooter = false;
+    w->menuPrintSection();
+
+    EXPECT_EQ(pageCount(), 1);
+    EXPECT_EQ(paperSize(), QStringLiteral("595 x 842"));
+    QStringList lines;
+    for (const QString &line : pages().value(0).split(QChar('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    EXPECT_EQ(lines, (QStringList{"first line", "second line", "after a blank"}));
+}
+
+TEST_F(PrintPdfTest, TheHeaderEditedInTheDialogIsWhatPrints)
+{
+    addSection(QStringLiteral("Chapter"), QStringLiteral("Body text."));
+    setPair(QStringLiteral("Old header"), QStringLiteral("Old footer"));
+    ModalAnswers::push([](Window &prefs) {
+        auto &p = dynamic_cast<documentPrefs &>(prefs);
+        p.EditHeadFootButton->Push();
+        p.ButtonOK->Push();
+    });
+    ModalAnswers::push([](Window &window) {
+        auto &dialog = dynamic_cast<HeadFootDialog &>(window);
+        dialog.TextField[0]->setText(QStringLiteral("Edited left<TAB>#s"));
+        dialog.ButtonOK->Push();
+    });
+    ASSERT_TRUE(w->runMenuHandler(QStringLiteral("fileDocumentPreferences"), -1));
+    printAll();
+
+    const QString text = squeezed(pages().value(0));
+    EXPECT_TRUE(text.contains(QStringLiteral("Edited left"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Chapter"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Old header"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Old footer"))) << text.toStdString();
+}
+
+TEST_F(PrintPdfTest, PagesOutsideTheChosenRangeAreLeftOutYetCounted)
+{
+    for (const char *name : {"One", "Two", "Three", "Four"})
+        addSection(QLatin1String(name), QStringLiteral("Text of %1.").arg(QLatin1String(name)));
+    gNewPageForSection = true;
+    setPair(QStringLiteral("#s"), QStringLiteral("\t\tPage #p of ##"));
+    // The printer dialog itself, answered as a user printing pages 2 to 3
+    // to a file would.
+    setPrintToPdfFile(QString());
+    const QString file = pdf;
+    for (const bool print : {false, true}) {
+        SCOPED_TRACE(print ? "pages 2 to 3" : "printer dialog cancelled");
+        ModalAnswers::push([](Window &dialog) {
+            auto &range = dynamic_cast<RangeDialog &>(dialog);
+            range.checkAll();
+            range.OKButton_Action();
+        });
+        ModalAnswers::pushPrint([file, print](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 3);
+            return print;
+        });
+        w->menuPrintAllSections();
+        EXPECT_EQ(ModalAnswers::pending(), 0);
+        if (!print) {
+            EXPECT_FALSE(QFile::exists(pdf));
+            continue;
+        }
+        EXPECT_EQ(pageCount(), 2);
+        const QStringList texts = pages();
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_TRUE(squeezed(texts[0]).contains(QStringLiteral("Two Text of Two. Page 2 of 4")))
+            << texts[0].toStdString();
+        EXPECT_TRUE(squeezed(texts[1]).contains(QStringLiteral("Three Text of Three. Page 3 of 4")))
+            << texts[1].toStdString();
+    }
+}
+
+} // namespace
