@@ -461,6 +461,12 @@ TEST_F(PrintDialogTest, AClickActsOnReleaseWhereverTheMouseIsThen)
     EXPECT_FALSE(dialog->pressed);
     EXPECT_EQ(dialog->job.currentPage, 25);
     EXPECT_EQ(dialog->LabelPage->Text(), "Page 25 of 30");
+
+    // Where the desktop keeps Alt-click, Ctrl+Shift-click is the Option-click.
+    Keyboard::setTestModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget *previous = dialog->navCanvas[1]->widget();
+    QTest::mouseClick(previous, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(dialog->job.currentPage, 15);
 }
 
 TEST_F(PrintDialogTest, AHeldButtonPaintsFlatGreyAndAReleasedOneAnOutline)
@@ -546,6 +552,25 @@ TEST_F(PrintDialogTest, AfterPrintingThePreviewStillShowsAndNamesItsPage)
     dialog->printButton_Action();
     EXPECT_EQ(dialog->LabelPage->Text(), "Page 8 of 9");
     EXPECT_TRUE(PrintDialog::exists());
+}
+
+TEST_F(PrintDialogTest, DrawingAndPrintingPagesLetNoOtherEventRun)
+{
+    PrintDialog *dialog = openPreviewOf(20, 1);
+    ASSERT_NE(dialog, nullptr);
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    sheets.copies = 2;
+    printerCancels = false;
+    dialog->printButton_Action();
+    dialog->nextPage();
+    dialog->navCanvas_MouseUp(3);
+    dialog->CheckFooter->Push();
+    EXPECT_EQ(sheets.pageCount(), 40);
+    EXPECT_EQ(dialog->job.currentPage, 20);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(PrintDialogTest, TheBoxesStartFromTheSettingsAndLeaveThemAlone)
