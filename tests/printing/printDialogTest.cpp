@@ -5,6 +5,7 @@
 #include "core/progressWindow.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
+#include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/ModalAnswers.h"
 #include "platform/Picture.h"
@@ -490,6 +491,20 @@ TEST_F(PrintDialogTest, AHeldButtonPaintsFlatGreyAndAReleasedOneAnOutline)
     EXPECT_EQ(held.pixelColor(1, 1), grey);
     EXPECT_EQ(held.pixelColor(12, 12), grey);
     EXPECT_NE(held.pixelColor(21, 21), grey);
+
+    // Each button shows its own icon at (3, 3), pressed or not.
+    auto red = std::make_shared<Picture>(16, 16);
+    red->Graphics()->setForeColor(Color::FromInteger(0xFF0000));
+    red->Graphics()->FillRect(0, 0, 16, 16);
+    iFirst = red;
+    for (const bool down : {true, false}) {
+        dialog->pressed = down;
+        const QImage first = dialog->navCanvas[0]->widget()->grab().toImage();
+        EXPECT_EQ(first.pixelColor(3, 3), QColor(Qt::red)) << down;
+        EXPECT_EQ(first.pixelColor(18, 18), QColor(Qt::red)) << down;
+        EXPECT_NE(first.pixelColor(2, 2), QColor(Qt::red)) << down;
+        EXPECT_NE(dialog->navCanvas[1]->widget()->grab().toImage().pixelColor(10, 10), QColor(Qt::red));
+    }
 }
 
 // ---- Printing from the preview -------------------------------------------------
