@@ -136,7 +136,8 @@ public:
     std::unique_ptr<EFSpellingClass> wpText;
     std::unique_ptr<QFrame> Separator1;
     // Work fields, never shown: parsed RTF and one-section staging in
-    // hiddenEdit, joined sections and inline-code cleaning in hiddenEdit4.
+    // hiddenEdit (the RTF reader's target, made by setHiddenEditMaker),
+    // joined sections and inline-code cleaning in hiddenEdit4.
     std::unique_ptr<EditField> hiddenEdit;
     std::unique_ptr<myEditClass> hiddenEdit4;
     std::array<std::unique_ptr<canvasIconClass>, 6> sectionCanvas;

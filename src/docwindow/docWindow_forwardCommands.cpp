@@ -407,8 +407,9 @@ bool docWindow::menuImportFolder()
 
 bool docWindow::menuImportFile()
 {
-    const QString path =
-        GetOpenFolderItemPath(FileTypes::dialogFilter(QStringLiteral("simpletext;binary;prc;exportrtf")));
+    // PalmDOC databases are offered under both of their extensions.
+    const QString path = GetOpenFolderItemPath(
+        FileTypes::dialogFilter(QStringLiteral("simpletext;binary;prc;exportPalmDOC;exportrtf")));
     if (path.isEmpty())
         return true;
     gImportFolder = FolderItem(path);

@@ -103,13 +103,13 @@ void docWindow::importDoc()
         const int count = folder.Count();
         QStringList damaged;
         if (count > 0) {
-            const TextLoop hold(this);
+            TextLoop hold(this);
             ProgressScope progress(QStringLiteral("Importing files..."), QString(), count);
             for (int j = 1; j <= count; ++j) {
                 const std::optional<FolderItem> item = folder.Item(j);
                 const QString itemName = item ? item->Name() : QString();
                 progress.update(QStringLiteral("Importing file \"") + itemName + QStringLiteral("\"..."), 1);
-                if (progress.stopRequested())
+                if (progress.stopRequested() || hold.yieldShouldStop())
                     break;
                 if (item && !item->Directory() && item->Visible() && isImportedKind(*item))
                     importFile(item, &damaged);

@@ -225,6 +225,11 @@ TEST_F(ImportTest, TheImportFileCommandAsksForTheFileAndSaysWhenNothingCame)
     ModalAnswers::pushPath(write("Story.txt", "Once"));
     EXPECT_TRUE(w->runMenuHandler(QStringLiteral("ImportFile"), -1));
     EXPECT_EQ(sectionNames(), QStringList({"Chapter", "Story.txt"}));
+    // Text, RTF and PalmDOC files are offered by their extensions.
+    ASSERT_FALSE(ModalAnswers::shown().isEmpty());
+    const QString offered = ModalAnswers::shown().first().text;
+    for (const char *pattern : {"*.txt", "*.rtf", "*.rtfd", "*.pdb", "*.doc"})
+        EXPECT_TRUE(offered.contains(QLatin1String(pattern))) << pattern;
     // The file was handed over once; a later New is no import.
     EXPECT_FALSE(gImportFolder);
 

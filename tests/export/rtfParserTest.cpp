@@ -117,6 +117,9 @@ TEST(RtfParserTest, DoubleByteCodePagesJoinLeadAndTrailBytes)
     EXPECT_EQ(text("{\\rtf1\\ansi\\ansicpg932 \x82\xa0"
                    "b}"),
               QStringLiteral("あb"));
+    // A font's character set chooses the code page too.
+    EXPECT_EQ(text("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset136 MingLiU;}}\\f0 \\'a4\\'a4}"),
+              QStringLiteral("中"));
     // A lead byte that gets no trail byte is not joined to later text.
     const QString lone = text("{\\rtf1\\ansi\\ansicpg932 \\'82}x");
     EXPECT_TRUE(lone.endsWith(u'x'));

@@ -1,6 +1,7 @@
 // Any bytes may arrive as an imported text file: the guess and every decoder
 // must take them without a fault, what a decoder gives must encode again, and
 // its CR, LF and CR LF line ends must all come out as CR.
+#include "platform/CodePages.h"
 #include "platform/TextEncoding.h"
 #include "platform/textFunctions.h"
 
@@ -26,6 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         encodeText(decoded, TextEncoding::UTF8, &ok);
         if (!ok)
             __builtin_trap(); // decoders never leave a lone surrogate
+    }
+    // The code pages of RTF documents, one chosen by the first byte.
+    static const int kPages[] = {0,    256,  1045, 1049, 1053, 1056, 1057,
+                                 1058, 1059, 1280, 1285, 1288, 1296, 2563};
+    if (size > 0) {
+        const CodePageDecoder *decoder =
+            CodePageDecoder::forEncoding(kPages[data[0] % (sizeof kPages / sizeof kPages[0])]);
+        if (decoder) {
+            bool ok = true;
+            const QString decoded = decoder->decode(bytes.mid(1));
+            encodeText(decoded, TextEncoding::UTF8, &ok);
+            if (!ok || decoded.size() > 2 * (bytes.size() - 1))
+                __builtin_trap(); // whole characters, at most one per byte
+        }
     }
     return 0;
 }
