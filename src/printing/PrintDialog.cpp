@@ -14,8 +14,10 @@
 #include "platform/ScrollBar.h"
 #include "platform/StaticText.h"
 #include "printing/PrintSurface.h"
+#include "printing/printSurfaces.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -229,7 +231,7 @@ bool PrintDialog::prepareJob()
         closeWithoutAsking();
         return false;
     }
-    m_pictureSurface = makePictureSurface(*p);
+    m_pictureSurface = std::make_unique<PictureSurface>(*p);
 
     placeOnScreen(paperWidth, paperHeight);
     return true;
@@ -277,17 +279,34 @@ void PrintDialog::printDirectly()
     std::unique_ptr<PrintSurface> g = askForPrinter(pageSetup(), 0);
     if (!g)
         return;
-    if (PrintJob::needTwoLoops()) {
+    if (PrintJob::needTwoLoops())
         job.printDoc(*g, false);
-        if (job.stopped)
-            return;
+    if (!job.stopped)
+        job.printDoc(*g, true);
+    // Stopped, the job goes nowhere: no part of it reaches the printer.
+    if (job.stopped) {
+        if (auto *printerJob = dynamic_cast<PrinterSurface *>(g.get()))
+            printerJob->abort();
     }
-    job.printDoc(*g, true);
 }
 
 PrintSurface *PrintDialog::pictureSurface()
 {
     return m_pictureSurface.get();
+}
+
+std::shared_ptr<Picture> PrintDialog::newPagePicture(int width, int height, double pixelRatio)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    QImage plane(int(width * pixelRatio), int(height * pixelRatio), QImage::Format_RGB16);
+    if (plane.isNull())
+        return nullptr;
+    plane.setDevicePixelRatio(pixelRatio);
+    plane.fill(Qt::white);
+    auto picture = std::make_shared<Picture>(1, 1, 16);
+    picture->colorPlane() = std::move(plane);
+    return picture;
 }
 
 // ---- Resizing and keys ------------------------------------------------------

@@ -130,7 +130,6 @@ private:
     // The page picture in points, its pixels at the given ratio; null when
     // there is no memory for it.
     static std::shared_ptr<Picture> newPagePicture(int width, int height, double pixelRatio);
-    static std::unique_ptr<PrintSurface> makePictureSurface(Picture &picture);
 
     std::unique_ptr<PrintSurface> m_pictureSurface;
 };

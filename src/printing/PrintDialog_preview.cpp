@@ -68,7 +68,7 @@ void PrintDialog::displayPage(PrintSurface &g, int n)
 void PrintDialog::nextPage()
 {
     const int was = job.currentPage;
-    job.currentPage += Keyboard::OptionKey() ? kOptionStep : 1;
+    job.currentPage += Keyboard::OptionGesture() ? kOptionStep : 1;
     if (job.currentPage > job.totalPages)
         job.currentPage = job.totalPages;
     if (job.currentPage != was)
@@ -78,7 +78,7 @@ void PrintDialog::nextPage()
 void PrintDialog::previousPage()
 {
     const int was = job.currentPage;
-    job.currentPage -= Keyboard::OptionKey() ? kOptionStep : 1;
+    job.currentPage -= Keyboard::OptionGesture() ? kOptionStep : 1;
     if (job.currentPage < 1)
         job.currentPage = 1;
     if (job.currentPage != was)

@@ -2,8 +2,10 @@
 #include "core/GlobalsModule.h"
 #include "core/MarginClass.h"
 #include "core/PrintGlobals.h"
+#include "core/progressWindow.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
+#include "platform/Graphics.h"
 #include "platform/Keyboard.h"
 #include "platform/ModalAnswers.h"
 #include "platform/Picture.h"
@@ -13,45 +15,25 @@
 #include "platform/StaticText.h"
 #include "platform/StyledText.h"
 #include "printing/PrintSurface.h"
+#include "printing/printSurfaces.h"
 #include "support/tempHome.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPageSize>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
-// A printer page that keeps the order of its sheets: each sheet lists the
-// pages the window drew on it, told apart by the page number it drew them as.
-class SheetRecorder : public PrintSurface
-{
-public:
-    int Width() const override { return 612; }
-    int Height() const override { return 792; }
-    void setStyle(const QString &, int, bool, bool, bool, const Color &) override {}
-    void drawString(const QString &text, int, int) override { texts.append(text); }
-    void drawRule(int, int, int, int, const Color &) override {}
-    void clear() override { ++clears; }
-    void NextPage() override { ++nextPages; }
-    int FirstPage() const override { return first; }
-    int LastPage() const override { return last; }
-    int Copies() const override { return copies; }
-
-    int first = 1;
-    int last = 9999;
-    int copies = 1;
-    int clears = 0;
-    int nextPages = 0;
-    QStringList texts;
-};
-
-// The printer job the window gets: it ends with the job, the record stays.
+// The printer job the window gets ends with the job; the record it forwards
+// to stays for the test to read.
 class SheetProxy : public PrintSurface
 {
 public:
-    explicit SheetProxy(SheetRecorder &to) : m_to(to) {}
+    explicit SheetProxy(RecordingSurface &to) : m_to(to) {}
     int Width() const override { return m_to.Width(); }
     int Height() const override { return m_to.Height(); }
     void setStyle(const QString &f, int s, bool b, bool i, bool u, const Color &c) override
@@ -67,7 +49,7 @@ public:
     int Copies() const override { return m_to.Copies(); }
 
 private:
-    SheetRecorder &m_to;
+    RecordingSurface &m_to;
 };
 
 void setPaper(double width, double height)
@@ -167,7 +149,7 @@ protected:
     std::unique_ptr<TempHome> home;
     PrintDialog::Environment environment;
     bool printerCancels = true;
-    SheetRecorder sheets;
+    RecordingSurface sheets;
     int printerDialogs = 0;
     int lastMaxPage = -1;
     bool jobRunningInDialog = false;
@@ -480,6 +462,12 @@ TEST_F(PrintDialogTest, AClickActsOnReleaseWhereverTheMouseIsThen)
     EXPECT_FALSE(dialog->pressed);
     EXPECT_EQ(dialog->job.currentPage, 25);
     EXPECT_EQ(dialog->LabelPage->Text(), "Page 25 of 30");
+
+    // Where the desktop keeps Alt-click, Ctrl+Shift-click is the Option-click.
+    Keyboard::setTestModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget *previous = dialog->navCanvas[1]->widget();
+    QTest::mouseClick(previous, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(dialog->job.currentPage, 15);
 }
 
 TEST_F(PrintDialogTest, AHeldButtonPaintsFlatGreyAndAReleasedOneAnOutline)
@@ -503,6 +491,20 @@ TEST_F(PrintDialogTest, AHeldButtonPaintsFlatGreyAndAReleasedOneAnOutline)
     EXPECT_EQ(held.pixelColor(1, 1), grey);
     EXPECT_EQ(held.pixelColor(12, 12), grey);
     EXPECT_NE(held.pixelColor(21, 21), grey);
+
+    // Each button shows its own icon at (3, 3), pressed or not.
+    auto red = std::make_shared<Picture>(16, 16);
+    red->Graphics()->setForeColor(Color::FromInteger(0xFF0000));
+    red->Graphics()->FillRect(0, 0, 16, 16);
+    iFirst = red;
+    for (const bool down : {true, false}) {
+        dialog->pressed = down;
+        const QImage first = dialog->navCanvas[0]->widget()->grab().toImage();
+        EXPECT_EQ(first.pixelColor(3, 3), QColor(Qt::red)) << down;
+        EXPECT_EQ(first.pixelColor(18, 18), QColor(Qt::red)) << down;
+        EXPECT_NE(first.pixelColor(2, 2), QColor(Qt::red)) << down;
+        EXPECT_NE(dialog->navCanvas[1]->widget()->grab().toImage().pixelColor(10, 10), QColor(Qt::red));
+    }
 }
 
 // ---- Printing from the preview -------------------------------------------------
@@ -512,16 +514,19 @@ TEST_F(PrintDialogTest, PrintingFromThePreviewNarrowsTheRangeAndRepeatsItPerCopy
     struct Case
     {
         int first, last, copies;
-        int sheets;
+        QList<int> sheets;
     };
-    const Case cases[] = {{0, 9999, 1, 3}, {5, 9, 1, 1}, {1, 3, 2, 6}, {2, 2, 3, 3}, {-4, 1, 1, 1}};
+    const Case cases[] = {
+        {0, 9999, 1, {1, 2, 3}}, {5, 9, 1, {3}},  {1, 3, 2, {1, 2, 3, 1, 2, 3}},
+        {2, 2, 3, {2, 2, 2}},    {-4, 1, 1, {1}},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << "-" << c.last << " x" << c.copies);
         PrintDialog *dialog = openPreviewOf(3, 2);
         ASSERT_NE(dialog, nullptr);
-        sheets = SheetRecorder();
-        sheets.first = c.first;
-        sheets.last = c.last;
+        sheets = RecordingSurface();
+        sheets.firstPage = c.first;
+        sheets.lastPage = c.last;
         sheets.copies = c.copies;
         printerCancels = false;
         printerDialogs = 0;
@@ -530,10 +535,14 @@ TEST_F(PrintDialogTest, PrintingFromThePreviewNarrowsTheRangeAndRepeatsItPerCopy
         // The dialog offers no page past the layout's last.
         EXPECT_EQ(lastMaxPage, 3);
         EXPECT_TRUE(jobRunningInDialog);
-        EXPECT_EQ(sheets.clears, c.sheets);
-        // A new sheet before every page but the first of the whole job.
-        EXPECT_EQ(sheets.nextPages, c.sheets - 1);
         EXPECT_FALSE(PrintDialog::jobRunning());
+        // Each page on a sheet of its own, a new sheet before every page but
+        // the first of the whole job.
+        ASSERT_EQ(sheets.pageCount(), c.sheets.size());
+        for (int k = 0; k < c.sheets.size(); ++k)
+            EXPECT_EQ(sheets.texts(k + 1), QStringList{QStringLiteral("line of page %1").arg(c.sheets[k])})
+                << k;
+        EXPECT_EQ(sheets.ofKind(RecordingSurface::Draw::Kind::Clear).size(), c.sheets.size());
         dialog->closeWithoutAsking();
     }
 }
@@ -542,11 +551,11 @@ TEST_F(PrintDialogTest, AfterPrintingThePreviewStillShowsAndNamesItsPage)
 {
     PrintDialog *dialog = openPreviewOf(9, 7);
     ASSERT_NE(dialog, nullptr);
-    sheets.first = 2;
-    sheets.last = 4;
+    sheets.firstPage = 2;
+    sheets.lastPage = 4;
     printerCancels = false;
     dialog->printButton_Action();
-    EXPECT_EQ(sheets.clears, 3);
+    EXPECT_EQ(sheets.pageCount(), 3);
     EXPECT_EQ(dialog->LabelPage->Text(), "Page 7 of 9");
     EXPECT_EQ(dialog->job.currentPage, 7);
     dialog->nextPage();
@@ -558,6 +567,25 @@ TEST_F(PrintDialogTest, AfterPrintingThePreviewStillShowsAndNamesItsPage)
     dialog->printButton_Action();
     EXPECT_EQ(dialog->LabelPage->Text(), "Page 8 of 9");
     EXPECT_TRUE(PrintDialog::exists());
+}
+
+TEST_F(PrintDialogTest, DrawingAndPrintingPagesLetNoOtherEventRun)
+{
+    PrintDialog *dialog = openPreviewOf(20, 1);
+    ASSERT_NE(dialog, nullptr);
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    sheets.copies = 2;
+    printerCancels = false;
+    dialog->printButton_Action();
+    dialog->nextPage();
+    dialog->navCanvas_MouseUp(3);
+    dialog->CheckFooter->Push();
+    EXPECT_EQ(sheets.pageCount(), 40);
+    EXPECT_EQ(dialog->job.currentPage, 20);
+    EXPECT_FALSE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(PrintDialogTest, TheBoxesStartFromTheSettingsAndLeaveThemAlone)
@@ -584,4 +612,103 @@ TEST_F(PrintDialogTest, CloseEndsTheWindowAndTheNextCommandStartsAfresh)
     PrintDialog *again = openPreviewOf(1, 1);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(gTheText, QStringLiteral("Again\r"));
+}
+
+// ---- Header and footer boxes, and Stop --------------------------------------
+
+namespace {
+
+std::shared_ptr<pSnippetClass> definition(const QString &text)
+{
+    auto d = std::make_shared<pSnippetClass>();
+    d->s[0] = text;
+    d->fontName[0] = QStringLiteral("Geneva");
+    d->fontSize[0] = 12;
+    return d;
+}
+
+bool drewText(const RecordingSurface &surface, const QString &text)
+{
+    return surface.texts().join(QChar(10)).contains(text);
+}
+
+void setLongText(int length)
+{
+    StyleRun run;
+    run.setText(QString(length, u'a').replace(50, 1, QChar(13)));
+    run.setFont(QStringLiteral("Geneva"));
+    run.setSize(12);
+    auto styled = std::make_shared<StyledText>();
+    styled->AppendStyleRun(run);
+    gTheStyledText = styled;
+    gTheText = styled->Text();
+}
+
+} // namespace
+
+TEST_F(PrintDialogTest, TheBoxesRedrawThePageAndPrintAsTheyAreSetWithoutALayout)
+{
+    gPrintHeadFoot = {definition("Head #p"), definition("Foot #s")};
+    PrintDialog *dialog = openPreviewOf(3, 2);
+    ASSERT_NE(dialog, nullptr);
+    const auto pages = dialog->job.pages;
+    const QImage withBoth = dialog->p->colorPlane().copy();
+
+    dialog->CheckHeader->Push();
+    EXPECT_NE(dialog->p->colorPlane(), withBoth);
+    EXPECT_EQ(dialog->job.pages, pages);
+    EXPECT_EQ(dialog->job.totalPages, 3);
+    dialog->CheckHeader->Push();
+    EXPECT_EQ(dialog->p->colorPlane(), withBoth);
+
+    dialog->CheckHeader->Push();
+    sheets.firstPage = 3;
+    sheets.lastPage = 3;
+    printerCancels = false;
+    dialog->printButton_Action();
+    EXPECT_FALSE(drewText(sheets, "Head"));
+    EXPECT_TRUE(drewText(sheets, "Foot S3"));
+    EXPECT_TRUE(drewText(sheets, "line of page 3"));
+    EXPECT_TRUE(gUseHeader);
+
+    // A definition without text is not drawn, ticked or not.
+    gPrintHeadFoot = {definition(""), definition("Foot #s")};
+    dialog->CheckHeader->Push();
+    ASSERT_TRUE(dialog->CheckHeader->Value());
+    sheets = RecordingSurface();
+    dialog->printButton_Action();
+    EXPECT_EQ(sheets.texts(), (QStringList{"line of page 1", "Foot S1", "line of page 2", "Foot S2",
+                                           "line of page 3", "Foot S3"}));
+}
+
+TEST_F(PrintDialogTest, StopOnTheProgressWindowEndsTheJobWithNothingShownOrPrinted)
+{
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [] {
+        if (class progressWindow *window = progressWindow::current(); window && window->inited)
+            window->PushButton1.Push();
+    });
+    stopper.start(0);
+
+    setLongText(60000);
+    gPrintPreview = true;
+    EXPECT_EQ(PrintDialog::instance(), nullptr);
+    EXPECT_FALSE(PrintDialog::exists());
+    EXPECT_EQ(progressWindow::current(), nullptr);
+
+    // Direct printing to a file: the counting pass stops, nothing is printed
+    // and no file is left.
+    gPrintHeadFoot = {definition(""), definition("Page #p of ##")};
+    const QString pdf = home->path() + QStringLiteral("/stopped.pdf");
+    setPrintToPdfFile(pdf);
+    environment.printerDialog = nullptr;
+    PrintDialog::setTestEnvironment(environment);
+    setLongText(60000);
+    PrintDialog *dialog = openCancelledDirectPrint();
+    setPrintToPdfFile({});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->job.stopped);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(progressWindow::current(), nullptr);
+    stopper.stop();
 }
