@@ -175,7 +175,6 @@ void PrinterSurface::drawString(const QString &text, int x, int baselineY)
 {
     if (text.isEmpty() || m_aborted)
         return;
-    m_firstSheetUsed = true;
     if (m_deferred) {
         m_kept.drawString(text, x, baselineY);
         return;
@@ -186,6 +185,7 @@ void PrinterSurface::drawString(const QString &text, int x, int baselineY)
 
 void PrinterSurface::paintText(const QString &text, int x, int baselineY)
 {
+    m_firstSheetUsed = true;
     if (m_styleChanged) {
         m_painter.setFont(m_font);
         m_painter.setPen(m_color.ToQColor());
@@ -198,30 +198,41 @@ void PrinterSurface::drawRule(int x1, int x2, int y, int weight, const Color &co
 {
     if (m_aborted)
         return;
-    m_firstSheetUsed = true;
     if (m_deferred)
         m_kept.drawRule(x1, x2, y, weight, color);
-    else if (m_painter.isActive())
+    else if (m_painter.isActive()) {
+        m_firstSheetUsed = true;
         m_painter.fillRect(ruleRect(x1, x2, y, weight), color.ToQColor());
+    }
+}
+
+void PrinterSurface::clear()
+{
+    if (m_deferred)
+        m_kept.clear();
+    else
+        m_firstSheetUsed = true;
+}
+
+void PrinterSurface::newSheet()
+{
+    const bool opensFirstSheet = !m_firstSheetUsed && m_firstPage > 1;
+    m_firstSheetUsed = true;
+    if (!opensFirstSheet)
+        m_printer->newPage();
+    m_styleChanged = true;
 }
 
 void PrinterSurface::NextPage()
 {
     if (m_aborted)
         return;
-    const bool opensFirstSheet = !m_firstSheetUsed && m_firstPage > 1;
-    m_firstSheetUsed = true;
-    if (opensFirstSheet) {
-        m_styleChanged = true;
-        return;
-    }
     if (m_deferred) {
         m_kept.NextPage();
         return;
     }
     if (m_painter.isActive())
-        m_printer->newPage();
-    m_styleChanged = true;
+        newSheet();
 }
 
 // One kept drawing, now on the printer; a run of texts in one style makes
@@ -239,13 +250,14 @@ void PrinterSurface::draw(const RecordingSurface::Draw &d, const RecordingSurfac
         paintText(d.text, d.x, d.y);
         break;
     case RecordingSurface::Draw::Kind::Rule:
+        m_firstSheetUsed = true;
         m_painter.fillRect(ruleRect(d.x, d.x2, d.y, d.weight), d.color.ToQColor());
         break;
     case RecordingSurface::Draw::Kind::NextPage:
-        m_printer->newPage();
-        m_styleChanged = true;
+        newSheet();
         break;
     case RecordingSurface::Draw::Kind::Clear:
+        m_firstSheetUsed = true;
         break;
     }
 }

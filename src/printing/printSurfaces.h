@@ -123,8 +123,8 @@ public:
                   const Color &color) override;
     void drawString(const QString &text, int x, int baselineY) override;
     void drawRule(int x1, int x2, int y, int weight, const Color &color) override;
-    // A new sheet is blank already.
-    void clear() override { m_firstSheetUsed = true; }
+    // A new sheet is blank already; clearing only marks it begun.
+    void clear() override;
     void NextPage() override;
     int FirstPage() const override { return m_firstPage; }
     int LastPage() const override { return m_lastPage; }
@@ -133,6 +133,7 @@ public:
 private:
     bool begin();
     void paintText(const QString &text, int x, int baselineY);
+    void newSheet();
     void draw(const RecordingSurface::Draw &d, const RecordingSurface::Draw *before);
 
     std::unique_ptr<QPrinter> m_printer;
