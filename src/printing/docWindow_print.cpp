@@ -142,8 +142,10 @@ void openPrintWindow()
     const QPointer<PrintDialog> window(PrintDialog::instance());
     if (!window)
         return;
+    // The window placed itself on the screen to fit the page; over the
+    // document it would be centred again and cut off.
     if (gPrintPreview)
-        window->ShowModal();
+        window->ShowModalWithin(nullptr);
     else if (!window->isClosed())
         window->Hide();
 }
