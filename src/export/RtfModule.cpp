@@ -78,26 +78,23 @@ void RtfParseCommand(RtfInput &input, QByteArray &word, qint32 &parameter)
         word.append(char(c));
     }
 
-    // The number runs from the start of the parameter text: an optional
-    // leading "-", then digits, up to the first byte that does not continue
-    // it; the rest of the text is read and dropped.
+    // The number is an optional leading "-" and the digits after it. A "-"
+    // after them is text again: writers put a hyphen straight after a
+    // Unicode escape ("\u8212-"), and taking it into the number would drop
+    // the character after it as the escape's substitute.
     bool anyParameter = false;
     bool negative = false;
-    bool inNumber = true;
     bool sawDigit = false;
     qint64 value = 0;
     constexpr qint64 kLimit = qint64(std::numeric_limits<qint32>::max()) + 1;
     while (delimiter >= 0 && isParameterByte(delimiter)) {
-        if (inNumber) {
-            if (delimiter == '-') {
-                if (!anyParameter)
-                    negative = true;
-                else
-                    inNumber = false;
-            } else {
-                sawDigit = true;
-                value = qMin(kLimit, value * 10 + (delimiter - '0'));
-            }
+        if (delimiter == '-') {
+            if (anyParameter)
+                break;
+            negative = true;
+        } else {
+            sawDigit = true;
+            value = qMin(kLimit, value * 10 + (delimiter - '0'));
         }
         anyParameter = true;
         if (input.EndOfFile()) {

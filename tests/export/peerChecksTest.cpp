@@ -357,12 +357,12 @@ TEST_F(PeerChecksTest, RtfThatPandocWritesImportsWithItsText)
         GTEST_SKIP() << "pandoc is not installed";
     QFile source(path("source.md"));
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-    // No dashes: pandoc writes them "\u8212-", and our reader takes a hyphen
-    // after the number as part of it. No list: its plain text marks items
-    // "-" where its RTF has bullets.
+    // Dashes, which pandoc writes "\u8212-", must leave the next character
+    // alone. No list: its plain text marks items "-" where its RTF has
+    // bullets.
     source.write(
         QStringLiteral("# A caf\u00E9 heading\n\nSome *italic* and **bold** text, \u201Cquoted\u201D, "
-                       "\u041F\u0440\u0438\u0432\u0435\u0442 \u4E2D\u6587 \U0001F600.\n\n"
+                       "\u041F\u0440\u0438\u0432\u0435\u0442 \u2014 b \u4E2D\u6587 \U0001F600.\n\n"
                        "A [link](https://example.org).\n\nBack\\\\slash {braces}.\n")
             .toUtf8());
     source.close();

@@ -81,6 +81,7 @@ TEST(RtfParserTest, UnicodeEscapesHonourTheSubstituteCountOfTheirGroup)
         QString text;
     } cases[] = {
         {"{\\rtf1 \\u8364?}", QStringLiteral("€")},
+        {"{\\rtf1 a\\u8212- b \\u1055?x}", QStringLiteral("a— b Пx")},
         {"{\\rtf1 \\u8364\\'80x}", QStringLiteral("€x")},
         {"{\\rtf1 \\u8364\\'80\\'81x}", QStringLiteral("€Åx")},
         {"{\\rtf1\\uc0\\u8212 \\par x}", QStringLiteral("—\rx")},
