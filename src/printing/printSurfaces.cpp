@@ -259,6 +259,11 @@ bool PrinterSurface::placeGlyphs(const QString &text)
     Glyphs &g = *m_glyphs;
     m_glyphIndexes.resize(text.size());
     m_glyphPositions.resize(text.size());
+    // A blank leaves no ink, only its advance: readers of the file find the
+    // word breaks in the gaps, and the page has a fifth fewer glyphs to
+    // write. Under an underline the blanks stay, since the rule runs under
+    // them.
+    const bool keepBlanks = m_font.underline();
     double pen = 0;
     qsizetype n = 0;
     for (const QChar ch : text) {
@@ -283,9 +288,11 @@ bool PrinterSurface::placeGlyphs(const QString &text)
                 g.others.insert(c, {glyph, advance});
             }
         }
-        m_glyphIndexes[n] = glyph;
-        m_glyphPositions[n] = QPointF(pen, 0);
-        ++n;
+        if (c != u' ' || keepBlanks) {
+            m_glyphIndexes[n] = glyph;
+            m_glyphPositions[n] = QPointF(pen, 0);
+            ++n;
+        }
         pen += advance;
     }
     m_glyphIndexes.resize(n);

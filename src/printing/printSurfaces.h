@@ -148,7 +148,8 @@ private:
     bool begin();
     void useStyle(const QString &font, int size, bool bold, bool italic, bool underline, const Color &color);
     void paintText(const QString &text, int x, int baselineY);
-    // Fills m_glyphIndexes and m_glyphPositions for text; false when a
+    // Fills m_glyphIndexes and m_glyphPositions for text (a blank only
+    // moves the pen, unless it is underlined); false when a
     // character is not a plain one of the style's font, so text is drawn
     // as text instead (fallback fonts, marks, invisible characters).
     bool placeGlyphs(const QString &text);
