@@ -144,8 +144,9 @@ private:
     // next page number, a new sheet when in range, the header. A page the
     // page-full test left waiting keeps its line and pen.
     void beginPrintedPage();
-    void drawPageHead(int page, const QString &section);
-    void drawPageFoot(int page, const QString &section);
+    // The header (header true) or footer of a printed page, naming the
+    // section in which the page began.
+    void drawPageEdge(bool header, int page, const QString &section);
     void restoreRunStyle();
     void progressStep(const QString &label);
 

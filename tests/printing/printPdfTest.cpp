@@ -18,6 +18,7 @@
 #include "sections/RangeDialog.h"
 #include "storage/pageSetupString.h"
 
+#include <functional>
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QProcess>
@@ -71,13 +72,35 @@ protected:
         }
     }
 
-    void printAll()
+    // Document Settings... -> "Edit Header/Footer...", the dialog edited as
+    // `edit` says, then OK in both windows.
+    void editHeadFoot(const std::function<void(HeadFootDialog &)> &edit)
+    {
+        ModalAnswers::push([](Window &prefs) {
+            auto &p = dynamic_cast<documentPrefs &>(prefs);
+            p.EditHeadFootButton->Push();
+            p.ButtonOK->Push();
+        });
+        ModalAnswers::push([edit](Window &window) {
+            auto &dialog = dynamic_cast<HeadFootDialog &>(window);
+            edit(dialog);
+            dialog.ButtonOK->Push();
+        });
+        ASSERT_TRUE(w->runMenuHandler(QStringLiteral("fileDocumentPreferences"), -1));
+    }
+
+    static void answerRangeWithAll()
     {
         ModalAnswers::push([](Window &dialog) {
             auto &range = dynamic_cast<RangeDialog &>(dialog);
             range.checkAll();
             range.OKButton_Action();
         });
+    }
+
+    void printAll()
+    {
+        answerRangeWithAll();
         w->menuPrintAllSections();
     }
 
@@ -170,17 +193,8 @@ TEST_F(PrintPdfTest, TheHeaderEditedInTheDialogIsWhatPrints)
 {
     addSection(QStringLiteral("Chapter"), QStringLiteral("Body text."));
     setPair(QStringLiteral("Old header"), QStringLiteral("Old footer"));
-    ModalAnswers::push([](Window &prefs) {
-        auto &p = dynamic_cast<documentPrefs &>(prefs);
-        p.EditHeadFootButton->Push();
-        p.ButtonOK->Push();
-    });
-    ModalAnswers::push([](Window &window) {
-        auto &dialog = dynamic_cast<HeadFootDialog &>(window);
-        dialog.TextField[0]->setText(QStringLiteral("Edited left<TAB>#s"));
-        dialog.ButtonOK->Push();
-    });
-    ASSERT_TRUE(w->runMenuHandler(QStringLiteral("fileDocumentPreferences"), -1));
+    editHeadFoot(
+        [](HeadFootDialog &dialog) { dialog.TextField[0]->setText(QStringLiteral("Edited left<TAB>#s")); });
     printAll();
 
     const QString text = squeezed(pages().value(0));
@@ -202,11 +216,7 @@ TEST_F(PrintPdfTest, PagesOutsideTheChosenRangeAreLeftOutYetCounted)
     const QString file = pdf;
     for (const bool print : {false, true}) {
         SCOPED_TRACE(print ? "pages 2 to 3" : "printer dialog cancelled");
-        ModalAnswers::push([](Window &dialog) {
-            auto &range = dynamic_cast<RangeDialog &>(dialog);
-            range.checkAll();
-            range.OKButton_Action();
-        });
+        answerRangeWithAll();
         ModalAnswers::pushPrint([file, print](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(file);
@@ -252,25 +262,13 @@ TEST_F(PrintPdfTest, ThePreviewShowsTheEditedHeaderPagesAndPrintsWhatItShows)
     const QString textBefore = w->theText[2]->text;
     // The header as the writer edits it in Document Settings: a left part,
     // the section's name at the right, and a three point rule.
-    ModalAnswers::push([](Window &prefs) {
-        auto &p = dynamic_cast<documentPrefs &>(prefs);
-        p.EditHeadFootButton->Push();
-        p.ButtonOK->Push();
-    });
-    ModalAnswers::push([](Window &window) {
-        auto &dialog = dynamic_cast<HeadFootDialog &>(window);
+    editHeadFoot([](HeadFootDialog &dialog) {
         dialog.TextField[0]->setText(QStringLiteral("Edited<TAB><TAB>#s"));
         dialog.CheckDivider[0]->setValue(true);
         dialog.PopupLineSize[0]->setListIndex(2);
-        dialog.ButtonOK->Push();
     });
-    ASSERT_TRUE(w->runMenuHandler(QStringLiteral("fileDocumentPreferences"), -1));
 
-    ModalAnswers::push([](Window &dialog) {
-        auto &range = dynamic_cast<RangeDialog &>(dialog);
-        range.checkAll();
-        range.OKButton_Action();
-    });
+    answerRangeWithAll();
     QStringList labels;
     QList<QStringList> shownPages;
     bool headerInk = false, headerInkWithBoxOff = true;
