@@ -18,7 +18,6 @@
 #include "storage/pageSetupString.h"
 #include "text/myEditClass.h"
 
-#include <cmath>
 #include <optional>
 #include <QPointer>
 
