@@ -50,26 +50,28 @@ std::shared_ptr<StyledText> manuscript(int words)
     return styled;
 }
 
-void setGeometry(PrintJob &job)
+// Lays gTheStyledText and gTheText out as the preview does, on a letter page
+// with inch margins, once per iteration; answers the pages.
+int layOutPreview(benchmark::State &state)
 {
+    gTheLeading = 1.2;
+    gPrintPreview = true;
+    FontMeasurer measurer;
+    PrintJob job(measurer);
     job.leftMargin = 72;
     job.topMargin = 72;
     job.pageWidth = 468;
     job.pageHeight = 648;
+    for (auto _ : state)
+        job.buildDoc();
+    return job.totalPages;
 }
 
 void BM_PreviewLayout(benchmark::State &state)
 {
     gTheStyledText = manuscript(110000);
     gTheText = gTheStyledText->Text() + QChar(13);
-    gTheLeading = 1.2;
-    gPrintPreview = true;
-    FontMeasurer measurer;
-    PrintJob job(measurer);
-    setGeometry(job);
-    for (auto _ : state)
-        job.buildDoc();
-    state.counters["pages"] = job.totalPages;
+    state.counters["pages"] = layOutPreview(state);
     state.counters["characters"] = double(gTheText.size());
 }
 BENCHMARK(BM_PreviewLayout)->Unit(benchmark::kMillisecond);
@@ -88,14 +90,7 @@ void BM_LongParagraph(benchmark::State &state)
     styled->AppendStyleRun(run);
     gTheStyledText = styled;
     gTheText = text + QChar(13);
-    gTheLeading = 1.2;
-    gPrintPreview = true;
-    FontMeasurer measurer;
-    PrintJob job(measurer);
-    setGeometry(job);
-    for (auto _ : state)
-        job.buildDoc();
-    state.counters["pages"] = job.totalPages;
+    state.counters["pages"] = layOutPreview(state);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LongParagraph)

@@ -7,6 +7,7 @@
 #include "export/palmDoc.h"
 #include "export/rtfProgressWindow.h"
 #include "platform/StyleRun.h"
+#include "support/fixtureFiles.h"
 #include "support/styledRuns.h"
 
 #include <QDir>
@@ -38,13 +39,7 @@ protected:
 
     QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = QDir(folder.path()).filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write fixture");
-        file.write(bytes);
-        return path;
+        return writeFixture(folder.path(), name, bytes);
     }
 
     QStringList sectionNames() const

@@ -5,6 +5,7 @@
 #include "export/fileImport.h"
 #include "export/palmDoc.h"
 #include "storage/FileTypes.h"
+#include "support/fixtureFiles.h"
 #include "support/styledRuns.h"
 
 #include <QDir>
@@ -33,13 +34,7 @@ protected:
 
     QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = QDir(folder.path()).filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write fixture");
-        file.write(bytes);
-        return path;
+        return writeFixture(folder.path(), name, bytes);
     }
 
     QTemporaryDir folder;

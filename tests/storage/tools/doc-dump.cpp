@@ -62,6 +62,16 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, cons
         gQtHandler(type, context, message);
 }
 
+// The range dialog answered with every row ticked and OK.
+void chooseEverySection()
+{
+    ModalAnswers::push([](Window &dialog) {
+        auto &range = dynamic_cast<RangeDialog &>(dialog);
+        range.checkAll();
+        range.OKButton_Action();
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -205,11 +215,7 @@ int main(int argc, char **argv)
                 // opens; a refusal's message dismissed.
                 const QStringList before = ModalAnswers::shownTexts();
                 ModalAnswers::clear();
-                ModalAnswers::push([](Window &dialog) {
-                    auto &range = dynamic_cast<RangeDialog &>(dialog);
-                    range.checkAll();
-                    range.OKButton_Action();
-                });
+                chooseEverySection();
                 if (!parsePageSetupString(gPrinterSettings))
                     ModalAnswers::pushPageSetup([](QPageLayout &) { return true; });
                 ModalAnswers::pushAcknowledge();
@@ -245,11 +251,7 @@ int main(int argc, char **argv)
                 // opening left unanswered goes first.
                 const QStringList before = ModalAnswers::shownTexts();
                 ModalAnswers::clear();
-                ModalAnswers::push([](Window &dialog) {
-                    auto &range = dynamic_cast<RangeDialog &>(dialog);
-                    range.checkAll();
-                    range.OKButton_Action();
-                });
+                chooseEverySection();
                 ModalAnswers::pushPath(exportTo);
                 ModalAnswers::pushAcknowledge();
                 if (!exportPdb.isEmpty())
