@@ -111,6 +111,27 @@ TEST_F(FileImportTest, AFileThatIsNoSoundDatabaseIsRefusedWithWhatIsWrong)
     }
 }
 
+TEST_F(FileImportTest, ANewDocumentFromAFolderReadsItsRtfAndPalmDocFilesThroughTheirReaders)
+{
+    write("in/a.rtf", "{\\rtf1 plain\\tab {\\b bold}}");
+    write("in/b.pdb", palmDocDatabase("palm\ttext", "b", 0));
+    write("in/c.pdb", palmDocDatabase("lost", "c", 0).left(90));
+    gTabWidth = QStringLiteral("  ");
+    ModalAnswers::pushPath(QDir(folder.path()).filePath("in"));
+    ModalAnswers::pushAcknowledge();
+
+    app->_ImportFolder_Action();
+
+    auto *made = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->theText.size(), 3);
+    EXPECT_EQ(made->theText.at(1)->name, "a.rtf");
+    EXPECT_EQ(styledRuns::describe(*made->theText.at(1)->sText), "plain |*bold*");
+    EXPECT_EQ(made->theText.at(2)->name, "b.pdb");
+    EXPECT_EQ(made->theText.at(2)->text, "palm  text");
+    EXPECT_TRUE(ModalAnswers::shownTexts().contains(damagedPalmDocMessage("c.pdb")));
+}
+
 TEST_F(FileImportTest, AFolderImportTakesTextPalmDocAndUnmarkedFiles)
 {
     struct Case
