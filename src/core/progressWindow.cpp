@@ -80,9 +80,12 @@ void progressWindow::updateProgress(const QString &label, int increment)
     if (!letEventsRun())
         return;
     myLabel.setText(label);
-    myLabel.Refresh();
     ProgressBar1.setValue(ProgressBar1.Value() + increment);
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kEventPassMilliseconds)
+        return;
+    myLabel.Refresh();
     ProgressBar1.Refresh();
+    m_sinceRepaint.start();
 }
 
 void progressWindow::updateProgressDirect(const QString &label, int value)
