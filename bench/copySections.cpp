@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kCodesPerSection = 10;
-
 void answerAllSections()
 {
     ModalAnswers::push([](Window &window) {
@@ -24,15 +22,7 @@ void answerAllSections()
 
 void BM_CopyAllSections(benchmark::State &state)
 {
-    docWindow *w = benchManuscript(int(state.range(0)));
-    for (int i = 1; i < w->theText.size(); ++i) {
-        StyledText &styled = *w->theText[i]->sText;
-        const int step = styled.Length() / kCodesPerSection;
-        for (int c = kCodesPerSection - 1; c >= 0; --c)
-            styled.replaceText(c * step, 0, QStringLiteral("<bookmark Mark %1>").arg(c),
-                               styled.styleAt(c * step));
-        w->theText[i]->text = styled.Text();
-    }
+    docWindow *w = benchBookmarkedManuscript(int(state.range(0)));
     w->topicsList->setListIndex(0);
     for (auto _ : state) {
         answerAllSections();

@@ -94,6 +94,16 @@ void BM_DrawPagesToPdf(benchmark::State &state)
             bench.drawPage(*g, p);
         }
     }
+    // The pages of one more drawing, for the record.
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_KEEP_PDF")) {
+        setPrintToPdfFile(qEnvironmentVariable("QV_BENCH_KEEP_PDF"));
+        auto g = OpenPrinterDialog(setup);
+        for (int p = 1; p <= kPages; ++p) {
+            if (p > 1)
+                g->NextPage();
+            bench.drawPage(*g, p);
+        }
+    }
     setPrintToPdfFile(QString());
     state.SetItemsProcessed(state.iterations() * kPages);
 }

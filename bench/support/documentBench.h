@@ -54,6 +54,23 @@ inline docWindow *benchManuscript(int sections)
     return w;
 }
 
+// benchManuscript with ten bookmark codes spread over each section, as a
+// writer's marked chapters carry them.
+inline docWindow *benchBookmarkedManuscript(int sections)
+{
+    constexpr int kCodesPerSection = 10;
+    docWindow *w = benchManuscript(sections);
+    for (int i = 1; i < w->theText.size(); ++i) {
+        StyledText &styled = *w->theText[i]->sText;
+        const int step = styled.Length() / kCodesPerSection;
+        for (int c = kCodesPerSection - 1; c >= 0; --c)
+            styled.replaceText(c * step, 0, QStringLiteral("<bookmark Mark %1>").arg(c),
+                               styled.styleAt(c * step));
+        w->theText[i]->text = styled.Text();
+    }
+    return w;
+}
+
 // At least the given number of characters in paragraphs of some 60, the
 // words taken in turn, each paragraph one run, bold and plain by turns.
 inline StyledText benchParagraphs(const QStringList &words, int characters)

@@ -77,24 +77,28 @@ void progressWindow::startProgress(const QString &title, const QString &label, i
 
 void progressWindow::updateProgress(const QString &label, int increment)
 {
-    if (!letEventsRun())
-        return;
-    myLabel.setText(label);
-    ProgressBar1.setValue(ProgressBar1.Value() + increment);
-    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < kEventPassMilliseconds)
-        return;
-    myLabel.Refresh();
-    ProgressBar1.Refresh();
-    m_sinceRepaint.start();
+    updateProgressDirect(label, ProgressBar1.Value() + increment);
 }
 
 void progressWindow::updateProgressDirect(const QString &label, int value)
 {
+    const bool passDue = !m_sinceEventPass.isValid() || m_sinceEventPass.elapsed() >= kEventPassMilliseconds;
     if (!letEventsRun())
         return;
+    // Between event passes the window only learns the new state and draws
+    // it at the next pass: painting every report would cost a fast loop more
+    // than its own work.
+    QWidget *frame = widget();
+    if (!passDue)
+        frame->setUpdatesEnabled(false);
     myLabel.setText(label);
-    myLabel.Refresh();
     ProgressBar1.setValue(value);
+    if (passDue) {
+        myLabel.Refresh();
+        ProgressBar1.Refresh();
+    } else {
+        frame->setUpdatesEnabled(true);
+    }
 }
 
 void progressWindow::resetMax(int maximum)

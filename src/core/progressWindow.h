@@ -72,9 +72,6 @@ private:
     bool letEventsRun();
 
     QElapsedTimer m_sinceEventPass;
-    // A drawn window costs more than a step of most work: it is redrawn at
-    // most once an event pass, whatever the steps reported meanwhile.
-    QElapsedTimer m_sinceRepaint;
 };
 
 // The shared progress window, made with its design values when there is none.

@@ -17,6 +17,7 @@
 #include "platform/StaticText.h"
 #include "platform/TabPanel.h"
 #include "platform/textFunctions.h"
+#include "printing/printJob.h"
 
 #include <algorithm>
 #include <cmath>
@@ -347,7 +348,7 @@ void HeadFootDialog::loadTab(int t)
 
     // A weight with no row shows the nearest one.
     loaded.weight = d.lineWeight;
-    loaded.weightRow = std::clamp(d.lineWeight, 1, 4) - 1;
+    loaded.weightRow = PrintJob::ruleWeight(d.lineWeight) - 1;
     PopupLineSize[s]->setListIndex(loaded.weightRow);
 
     // A colour none of the seven stands as a row of its own.

@@ -16,6 +16,7 @@
 #include "printing/PrintSurface.h"
 #include "printing/printSurfaces.h"
 
+#include <cmath>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -93,6 +94,13 @@ void PrintDialog::setTestEnvironment(Environment environment)
 
 QString PrintDialog::geometryProblem(int paperWidth, int paperHeight, const MarginClass &margins)
 {
+    // Margins come from documents and the preferences file: no margin is
+    // wider than the largest paper.
+    for (const double margin : {margins.left, margins.right, margins.top, margins.bottom}) {
+        if (!std::isfinite(margin) || std::fabs(margin) > kMaxPaperSide)
+            return QStringLiteral("The page margins of this document cannot be used for printing. "
+                                  "Please set them again in the document's preferences.");
+    }
     if (paperWidth > kMaxPaperSide || paperHeight > kMaxPaperSide)
         return QStringLiteral("The page is too large to print. Choose a paper size no larger than "
                               "200 by 200 inches in Page Setup.");
@@ -201,20 +209,14 @@ bool PrintDialog::prepareJob()
     gTheText += QChar(13);
 
     const MarginClass margins = gPrintMargins ? *gPrintMargins : MarginClass{};
-    job.leftMargin = int(margins.left);
-    job.rightMargin = int(margins.right);
-    job.topMargin = int(margins.top);
-    job.bottomMargin = int(margins.bottom);
-
     job.theSectionNumber = 0;
     job.defaultSection = gSectionRange.section(QChar(9), 0, 0);
 
     PrinterSetup &setup = pageSetup();
     const int paperWidth = setup.Width();
     const int paperHeight = setup.Height();
-    job.pageWidth = paperWidth - job.leftMargin - job.rightMargin;
-    job.pageHeight = paperHeight - job.topMargin - job.bottomMargin;
-
+    // Checked before the margins become whole points: a margin that is no
+    // number has none.
     const QString problem = geometryProblem(paperWidth, paperHeight, margins);
     if (!problem.isEmpty()) {
         Beep();
@@ -222,6 +224,13 @@ bool PrintDialog::prepareJob()
         closeWithoutAsking();
         return false;
     }
+
+    job.leftMargin = int(margins.left);
+    job.rightMargin = int(margins.right);
+    job.topMargin = int(margins.top);
+    job.bottomMargin = int(margins.bottom);
+    job.pageWidth = paperWidth - job.leftMargin - job.rightMargin;
+    job.pageHeight = paperHeight - job.topMargin - job.bottomMargin;
 
     if (!gEnvironment.noPictureMemory)
         p = newPagePicture(paperWidth, paperHeight, screenPixelRatio());

@@ -18,7 +18,6 @@
 #include "storage/pageSetupString.h"
 #include "text/myEditClass.h"
 
-#include <cmath>
 #include <optional>
 #include <QPointer>
 
@@ -30,8 +29,6 @@ constexpr int kQuietCleaningLimit = 100000;
 // Memory check factors of a preview and of a direct print.
 constexpr int kPreviewFactor = 32;
 constexpr int kPrintFactor = 192;
-// No margin is wider than the largest paper.
-constexpr double kLargestMargin = PrintDialog::kMaxPaperSide;
 constexpr double kLeastLeading = 0.5;
 constexpr double kMostLeading = 5.0;
 constexpr double kDefaultLeading = 1.2;
@@ -116,13 +113,7 @@ std::optional<QString> refusedGeometry()
 {
     if (!gPrintMargins)
         gPrintMargins = std::make_shared<MarginClass>(MarginClass{72, 72, 72, 72});
-    const MarginClass &m = *gPrintMargins;
-    for (const double margin : {m.left, m.right, m.top, m.bottom}) {
-        if (!std::isfinite(margin) || std::fabs(margin) > kLargestMargin)
-            return QStringLiteral("The page margins of this document cannot be used for printing. "
-                                  "Please set them again in the document's preferences.");
-    }
-    const QString problem = PrintDialog::geometryProblem(printer->Width(), printer->Height(), m);
+    const QString problem = PrintDialog::geometryProblem(printer->Width(), printer->Height(), *gPrintMargins);
     if (!problem.isEmpty())
         return problem;
     if (!(gTheLeading >= kLeastLeading && gTheLeading <= kMostLeading))

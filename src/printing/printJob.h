@@ -71,6 +71,10 @@ public:
     void drawHeader(PrintSurface &g, int page);
     void drawFooter(PrintSurface &g, int page);
     static bool needTwoLoops();
+    // The thickness of a header or footer rule: the header and footer
+    // dialog offers one to four points and shows any other stored weight as
+    // the nearest of them, so the page draws the rule the dialog showed.
+    static int ruleWeight(int lineWeight);
     void drawLine(PrintSurface &g, int pageIndex, int lineIndex);
     // A header's (header true) or footer's text for page `page` at the
     // moment `now`, every token replaced in one left-to-right pass: what a
@@ -140,8 +144,9 @@ private:
     // next page number, a new sheet when in range, the header. A page the
     // page-full test left waiting keeps its line and pen.
     void beginPrintedPage();
-    void drawPageHead(int page, const QString &section);
-    void drawPageFoot(int page, const QString &section);
+    // The header (header true) or footer of a printed page, naming the
+    // section in which the page began.
+    void drawPageEdge(bool header, int page, const QString &section);
     void restoreRunStyle();
     void progressStep(const QString &label);
 

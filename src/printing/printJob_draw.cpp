@@ -12,6 +12,10 @@
 
 namespace {
 
+// The rows of the header and footer dialog's line sizes, in points.
+constexpr int kLeastRuleWeight = 1;
+constexpr int kMostRuleWeight = 4;
+
 // A header's date or time in the form of one "dateformats" field; a field
 // naming no form shows the fallback form rather than an error text.
 QString headerDateOrTime(int field, int fallbackCode, const Date &now)
@@ -100,6 +104,11 @@ QString PrintJob::expandTokens(const QString &text, int page, bool header, const
     return out;
 }
 
+int PrintJob::ruleWeight(int lineWeight)
+{
+    return std::clamp(lineWeight, kLeastRuleWeight, kMostRuleWeight);
+}
+
 namespace {
 
 void drawHeadOrFoot(PrintJob &job, PrintSurface &g, int page, bool header)
@@ -132,8 +141,9 @@ void drawHeadOrFoot(PrintJob &job, PrintSurface &g, int page, bool header)
     }
 
     if (d->line) {
-        const int ruleY = header ? job.y + d->lineWeight + 2 : job.y - size - d->lineWeight - 2;
-        g.drawRule(job.leftMargin, job.leftMargin + job.pageWidth, ruleY, d->lineWeight, Color());
+        const int weight = PrintJob::ruleWeight(d->lineWeight);
+        const int ruleY = header ? job.y + weight + 2 : job.y - size - weight - 2;
+        g.drawRule(job.leftMargin, job.leftMargin + job.pageWidth, ruleY, weight, Color());
     }
     job.x = job.leftMargin;
 }

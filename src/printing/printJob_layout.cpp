@@ -114,7 +114,7 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
         addPage();
         addLine();
         m_pageSection = defaultSection;
-        drawPageHead(m_pageNumber, m_pageSection);
+        drawPageEdge(true, m_pageNumber, m_pageSection);
         x = leftMargin;
         y = topMargin;
     }
@@ -138,7 +138,7 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
         // A page still waiting for its first text is left out; the page
         // before it ends here.
         if (!stopped)
-            drawPageFoot(m_pageNumber, m_pageSection);
+            drawPageEdge(false, m_pageNumber, m_pageSection);
         if (sink == Sink::Count && !stopped)
             totalPages = m_pageNumber;
     }

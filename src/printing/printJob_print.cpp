@@ -30,7 +30,7 @@ void PrintJob::beginPrintedPage()
     m_pagePending = false;
     const int keptX = x;
     const int keptY = y;
-    drawPageFoot(m_pageNumber, m_pageSection);
+    drawPageEdge(false, m_pageNumber, m_pageSection);
 
     const std::shared_ptr<pSnippetClass> line = pages[currentPage]->lines[currentLine];
     const int snippets = currentSnippet;
@@ -56,7 +56,7 @@ void PrintJob::beginPrintedPage()
             *printTrace << QStringLiteral("sheet %1").arg(m_pageNumber);
         m_g->NextPage();
     }
-    drawPageHead(m_pageNumber, m_pageSection);
+    drawPageEdge(true, m_pageNumber, m_pageSection);
     if (pending) {
         x = keptX;
         y = keptY;
@@ -71,29 +71,17 @@ void PrintJob::beginPrintedPage()
         m_done = true;
 }
 
-void PrintJob::drawPageHead(int page, const QString &section)
+void PrintJob::drawPageEdge(bool header, int page, const QString &section)
 {
-    if (!definitionShows(0) || !gUseHeader || m_sink != Sink::Print || !withinPageRange(page, *m_g))
+    if (!definitionShows(header ? 0 : 1) || !(header ? gUseHeader : gUseFooter) || m_sink != Sink::Print ||
+        !withinPageRange(page, *m_g))
         return;
     // "#s" names the section in which the page began.
     const QString current = defaultSection;
     defaultSection = section;
     if (printTrace)
-        *printTrace << QStringLiteral("header %1 %2").arg(page).arg(section);
-    drawHeader(*m_g, page);
-    defaultSection = current;
-    restoreRunStyle();
-}
-
-void PrintJob::drawPageFoot(int page, const QString &section)
-{
-    if (!definitionShows(1) || !gUseFooter || m_sink != Sink::Print || !withinPageRange(page, *m_g))
-        return;
-    const QString current = defaultSection;
-    defaultSection = section;
-    if (printTrace)
-        *printTrace << QStringLiteral("footer %1 %2").arg(page).arg(section);
-    drawFooter(*m_g, page);
+        *printTrace << QStringLiteral("%1 %2 %3").arg(header ? u"header" : u"footer").arg(page).arg(section);
+    header ? drawHeader(*m_g, page) : drawFooter(*m_g, page);
     defaultSection = current;
     restoreRunStyle();
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <QFile>
+#include <QGlyphRun>
 #include <QPrinter>
 
 const QString kCouldNotOpen = QStringLiteral("The printer could not be opened, so nothing was printed.");
@@ -166,9 +167,23 @@ void PrinterSurface::setStyle(const QString &font, int size, bool bold, bool ita
             m_kept.setStyle(font, size, bold, italic, underline, color);
         return;
     }
+    useStyle(font, size, bold, italic, underline, color);
+}
+
+void PrinterSurface::useStyle(const QString &font, int size, bool bold, bool italic, bool underline,
+                              const Color &color)
+{
     m_font = printFont(font, size, bold, italic, underline);
     m_color = color;
     m_styleChanged = true;
+    const QString key = QString::number(m_font.pixelSize()) + QLatin1Char(bold ? 'b' : '-') +
+                        QLatin1Char(italic ? 'i' : '-') + font;
+    std::shared_ptr<Glyphs> &glyphs = m_glyphStyles[key];
+    if (!glyphs) {
+        glyphs = std::make_shared<Glyphs>();
+        glyphs->raw = QRawFont::fromFont(m_font);
+    }
+    m_glyphs = glyphs.get();
 }
 
 void PrinterSurface::drawString(const QString &text, int x, int baselineY)
@@ -191,7 +206,98 @@ void PrinterSurface::paintText(const QString &text, int x, int baselineY)
         m_painter.setPen(m_color.ToQColor());
         m_styleChanged = false;
     }
-    m_painter.drawText(QPointF(x, baselineY), printableText(text));
+    const QString drawn = printableText(text);
+    if (!placeGlyphs(drawn)) {
+        m_painter.drawText(QPointF(x, baselineY), drawn);
+        return;
+    }
+    if (m_glyphIndexes.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_glyphs->raw);
+    run.setGlyphIndexes(m_glyphIndexes);
+    run.setPositions(m_glyphPositions);
+    run.setUnderline(m_font.underline());
+    m_painter.drawGlyphRun(QPointF(x, baselineY), run);
+}
+
+namespace {
+
+// Characters that stand for one glyph of their own font at its own
+// advance: Latin letters and signs, and the dashes, quotes and marks of
+// punctuation. Controls, the soft hyphen, joiners and marks that combine or
+// change direction are left to text drawing.
+bool plainCharacter(char16_t c)
+{
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD)
+        return false;
+    if (c < 0x0300)
+        return true;
+    return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E);
+}
+
+} // namespace
+
+bool PrinterSurface::learnGlyph(char16_t c, quint32 &glyph, double &advance)
+{
+    const QChar ch(c);
+    int count = 1;
+    glyph = 0;
+    if (!m_glyphs->raw.glyphIndexesForChars(&ch, 1, &glyph, &count) || count != 1 || glyph == 0)
+        return false;
+    QPointF point;
+    if (!m_glyphs->raw.advancesForGlyphIndexes(&glyph, &point, 1, QRawFont::UseDesignMetrics))
+        return false;
+    advance = point.x();
+    return true;
+}
+
+bool PrinterSurface::placeGlyphs(const QString &text)
+{
+    if (!m_glyphs || !m_glyphs->raw.isValid())
+        return false;
+    Glyphs &g = *m_glyphs;
+    m_glyphIndexes.resize(text.size());
+    m_glyphPositions.resize(text.size());
+    // A blank leaves no ink, only its advance: readers of the file find the
+    // word breaks in the gaps, and the page has a fifth fewer glyphs to
+    // write. Under an underline the blanks stay, since the rule runs under
+    // them.
+    const bool keepBlanks = m_font.underline();
+    double pen = 0;
+    qsizetype n = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!plainCharacter(c))
+            return false;
+        quint32 glyph = 0;
+        double advance = 0;
+        if (c < 256 && g.latinGlyph[c]) {
+            glyph = g.latinGlyph[c];
+            advance = g.latinAdvance[c];
+        } else if (auto known = g.others.constFind(c); known != g.others.constEnd()) {
+            glyph = known->first;
+            advance = known->second;
+        } else {
+            if (!learnGlyph(c, glyph, advance))
+                return false;
+            if (c < 256) {
+                g.latinGlyph[c] = glyph;
+                g.latinAdvance[c] = advance;
+            } else {
+                g.others.insert(c, {glyph, advance});
+            }
+        }
+        if (c != u' ' || keepBlanks) {
+            m_glyphIndexes[n] = glyph;
+            m_glyphPositions[n] = QPointF(pen, 0);
+            ++n;
+        }
+        pen += advance;
+    }
+    m_glyphIndexes.resize(n);
+    m_glyphPositions.resize(n);
+    return true;
 }
 
 void PrinterSurface::drawRule(int x1, int x2, int y, int weight, const Color &color)
@@ -243,9 +349,7 @@ void PrinterSurface::draw(const RecordingSurface::Draw &d, const RecordingSurfac
     case RecordingSurface::Draw::Kind::Text:
         if (!before || before->font != d.font || before->size != d.size || before->bold != d.bold ||
             before->italic != d.italic || before->underline != d.underline || before->color != d.color) {
-            m_font = printFont(d.font, d.size, d.bold, d.italic, d.underline);
-            m_color = d.color;
-            m_styleChanged = true;
+            useStyle(d.font, d.size, d.bold, d.italic, d.underline, d.color);
         }
         paintText(d.text, d.x, d.y);
         break;

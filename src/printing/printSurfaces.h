@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPainter>
+#include <QRawFont>
 
 class Picture;
 class QPrinter;
@@ -131,8 +133,27 @@ public:
     int Copies() const override { return m_copies; }
 
 private:
+    // The glyphs of one drawn style, learnt character by character: text
+    // goes to the printer as glyphs placed at their advances, as it was
+    // measured, with no shaping on the way.
+    struct Glyphs
+    {
+        QRawFont raw;
+        // Per Latin-1 character: its glyph (0: not learnt yet) and advance.
+        quint32 latinGlyph[256] = {};
+        double latinAdvance[256] = {};
+        QHash<char16_t, std::pair<quint32, double>> others;
+    };
+
     bool begin();
+    void useStyle(const QString &font, int size, bool bold, bool italic, bool underline, const Color &color);
     void paintText(const QString &text, int x, int baselineY);
+    // Fills m_glyphIndexes and m_glyphPositions for text (a blank only
+    // moves the pen, unless it is underlined); false when a
+    // character is not a plain one of the style's font, so text is drawn
+    // as text instead (fallback fonts, marks, invisible characters).
+    bool placeGlyphs(const QString &text);
+    bool learnGlyph(char16_t c, quint32 &glyph, double &advance);
     void newSheet();
     void draw(const RecordingSurface::Draw &d, const RecordingSurface::Draw *before);
 
@@ -149,6 +170,10 @@ private:
     QFont m_font;
     Color m_color;
     bool m_styleChanged = true;
+    QHash<QString, std::shared_ptr<Glyphs>> m_glyphStyles;
+    Glyphs *m_glyphs = nullptr;
+    QList<quint32> m_glyphIndexes;
+    QList<QPointF> m_glyphPositions;
     // The printer opens the job's first sheet itself: a range that starts
     // past page 1 begins it with NextPage, which must not add a blank one.
     bool m_firstSheetUsed = false;

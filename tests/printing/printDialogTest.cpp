@@ -19,6 +19,7 @@
 #include "support/tempHome.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPageSize>
@@ -243,6 +244,9 @@ TEST_F(PrintDialogTest, AJobThatCannotBePrintedIsRefusedBeforeAnyPictureOrPrinte
     const QString tooSmall = PrintDialog::geometryProblem(612, 792, MarginClass{300, 300, 72, 72});
     ASSERT_FALSE(tooLarge.isEmpty());
     ASSERT_FALSE(tooSmall.isEmpty());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QString badMargins = PrintDialog::geometryProblem(612, 792, MarginClass{nan, 72, 72, 72});
+    ASSERT_FALSE(badMargins.isEmpty());
     const QString noMemory = QStringLiteral("Sorry, there's not enough memory to create a preview.");
     struct Case
     {
@@ -259,6 +263,10 @@ TEST_F(PrintDialogTest, AJobThatCannotBePrintedIsRefusedBeforeAnyPictureOrPrinte
         // The margins count in whole points: 71 across.
         {612, 792, {270.9, 271.9, 72, 72}, false, tooSmall},
         {612, 792, {72, 72, 72, 72}, true, noMemory},
+        // Margins from a damaged document: no whole number of points.
+        {612, 792, {72, nan, 72, 72}, false, badMargins},
+        {612, 792, {72, 72, 1e12, 72}, false, badMargins},
+        {612, 792, {72, 72, 72, -1e12}, false, badMargins},
     };
     for (const bool preview : {true, false}) {
         for (const Case &c : cases) {

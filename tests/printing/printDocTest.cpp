@@ -68,7 +68,7 @@ TEST_F(PrintDocTest, ARangeDrawsOnlyItsPagesYetCountsThemAll)
         const QStringList trace = printed(surface);
         EXPECT_EQ(job.totalPages, 6);
         EXPECT_EQ(pageEvents(trace), c.events);
-        EXPECT_EQ(surface.sheets, c.sheets);
+        EXPECT_EQ(surface.sheets(), c.sheets);
         for (const QString &line : printedText(trace)) {
             const int page = line.section(QLatin1Char(' '), 0, 0).toInt();
             EXPECT_TRUE(page >= c.first && page <= c.last) << line.toStdString();
@@ -84,13 +84,13 @@ TEST_F(PrintDocTest, TheCountingPassDrawsNothingAndOnlyItSetsTheTotal)
     job.printTrace = &trace;
     job.printDoc(surface, false);
     EXPECT_TRUE(trace.isEmpty());
-    EXPECT_EQ(surface.sheets, 0);
+    EXPECT_EQ(surface.sheets(), 0);
     EXPECT_EQ(job.totalPages, 3);
 
     job.totalPages = 42;
     job.printDoc(surface, true);
     EXPECT_EQ(job.totalPages, 42);
-    EXPECT_EQ(surface.sheets, 2);
+    EXPECT_EQ(surface.sheets(), 2);
 }
 
 TEST_F(PrintDocTest, HeadersAndFootersNameTheSectionTheirPageBeganIn)
@@ -146,7 +146,7 @@ TEST_F(PrintDocTest, TextBeforeAPageBreakInTheSameParagraphIsPrinted)
     RangeSurface surface;
     const QStringList trace = printed(surface);
     EXPECT_EQ(printedText(trace), (QStringList{"1 before ", "2 after"}));
-    EXPECT_EQ(surface.sheets, 1);
+    EXPECT_EQ(surface.sheets(), 1);
 }
 
 TEST_F(PrintDocTest, PrintedPagesBreakWhereThePreviewsDo)
@@ -181,7 +181,7 @@ TEST_F(PrintDocTest, PrintedPagesBreakWhereThePreviewsDo)
             RangeSurface surface;
             const QStringList trace = printed(surface);
             EXPECT_EQ(job.totalPages, previewPages);
-            EXPECT_EQ(surface.sheets, previewPages - 1);
+            EXPECT_EQ(surface.sheets(), previewPages - 1);
             EXPECT_EQ(printedText(trace), previewed);
         }
     }

@@ -233,12 +233,19 @@ TEST_F(PrintDrawTest, BaselinesAndRulesSitInTheirMargins)
         int weight;
         int baseline;
         int ruleY;
+        // The weight drawn: the header and footer dialog shows a stored
+        // weight outside one to four points as the nearest of them.
+        int drawn;
     } cases[] = {
-        {true, 72, 12, 2, 42, 46},
+        {true, 72, 12, 2, 42, 46, 2},
         // A margin smaller than the size: (5 - 12) / 2 = -3.
-        {true, 5, 12, 1, 9, 12},
-        {false, 72, 10, 1, 761, 748},
-        {false, 72, 12, 3, 762, 745},
+        {true, 5, 12, 1, 9, 12, 1},
+        {false, 72, 10, 1, 761, 748, 1},
+        {false, 72, 12, 3, 762, 745, 3},
+        {true, 72, 12, 0, 42, 45, 1},
+        {true, 72, 12, -5, 42, 45, 1},
+        {true, 72, 12, 500, 42, 48, 4},
+        {false, 72, 12, 500, 762, 744, 4},
     };
     for (const Case &c : cases) {
         g.draws.clear();
@@ -254,7 +261,7 @@ TEST_F(PrintDrawTest, BaselinesAndRulesSitInTheirMargins)
         EXPECT_EQ(rules.at(0).y, c.ruleY);
         EXPECT_EQ(rules.at(0).x, 72);
         EXPECT_EQ(rules.at(0).x2, 72 + 468);
-        EXPECT_EQ(rules.at(0).weight, c.weight);
+        EXPECT_EQ(rules.at(0).weight, c.drawn);
         // Black whatever the text's colour.
         EXPECT_EQ(rules.at(0).color, Color());
         EXPECT_EQ(g.ofKind(Draw::Kind::Text).at(0).color, kRed);

@@ -11,6 +11,7 @@
 #include "printing/printJob.h"
 #include "printing/printMeasure.h"
 #include "printing/PrintSurface.h"
+#include "printing/printSurfaces.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -31,26 +32,17 @@ inline StyleRun printRun(const QString &text, int size = 12, bool bold = false, 
     return r;
 }
 
-// A page that only answers its range and counts its new sheets.
-class RangeSurface : public PrintSurface
+// A page with the range the user chose, counting its new sheets.
+class RangeSurface : public RecordingSurface
 {
 public:
-    RangeSurface(int first = 1, int last = 9999) : m_first(first), m_last(last) {}
-    int Width() const override { return 612; }
-    int Height() const override { return 792; }
-    void setStyle(const QString &, int, bool, bool, bool, const Color &) override {}
-    void drawString(const QString &, int, int) override {}
-    void drawRule(int, int, int, int, const Color &) override {}
-    void clear() override {}
-    void NextPage() override { ++sheets; }
-    int FirstPage() const override { return m_first; }
-    int LastPage() const override { return m_last; }
-
-    int sheets = 0;
-
-private:
-    int m_first;
-    int m_last;
+    explicit RangeSurface(int first = 1, int last = 9999)
+    {
+        firstPage = first;
+        lastPage = last;
+    }
+    // The NextPage calls.
+    int sheets() const { return pageCount() - 1; }
 };
 
 class PrintJobTest : public ::testing::Test

@@ -331,7 +331,7 @@ TEST_F(PrintLayoutTest, TwelvePointLinesFillAPageWithFortySixLines)
     EXPECT_EQ(trace.at(45), QStringLiteral("line 1 716 Line 46"));
     EXPECT_EQ(trace.at(46), QStringLiteral("sheet 2"));
     EXPECT_EQ(trace.at(47), QStringLiteral("line 2 86 Line 47"));
-    EXPECT_EQ(surface.sheets, 1);
+    EXPECT_EQ(surface.sheets(), 1);
 }
 
 TEST_F(PrintLayoutTest, ALargeLineReachesIntoTheMarginRatherThanMoving)
@@ -390,7 +390,7 @@ TEST_F(PrintLayoutTest, PageBreakCodesBeginPagesButNoBlankOnesOfTheLayoutsMaking
         EXPECT_EQ(job.pages.size(), c.pages + 1);
         RangeSurface surface;
         printed(surface);
-        EXPECT_EQ(surface.sheets, c.pages - 1);
+        EXPECT_EQ(surface.sheets(), c.pages - 1);
         EXPECT_EQ(job.totalPages, c.pages) << "counted";
     }
 }

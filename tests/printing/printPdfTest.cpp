@@ -3,15 +3,22 @@
 // where the tools are not installed.
 #include "core/PrintGlobals.h"
 #include "docwindow/docWindowFixture.h"
+#include "platform/CheckBox.h"
 #include "platform/EditField.h"
+#include "platform/Keyboard.h"
+#include "platform/Picture.h"
+#include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
+#include "platform/StaticText.h"
 #include "printing/documentPrefs.h"
 #include "printing/HeadFootDialog.h"
 #include "printing/PrintDialog.h"
 #include "printing/PrintSurface.h"
+#include "printing/printSurfaces.h"
 #include "sections/RangeDialog.h"
 #include "storage/pageSetupString.h"
 
+#include <functional>
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QProcess>
@@ -65,13 +72,35 @@ protected:
         }
     }
 
-    void printAll()
+    // Document Settings... -> "Edit Header/Footer...", the dialog edited as
+    // `edit` says, then OK in both windows.
+    void editHeadFoot(const std::function<void(HeadFootDialog &)> &edit)
+    {
+        ModalAnswers::push([](Window &prefs) {
+            auto &p = dynamic_cast<documentPrefs &>(prefs);
+            p.EditHeadFootButton->Push();
+            p.ButtonOK->Push();
+        });
+        ModalAnswers::push([edit](Window &window) {
+            auto &dialog = dynamic_cast<HeadFootDialog &>(window);
+            edit(dialog);
+            dialog.ButtonOK->Push();
+        });
+        ASSERT_TRUE(w->runMenuHandler(QStringLiteral("fileDocumentPreferences"), -1));
+    }
+
+    static void answerRangeWithAll()
     {
         ModalAnswers::push([](Window &dialog) {
             auto &range = dynamic_cast<RangeDialog &>(dialog);
             range.checkAll();
             range.OKButton_Action();
         });
+    }
+
+    void printAll()
+    {
+        answerRangeWithAll();
         w->menuPrintAllSections();
     }
 
@@ -164,17 +193,8 @@ TEST_F(PrintPdfTest, TheHeaderEditedInTheDialogIsWhatPrints)
 {
     addSection(QStringLiteral("Chapter"), QStringLiteral("Body text."));
     setPair(QStringLiteral("Old header"), QStringLiteral("Old footer"));
-    ModalAnswers::push([](Window &prefs) {
-        auto &p = dynamic_cast<documentPrefs &>(prefs);
-        p.EditHeadFootButton->Push();
-        p.ButtonOK->Push();
-    });
-    ModalAnswers::push([](Window &window) {
-        auto &dialog = dynamic_cast<HeadFootDialog &>(window);
-        dialog.TextField[0]->setText(QStringLiteral("Edited left<TAB>#s"));
-        dialog.ButtonOK->Push();
-    });
-    ASSERT_TRUE(w->runMenuHandler(QStringLiteral("fileDocumentPreferences"), -1));
+    editHeadFoot(
+        [](HeadFootDialog &dialog) { dialog.TextField[0]->setText(QStringLiteral("Edited left<TAB>#s")); });
     printAll();
 
     const QString text = squeezed(pages().value(0));
@@ -196,11 +216,7 @@ TEST_F(PrintPdfTest, PagesOutsideTheChosenRangeAreLeftOutYetCounted)
     const QString file = pdf;
     for (const bool print : {false, true}) {
         SCOPED_TRACE(print ? "pages 2 to 3" : "printer dialog cancelled");
-        ModalAnswers::push([](Window &dialog) {
-            auto &range = dynamic_cast<RangeDialog &>(dialog);
-            range.checkAll();
-            range.OKButton_Action();
-        });
+        answerRangeWithAll();
         ModalAnswers::pushPrint([file, print](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(file);
@@ -222,6 +238,113 @@ TEST_F(PrintPdfTest, PagesOutsideTheChosenRangeAreLeftOutYetCounted)
         EXPECT_TRUE(squeezed(texts[1]).contains(QStringLiteral("Three Text of Three. Page 3 of 4")))
             << texts[1].toStdString();
     }
+}
+
+// Whether row y of the picture holds any ink between x from and to (points).
+bool inkInRow(const Picture &picture, int y, int from, int to)
+{
+    const QImage &plane = picture.colorPlane();
+    const double ratio = plane.devicePixelRatio();
+    for (int x = from; x < to; ++x) {
+        if (plane.pixelColor(int(x * ratio), int(y * ratio)) != QColor(Qt::white))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(PrintPdfTest, ThePreviewShowsTheEditedHeaderPagesAndPrintsWhatItShows)
+{
+    addSection(QStringLiteral("Alpha"), QStringLiteral("Words of alpha."));
+    addSection(QStringLiteral("Beta"), QStringLiteral("Words of beta."));
+    addSection(QStringLiteral("Gamma"), QStringLiteral("Words of gamma."));
+    gNewPageForSection = true;
+    setPair(QStringLiteral("Old header"), QStringLiteral("\t\tPage #p of ##"));
+    const QString textBefore = w->theText[2]->text;
+    // The header as the writer edits it in Document Settings: a left part,
+    // the section's name at the right, and a three point rule.
+    editHeadFoot([](HeadFootDialog &dialog) {
+        dialog.TextField[0]->setText(QStringLiteral("Edited<TAB><TAB>#s"));
+        dialog.CheckDivider[0]->setValue(true);
+        dialog.PopupLineSize[0]->setListIndex(2);
+    });
+
+    answerRangeWithAll();
+    QStringList labels;
+    QList<QStringList> shownPages;
+    bool headerInk = false, headerInkWithBoxOff = true;
+    QList<int> ruleRows;
+    ModalAnswers::push([&](Window &window) {
+        auto &preview = dynamic_cast<PrintDialog &>(window);
+        auto label = [&] { labels << preview.LabelPage->Text(); };
+        label();
+        preview.onKeyDown(QString(QChar(29)));
+        label();
+        preview.navCanvas_MouseDown(3);
+        preview.navCanvas_MouseUp(3);
+        label();
+        preview.onKeyDown(QString(QChar(28)));
+        label();
+        preview.navCanvas_MouseDown(0);
+        preview.navCanvas_MouseUp(0);
+        label();
+        for (int page = 1; page <= preview.job.totalPages; ++page) {
+            RecordingSurface shown;
+            preview.displayPage(shown, page);
+            shownPages << shown.texts();
+        }
+        preview.displayPage(*preview.pictureSurface(), 2);
+        preview.job.currentPage = 2;
+        // The ten point header's baseline lies at 36 - 5 + 10 = 41: its
+        // text above, its rule from 41 + 3 + 2 = 46 three points down.
+        headerInk = inkInRow(*preview.p, 38, 72, 200);
+        for (int y = 40; y < 56; ++y) {
+            if (inkInRow(*preview.p, y, 300, 310))
+                ruleRows << y;
+        }
+        preview.CheckHeader->setValue(false);
+        preview.CheckHeader_Action();
+        headerInkWithBoxOff = inkInRow(*preview.p, 38, 72, 200) || inkInRow(*preview.p, 48, 300, 310);
+        preview.CheckHeader->setValue(true);
+        preview.CheckHeader_Action();
+        preview.printButton->Push();
+        label();
+        preview.closeButtonK->Push();
+    });
+    ASSERT_TRUE(w->runMenuHandler(QStringLiteral("FilePrintPreview"), 0));
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+
+    EXPECT_EQ(labels, (QStringList{"Page 1 of 3", "Page 2 of 3", "Page 3 of 3", "Page 2 of 3", "Page 1 of 3",
+                                   "Page 2 of 3"}));
+    ASSERT_EQ(shownPages.size(), 3);
+    const char *names[] = {"Alpha", "Beta", "Gamma"};
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page + 1);
+        const QString shown = shownPages[page].join(QLatin1Char(' '));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Edited"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(names[page]))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Page %1 of 3").arg(page + 1))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Old header")));
+    }
+    EXPECT_TRUE(headerInk);
+    EXPECT_EQ(ruleRows, (QList<int>{46, 47, 48}));
+    EXPECT_FALSE(headerInkWithBoxOff);
+
+    // Printed from the preview: the same pages, with the same texts.
+    EXPECT_EQ(pageCount(), 3);
+    const QStringList printed = pages();
+    ASSERT_EQ(printed.size(), 3);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page + 1);
+        const QString text = squeezed(printed[page]);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Edited %1").arg(QLatin1String(names[page]))))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Page %1 of 3").arg(page + 1))) << text.toStdString();
+    }
+    EXPECT_FALSE(docWindow::printJobRunning());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (Window *window : Window::allWindows())
+        EXPECT_EQ(qobject_cast<PrintDialog *>(window), nullptr) << "no print window is left";
+    EXPECT_EQ(w->theText[2]->text, textBefore);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QImage>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
@@ -334,6 +335,98 @@ TEST_F(PrinterSurfaceTest, DeferredJobPrintsAtItsEndOrNotAtAll)
     EXPECT_EQ(words->at(1).text, "2");
     EXPECT_NEAR(words->at(0).xMin, 72, 1);
     EXPECT_EQ(field(*poppler(QStringLiteral("pdfinfo"), {kept}), QStringLiteral("Pages")), "2");
+}
+
+// Text goes to the printer as glyphs at their measured advances; what the
+// fonts of a style lack, or what needs shaping, still prints, from a
+// fallback font. Every word reads back from the file where the measure put
+// it, and an underline is drawn under its text.
+TEST_F(PrinterSurfaceTest, PrintedTextReadsBackAtItsMeasuredAdvances)
+{
+    struct Line
+    {
+        QString font;
+        int size;
+        bool bold;
+        bool italic;
+        bool underline;
+        QString text;
+    };
+    const QList<Line> lines{
+        {QStringLiteral("Times"), 12, false, false, false,
+         QStringLiteral("A writer keeps the draft moving.")},
+        {QStringLiteral("Geneva"), 14, true, false, false,
+         QStringLiteral("Caf\u00e9 \u201cna\u00efve\u201d done")},
+        {QStringLiteral("Times"), 11, false, true, false, QStringLiteral("Tab\tstop and end")},
+        {QStringLiteral("Geneva"), 12, false, false, false,
+         QStringLiteral("Kanji \u6f22\u5b57 and \u03a9mega end")},
+        {QStringLiteral("Times"), 18, false, false, true, QStringLiteral("Underlined words")},
+    };
+    constexpr int kLeft = 72;
+    const auto baseline = [](qsizetype i) { return 100 + 40 * int(i); };
+    const QString file = pdf(QStringLiteral("glyphs.pdf"));
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        PrinterSurface g(std::move(printer), 1, 9999, 1);
+        ASSERT_TRUE(g.isActive());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Line &l = lines[i];
+            g.setStyle(l.font, l.size, l.bold, l.italic, l.underline, Color());
+            g.drawString(l.text, kLeft, baseline(i));
+        }
+    }
+    const auto words = wordsOf(file, 1);
+    if (!words)
+        GTEST_SKIP() << "poppler-utils is not installed";
+
+    FontMeasurer measurer;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &l = lines[i];
+        SCOPED_TRACE(l.text.toStdString());
+        measurer.setStyle(l.font, l.size, l.bold, l.italic);
+        const QString drawn = printableText(l.text);
+        qsizetype from = 0;
+        for (const QString &expected : drawn.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            ASSERT_LT(next, words->size());
+            const Word &w = words->at(next++);
+            EXPECT_EQ(w.text, expected);
+            const qsizetype at = drawn.indexOf(expected, from);
+            from = at + expected.size();
+            // The measure gives the pen position; a glyph's ink starts a
+            // little way off it, so the tolerance is a fraction of the size.
+            const double start = kLeft + measurer.width(QStringView(drawn).left(at));
+            const double end = kLeft + measurer.width(QStringView(drawn).left(from));
+            EXPECT_NEAR(w.xMin, start, 0.15 * l.size);
+            EXPECT_NEAR(w.xMax, end, 0.15 * l.size);
+        }
+    }
+    EXPECT_EQ(next, words->size());
+
+    // The page at 72 dpi: under the underlined line the rule runs unbroken,
+    // under a plain one the gaps between letters stay white.
+    const QString image = dir.filePath(QStringLiteral("page"));
+    ASSERT_TRUE(poppler(QStringLiteral("pdftoppm"),
+                        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                         QStringLiteral("-singlefile"), QStringLiteral("-png"), file, image}));
+    const QImage page(image + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const auto darkBelow = [&](qsizetype i) {
+        measurer.setStyle(lines[i].font, lines[i].size, lines[i].bold, lines[i].italic);
+        const int right = kLeft + int(measurer.width(lines[i].text));
+        int most = 0;
+        for (int y = baseline(i) + 1; y <= baseline(i) + 4; ++y) {
+            int dark = 0;
+            for (int x = kLeft + 1; x < right - 1; ++x)
+                dark += qGray(page.pixel(x, y)) < 128;
+            most = std::max(most, dark);
+        }
+        return double(most) / (right - kLeft - 2);
+    };
+    EXPECT_GT(darkBelow(4), 0.95);
+    EXPECT_LT(darkBelow(0), 0.5);
 }
 
 } // namespace
