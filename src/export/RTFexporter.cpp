@@ -53,9 +53,28 @@ void appendWide(QByteArray &out, char16_t unit)
     out += '?';
 }
 
+// Whether the character goes into RTF as itself.
+bool plainCharacter(char16_t c)
+{
+    return c < 128 && c != 13 && c != '\\' && c != '{' && c != '}';
+}
+
 void appendText(QByteArray &out, const char16_t *chars, qsizetype length)
 {
     for (qsizetype i = 0; i < length; ++i) {
+        if (plainCharacter(chars[i])) {
+            // A stretch of plain characters goes in whole.
+            qsizetype end = i + 1;
+            while (end < length && plainCharacter(chars[end]))
+                ++end;
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char *to = out.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *to++ = char(chars[k]);
+            i = end - 1;
+            continue;
+        }
         const char16_t c = chars[i];
         if (c < 128) {
             switch (c) {

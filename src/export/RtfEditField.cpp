@@ -90,6 +90,7 @@ bool RtfEditField::Preprocess()
     // Text before the first state takes the field's own style.
     m_point = PointStyle();
     m_point.run.setFont(TextFont());
+    m_pointFontIsState = false;
     m_point.run.setSize(TextSize());
     m_point.run.setTextColor(TextColor());
     m_alignmentFrom.emplace_back(0, kDefaultAlignment);
@@ -99,10 +100,14 @@ bool RtfEditField::Preprocess()
 void RtfEditField::SetState(const RtfState &state)
 {
     WriteBuffer();
+    // Most states carry the font name the point already has.
+    const bool fontKept = m_pointFontIsState && currentstate.font.isSharedWith(state.font);
     currentstate = state;
 
     StyleRun &run = m_point.run;
-    run.setFont(state.font);
+    if (!fontKept)
+        run.setFont(state.font);
+    m_pointFontIsState = true;
     run.setSize(wholePoints(state.textsize));
     run.setTextColor(state.foregroundcolor);
     run.setBold(state.bold);

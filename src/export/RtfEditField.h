@@ -95,6 +95,8 @@ private:
 
     bool m_reading = false;
     PointStyle m_point;
+    // Whether the point's font is currentstate's, as after every SetState.
+    bool m_pointFontIsState = false;
     // The document being read: finished runs, and the run still growing.
     ::StyledText m_built;
     StyleRun m_pending;

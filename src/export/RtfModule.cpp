@@ -67,16 +67,15 @@ void RtfParseCommand(RtfInput &input, QByteArray &word, qint32 &parameter)
         return;
     }
 
-    word.append(char(c));
-    int delimiter = -1;
-    while (!input.EndOfFile()) {
-        c = input.ReadByte();
-        if (!isLetter(c)) {
-            delimiter = c;
-            break;
-        }
-        word.append(char(c));
-    }
+    // The letters go into the word in one piece.
+    const char *data = input.data();
+    const qint64 start = input.Position() - 1;
+    qint64 end = start + 1;
+    while (end < input.Length() && isLetter(static_cast<unsigned char>(data[end])))
+        ++end;
+    word.append(data + start, end - start);
+    input.setPosition(end);
+    int delimiter = input.ReadByte();
 
     // The number is an optional leading "-" and the digits after it. A "-"
     // after them is text again: writers put a hyphen straight after a

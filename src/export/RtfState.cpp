@@ -49,6 +49,30 @@ RtfState::RtfState() : font(QStringLiteral("System"))
     SetPlain();
 }
 
+RtfState &RtfState::operator=(const RtfState &other)
+{
+    if (this == &other)
+        return *this;
+    bold = other.bold;
+    italic = other.italic;
+    underline = other.underline;
+    if (!font.isSharedWith(other.font))
+        font = other.font;
+    textsize = other.textsize;
+    outline = other.outline;
+    shadow = other.shadow;
+    foregroundcolor = other.foregroundcolor;
+    backgroundcolor = other.backgroundcolor;
+    expanded = other.expanded;
+    encoding = other.encoding;
+    capitals = other.capitals;
+    smallcapitals = other.smallcapitals;
+    alignment = other.alignment;
+    nativeencoding = other.nativeencoding;
+    unicodeSkip = other.unicodeSkip;
+    return *this;
+}
+
 void RtfState::SetPlain()
 {
     bold = false;

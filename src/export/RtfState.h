@@ -12,6 +12,13 @@ class RtfState
 {
 public:
     RtfState();
+    RtfState(const RtfState &) = default;
+    RtfState(RtfState &&) = default;
+    RtfState &operator=(RtfState &&) = default;
+    // A copy of other that takes its font name only when the two do not
+    // already share it: the reader hands a state on after nearly every word,
+    // and the name hardly ever changes.
+    RtfState &operator=(const RtfState &other);
 
     bool bold = false;
     bool italic = false;

@@ -1005,7 +1005,8 @@ void EditField::contextualClick(int x, int y)
         return;
     QWidget *parent = d->edit ? d->edit->viewport() : nullptr;
     const QPoint global = parent ? parent->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
-    MenuItem *chosen = runGuarded([&base, parent, global] { return ContextualMenu::Popup(base, parent, global); });
+    MenuItem *chosen =
+        runGuarded([&base, parent, global] { return ContextualMenu::Popup(base, parent, global); });
     if (chosen)
         runGuarded([this, chosen] { return ContextualMenuAction(*chosen); });
 }
@@ -1209,10 +1210,36 @@ void EditField::setText(const QString &text)
     d->settle();
 }
 
+namespace {
+
+// Whether the runs are already as reading them back would make them: none
+// empty, none holding text of its own, no two neighbours of one style.
+bool compactRuns(const ::StyledText &styled)
+{
+    const int count = styled.StyleRunCount();
+    if (count == 0)
+        return false;
+    StyleRun previous;
+    for (int i = 0; i < count; ++i) {
+        const Range range = styled.StyleRunRange(i);
+        if (range.Length <= 0)
+            return false;
+        StyleRun style = styled.styleAt(range.StartPos);
+        if (!style.Text().isEmpty() || (i > 0 && style.sameStyle(previous)))
+            return false;
+        previous = std::move(style);
+    }
+    return true;
+}
+
+} // namespace
+
 ::StyledText EditField::StyledText() const
 {
     if (d->edit && d->shownRuns)
         return *d->shownRuns;
+    if (!d->edit && compactRuns(d->text))
+        return d->text;
     ::StyledText result;
     StyleRun current;
     QString pending;

@@ -313,7 +313,25 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok)
     if (mark)
         appendUnit(out, kByteOrderMark, unitSize, bigEndian);
     const qsizetype n = text.size();
+    // In these encodings ASCII stands for itself: stretches of it go in
+    // whole, the rest character by character.
+    const bool asciiAsIs = encoding == TextEncoding::UTF8 || encoding == TextEncoding::ASCII ||
+                           encoding == TextEncoding::Latin1 || encoding == TextEncoding::MacRoman ||
+                           encoding == TextEncoding::WindowsLatin1;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
     for (qsizetype i = 0; i < n; ++i) {
+        if (asciiAsIs && units[i] < 0x80) {
+            qsizetype end = i + 1;
+            while (end < n && units[end] < 0x80)
+                ++end;
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char *to = out.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *to++ = char(units[k]);
+            i = end - 1;
+            continue;
+        }
         char32_t c = text[i].unicode();
         bool whole = true;
         if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
