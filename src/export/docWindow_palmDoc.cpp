@@ -29,9 +29,9 @@ bool docWindow::writePalmDocFile(const QString &path)
     const QString error = savePalmDOCFile(file, hiddenEdit4->Text());
     if (error.isEmpty())
         return true;
+    // The error names the file already, as the other exports say it.
     Beep();
-    MsgBox(QStringLiteral("The Palm DOC file \"") + file.Name() +
-           QStringLiteral("\" could not be written: ") + error);
+    MsgBox(error);
     return false;
 }
 

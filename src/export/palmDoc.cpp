@@ -98,7 +98,9 @@ QString savePalmDOCFile(const FolderItem &file, const QString &text)
 {
     const QByteArray bytes = palmDocDatabase(text, file.Name(), uint32_t(int64_t(Date().TotalSeconds())));
     if (bytes.isEmpty())
-        return QStringLiteral("The text is too long for a Palm DOC database.");
+        return QStringLiteral(
+                   "The file \"%1\" could not be saved: the text is too long for a Palm DOC database.")
+            .arg(file.Name());
     return saveFileAtomically(file.NativePath(), bytes);
 }
 

@@ -22,7 +22,8 @@ inline constexpr int kPalmDocRecordSize = 4096;
 QByteArray palmDocDatabase(const QString &text, const QString &name, uint32_t seconds);
 
 // Writes the text as a PalmDOC database named after the file, replacing the
-// file whole or not at all. Returns an error text, empty on success.
+// file whole or not at all. Returns an error text naming the file, empty on
+// success.
 QString savePalmDOCFile(const FolderItem &file, const QString &text);
 
 enum class PalmDocStatus {

@@ -186,7 +186,7 @@ TEST_F(ExportCommandsTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
         {locked, "\"locked.txt\""},
         {path("no such folder/new.rtf"), "\"new.rtf\""},
     };
-    for (MenuItem *(*command)() : {&ExportasText, &ExportasRTFMenu}) {
+    for (MenuItem *(*command)() : {&ExportasText, &ExportasRTFMenu, &ExportasPalmDOC}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.target.toStdString());
             ModalAnswers::clear();
@@ -199,6 +199,8 @@ TEST_F(ExportCommandsTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
             const QStringList messages = ModalAnswers::shownTexts().filter(c.named);
             ASSERT_EQ(messages.size(), 1) << ModalAnswers::shownTexts().join(" | ").toStdString();
             EXPECT_TRUE(messages.first().contains(QStringLiteral("could not be saved")));
+            // One sentence says it, naming the file once.
+            EXPECT_EQ(messages.first().count(c.named), 1) << messages.first().toStdString();
         }
     }
     EXPECT_EQ(readFile(locked), QByteArray("the old text"));
