@@ -1,5 +1,6 @@
 #include "export/fileImport.h"
 
+#include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
 #include "export/palmDoc.h"
 #include "export/RtfEditField.h"
@@ -27,6 +28,18 @@ StyledText oneRun(const QString &text, const QString &font, int size)
     StyledText styled;
     styled.AppendStyleRun(run);
     return styled;
+}
+
+// RTF begins with its group, after any blanks or byte-order mark: where it
+// begins, or -1 for anything else. Text given an RTF name would be garbled by
+// the RTF reader and run into one paragraph.
+qsizetype rtfStart(const QByteArray &bytes)
+{
+    qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < bytes.size() &&
+           (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+        ++at;
+    return at == bytes.size() || bytes[at] == '{' ? at : -1;
 }
 
 } // namespace
@@ -104,7 +117,14 @@ ImportedText readRtfFile(docWindow &w, const FolderItem &file)
     if (!stream)
         return {ImportStatus::Unreadable, {}};
     const QByteArray bytes = stream->Read(stream->Length());
-    return {ImportStatus::Read, readRtfInto(w, bytes)};
+    const qsizetype start = rtfStart(bytes);
+    if (start < 0) {
+        const std::optional<StyledText> text = readPlainTextFile(inside, gDefaultFont, gDefaultSize);
+        if (!text)
+            return {ImportStatus::Unreadable, {}};
+        return {ImportStatus::Read, *text};
+    }
+    return {ImportStatus::Read, readRtfInto(w, bytes.mid(start))};
 }
 
 QString importTypeCode(const FolderItem &item)

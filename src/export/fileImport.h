@@ -45,7 +45,8 @@ FolderItem rtfFileInside(const FolderItem &item);
 // RTF" window, the document held still meanwhile, and gives what it read:
 // everything, or what came before the user stopped it.
 StyledText readRtfInto(docWindow &w, const QByteArray &rtf);
-// The same from a file (a ".rtfd" folder's text file for the folder).
+// The same from a file (a ".rtfd" folder's text file for the folder); a file
+// that is no RTF whatever its name is read as plain text.
 ImportedText readRtfFile(docWindow &w, const FolderItem &file);
 
 // The file's type code for the import of a folder: the one it carries or its

@@ -142,4 +142,31 @@ TEST_F(FileImportTest, AFolderImportTakesTextPalmDocAndUnmarkedFiles)
         EXPECT_EQ(importTypeCode(FolderItem(write(c.file, "x"))), QLatin1String(c.type)) << c.file;
 }
 
+TEST_F(FileImportTest, AnRtfNamedFileThatIsNoRtfComesInAsItsText)
+{
+    // Text saved under an RTF name keeps its characters and its lines; RTF
+    // after blanks or a byte-order mark is still read as RTF.
+    struct Case
+    {
+        const char *bytes;
+        QString text;
+        const char *runs;
+    };
+    const Case cases[] = {
+        {"Caf\xC3\xA9 \xE2\x80\x9Cone\xE2\x80\x9D\nline two\n",
+         QStringLiteral("Café “one”") + kCR + QStringLiteral("line two") + kCR, nullptr},
+        {"\xEF\xBB\xBF\r\n  {\\rtf1 plain {\\b bold}}", QStringLiteral("plain bold"), "plain |*bold*"},
+    };
+    w = Window::create<docWindow>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const ImportedText read = readRtfFile(*w, FolderItem(write("story.rtf", c.bytes)));
+        EXPECT_EQ(read.status, ImportStatus::Read);
+        EXPECT_EQ(read.styled.Text(), c.text);
+        if (c.runs) {
+            EXPECT_EQ(styledRuns::describe(read.styled), c.runs);
+        }
+    }
+}
+
 } // namespace
