@@ -12,11 +12,7 @@ namespace {
 
 void answerAllSections()
 {
-    ModalAnswers::push([](Window &window) {
-        auto &dialog = dynamic_cast<RangeDialog &>(window);
-        dialog.checkAll();
-        dialog.OKButton_Action();
-    });
+    answerRangeWithEverySection();
     ModalAnswers::pushAcknowledge();
 }
 

@@ -121,11 +121,7 @@ QByteArray compressDatabase(const QByteArray &stored)
 
 void answerAllSections(const QString &path)
 {
-    ModalAnswers::push([](Window &window) {
-        auto &dialog = dynamic_cast<RangeDialog &>(window);
-        dialog.checkAll();
-        dialog.OKButton_Action();
-    });
+    answerRangeWithEverySection();
     ModalAnswers::pushPath(path);
 }
 

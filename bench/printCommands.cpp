@@ -29,11 +29,7 @@ void BM_PrintAllSectionsUpToTheLayout(benchmark::State &state)
     gPrintPreview = false;
     for (auto _ : state) {
         gPrinterSettings.clear();
-        ModalAnswers::push([](Window &window) {
-            auto &dialog = dynamic_cast<RangeDialog &>(window);
-            dialog.checkAll();
-            dialog.OKButton_Action();
-        });
+        answerRangeWithEverySection();
         ModalAnswers::pushPageSetup([](QPageLayout &) { return false; });
         w->menuPrintAllSections();
         benchmark::DoNotOptimize(gTheText.size());

@@ -19,11 +19,7 @@ namespace {
 
 void answerAllSections(const QString &path)
 {
-    ModalAnswers::push([](Window &window) {
-        auto &dialog = dynamic_cast<RangeDialog &>(window);
-        dialog.checkAll();
-        dialog.OKButton_Action();
-    });
+    answerRangeWithEverySection();
     ModalAnswers::pushPath(path);
 }
 

@@ -48,11 +48,7 @@ QByteArray readAll(const QString &path)
 
 void answerAllSections(const QString &path)
 {
-    ModalAnswers::push([](Window &window) {
-        auto &dialog = dynamic_cast<RangeDialog &>(window);
-        dialog.checkAll();
-        dialog.OKButton_Action();
-    });
+    answerRangeWithEverySection();
     ModalAnswers::pushPath(path);
 }
 

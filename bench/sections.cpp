@@ -86,11 +86,7 @@ void BM_MergeAll(benchmark::State &state)
         state.PauseTiming();
         docWindow *w = novel(sections);
         w->topicsList->setListIndex(0);
-        ModalAnswers::push([](Window &window) {
-            auto &dialog = dynamic_cast<RangeDialog &>(window);
-            dialog.checkAll();
-            dialog.OKButton_Action();
-        });
+        answerRangeWithEverySection();
         state.ResumeTiming();
         w->menuMergeSections();
         state.PauseTiming();

@@ -13,6 +13,7 @@
 #include "platform/QvApplication.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
+#include "sections/RangeDialog.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -120,4 +121,14 @@ inline int runDocumentBenchmarks(int argc, char **argv, const std::function<void
         after();
     app.reset();
     return 0;
+}
+
+// The range dialog answered with every section ticked and OK.
+inline void answerRangeWithEverySection()
+{
+    ModalAnswers::push([](Window &window) {
+        auto &dialog = dynamic_cast<RangeDialog &>(window);
+        dialog.checkAll();
+        dialog.OKButton_Action();
+    });
 }

@@ -67,11 +67,7 @@ void appendText(QByteArray &out, const char16_t *chars, qsizetype length)
             qsizetype end = i + 1;
             while (end < length && plainCharacter(chars[end]))
                 ++end;
-            const qsizetype at = out.size();
-            out.resize(at + (end - i));
-            char *to = out.data() + at;
-            for (qsizetype k = i; k < end; ++k)
-                *to++ = char(chars[k]);
+            appendUnitsAsBytes(out, chars, i, end);
             i = end - 1;
             continue;
         }

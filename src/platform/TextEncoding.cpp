@@ -324,11 +324,7 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok)
             qsizetype end = i + 1;
             while (end < n && units[end] < 0x80)
                 ++end;
-            const qsizetype at = out.size();
-            out.resize(at + (end - i));
-            char *to = out.data() + at;
-            for (qsizetype k = i; k < end; ++k)
-                *to++ = char(units[k]);
+            appendUnitsAsBytes(out, units, i, end);
             i = end - 1;
             continue;
         }
@@ -461,4 +457,13 @@ int textEncodingUnitSize(TextEncoding encoding)
     default:
         return 1;
     }
+}
+
+void appendUnitsAsBytes(QByteArray &out, const char16_t *units, qsizetype from, qsizetype end)
+{
+    const qsizetype at = out.size();
+    out.resize(at + (end - from));
+    char *to = out.data() + at;
+    for (qsizetype k = from; k < end; ++k)
+        *to++ = char(units[k]);
 }

@@ -58,3 +58,6 @@ QString textEncodingName(TextEncoding encoding);
 
 // Bytes per code unit: 1, 2 or 4.
 int textEncodingUnitSize(TextEncoding encoding);
+
+// Appends UTF-16 units below 256 as one byte each, from one to before end.
+void appendUnitsAsBytes(QByteArray &out, const char16_t *units, qsizetype from, qsizetype end);
