@@ -9,6 +9,7 @@
 #include "platform/MenuBar.h"
 #include "platform/StyleRun.h"
 #include "sections/RangeDialog.h"
+#include "support/rangeAnswers.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 namespace {
 
 const QString kCR(QChar(13));
-const QString kTick = QStringLiteral("\u221A");
 
 QByteArray readFile(const QString &path)
 {
@@ -51,16 +51,7 @@ protected:
 
     bool choose(MenuItem *item) { return item && app->MenuBar()->invoke(item); }
 
-    static void answerRange(const QList<int> &rows)
-    {
-        ModalAnswers::push([=](Window &window) {
-            auto &dialog = dynamic_cast<RangeDialog &>(window);
-            Listbox &list = dialog.ListBox1();
-            for (int r = 0; r < list.ListCount(); ++r)
-                list.setCell(r, 0, rows.contains(r) ? kTick : QStringLiteral(" "));
-            dialog.OKButton_Action();
-        });
-    }
+    static void answerRange(const QList<int> &rows) { answerRangeWithRows(rows); }
 
     static QStringList fileDialogs()
     {

@@ -7,6 +7,7 @@
 #include "platform/FolderItem.h"
 #include "platform/MenuBar.h"
 #include "sections/RangeDialog.h"
+#include "support/rangeAnswers.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 namespace {
 
 const QString kCR(QChar(13));
-const QString kTick = QStringLiteral("\u221A");
 
 class PalmDocExportTest : public DocWindowTest
 {
@@ -32,17 +32,7 @@ protected:
 
     bool exportPalmDoc() { return app->MenuBar()->invoke(ExportasPalmDOC()); }
 
-    // Answers the next range dialog by ticking exactly rows and pressing OK.
-    static void answerRange(const QList<int> &rows)
-    {
-        ModalAnswers::push([=](Window &window) {
-            auto &dialog = dynamic_cast<RangeDialog &>(window);
-            Listbox &list = dialog.ListBox1();
-            for (int r = 0; r < list.ListCount(); ++r)
-                list.setCell(r, 0, rows.contains(r) ? kTick : QStringLiteral(" "));
-            dialog.OKButton_Action();
-        });
-    }
+    static void answerRange(const QList<int> &rows) { answerRangeWithRows(rows); }
 
     // The default name the save dialog proposed last.
     static QString proposedName()
