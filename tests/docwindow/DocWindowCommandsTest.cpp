@@ -233,8 +233,13 @@ TEST_F(DocWindowCommandsTest, DateAndTimeTakeTheirFormatFieldAndOptionTheOther)
         showText(QString());
         gDefaultDateFormats = QString::fromLatin1(c.formats);
         Keyboard::setTestModifiers(c.option ? Qt::AltModifier : Qt::NoModifier);
+        // The long time shows seconds: the insertion must match a reading
+        // taken on one side of it.
+        const QString before = returnDateOrTime(c.code);
         EXPECT_TRUE(choose(c.time ? InsertTime() : InsertDate()));
-        EXPECT_EQ(w->wpText->Text(), returnDateOrTime(c.code))
+        const QString after = returnDateOrTime(c.code);
+        const QString got = w->wpText->Text();
+        EXPECT_EQ(got, got == before ? before : after)
             << c.formats << (c.time ? " time" : " date") << (c.option ? " with Option" : "");
         Keyboard::clearTestModifiers();
         w->theText.resize(1);

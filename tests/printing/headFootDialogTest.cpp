@@ -17,6 +17,7 @@
 #include "support/typeKeys.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -358,26 +359,33 @@ TEST_F(HeadFootDialogTest, PreviewPlacesThePartsWithTheSampleValues)
         return (540 - int(std::trunc(metrics.horizontalAdvance(s)))) / 2;
     };
     auto right = [&](const QString &s) { return 540 - int(std::trunc(metrics.horizontalAdvance(s))); };
-    const QString date = returnDateOrTime(1), time = returnDateOrTime(3);
-
+    // The long time shows seconds, so the samples are read on both sides of
+    // each redraw and the picture must match one of the two readings.
     struct Case
     {
         QString text;
-        QList<Drawn> parts;
+        std::function<QList<Drawn>()> parts;
     };
+    auto fixed = [](QList<Drawn> parts) { return [parts] { return parts; }; };
     const QList<Case> cases{
-        {"<TAB><TAB>Page #p of ##", {{"Page 34 of 43", right("Page 34 of 43")}}},
-        {"just left", {{"just left", 0}}},
-        {"", {}},
-        {"L<tab><TAB>R<TAB>fourth", {{"L", 0}, {"R", right("R")}}},
-        {"#P #S #D #T", {{"34 Section Name " + date + " " + time, 0}}},
-        {"##p ##s", {{"#34 43s", 0}}},
-        {"a<TAB>mid", {{"a", 0}, {"mid", centred("mid")}}},
+        {"<TAB><TAB>Page #p of ##", fixed({{"Page 34 of 43", right("Page 34 of 43")}})},
+        {"just left", fixed({{"just left", 0}})},
+        {"", fixed({})},
+        {"L<tab><TAB>R<TAB>fourth", fixed({{"L", 0}, {"R", right("R")}})},
+        {"#P #S #D #T",
+         [] {
+             return QList<Drawn>{{"34 Section Name " + returnDateOrTime(1) + " " + returnDateOrTime(3), 0}};
+         }},
+        {"##p ##s", fixed({{"#34 43s", 0}})},
+        {"a<TAB>mid", fixed({{"a", 0}, {"mid", centred("mid")}})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
+        const QList<Drawn> before = c.parts();
         dialog->TextField[0]->setText(c.text);
-        EXPECT_EQ(drawn(*dialog), c.parts);
+        const QList<Drawn> after = c.parts();
+        const QList<Drawn> shown = drawn(*dialog);
+        EXPECT_EQ(shown, shown == before ? before : after);
     }
     // A control of the hidden tab redraws the shown tab's line.
     dialog->TextField[0]->setText("shown");
