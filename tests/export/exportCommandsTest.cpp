@@ -4,6 +4,7 @@
 
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule_dates.h"
+#include "core/progressWindow.h"
 #include "export/RTFexporter.h"
 #include "platform/Clipboard.h"
 #include "platform/MenuBar.h"
@@ -11,11 +12,14 @@
 #include "sections/RangeDialog.h"
 #include "support/rangeAnswers.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace {
 
@@ -140,6 +144,64 @@ TEST_F(ExportCommandsTest, ARunOfTheSectionReachesTheRtfInItsStyle)
     EXPECT_TRUE(
         rtf.contains("{\\plain\\f1\\fs28\\cf0 plain }\r\\pard\\ql{\\plain\\f1\\fs28\\cf0\\b bold\r}}"))
         << rtf.constData();
+}
+
+// Notes each progress window as it opens: its title and label.
+class ProgressShown : public QObject
+{
+public:
+    ProgressShown() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ProgressShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        class progressWindow *window = progressWindow::current();
+        if (event->type() == QEvent::Show && window && watched == window->widget())
+            seen << window->Title() + QLatin1Char('|') + window->myLabel.Text();
+        return false;
+    }
+};
+
+TEST_F(ExportCommandsTest, LongWorkShowsProgressUntilTheFileIsWritten)
+{
+    const QString quiet(30000, QLatin1Char('q'));
+    const QString longer(30001, QLatin1Char('l'));
+    const int quietRow = addSection("Quiet", quiet) - 1;
+    const int longerRow = addSection("Longer", longer) - 1;
+    struct Case
+    {
+        const char *what;
+        MenuItem *(*command)();
+        QList<int> rows;
+        QStringList shown;
+        QString written;
+    };
+    const Case cases[] = {
+        {"text of 30000 characters", &ExportasText, {quietRow}, {}, quiet},
+        {"text of 30001 characters", &ExportasText, {longerRow}, {"Saving file \"out\"...|"}, longer},
+        {"text of several sections", &ExportasText, {quietRow, longerRow}, {}, {}},
+        {"RTF of one section", &ExportasRTFMenu, {1}, {"Convert to RTF|Preparing..."}, {}},
+        {"RTF of several sections", &ExportasRTFMenu, {0, 1}, {"Convert to RTF|Preparing..."}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswers::clear();
+        QFile::remove(path("out"));
+        answerRange(c.rows);
+        ModalAnswers::pushPath(path("out"));
+        ProgressShown progress;
+        EXPECT_TRUE(choose(c.command()));
+        EXPECT_EQ(ModalAnswers::pending(), 0);
+        EXPECT_EQ(progress.seen, c.shown);
+        // Closed again once the file is there.
+        EXPECT_EQ(progressWindow::current(), nullptr);
+        EXPECT_TRUE(QFile::exists(path("out")));
+        if (!c.written.isEmpty()) {
+            EXPECT_EQ(readFile(path("out")), c.written.toUtf8());
+        }
+    }
 }
 
 TEST_F(ExportCommandsTest, CancellingWritesNothing)
