@@ -167,6 +167,25 @@ bool hasUpperCase(const QByteArray &word)
     return false;
 }
 
+// Whether the group marked ignorable goes on with a field's result, which
+// some writers mark so although it is the field's visible text. The input
+// stays where it was.
+bool marksFieldResult(RtfInput &input)
+{
+    const qint64 start = input.Position();
+    while (input.PeekByte() == 13 || input.PeekByte() == 10 || input.PeekByte() == ' ')
+        input.ReadByte();
+    bool result = false;
+    if (input.ReadByte() == '\\') {
+        QByteArray word;
+        qint32 parameter = 0;
+        RtfParseCommand(input, word, parameter);
+        result = word.compare("fldrslt", Qt::CaseInsensitive) == 0;
+    }
+    input.setPosition(start);
+    return result;
+}
+
 } // namespace
 
 void RtfParser::DoCommand(const QByteArray &word, qint32 parameter)
@@ -228,7 +247,7 @@ void RtfParser::DoCommand(const QByteArray &word, qint32 parameter)
             }
             break;
         case Word::SkippedGroup:
-            if (reading) {
+            if (reading && !(word == "*" && marksFieldResult(*m_input))) {
                 RtfIgnoreGroup(*m_input);
                 endConsumedGroup();
             }

@@ -62,6 +62,9 @@ TEST(RtfParserTest, DeliversTheTextOfTheDocument)
         {"{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt the link}} now}",
          QStringLiteral("see the link now")},
         {"{\\rtf1 see {\\field{\\fldinst PAGE}{\\fldrslt 4}}}", QStringLiteral("see 4")},
+        // Some writers mark the result ignorable; it is still the text.
+        {"{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\*\r\n\\fldrslt{\\ul the link}}} now}",
+         QStringLiteral("see the link now")},
         // Destinations that are no text.
         {"{\\rtf1{\\info{\\title T}{\\author A}}{\\header head}{\\footer foot}x{\\*\\bkmkstart b}y}",
          QStringLiteral("xy")},
