@@ -325,7 +325,9 @@ void RtfParser::DoCommand(const QByteArray &word, qint32 parameter)
             Write(QStringLiteral(" "));
             break;
         case Word::Literal:
-            Write(QString::fromLatin1(word));
+            // Through the code page: writers escape a trail byte that is a
+            // brace or a backslash ("\x95\\" is one character of 932).
+            writeByte(static_cast<unsigned char>(word[0]));
             break;
         case Word::NoBreakSpace:
             Write(QString(QChar(0x00A0)));

@@ -128,6 +128,11 @@ TEST(RtfParserTest, DoubleByteCodePagesJoinLeadAndTrailBytes)
     const QString lone = text("{\\rtf1\\ansi\\ansicpg932 \\'82}x");
     EXPECT_TRUE(lone.endsWith(u'x'));
     EXPECT_FALSE(lone.contains(QStringLiteral("あ")));
+    // Not even to a byte that would pair with it.
+    EXPECT_EQ(text("{\\rtf1\\ansi\\ansicpg932 {\\'93}x}"), QStringLiteral("\uFFFDx"));
+    // A trail byte that is a brace or a backslash comes escaped.
+    EXPECT_EQ(text("{\\rtf1\\ansi\\ansicpg932 \x95\\\\\\'83\\\\\\'96\\{ \\{\\\\}"),
+              QStringLiteral("表ソ本 {\\"));
 }
 
 TEST(RtfParserTest, FormattingStaysInsideItsGroup)
