@@ -77,21 +77,27 @@ void RtfParseCommand(RtfInput &input, QByteArray &word, qint32 &parameter)
     input.setPosition(end);
     int delimiter = input.ReadByte();
 
-    // The number is an optional leading "-" and the digits after it. A "-"
-    // after them is text again: writers put a hyphen straight after a
-    // Unicode escape ("\u8212-"), and taking it into the number would drop
-    // the character after it as the escape's substitute.
+    // The number is an optional leading "-" and the digits after it; the
+    // rest of the parameter text is read and dropped. After a Unicode escape
+    // a "-" is text again: writers put a hyphen straight after it as its
+    // substitute ("\u8212-"), and taking it into the number would drop the
+    // character after it instead.
+    const bool unicodeEscape = word.size() == 1 && (word[0] == 'u' || word[0] == 'U');
     bool anyParameter = false;
     bool negative = false;
+    bool inNumber = true;
     bool sawDigit = false;
     qint64 value = 0;
     constexpr qint64 kLimit = qint64(std::numeric_limits<qint32>::max()) + 1;
     while (delimiter >= 0 && isParameterByte(delimiter)) {
         if (delimiter == '-') {
-            if (anyParameter)
+            if (anyParameter && unicodeEscape)
                 break;
-            negative = true;
-        } else {
+            if (anyParameter)
+                inNumber = false;
+            else
+                negative = true;
+        } else if (inNumber) {
             sawDigit = true;
             value = qMin(kLimit, value * 10 + (delimiter - '0'));
         }

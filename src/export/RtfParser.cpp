@@ -94,9 +94,13 @@ void RtfParser::run()
         const int c = input.ReadByte();
         switch (c) {
         case '{':
+            // A character never spans a brace: a lead byte before one has
+            // lost its trail byte.
+            flushPending();
             openGroup();
             break;
         case '}':
+            flushPending();
             if (m_overDepth > 0) {
                 --m_overDepth;
             } else if (m_state.size() > 1) {

@@ -167,6 +167,25 @@ bool hasUpperCase(const QByteArray &word)
     return false;
 }
 
+// Whether the group marked ignorable goes on with a field's result, which
+// some writers mark so although it is the field's visible text. The input
+// stays where it was.
+bool marksFieldResult(RtfInput &input)
+{
+    const qint64 start = input.Position();
+    while (input.PeekByte() == 13 || input.PeekByte() == 10 || input.PeekByte() == ' ')
+        input.ReadByte();
+    bool result = false;
+    if (input.ReadByte() == '\\') {
+        QByteArray word;
+        qint32 parameter = 0;
+        RtfParseCommand(input, word, parameter);
+        result = word.compare("fldrslt", Qt::CaseInsensitive) == 0;
+    }
+    input.setPosition(start);
+    return result;
+}
+
 } // namespace
 
 void RtfParser::DoCommand(const QByteArray &word, qint32 parameter)
@@ -228,7 +247,7 @@ void RtfParser::DoCommand(const QByteArray &word, qint32 parameter)
             }
             break;
         case Word::SkippedGroup:
-            if (reading) {
+            if (reading && !(word == "*" && marksFieldResult(*m_input))) {
                 RtfIgnoreGroup(*m_input);
                 endConsumedGroup();
             }
@@ -306,7 +325,9 @@ void RtfParser::DoCommand(const QByteArray &word, qint32 parameter)
             Write(QStringLiteral(" "));
             break;
         case Word::Literal:
-            Write(QString::fromLatin1(word));
+            // Through the code page: writers escape a trail byte that is a
+            // brace or a backslash ("\x95\\" is one character of 932).
+            writeByte(static_cast<unsigned char>(word[0]));
             break;
         case Word::NoBreakSpace:
             Write(QString(QChar(0x00A0)));

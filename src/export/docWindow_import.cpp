@@ -56,6 +56,8 @@ docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file
         const ImportedText read = readRtfFile(*this, *file);
         if (read.status == ImportStatus::Unreadable)
             return ImportEnd::Unreadable;
+        if (read.status == ImportStatus::NoText)
+            return ImportEnd::NoText;
         const qsizetype before = theText.size();
         addDroppedSection(name, read.styled.Text(), std::make_shared<StyledText>(read.styled));
         if (theText.size() == before)

@@ -90,7 +90,7 @@ FolderItem rtfFileInside(const FolderItem &item)
     return usual;
 }
 
-StyledText readRtfInto(docWindow &w, const QByteArray &rtf)
+StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped)
 {
     // A window made before the application installed its target reads
     // through a field of its own.
@@ -104,8 +104,14 @@ StyledText readRtfInto(docWindow &w, const QByteArray &rtf)
     const RtfProgressScope window;
     RtfParser parser;
     parser.SetProgressBar(window.bar());
-    parser.setStopCheck([&hold, &window] { return hold.yieldShouldStop() || window.stopRequested(); });
+    bool stop = false;
+    parser.setStopCheck([&hold, &window, &stop] {
+        stop = stop || hold.yieldShouldStop() || window.stopRequested();
+        return stop;
+    });
     parser.Parse(rtf, target);
+    if (stopped)
+        *stopped = stop;
     return target->StyledText();
 }
 
@@ -124,7 +130,13 @@ ImportedText readRtfFile(docWindow &w, const FolderItem &file)
             return {ImportStatus::Unreadable, {}};
         return {ImportStatus::Read, *text};
     }
-    return {ImportStatus::Read, readRtfInto(w, bytes.mid(start))};
+    bool stopped = false;
+    const StyledText styled = readRtfInto(w, bytes.mid(start), &stopped);
+    // A document without a word is empty, as an empty text file is; one the
+    // user stopped keeps what came.
+    if (styled.Text().isEmpty() && !stopped)
+        return {ImportStatus::NoText, oneRun(QString(), gDefaultFont, gDefaultSize)};
+    return {ImportStatus::Read, styled};
 }
 
 QString importTypeCode(const FolderItem &item)

@@ -43,10 +43,12 @@ FolderItem rtfFileInside(const FolderItem &item);
 
 // Reads RTF into the window's hidden field hiddenEdit under the "Importing
 // RTF" window, the document held still meanwhile, and gives what it read:
-// everything, or what came before the user stopped it.
-StyledText readRtfInto(docWindow &w, const QByteArray &rtf);
+// everything, or what came before the user stopped it (stopped, when given,
+// tells which).
+StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped = nullptr);
 // The same from a file (a ".rtfd" folder's text file for the folder); a file
-// that is no RTF whatever its name is read as plain text.
+// that is no RTF whatever its name is read as plain text. A document that
+// gives no text, unless the user stopped it, is NoText.
 ImportedText readRtfFile(docWindow &w, const FolderItem &file);
 
 // The file's type code for the import of a folder: the one it carries or its

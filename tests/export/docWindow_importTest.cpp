@@ -175,6 +175,12 @@ TEST_F(ImportTest, EscapeDuringAnRtfImportKeepsWhatWasReadAsTheSection)
     EXPECT_TRUE(kept.startsWith("word word"));
     EXPECT_LT(kept.size(), 5000 * 5);
     EXPECT_TRUE(w->theText.at(2)->sText->styleAt(0).Bold());
+
+    // Stopped before its first word, a document still gives its section.
+    rtfProgressWindow()->onKeyDown(QString(QChar(27)));
+    EXPECT_EQ(import(write("header.rtf", "{\\rtf1{\\info " + QByteArray(20000, 'x') + "}words}")),
+              docWindow::ImportEnd::Added);
+    EXPECT_EQ(w->theText.last()->text, QString());
 }
 
 TEST_F(ImportTest, OnlyFilesThatGiveTextAddASectionAndADamagedDatabaseIsReported)
@@ -196,6 +202,8 @@ TEST_F(ImportTest, OnlyFilesThatGiveTextAddASectionAndADamagedDatabaseIsReported
         {"broken.txt", damagedPalmDoc(), docWindow::ImportEnd::DamagedPalmDoc, {}},
         {"empty.pdb", palmDocDatabase({}, "empty", 0), docWindow::ImportEnd::NoText, {}},
         {"empty.txt", "", docWindow::ImportEnd::NoText, {}},
+        {"empty.rtf", "", docWindow::ImportEnd::NoText, {}},
+        {"blank.rtf", "{\\rtf1{\\fonttbl{\\f0 Times;}}{\\*\\bkmkstart a}}", docWindow::ImportEnd::NoText, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

@@ -343,11 +343,21 @@ TEST_F(PeerChecksTest, RtfThatAbiWordWritesImportsWithItsText)
     if (abiword.isEmpty())
         GTEST_SKIP() << "AbiWord is not installed";
     exportAll(&ExportasRTFMenu, path("ours.rtf"));
-    ASSERT_TRUE(run(
-        abiword, {QStringLiteral("--to=rtf"), QStringLiteral("-o"), path("abiword.rtf"), path("ours.rtf")}));
-    ASSERT_TRUE(run(abiword, {QStringLiteral("--to=txt"), QStringLiteral("-o"), path("abiword.txt"),
-                              path("abiword.rtf")}));
-    expectImportHasTheirText(path("abiword.rtf"), path("abiword.txt"));
+    // A link too: AbiWord marks a field's result ignorable.
+    QFile linked(path("linked.rtf"));
+    ASSERT_TRUE(linked.open(QIODevice::WriteOnly));
+    linked.write("{\\rtf1\\ansi A {\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}"
+                 "{\\fldrslt link text}} here.\\par}");
+    linked.close();
+    for (const char *source : {"ours", "linked"}) {
+        SCOPED_TRACE(source);
+        const QString name = QString::fromLatin1(source);
+        ASSERT_TRUE(run(abiword, {QStringLiteral("--to=rtf"), QStringLiteral("-o"),
+                                  path(name + "-abiword.rtf"), path(name + ".rtf")}));
+        ASSERT_TRUE(run(abiword, {QStringLiteral("--to=txt"), QStringLiteral("-o"),
+                                  path(name + "-abiword.txt"), path(name + "-abiword.rtf")}));
+        expectImportHasTheirText(path(name + "-abiword.rtf"), path(name + "-abiword.txt"));
+    }
 }
 
 TEST_F(PeerChecksTest, RtfThatPandocWritesImportsWithItsText)

@@ -62,6 +62,9 @@ TEST(RtfParserTest, DeliversTheTextOfTheDocument)
         {"{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt the link}} now}",
          QStringLiteral("see the link now")},
         {"{\\rtf1 see {\\field{\\fldinst PAGE}{\\fldrslt 4}}}", QStringLiteral("see 4")},
+        // Some writers mark the result ignorable; it is still the text.
+        {"{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\*\r\n\\fldrslt{\\ul the link}}} now}",
+         QStringLiteral("see the link now")},
         // Destinations that are no text.
         {"{\\rtf1{\\info{\\title T}{\\author A}}{\\header head}{\\footer foot}x{\\*\\bkmkstart b}y}",
          QStringLiteral("xy")},
@@ -125,6 +128,11 @@ TEST(RtfParserTest, DoubleByteCodePagesJoinLeadAndTrailBytes)
     const QString lone = text("{\\rtf1\\ansi\\ansicpg932 \\'82}x");
     EXPECT_TRUE(lone.endsWith(u'x'));
     EXPECT_FALSE(lone.contains(QStringLiteral("あ")));
+    // Not even to a byte that would pair with it.
+    EXPECT_EQ(text("{\\rtf1\\ansi\\ansicpg932 {\\'93}x}"), QStringLiteral("\uFFFDx"));
+    // A trail byte that is a brace or a backslash comes escaped.
+    EXPECT_EQ(text("{\\rtf1\\ansi\\ansicpg932 \x95\\\\\\'83\\\\\\'96\\{ \\{\\\\}"),
+              QStringLiteral("表ソ本 {\\"));
 }
 
 TEST(RtfParserTest, FormattingStaysInsideItsGroup)
