@@ -117,7 +117,8 @@ void drawHeadOrFoot(PrintJob &job, PrintSurface &g, int page, bool header)
     job.x = job.leftMargin;
     if (!d)
         return;
-    const int size = d->fontSize.value(0);
+    // A size below 1 point is drawn as 1 point, and placed as it is drawn.
+    const int size = std::max(d->fontSize.value(0), 1);
     job.setMeasureStyle(d->fontName.value(0), size, d->fontBold.value(0), d->fontItalic.value(0),
                         d->fontUnderline.value(0), d->fontColor.value(0), &g);
 

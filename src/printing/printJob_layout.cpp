@@ -269,14 +269,24 @@ qsizetype PrintJob::wrapCut(QStringView text, qsizetype from, bool &addReturn)
             return k + 1 - from;
         }
     }
-    const qsizetype candidate = cut - from;
-    if (candidate >= 10)
-        return candidate - 1;
+    // A cut falls between characters, never inside one written as a
+    // surrogate pair.
+    qsizetype characters = 0;
+    qsizetype lastStart = from;
+    for (qsizetype k = from; k < cut; ++k) {
+        if (text[k].isLowSurrogate() && k > from && text[k - 1].isHighSurrogate())
+            continue;
+        ++characters;
+        lastStart = k;
+    }
+    const qsizetype withoutLast = lastStart - from;
+    if (characters >= 10)
+        return withoutLast;
     // A word that does not fit a line of its own is cut before the
     // character that overflows, and at least one character goes on the
     // line: each step then takes some of the text, and the layout ends.
-    if (x <= leftMargin && candidate > 0)
-        return candidate > 1 ? candidate - 1 : 1;
+    if (x <= leftMargin && characters > 0)
+        return withoutLast > 0 ? withoutLast : cut - from;
     return 0;
 }
 

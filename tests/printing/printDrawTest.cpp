@@ -7,6 +7,7 @@
 #include "printing/printMeasure.h"
 #include "printing/printSurfaces.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -246,6 +247,10 @@ TEST_F(PrintDrawTest, BaselinesAndRulesSitInTheirMargins)
         {true, 72, 12, -5, 42, 45, 1},
         {true, 72, 12, 500, 42, 48, 4},
         {false, 72, 12, 500, 762, 744, 4},
+        // A size below 1 point sits as the 1 point it is drawn in.
+        {true, 73, 0, 1, 37, 40, 1},
+        {true, 72, INT_MIN, 1, 36, 39, 1},
+        {false, 72, -5, 1, 756, 752, 1},
     };
     for (const Case &c : cases) {
         g.draws.clear();

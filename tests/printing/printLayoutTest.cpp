@@ -160,6 +160,8 @@ TEST_F(PrintLayoutTest, WrappingTakesThePartOfTheTextThatGoesOnTheLine)
         QString text;
         QString piece;
     };
+    // One character written as two UTF-16 units.
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
     const Case cases[] = {
         // Broken after the last blank of the ten characters that fill the room.
         {60, 0, QStringLiteral("hello world again"), QStringLiteral("hello \r")},
@@ -178,6 +180,10 @@ TEST_F(PrintLayoutTest, WrappingTakesThePartOfTheTextThatGoesOnTheLine)
         {30, 0, QStringLiteral("abcdefgh"), QStringLiteral("abcd\r")},
         {0, 0, QStringLiteral("abc"), QStringLiteral("a\r")},
         {-50, 0, QStringLiteral("abc"), QStringLiteral("a\r")},
+        // Characters outside the basic plane are cut whole, never halved.
+        {60, 0, clef.repeated(12), clef.repeated(9) + QChar(13)},
+        {30, 0, clef.repeated(7), clef.repeated(4) + QChar(13)},
+        {3, 0, clef.repeated(2), clef + QChar(13)},
         // A return ends the piece by itself.
         {60, 0, QStringLiteral("ab\rcdefghijkl"), QStringLiteral("ab\r")},
         // Every break character counts; the nearest to the end wins.
