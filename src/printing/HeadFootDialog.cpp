@@ -17,6 +17,7 @@
 #include "platform/StaticText.h"
 #include "platform/TabPanel.h"
 #include "platform/textFunctions.h"
+#include "printing/documentPrefs.h"
 #include "printing/printJob.h"
 
 #include <algorithm>
@@ -267,6 +268,13 @@ void HeadFootDialog::onOpen()
 {
     if (!init())
         return;
+    // A step down and to the right of the settings window that opened it,
+    // so that both stay in sight.
+    if (documentPrefs::exists()) {
+        const documentPrefs *opener = documentPrefs::instance();
+        setLeft(opener->Left() + 50);
+        setTop(opener->Top() + 50);
+    }
     // TODO(subsystem 20): hide Restore Defaults while the preference
     // defaults themselves are being edited.
     setValues();

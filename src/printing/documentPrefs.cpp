@@ -89,9 +89,8 @@ void documentPrefs::EditHeadFootButton_Action()
     HeadFootDialog *dialog = HeadFootDialog::instance();
     if (dialog->isClosed())
         return;
-    dialog->setLeft(Left() + 50);
-    dialog->setTop(Top() + 50);
-    dialog->ShowModal();
+    // Where the dialog placed itself, not centred over this window.
+    dialog->ShowModalWithin(nullptr);
     if (!gDialogReturn)
         unbackupHeader();
 }
