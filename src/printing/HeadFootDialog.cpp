@@ -275,8 +275,8 @@ void HeadFootDialog::onOpen()
         setLeft(opener->Left() + 50);
         setTop(opener->Top() + 50);
     }
-    // TODO(subsystem 20): hide Restore Defaults while the preference
-    // defaults themselves are being edited.
+    resetButton->setEnabled(!editingDefaultHeader);
+    resetButton->setVisible(!editingDefaultHeader);
     setValues();
     // Selecting each page in turn names the page shown and draws its preview;
     // the working pair is left as its opener holds it.

@@ -114,6 +114,8 @@ void showDocumentPrefs(docWindow &w)
             own = std::make_shared<pSnippetClass>();
         copyHeadFootFields(member(gPrintHeadFoot, k), *own);
     }
+    // The document's own pair is edited here, never the defaults.
+    editingDefaultHeader = false;
     documentPrefs *prefs = documentPrefs::instance();
     prefs->ShowModal();
     if (!prefs->accepted())

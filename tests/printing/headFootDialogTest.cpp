@@ -110,6 +110,18 @@ TEST_F(HeadFootDialogTest, OpensOnTheWorkingPairAndOkWithoutChangeKeepsIt)
     EXPECT_TRUE(sameDefinition(footer(), footerBefore));
 }
 
+TEST_F(HeadFootDialogTest, RestoreDefaultsIsOfferedUnlessTheDefaultsThemselvesAreEdited)
+{
+    for (bool editingDefaults : {true, false}) {
+        SCOPED_TRACE(editingDefaults);
+        editingDefaultHeader = editingDefaults;
+        HeadFootDialog *dialog = open();
+        EXPECT_EQ(dialog->resetButton->Visible(), !editingDefaults);
+        EXPECT_EQ(dialog->resetButton->Enabled(), !editingDefaults);
+        dialog->ButtonCancel->Push();
+    }
+}
+
 TEST_F(HeadFootDialogTest, OkStoresBothTabsWhicheverShows)
 {
     HeadFootDialog *dialog = open();
