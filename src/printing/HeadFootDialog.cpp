@@ -586,8 +586,10 @@ void HeadFootDialog::updatePreview()
         const QString &part = parts.at(i);
         if (part.isEmpty())
             continue;
-        const int width = int(std::trunc(g.StringWidthF(part)));
-        const int x = i == 0 ? 0 : i == 1 ? (kPreviewWidth - width) / 2 : kPreviewWidth - width;
+        // The room left beside the part is cut to whole pixels, so that a
+        // right-aligned part never reaches past the edge.
+        const int room = int(std::trunc(kPreviewWidth - g.StringWidthF(part)));
+        const int x = i == 0 ? 0 : i == 1 ? room / 2 : room;
         g.DrawString(part, x, y);
         drawnParts.append({part, x});
     }

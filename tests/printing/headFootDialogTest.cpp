@@ -367,10 +367,9 @@ TEST_F(HeadFootDialogTest, PreviewPlacesThePartsWithTheSampleValues)
     QFont font = drawingFont(dialog->PopupFont[0]->Text(), 12);
     font.setBold(true);
     const QFontMetricsF metrics(font);
-    auto centred = [&](const QString &s) {
-        return (540 - int(std::trunc(metrics.horizontalAdvance(s)))) / 2;
-    };
-    auto right = [&](const QString &s) { return 540 - int(std::trunc(metrics.horizontalAdvance(s))); };
+    // The room beside a part is cut to whole pixels, not the part's width.
+    auto centred = [&](const QString &s) { return int(std::trunc(540 - metrics.horizontalAdvance(s))) / 2; };
+    auto right = [&](const QString &s) { return int(std::trunc(540 - metrics.horizontalAdvance(s))); };
     // The long time shows seconds, so the samples are read on both sides of
     // each redraw and the picture must match one of the two readings.
     struct Case
