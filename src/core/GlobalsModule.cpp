@@ -38,6 +38,7 @@ QList<QPointer<MenuItem>> gStylesheetMenuItems = oneEmptyElement<QPointer<MenuIt
 QList<QPointer<MenuItem>> gColorMenuItem;
 
 bool gDialogReturn = false;
+bool editingDefaultHeader = false;
 QString gTheResult;
 QString gDialogString;
 QString gSectionName = QStringLiteral("Untitled");
@@ -180,6 +181,7 @@ void resetGlobalsModule()
     gColorMenuItem.clear();
 
     gDialogReturn = false;
+    editingDefaultHeader = false;
     gTheResult.clear();
     gDialogString.clear();
     gSectionName = QStringLiteral("Untitled");

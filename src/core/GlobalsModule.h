@@ -66,6 +66,9 @@ extern QList<QPointer<MenuItem>> gColorMenuItem;
 
 // Dialog hand-over
 extern bool gDialogReturn;
+// True while the header and footer dialog edits the preference defaults
+// themselves, which leaves it nothing to restore them from.
+extern bool editingDefaultHeader;
 extern QString gTheResult;
 extern QString gDialogString;
 extern QString gSectionName;

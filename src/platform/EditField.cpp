@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/ContextualMenu.h"
 #include "platform/MenuItem.h"
+#include "platform/MsgBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -397,6 +398,9 @@ struct EditField::Private
     }
 
     int length() const;
+    // Whether putting added characters over the selection would pass the
+    // field's limit; the user is told by a beep.
+    bool refusesOverLimit(int added) const;
     QTextDocument *document() const;
 
     // Formats of the shown home.
@@ -628,11 +632,15 @@ protected:
     void insertFromMimeData(const QMimeData *source) override
     {
         if (source->hasText()) {
+            const auto styled = styledFromMime(source, m_field.fieldStyle());
+            const QString plain = styled ? QString() : toSystemLineEnds(source->text());
+            if (m_field.refusesOverLimit(styled ? styled->Length() : int(plain.size())))
+                return;
             m_field.beforeUserEdit();
-            if (const auto styled = styledFromMime(source, m_field.fieldStyle()))
+            if (styled)
                 m_field.q->InsertStyledText(*styled);
             else
-                m_field.replaceSelection(toSystemLineEnds(source->text()));
+                m_field.replaceSelection(plain);
         }
     }
 
@@ -682,6 +690,14 @@ private:
 };
 
 } // namespace
+
+bool EditField::Private::refusesOverLimit(int added) const
+{
+    if (limitText <= 0 || length() - q->SelLength() + added <= limitText)
+        return false;
+    Beep();
+    return true;
+}
 
 int EditField::Private::length() const
 {
@@ -1766,13 +1782,13 @@ void EditField::Paste()
     if (ReadOnly())
         return;
     if (const auto styled = styledFromMime(QApplication::clipboard()->mimeData(), d->fieldStyle())) {
-        if (styled->Length() > 0)
+        if (styled->Length() > 0 && !d->refusesOverLimit(styled->Length()))
             InsertStyledText(*styled);
         return;
     }
-    const QString text = QApplication::clipboard()->text();
-    if (!text.isEmpty())
-        d->replaceSelection(toSystemLineEnds(text));
+    const QString text = toSystemLineEnds(QApplication::clipboard()->text());
+    if (!text.isEmpty() && !d->refusesOverLimit(int(text.size())))
+        d->replaceSelection(text);
 }
 
 void EditField::Clear()

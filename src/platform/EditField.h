@@ -153,7 +153,8 @@ public:
     // Without AcceptTabs, Tab moves the focus and never reaches KeyDown.
     bool AcceptTabs() const;
     void setAcceptTabs(bool accept);
-    // Typing stops at this many characters; 0 = no limit.
+    // Typing and pasting stop at this many characters, text the program
+    // sets is kept whole; 0 = no limit.
     int LimitText() const;
     void setLimitText(int limit);
     void SetFocus();

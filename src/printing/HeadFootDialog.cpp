@@ -17,6 +17,7 @@
 #include "platform/StaticText.h"
 #include "platform/TabPanel.h"
 #include "platform/textFunctions.h"
+#include "printing/documentPrefs.h"
 #include "printing/printJob.h"
 
 #include <algorithm>
@@ -108,9 +109,12 @@ StaticText *HeadFootDialog::Label(int index) const
 void HeadFootDialog::createControls()
 {
     QWidget *content = contentWidget();
+    // Each control lies over the ones made before it: a group box on a page
+    // must not sink beneath the tab panel that holds it.
     auto group = [content](const QString &caption) {
         auto box = std::make_unique<GroupBox>(content);
         box->setCaption(caption);
+        box->widget()->raise();
         return box;
     };
     auto popup = [content] { return std::make_unique<PopupMenu>(content); };
@@ -130,7 +134,17 @@ void HeadFootDialog::createControls()
     TabPanel1->setSmallTabs(true);
     watchHelp(TabPanel1->widget(), QStringLiteral("TabPanel1"));
 
+    // The header's font group comes before the controls outside the pages.
+    auto fontGroup = [&](int i) {
+        place(GroupFont[size_t(i)], group(QStringLiteral("Font Settings")), 31, 44, 200, 117);
+        TabPanel1->attach(i, GroupFont[size_t(i)]->widget());
+        watchHelp(GroupFont[size_t(i)]->widget(), QStringLiteral("GroupFont"), i);
+    };
+    fontGroup(0);
+
     place(nullGroup, group({}), 20, 382, 512, 38);
+    nullGroup->setTextFont(QStringLiteral("Geneva"));
+    nullGroup->setTextSize(10);
     place(hotHelp, std::make_unique<Canvas>(content), 23, 385, 504, 32);
     hotHelp->onPaint = [this](Graphics &g) { hotHelp_Paint(g); };
     watchHelp(hotHelp->widget(), QStringLiteral("hotHelp"));
@@ -164,8 +178,8 @@ void HeadFootDialog::createControls()
         };
         const int *labels = labelIndexes[i];
 
-        place(GroupFont[s], group(QStringLiteral("Font Settings")), 31, 44, 200, 117);
-        attach(GroupFont[s]->widget(), QStringLiteral("GroupFont"));
+        if (i == 1)
+            fontGroup(i);
         place(PopupFont[s], popup(), 86, 70, 130, 20);
         attach(PopupFont[s]->widget(), QStringLiteral("PopupFont"));
         label(labels[0], QStringLiteral("Font:"), 37, 71, 40, StaticText::AlignRight);
@@ -194,8 +208,6 @@ void HeadFootDialog::createControls()
         label(labels[3], QStringLiteral("Color:"), 37, 133, 40, StaticText::AlignRight);
 
         place(PopupColor[s], popup(), 86, 132, 100, 20);
-        for (const QString &name : kColorNames)
-            PopupColor[s]->AddRow(name);
         attach(PopupColor[s]->widget(), QStringLiteral("PopupColor"));
 
         place(CheckBold[s], check(QStringLiteral("Bold")), 274, 71, 50, 20);
@@ -205,7 +217,7 @@ void HeadFootDialog::createControls()
         for (auto *box :
              {CheckBold[s].get(), CheckItalic[s].get(), CheckUnderline[s].get(), CheckDivider[s].get()}) {
             box->onAction = [this] { updatePreview(); };
-            QFont f = box->widget()->font();
+            QFont f = drawingFont(QStringLiteral("SmallSystem"), 0);
             f.setBold(box == CheckBold[s].get());
             f.setItalic(box == CheckItalic[s].get());
             f.setUnderline(box == CheckUnderline[s].get());
@@ -220,12 +232,8 @@ void HeadFootDialog::createControls()
         attach(GroupOptions[s]->widget(), QStringLiteral("GroupOptions"));
         label(labels[4], QStringLiteral("Line Size:"), 407, 106, 50, StaticText::AlignLeft);
         place(PopupLineSize[s], popup(), 407, 127, 105, 20);
-        for (const QString &size : kLineSizes)
-            PopupLineSize[s]->AddRow(size);
         attach(PopupLineSize[s]->widget(), QStringLiteral("PopupLineSize"));
 
-        for (const QString &family : QFontDatabase::families())
-            PopupFont[s]->AddRow(family);
         for (auto *menu :
              {PopupFont[s].get(), PopupSize[s].get(), PopupColor[s].get(), PopupLineSize[s].get()})
             menu->onChange = [this] {
@@ -240,9 +248,6 @@ void HeadFootDialog::createControls()
 
     place(PopupMenu1, popup(), 172, 350, 165, 20);
     PopupMenu1->AddRow(QStringLiteral("Insert Print Variable"));
-    PopupMenu1->AddSeparator();
-    for (const char *row : {"Print Date", "Print Time", "Page Number", "Total Pages", "Section Name"})
-        PopupMenu1->AddRow(QString::fromLatin1(row));
     PopupMenu1->setListIndex(0);
     PopupMenu1->onChange = [this] { PopupMenu1_Change(); };
     watchHelp(PopupMenu1->widget(), QStringLiteral("PopupMenu1"));
@@ -253,7 +258,7 @@ void HeadFootDialog::createControls()
     previewCanvas->onPaint = [this](Graphics &g) { previewCanvas_Paint(g); };
     place(hScrollBar, std::make_unique<ScrollBar>(content), 30, 312, 490, 16);
     hScrollBar->setMinimum(0);
-    hScrollBar->setMaximum(kPreviewWidth - 490);
+    hScrollBar->setMaximum(1);
     hScrollBar->setLineStep(50);
     hScrollBar->setPageStep(200);
     hScrollBar->setLiveScroll(true);
@@ -263,12 +268,59 @@ void HeadFootDialog::createControls()
     TabPanel1->onChange = [this] { TabPanel1_Change(); };
 }
 
+// The menus without rows of their own are filled as the window opens, before
+// its values are loaded, in the order the controls were made.
+void HeadFootDialog::PopupFont_Open(int index)
+{
+    for (const QString &family : QFontDatabase::families())
+        PopupFont[size_t(index)]->AddRow(family);
+}
+
+void HeadFootDialog::PopupColor_Open(int index)
+{
+    for (const QString &name : kColorNames)
+        PopupColor[size_t(index)]->AddRow(name);
+}
+
+void HeadFootDialog::PopupLineSize_Open(int index)
+{
+    for (const QString &size : kLineSizes)
+        PopupLineSize[size_t(index)]->AddRow(size);
+}
+
+void HeadFootDialog::PopupMenu1_Open()
+{
+    PopupMenu1->AddSeparator();
+    for (const char *row : {"Print Date", "Print Time", "Page Number", "Total Pages", "Section Name"})
+        PopupMenu1->AddRow(QString::fromLatin1(row));
+    PopupMenu1->setListIndex(0);
+}
+
+void HeadFootDialog::hScrollBar_Open()
+{
+    hScrollBar->setMaximum(kPreviewWidth - previewCanvas->Width());
+}
+
 void HeadFootDialog::onOpen()
 {
+    for (int i = 0; i < 2; ++i) {
+        PopupFont_Open(i);
+        PopupColor_Open(i);
+        PopupLineSize_Open(i);
+    }
+    PopupMenu1_Open();
+    hScrollBar_Open();
     if (!init())
         return;
-    // TODO(subsystem 20): hide Restore Defaults while the preference
-    // defaults themselves are being edited.
+    // A step down and to the right of the settings window that opened it,
+    // so that both stay in sight.
+    if (documentPrefs::exists()) {
+        const documentPrefs *opener = documentPrefs::instance();
+        setLeft(opener->Left() + 50);
+        setTop(opener->Top() + 50);
+    }
+    resetButton->setEnabled(!editingDefaultHeader);
+    resetButton->setVisible(!editingDefaultHeader);
     setValues();
     // Selecting each page in turn names the page shown and draws its preview;
     // the working pair is left as its opener holds it.
@@ -534,8 +586,10 @@ void HeadFootDialog::updatePreview()
         const QString &part = parts.at(i);
         if (part.isEmpty())
             continue;
-        const int width = int(std::trunc(g.StringWidthF(part)));
-        const int x = i == 0 ? 0 : i == 1 ? (kPreviewWidth - width) / 2 : kPreviewWidth - width;
+        // The room left beside the part is cut to whole pixels, so that a
+        // right-aligned part never reaches past the edge.
+        const int room = int(std::trunc(kPreviewWidth - g.StringWidthF(part)));
+        const int x = i == 0 ? 0 : i == 1 ? room / 2 : room;
         g.DrawString(part, x, y);
         drawnParts.append({part, x});
     }

@@ -75,7 +75,12 @@ public:
     void ButtonCancel_Action();
     void resetButton_Action();
     bool TextField_KeyDown(int index, const QString &key);
+    void PopupMenu1_Open();
     void PopupMenu1_Change();
+    void PopupFont_Open(int index);
+    void PopupColor_Open(int index);
+    void PopupLineSize_Open(int index);
+    void hScrollBar_Open();
 
     void setValues();
     void updatePreview();

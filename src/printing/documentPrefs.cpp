@@ -89,9 +89,8 @@ void documentPrefs::EditHeadFootButton_Action()
     HeadFootDialog *dialog = HeadFootDialog::instance();
     if (dialog->isClosed())
         return;
-    dialog->setLeft(Left() + 50);
-    dialog->setTop(Top() + 50);
-    dialog->ShowModal();
+    // Where the dialog placed itself, not centred over this window.
+    dialog->ShowModalWithin(nullptr);
     if (!gDialogReturn)
         unbackupHeader();
 }
@@ -115,6 +114,8 @@ void showDocumentPrefs(docWindow &w)
             own = std::make_shared<pSnippetClass>();
         copyHeadFootFields(member(gPrintHeadFoot, k), *own);
     }
+    // The document's own pair is edited here, never the defaults.
+    editingDefaultHeader = false;
     documentPrefs *prefs = documentPrefs::instance();
     prefs->ShowModal();
     if (!prefs->accepted())

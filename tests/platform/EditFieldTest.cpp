@@ -1,4 +1,5 @@
 #include "editFieldHomes.h"
+#include "platform/ModalAnswers.h"
 #include "support/styledRuns.h"
 
 #include <gtest/gtest.h>
@@ -494,6 +495,36 @@ TEST_F(ShownEditField, TypingFollowsTheSystemTextModel)
     press(Qt::Key_Q, QStringLiteral("q"));
     press(Qt::Key_Q, QStringLiteral("q"));
     EXPECT_EQ(field->Text(), QStringLiteral("az\r\rqd"));
+}
+
+TEST_F(ShownEditField, PastingStopsAtTheLimitAsTypingDoes)
+{
+    struct Case
+    {
+        const char *route;
+        QString clip;
+        int selLength;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"command", "xyz", 0, "abcd"}, {"command", "xy", 0, "abxycd"}, {"command", "xyz", 1, "abxyzd"},
+        {"key", "x\ny", 0, "abcd"},    {"key", "xy", 0, "abxycd"},     {"key", "xyz", 1, "abxyzd"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.route) + " " + c.clip.toStdString());
+        field->setText(QStringLiteral("abcd"));
+        field->setLimitText(6);
+        field->setSelStart(2);
+        field->setSelLength(c.selLength);
+        QApplication::clipboard()->setText(c.clip);
+        const int beeps = ModalAnswers::beeps();
+        if (std::string(c.route) == "command")
+            field->Paste();
+        else
+            press(Qt::Key_V, QStringLiteral("v"), Qt::ControlModifier);
+        EXPECT_EQ(field->Text(), c.expected);
+        EXPECT_EQ(ModalAnswers::beeps(), beeps + (c.expected == "abcd" ? 1 : 0));
+    }
 }
 
 TEST_F(ShownEditField, MouseDownCanKeepTheClick)

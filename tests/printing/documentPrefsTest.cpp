@@ -6,6 +6,7 @@
 #include "printing/HeadFootDialog.h"
 
 #include <QCoreApplication>
+#include <QPoint>
 
 namespace {
 
@@ -30,16 +31,20 @@ protected:
 
     // Document Preferences, then Edit Header/Footer..., where the dialog
     // gets editText typed into its header and is closed by OK or Cancel; the
-    // preferences window then closes by OK or Cancel.
+    // preferences window then closes by OK or Cancel. The dialog opens 50
+    // points right of and below the preferences window.
     void editThroughPrefs(const QString &editText, bool dialogOk, bool prefsOk)
     {
+        auto prefsPlace = std::make_shared<QPoint>();
         ModalAnswers::push([=](Window &prefs) {
             auto &p = dynamic_cast<documentPrefs &>(prefs);
+            *prefsPlace = QPoint(p.Left(), p.Top());
             p.EditHeadFootButton->Push();
             (prefsOk ? p.ButtonOK : p.ButtonCancel)->Push();
         });
         ModalAnswers::push([=](Window &window) {
             auto &dialog = dynamic_cast<HeadFootDialog &>(window);
+            EXPECT_EQ(QPoint(dialog.Left(), dialog.Top()), *prefsPlace + QPoint(50, 50));
             EXPECT_EQ(dialog.TextField[0]->Text(), "Doc<TAB>header");
             dialog.TextField[0]->setText(editText);
             (dialogOk ? dialog.ButtonOK : dialog.ButtonCancel)->Push();

@@ -110,6 +110,18 @@ TEST_F(HeadFootDialogTest, OpensOnTheWorkingPairAndOkWithoutChangeKeepsIt)
     EXPECT_TRUE(sameDefinition(footer(), footerBefore));
 }
 
+TEST_F(HeadFootDialogTest, RestoreDefaultsIsOfferedUnlessTheDefaultsThemselvesAreEdited)
+{
+    for (bool editingDefaults : {true, false}) {
+        SCOPED_TRACE(editingDefaults);
+        editingDefaultHeader = editingDefaults;
+        HeadFootDialog *dialog = open();
+        EXPECT_EQ(dialog->resetButton->Visible(), !editingDefaults);
+        EXPECT_EQ(dialog->resetButton->Enabled(), !editingDefaults);
+        dialog->ButtonCancel->Push();
+    }
+}
+
 TEST_F(HeadFootDialogTest, OkStoresBothTabsWhicheverShows)
 {
     HeadFootDialog *dialog = open();
@@ -355,10 +367,9 @@ TEST_F(HeadFootDialogTest, PreviewPlacesThePartsWithTheSampleValues)
     QFont font = drawingFont(dialog->PopupFont[0]->Text(), 12);
     font.setBold(true);
     const QFontMetricsF metrics(font);
-    auto centred = [&](const QString &s) {
-        return (540 - int(std::trunc(metrics.horizontalAdvance(s)))) / 2;
-    };
-    auto right = [&](const QString &s) { return 540 - int(std::trunc(metrics.horizontalAdvance(s))); };
+    // The room beside a part is cut to whole pixels, not the part's width.
+    auto centred = [&](const QString &s) { return int(std::trunc(540 - metrics.horizontalAdvance(s))) / 2; };
+    auto right = [&](const QString &s) { return int(std::trunc(540 - metrics.horizontalAdvance(s))); };
     // The long time shows seconds, so the samples are read on both sides of
     // each redraw and the picture must match one of the two readings.
     struct Case
@@ -483,6 +494,59 @@ TEST_F(HeadFootDialogTest, EachTabShowsOnlyItsOwnControls)
     EXPECT_TRUE(dialog->ButtonOK->Default());
     EXPECT_TRUE(dialog->ButtonCancel->Cancel());
     EXPECT_FALSE(dialog->resetButton->Default() || dialog->resetButton->Cancel());
+}
+
+TEST_F(HeadFootDialogTest, ControlsAreMadeInTheirOrderAndFilledWhenTheWindowOpens)
+{
+    // Made but not opened: only the layout's own rows are there.
+    HeadFootDialog made;
+    EXPECT_EQ(made.PopupSize[0]->Text(), "8");
+    EXPECT_EQ(made.PopupSize[1]->ListCount(), 8);
+    EXPECT_EQ(made.PopupMenu1->ListCount(), 1);
+    EXPECT_EQ(made.PopupMenu1->Text(), "Insert Print Variable");
+    for (size_t i : {0u, 1u}) {
+        EXPECT_EQ(made.PopupFont[i]->ListCount(), 0);
+        EXPECT_EQ(made.PopupColor[i]->ListCount(), 0);
+        EXPECT_EQ(made.PopupLineSize[i]->ListCount(), 0);
+    }
+    EXPECT_EQ(made.hScrollBar->Minimum(), 0);
+    EXPECT_EQ(made.hScrollBar->Maximum(), 1);
+    EXPECT_EQ(made.TabPanel1->Value(), 0);
+    EXPECT_EQ(made.GroupBox1->Caption(), "Preview");
+
+    QList<QWidget *> order{made.TabPanel1->widget(), made.GroupFont[0]->widget(),
+                           made.nullGroup->widget(), made.hotHelp->widget(),
+                           made.ButtonOK->widget(),  made.ButtonCancel->widget()};
+    const int labels[2][5] = {{8, 1, 0, 2, 10}, {3, 4, 5, 6, 7}};
+    for (size_t i : {0u, 1u}) {
+        const int *l = labels[i];
+        order << made.GroupFont[i]->widget() << made.PopupFont[i]->widget() << made.Label(l[0])->widget()
+              << made.Label(l[1])->widget() << made.GroupStyle[i]->widget() << made.PopupSize[i]->widget()
+              << made.TextField[i]->widget() << made.Label(l[2])->widget() << made.Label(l[3])->widget()
+              << made.PopupColor[i]->widget() << made.CheckBold[i]->widget() << made.CheckItalic[i]->widget()
+              << made.CheckUnderline[i]->widget() << made.CheckDivider[i]->widget()
+              << made.GroupOptions[i]->widget() << made.Label(l[4])->widget()
+              << made.PopupLineSize[i]->widget();
+    }
+    order.removeAt(6); // the header's font group, made second
+    order << made.resetButton->widget() << made.PopupMenu1->widget() << made.GroupBox1->widget()
+          << made.previewCanvas->widget() << made.hScrollBar->widget();
+    ASSERT_EQ(order.size(), 44);
+    // Children are listed bottom to top: each control lies over those made
+    // before it, the pages' group boxes over the tab panel.
+    QList<QWidget *> children;
+    for (QObject *child : made.contentWidget()->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && order.contains(w))
+            children << w;
+    EXPECT_EQ(children, order);
+
+    HeadFootDialog *dialog = open();
+    EXPECT_EQ(dialog->PopupColor[1]->ListCount(), 7);
+    EXPECT_EQ(dialog->PopupColor[1]->List(6), "Brown");
+    EXPECT_EQ(dialog->PopupLineSize[0]->List(3), "Four Point");
+    EXPECT_EQ(dialog->PopupMenu1->List(1), "");
+    EXPECT_EQ(dialog->PopupMenu1->List(6), "Section Name");
+    EXPECT_EQ(dialog->hScrollBar->Maximum(), 50);
 }
 
 TEST_F(HeadFootDialogTest, HelpLineFollowsThePointer)
