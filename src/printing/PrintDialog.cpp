@@ -17,6 +17,7 @@
 #include "printing/printSurfaces.h"
 
 #include <cmath>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -190,8 +191,17 @@ void PrintDialog::createControls()
         button->onPaint = [this, i](Graphics &g) { navCanvas_Paint(i, g); };
         setControlLocks(button->widget(), true, false, false, true);
     }
-    // The two separator lines of the design are hairlines the desktop's own
-    // frame already draws around the canvas; they carry no behaviour.
+    Separator1 = std::make_unique<QFrame>(content);
+    Separator1->setFrameShape(QFrame::HLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+    Separator1->setGeometry(3, 0, 613, 4);
+    setControlLocks(Separator1.get(), true, true, true, false);
+
+    Separator2 = std::make_unique<QFrame>(content);
+    Separator2->setFrameShape(QFrame::VLine);
+    Separator2->setFrameShadow(QFrame::Sunken);
+    Separator2->setGeometry(-1, 2, 6, 647);
+    setControlLocks(Separator2.get(), true, true, false, true);
 
     // The page keeps the keyboard: a focused button or box would take the
     // arrow keys for moving the focus, and the window pages with them.

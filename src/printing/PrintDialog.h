@@ -18,6 +18,7 @@ class Graphics;
 class Picture;
 class PrinterSetup;
 class PushButton;
+class QFrame;
 class ScrollBar;
 class StaticText;
 struct MarginClass;
@@ -83,6 +84,8 @@ public:
     std::unique_ptr<CheckBox> CheckHeader;
     std::unique_ptr<CheckBox> CheckFooter;
     std::array<std::unique_ptr<Canvas>, kNavButtons> navCanvas;
+    std::unique_ptr<QFrame> Separator1;
+    std::unique_ptr<QFrame> Separator2;
 
     // ---- Events
     void Preview_Paint(Graphics &g);

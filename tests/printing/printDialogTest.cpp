@@ -22,6 +22,7 @@
 #include <limits>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFrame>
 #include <QPageSize>
 #include <QTest>
 #include <QTimer>
@@ -206,6 +207,9 @@ TEST_F(PrintDialogTest, OpeningFitsTheWindowAndItsScrollBarsToThePage)
         EXPECT_EQ(dialog->job.pageHeight, c.pageHeight);
         EXPECT_EQ(QRect(dialog->Left(), dialog->Top(), dialog->Width(), dialog->Height()), c.window);
         EXPECT_EQ(QSize(dialog->Preview->Width(), dialog->Preview->Height()), c.preview);
+        // The two separator lines follow the page's edges as it grows and shrinks.
+        EXPECT_EQ(dialog->Separator1->geometry(), QRect(3, 0, 613 + c.preview.width() - 616, 4));
+        EXPECT_EQ(dialog->Separator2->geometry(), QRect(-1, 2, 6, 647 + c.preview.height() - 648));
         EXPECT_EQ(dialog->pictureSize(), QSize(int(c.paperWidth), int(c.paperHeight)));
         EXPECT_EQ(dialog->horzScrollBar->Maximum(), c.hMax);
         EXPECT_EQ(dialog->horzScrollBar->LineStep(), c.hLine);
