@@ -289,4 +289,16 @@ TEST_F(ImportTest, AFolderGivesASectionForEachFileOfAnImportedKindInNameOrder)
     EXPECT_TRUE(w->namedBookmarks.contains("later"));
 }
 
+TEST_F(ImportTest, AFolderOfRtfChaptersComesInWithTheirText)
+{
+    write("rtf/one.rtf", "{\\rtf1\\ansi {\\b First} chapter.}");
+    write("rtf/two.txt", "Second chapter.");
+    gImportFolder = FolderItem(QDir(folder.path()).filePath("rtf"));
+    w->importDoc();
+    ASSERT_EQ(sectionNames(), QStringList({"Chapter", "one.rtf", "two.txt"}));
+    EXPECT_EQ(w->theText.at(2)->text, "First chapter.");
+    EXPECT_EQ(w->theText.at(3)->text, "Second chapter.");
+    EXPECT_FALSE(gImportFolder);
+}
+
 } // namespace
