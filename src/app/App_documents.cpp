@@ -397,7 +397,7 @@ void QuovelleApp::newDoc()
         }
         if (status != ImportStatus::Read) {
             Beep();
-            MsgBox(QStringLiteral("The file \"") + single->Name() + QStringLiteral("\" couldn't be read."));
+            MsgBox(unreadableFileMessage(single->Name()));
             return;
         }
     } else if (folder) {
@@ -467,9 +467,7 @@ void QuovelleApp::openFile(const std::optional<FolderItem> &item)
             (database.status == PalmDocStatus::Read && (!database.text.isEmpty() || claimsPalmDoc(file)));
         if (!claimed) {
             Beep();
-            MsgBox(file.Exists()
-                       ? notPalmDocMessage(name)
-                       : QStringLiteral("The file \"") + name + QStringLiteral("\" couldn't be read."));
+            MsgBox(file.Exists() ? notPalmDocMessage(name) : unreadableFileMessage(name));
             return;
         }
         if (database.status == PalmDocStatus::Damaged) {

@@ -165,3 +165,8 @@ QString notPalmDocMessage(const QString &fileName)
 {
     return QStringLiteral("The file \u201C") + fileName + QStringLiteral("\u201D is not a PalmDOC database.");
 }
+
+QString unreadableFileMessage(const QString &fileName)
+{
+    return QStringLiteral("The file \u201C") + fileName + QStringLiteral("\u201D couldn't be read.");
+}

@@ -60,3 +60,4 @@ QString importTypeCode(const FolderItem &item);
 // What the user is told about a file that gives nothing.
 QString damagedPalmDocMessage(const QString &fileName);
 QString notPalmDocMessage(const QString &fileName);
+QString unreadableFileMessage(const QString &fileName);

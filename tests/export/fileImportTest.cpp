@@ -104,6 +104,12 @@ TEST_F(FileImportTest, AFileThatIsNoSoundDatabaseIsRefusedWithWhatIsWrong)
         EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{c.message});
         EXPECT_EQ(ModalAnswers::beeps(), 1);
     }
+    // A database that went away before it could be read says so.
+    ModalAnswers::clear();
+    ModalAnswers::pushAcknowledge();
+    app->openFile(FolderItem(QDir(folder.path()).filePath("Gone.pdb")));
+    EXPECT_TRUE(QuovelleApp::returnDocWindows().isEmpty());
+    EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{unreadableFileMessage("Gone.pdb")});
 }
 
 TEST_F(FileImportTest, ANewDocumentFromAFolderReadsItsRtfAndPalmDocFilesThroughTheirReaders)
