@@ -18,12 +18,13 @@ int smallCapitalSize(int size)
     return (size * 4 + 4) / 5;
 }
 
-// Whole points, as the field keeps them.
+// Whole points, as the field keeps them. A size under one point stays the
+// smallest there is: dropped to 0 it would read as the field's default size.
 int wholePoints(double size)
 {
     if (!(size > 0))
         return 0;
-    return int(std::min(size, double(kMaxFontSize)));
+    return int(std::clamp(size, 1.0, double(kMaxFontSize)));
 }
 
 // One character, a surrogate pair kept whole, from position i.

@@ -102,6 +102,25 @@ TEST_F(RtfEditFieldTest, EachStretchBetweenStatesBecomesOneRunInTheFirstStatesSt
     EXPECT_EQ(finish().Text(), "new");
 }
 
+TEST_F(RtfEditFieldTest, SizesBecomeWholePointsAndNoneUnderOneIsLost)
+{
+    struct Case
+    {
+        double size;
+        int stored;
+    };
+    for (const Case c : {Case{0.5, 1}, Case{1.5, 1}, Case{10.5, 10}}) {
+        field.Preprocess();
+        RtfState state = plainState();
+        state.textsize = c.size;
+        field.SetState(state);
+        field.Write(QStringLiteral("x"));
+        const StyledText runs = finish();
+        ASSERT_EQ(runs.StyleRunCount(), 1) << c.size;
+        EXPECT_EQ(runs.StyleRun(0).Size(), c.stored) << c.size;
+    }
+}
+
 TEST_F(RtfEditFieldTest, SmallCapitalsShrinkLowerCaseLettersAndWinOverCapitals)
 {
     struct Case
