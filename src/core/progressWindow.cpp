@@ -38,6 +38,14 @@ progressWindow::progressWindow()
     Keyboard::watchForCancel();
 }
 
+progressWindow::~progressWindow()
+{
+    // The frame goes after this body, and the events of its going still
+    // reach every watcher: none may find this half-destroyed window then.
+    if (gInstance.data() == this)
+        gInstance.clear();
+}
+
 class progressWindow *progressWindow::current()
 {
     if (gInstance && !gInstance->isClosed())

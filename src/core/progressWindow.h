@@ -33,6 +33,7 @@ public:
     static constexpr int kEventPassMilliseconds = 30;
 
     progressWindow();
+    ~progressWindow() override;
 
     // The instance, if there is one; never makes one.
     static class progressWindow *current();
