@@ -867,6 +867,9 @@ void EditField::Private::noteDisplayBreaksChange(int position, int removed, int 
 
 void EditField::Private::breakLongBlocks(int from, int to)
 {
+    // A one-line field wraps nothing, and a piece there would show as a line.
+    if (!multiLine)
+        return;
     QTextDocument *doc = document();
     std::vector<int> starts;
     for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;

@@ -128,6 +128,14 @@ TEST_F(LongRunField, IsLaidOutInPiecesAndReadsAsItWasGiven)
     }
 }
 
+TEST_F(LongRunField, AOneLineFieldKeepsTheRunOnItsLine)
+{
+    field->setMultiLine(false);
+    field->setText(unbroken(kRun));
+    EXPECT_EQ(edit()->document()->blockCount(), 1);
+    expectText(unbroken(kRun));
+}
+
 TEST_F(LongRunField, StillWrapsAtWordsAndAnywhereInARun)
 {
     const QString words = QStringLiteral("a few words that wrap ").repeated(30);
