@@ -26,6 +26,9 @@ const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
 // Longer than any paragraph the widget may lay out at typing speed.
 constexpr int kRun = 20000;
 constexpr int kLongestPiece = 16384;
+// Each line of a run with no place to break costs the widget a pass over the
+// rest of its paragraph, so such a run lies in far shorter pieces.
+constexpr int kLongestUnbrokenPiece = 4096;
 
 // Letters and digits in turn, with no place to break a line.
 QString unbroken(int length)
@@ -126,6 +129,23 @@ TEST_F(LongRunField, IsLaidOutInPiecesAndReadsAsItWasGiven)
             EXPECT_EQ(field->SelText(), text.mid(start, 1500)) << start;
         }
     }
+}
+
+// The way back to a snapshot steps over the pieces as the text had them.
+TEST_F(LongRunField, ASnapshotBeforeALongRunReadsAndComesBackExactly)
+{
+    field->setText(QStringLiteral("before"));
+    field->TakeSnapshot();
+    field->setSelStart(3);
+    field->setSelText(unbroken(kRun));
+    const QString pasted = QStringLiteral("bef") + unbroken(kRun) + QStringLiteral("ore");
+    EXPECT_EQ(field->SnapshotText(), QStringLiteral("before"));
+    expectText(pasted);
+    EXPECT_EQ(field->SelStart(), kRun + 3);
+    EXPECT_LE(longestLaidOutParagraph(), kLongestUnbrokenPiece);
+    field->RestoreSnapshot();
+    expectText(QStringLiteral("before"));
+    EXPECT_EQ(edit()->document()->blockCount(), 1);
 }
 
 TEST_F(LongRunField, AOneLineFieldKeepsTheRunOnItsLine)
