@@ -86,15 +86,6 @@ void showRun(docWindow &w, int length)
     QApplication::processEvents();
 }
 
-void typeKey(docWindow &w)
-{
-    QWidget *area = w.wpText->widget();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QApplication::sendEvent(area, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QApplication::sendEvent(area, &release);
-}
-
 // From the short section to the run, until it is drawn.
 void BM_ShowUnbrokenRun(benchmark::State &state)
 {
