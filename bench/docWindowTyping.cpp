@@ -131,15 +131,6 @@ void showLong(docWindow &w, int millions)
     QApplication::processEvents();
 }
 
-void typeKey(docWindow &w)
-{
-    QWidget *area = w.wpText->widget();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QApplication::sendEvent(area, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QApplication::sendEvent(area, &release);
-}
-
 void BM_SwitchToLongSection(benchmark::State &state)
 {
     docWindow &w = window();

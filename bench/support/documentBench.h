@@ -14,11 +14,15 @@
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "sections/RangeDialog.h"
+#include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 
 constexpr int kWordsPerSection = 1000;
 constexpr int kRunsPerSection = 100;
@@ -89,6 +93,17 @@ inline StyledText benchParagraphs(const QStringList &words, int characters)
         styled.AppendStyleRun(run);
     }
     return styled;
+}
+
+// The letter a typed into the window's text area, pressed and released as
+// a user types it.
+inline void typeKey(docWindow &w)
+{
+    QWidget *area = w.wpText->widget();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(area, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(area, &release);
 }
 
 // Runs the benchmarks of the program; before runs once the application

@@ -27,12 +27,14 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,64 @@ constexpr QChar kStandIn = QChar::LineSeparator;
 bool needsStandIn(QChar c)
 {
     return c == kLF || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+}
+
+// The text widget lays a paragraph out whole, again at each keystroke in it,
+// and a line with no place to break costs it a pass over the rest of the
+// run. A paragraph longer than kLongestShownBlock, or a run with no place to
+// break longer than kLongestUnbrokenRun, is therefore shown in pieces: a
+// display break, a paragraph break in the widget's document that stands for
+// no character, ends each piece. The piece after one carries kDisplayBreak in
+// its block format. Text, runs, positions and lines never see one.
+constexpr int kLongestShownBlock = 16384;
+constexpr int kLongestUnbrokenRun = 2048;
+constexpr int kDisplayBreak = QTextFormat::UserProperty + 4;
+
+bool followsDisplayBreak(const QTextBlock &block)
+{
+    return block.blockFormat().boolProperty(kDisplayBreak);
+}
+
+// The first place at or after at where a character begins, looked for
+// around at alone: a piece never starts inside a pair or on a combining mark.
+int characterStartFrom(const QString &text, int at, int limit)
+{
+    constexpr int kAround = 32;
+    const int from = std::max(0, at - kAround);
+    const int to = std::min(limit, at + kAround);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
+    characters.setPosition(at - from);
+    if (characters.isAtBoundary())
+        return at;
+    const qsizetype next = characters.toNextBoundary();
+    return next < 0 ? to : from + int(next);
+}
+
+// Where the pieces of a paragraph of this text start: at the last place a
+// line may break before a piece outgrows kLongestShownBlock, and within a
+// run with no such place every kLongestUnbrokenRun characters.
+std::vector<int> displayBreaksIn(const QString &paragraph)
+{
+    std::vector<int> starts;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, paragraph);
+    int pieceStart = 0;
+    int lastBreak = 0;
+    for (qsizetype next = lines.toNextBoundary(); next > 0; next = lines.toNextBoundary()) {
+        const int at = int(next);
+        while (at - lastBreak > kLongestUnbrokenRun) {
+            const int cut = characterStartFrom(paragraph, lastBreak + kLongestUnbrokenRun, at);
+            if (cut >= at)
+                break;
+            starts.push_back(cut);
+            pieceStart = lastBreak = cut;
+        }
+        if (at - pieceStart > kLongestShownBlock && lastBreak > pieceStart) {
+            starts.push_back(lastBreak);
+            pieceStart = lastBreak;
+        }
+        lastBreak = at;
+    }
+    return starts;
 }
 
 // Line ends from outside (the clipboard) become the system's paragraph break.
@@ -334,6 +394,7 @@ struct EditField::Private
     mutable bool pairsKnown = true;
     void notePairsChange(int position, int removed, int added);
     int pairsIn(int start, int end) const;
+    int shownPairsIn(int docStart, int docEnd) const;
     bool textPending = false;
     int lastSelStart = 0;
     int lastSelLength = 0;
@@ -396,6 +457,50 @@ struct EditField::Private
         charactersChanged();
         settle();
     }
+
+    // The display breaks of the shown home: their positions in the widget's
+    // document, in order, kept as the document changes. None was made in
+    // the present text while displayBreaksMade is false.
+    std::vector<int> displayBreaks;
+    bool displayBreaksMade = false;
+    void noteDisplayBreaksChange(int position, int removed, int added);
+    bool isDisplayBreak(int docPos) const
+    {
+        return std::binary_search(displayBreaks.begin(), displayBreaks.end(), docPos);
+    }
+    // Positions of the text and of the widget's document. The two sides of a
+    // display break are one position of the text; a position of the text
+    // goes to the side after it, where its character is.
+    int toText(int docPos) const
+    {
+        return docPos - int(std::lower_bound(displayBreaks.begin(), displayBreaks.end(), docPos) -
+                            displayBreaks.begin());
+    }
+    int toDoc(int textPos) const
+    {
+        if (displayBreaks.empty())
+            return textPos;
+        // The i-th break stands between characters textPos - 1 and textPos of
+        // the text when its position less i is textPos.
+        int low = 0;
+        int high = int(displayBreaks.size());
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (displayBreaks[size_t(mid)] - mid <= textPos)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return textPos + low;
+    }
+    // Ends pieces of the paragraphs in [from, to] of the document that are
+    // too long to lay out at typing speed with display breaks; called inside
+    // an edit block, whose one change then reports them.
+    void breakLongBlocks(int from, int to);
+    // A key that steps or deletes across a display break takes the break
+    // along, so that no key seems to do nothing.
+    void stepOverDisplayBreak(const QKeyEvent *event);
+    bool selectionHoldsDisplayBreak() const;
 
     int length() const;
     // Whether putting added characters over the selection would pass the
@@ -475,8 +580,11 @@ struct EditField::Private
                                  const QTextCharFormat &format);
     // Appends at the end of the shown text; a caret there stays where it was.
     template <typename Fill> void appendShown(Fill fill);
-    // The system text of [from, to) of the shown document.
+    // The system text of [from, to) of the shown text.
     QString shownText(int from, int to) const;
+    // Puts the characters that stand-ins hold back into raw, the widget's
+    // text of [from, to) of its document.
+    void restoreStandIns(QString &raw, int from, int to) const;
     // Inserts the runs at the cursor, each in its own format.
     void insertRuns(QTextCursor &cursor, const ::StyledText &styled) const;
     SelectionStyle selectionStyle() const;
@@ -563,6 +671,7 @@ protected:
                 return;
             }
         }
+        m_field.stepOverDisplayBreak(event);
         QPlainTextEdit::keyPressEvent(event);
     }
 
@@ -625,6 +734,17 @@ protected:
         QPlainTextEdit::focusOutEvent(event);
         if (m_field.q->onLostFocus)
             m_field.q->onLostFocus();
+    }
+
+    // What leaves the field, dragged or copied by the widget, is the text
+    // without the display breaks.
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        if (!m_field.selectionHoldsDisplayBreak())
+            return QPlainTextEdit::createMimeDataFromSelection();
+        auto *data = new QMimeData;
+        data->setText(m_field.q->SelText().replace(kCR, kLF));
+        return data;
     }
 
     // Only characters come in from outside, styled as typing would be;
@@ -701,7 +821,7 @@ bool EditField::Private::refusesOverLimit(int added) const
 
 int EditField::Private::length() const
 {
-    return edit ? document()->characterCount() - 1 : text.Length();
+    return edit ? document()->characterCount() - 1 - int(displayBreaks.size()) : text.Length();
 }
 
 QTextDocument *EditField::Private::document() const
@@ -720,7 +840,84 @@ void EditField::Private::notePairsChange(int position, int removed, int added)
         pairsKnown = false;
         return;
     }
-    pairs += pairsIn(position, position + added);
+    pairs += shownPairsIn(position, position + added);
+}
+
+void EditField::Private::noteDisplayBreaksChange(int position, int removed, int added)
+{
+    if (!displayBreaksMade)
+        return;
+    // Those in the changed stretch are found again in what it holds now;
+    // those after it move with it.
+    const auto first = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), position);
+    const auto last = std::lower_bound(first, displayBreaks.end(), position + removed);
+    const auto after = displayBreaks.erase(first, last);
+    for (auto it = after; it != displayBreaks.end(); ++it)
+        *it += added - removed;
+    std::vector<int> found;
+    const int end = position + added;
+    for (QTextBlock block = document()->findBlock(position).next();
+         block.isValid() && block.position() <= end; block = block.next()) {
+        if (followsDisplayBreak(block))
+            found.push_back(block.position() - 1);
+    }
+    const auto at = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), position);
+    displayBreaks.insert(at, found.begin(), found.end());
+}
+
+void EditField::Private::breakLongBlocks(int from, int to)
+{
+    // A one-line field wraps nothing, and a piece there would show as a line.
+    if (!multiLine)
+        return;
+    QTextDocument *doc = document();
+    std::vector<int> starts;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.length() - 1 <= kLongestUnbrokenRun)
+            continue;
+        for (int start : displayBreaksIn(block.text()))
+            starts.push_back(block.position() + start);
+    }
+    if (starts.empty())
+        return;
+    displayBreaksMade = true;
+    // From the last, so that each position still holds when its turn comes.
+    QTextCursor cursor(doc);
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+        cursor.setPosition(*it);
+        QTextBlockFormat piece = cursor.blockFormat();
+        piece.setProperty(kDisplayBreak, true);
+        cursor.insertBlock(piece, cursor.charFormat());
+    }
+}
+
+void EditField::Private::stepOverDisplayBreak(const QKeyEvent *event)
+{
+    if (displayBreaks.empty() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return;
+    const int key = event->key();
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const bool deletes = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    const bool back = key == Qt::Key_Left || key == Qt::Key_Backspace;
+    const bool forward = key == Qt::Key_Right || key == Qt::Key_Delete;
+    QTextCursor cursor = edit->textCursor();
+    // A selection is deleted, or collapsed, whole; Shift only extends it.
+    if ((!back && !forward) || (deletes && extend) || (cursor.hasSelection() && (deletes || !extend)))
+        return;
+    const int at = cursor.position();
+    if (!isDisplayBreak(back ? at - 1 : at))
+        return;
+    cursor.setPosition(back ? at - 1 : at + 1, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    edit->setTextCursor(cursor);
+}
+
+bool EditField::Private::selectionHoldsDisplayBreak() const
+{
+    const QTextCursor cursor = edit->textCursor();
+    const auto first = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), cursor.selectionStart());
+    return first != displayBreaks.end() && *first < cursor.selectionEnd();
 }
 
 int EditField::Private::pairsIn(int start, int end) const
@@ -739,12 +936,18 @@ int EditField::Private::pairsIn(int start, int end) const
         }
         return found;
     }
+    return shownPairsIn(toDoc(start), toDoc(end));
+}
+
+int EditField::Private::shownPairsIn(int docStart, int docEnd) const
+{
+    int found = 0;
     // Paragraph by paragraph: a pair never spans a paragraph's end.
-    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+    for (QTextBlock block = document()->findBlock(docStart); block.isValid() && block.position() < docEnd;
          block = block.next()) {
         const QString part = block.text();
-        const int from = qMax(0, start - block.position());
-        const int to = qMin<int>(int(part.size()), end - block.position());
+        const int from = qMax(0, docStart - block.position());
+        const int to = qMin<int>(int(part.size()), docEnd - block.position());
         for (int i = from; i + 1 < to; ++i) {
             if (part.at(i).isHighSurrogate() && part.at(i + 1).isLowSurrogate()) {
                 ++found;
@@ -757,14 +960,15 @@ int EditField::Private::pairsIn(int start, int end) const
 
 QTextCharFormat EditField::Private::formatAt(int pos) const
 {
-    const QTextBlock block = document()->findBlock(pos);
+    const int at = toDoc(pos);
+    const QTextBlock block = document()->findBlock(at);
     if (!block.isValid())
         return {};
-    if (pos == block.position() + block.length() - 1)
+    if (at == block.position() + block.length() - 1)
         return block.next().isValid() ? block.next().charFormat() : block.charFormat();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        if (pos < fragment.position() + fragment.length())
+        if (at < fragment.position() + fragment.length())
             return fragment.charFormat();
     }
     return block.charFormat();
@@ -782,7 +986,10 @@ void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &sy
         if (i > from)
             cursor.insertText(systemText.mid(from, i - from), format);
         if (c == kCR) {
-            cursor.insertBlock(cursor.blockFormat(), format);
+            // A paragraph the user makes is never the piece of another.
+            QTextBlockFormat paragraph = cursor.blockFormat();
+            paragraph.clearProperty(kDisplayBreak);
+            cursor.insertBlock(paragraph, format);
         } else {
             QTextCharFormat marked = format;
             marked.setProperty(kOriginalChar, int(c.unicode()));
@@ -796,27 +1003,32 @@ void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &sy
 
 template <typename Fill> void EditField::Private::appendShown(Fill fill)
 {
-    // Copies of a cursor share its position, so the numbers are kept.
-    const int anchor = edit->textCursor().anchor();
-    const int position = edit->textCursor().position();
+    // Copies of a cursor share its position, so the numbers are kept, as
+    // positions of the text: display breaks may come before them.
+    const int anchor = toText(edit->textCursor().anchor());
+    const int position = toText(edit->textCursor().position());
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
+    const int from = cursor.position();
     cursor.beginEditBlock();
     fill(cursor);
+    breakLongBlocks(from, cursor.position());
     cursor.endEditBlock();
     QTextCursor now = edit->textCursor();
-    if (now.anchor() != anchor || now.position() != position) {
-        now.setPosition(anchor);
-        now.setPosition(position, QTextCursor::KeepAnchor);
+    if (toText(now.anchor()) != anchor || toText(now.position()) != position) {
+        now.setPosition(toDoc(anchor));
+        now.setPosition(toDoc(position), QTextCursor::KeepAnchor);
         edit->setTextCursor(now);
     }
 }
 
-QString EditField::Private::shownText(int from, int to) const
+QString EditField::Private::shownText(int textFrom, int textTo) const
 {
     QTextDocument *doc = document();
+    const int from = toDoc(textFrom);
+    const int to = toDoc(textTo);
     QString raw;
-    if (from == 0 && to == length()) {
+    if (textFrom == 0 && textTo == length()) {
         raw = doc->toRawText();
     } else {
         QTextCursor cursor(doc);
@@ -825,8 +1037,29 @@ QString EditField::Private::shownText(int from, int to) const
         raw = cursor.selectedText();
     }
     raw.replace(QChar::ParagraphSeparator, kCR);
+    restoreStandIns(raw, from, to);
+    // The display breaks go; they are at their places in raw until then.
+    const auto first = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), from);
+    const auto last = std::lower_bound(first, displayBreaks.end(), to);
+    if (first != last) {
+        QString kept;
+        kept.reserve(raw.size() - (last - first));
+        int start = 0;
+        for (auto it = first; it != last; ++it) {
+            kept.append(QStringView(raw).mid(start, *it - from - start));
+            start = *it - from + 1;
+        }
+        kept.append(QStringView(raw).mid(start));
+        raw = std::move(kept);
+    }
+    return raw;
+}
+
+void EditField::Private::restoreStandIns(QString &raw, int from, int to) const
+{
     if (!raw.contains(kStandIn))
-        return raw;
+        return;
+    QTextDocument *doc = document();
     for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to;
          block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -843,7 +1076,6 @@ QString EditField::Private::shownText(int from, int to) const
             }
         }
     }
-    return raw;
 }
 
 void EditField::Private::insertRuns(QTextCursor &cursor, const ::StyledText &styled) const
@@ -876,11 +1108,13 @@ SelectionStyle EditField::Private::selectionStyle() const
     if (edit) {
         if (shownSelectionStyle && shownSelectionStart == start && shownSelectionEnd == end)
             return *shownSelectionStyle;
-        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+        const int docStart = toDoc(start);
+        const int docEnd = toDoc(end);
+        for (QTextBlock block = document()->findBlock(docStart); block.isValid() && block.position() < docEnd;
              block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                if (fragment.position() + fragment.length() > start && fragment.position() < end)
+                if (fragment.position() + fragment.length() > docStart && fragment.position() < docEnd)
                     result.add(effective(styleOf(fragment.charFormat())));
             }
         }
@@ -952,7 +1186,9 @@ void EditField::Private::replaceSelection(const QString &systemText, Source sour
                 format = cursor.charFormat();
             cursor.beginEditBlock();
             cursor.removeSelectedText();
+            const int from = cursor.position();
             insertSystemText(cursor, systemText, format);
+            breakLongBlocks(from, cursor.position());
             cursor.endEditBlock();
             edit->setTextCursor(cursor);
         } else {
@@ -991,6 +1227,7 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     doc->setUndoRedoEnabled(false);
     d->fieldStyleChanged();
     QObject::connect(doc, &QTextDocument::contentsChange, edit, [this](int position, int removed, int added) {
+        d->noteDisplayBreaksChange(position, removed, added);
         d->notePairsChange(position, removed, added);
         d->shownRuns.reset();
         d->shownSelectionStyle.reset();
@@ -1201,7 +1438,7 @@ QChar EditField::CharacterAt(int pos) const
         return {};
     if (!d->edit)
         return d->text.Text().at(pos);
-    const QChar c = d->document()->characterAt(pos);
+    const QChar c = d->document()->characterAt(d->toDoc(pos));
     if (c == QChar::ParagraphSeparator)
         return kCR;
     if (c == kStandIn) {
@@ -1289,7 +1526,7 @@ bool compactRuns(const ::StyledText &styled)
                     chars.replace(kStandIn, QChar(format.intProperty(kOriginalChar)));
                 add(chars, d->styleOf(format));
             }
-            if (block.next().isValid())
+            if (block.next().isValid() && !followsDisplayBreak(block.next()))
                 add(QString(kCR), d->styleOf(block.next().charFormat()));
         }
         if (!have)
@@ -1325,10 +1562,13 @@ void EditField::setStyledText(const ::StyledText &styled)
             d->caretStyled = false;
             cursor.beginEditBlock();
             doc->clear();
+            d->displayBreaks.clear();
+            d->displayBreaksMade = false;
             // Typing into an empty first paragraph takes this format.
             const QTextCharFormat first = d->formatOf(styled.styleAt(0));
             cursor.setBlockCharFormat(first);
             d->insertRuns(cursor, styled);
+            d->breakLongBlocks(0, cursor.position());
             cursor.endEditBlock();
             edit->setTextCursor(QTextCursor(doc));
             if (styled.Length() == 0)
@@ -1398,7 +1638,7 @@ void EditField::AppendStyledText(const ::StyledText &styled)
 int EditField::SelStart() const
 {
     if (d->edit)
-        return d->edit->textCursor().selectionStart();
+        return d->toText(d->edit->textCursor().selectionStart());
     return d->selStart;
 }
 
@@ -1406,7 +1646,7 @@ int EditField::SelLength() const
 {
     if (d->edit) {
         const QTextCursor cursor = d->edit->textCursor();
-        return cursor.selectionEnd() - cursor.selectionStart();
+        return d->toText(cursor.selectionEnd()) - d->toText(cursor.selectionStart());
     }
     return d->selLength;
 }
@@ -1416,7 +1656,7 @@ void EditField::setSelStart(int start)
     const int at = std::clamp(start, 0, d->length());
     if (d->edit) {
         QTextCursor cursor = d->edit->textCursor();
-        cursor.setPosition(at);
+        cursor.setPosition(d->toDoc(at));
         d->edit->setTextCursor(cursor);
     } else {
         d->selStart = at;
@@ -1432,8 +1672,8 @@ void EditField::setSelLength(int length)
     const int end = int(std::clamp<qint64>(qint64(start) + std::max(0, length), start, d->length()));
     if (d->edit) {
         QTextCursor cursor = d->edit->textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.setPosition(d->toDoc(start));
+        cursor.setPosition(d->toDoc(end), QTextCursor::KeepAnchor);
         d->edit->setTextCursor(cursor);
     } else {
         d->selLength = end - start;
@@ -1468,7 +1708,9 @@ void EditField::InsertStyledText(const ::StyledText &styled)
             QTextCursor cursor = d->edit->textCursor();
             cursor.beginEditBlock();
             cursor.removeSelectedText();
+            const int from = cursor.position();
             d->insertRuns(cursor, styled);
+            d->breakLongBlocks(from, cursor.position());
             cursor.endEditBlock();
             d->edit->setTextCursor(cursor);
         } else {
@@ -1686,7 +1928,7 @@ int EditField::CharPosAtXY(int x, int y) const
     if (!d->edit)
         return 0;
     const QPoint inViewport = d->edit->viewport()->mapFrom(d->edit.data(), QPoint(x, y));
-    return std::clamp(d->edit->cursorForPosition(inViewport).position(), 0, d->length());
+    return std::clamp(d->toText(d->edit->cursorForPosition(inViewport).position()), 0, d->length());
 }
 
 bool EditField::MouseHeld() const
@@ -1805,9 +2047,10 @@ int EditField::LineNumAtCharPos(int pos) const
         return int(std::count(t.begin(), t.begin() + at, kCR));
     }
     QTextDocument *doc = d->document();
-    const QTextBlock block = doc->findBlock(at);
+    const int docAt = d->toDoc(at);
+    const QTextBlock block = doc->findBlock(docAt);
     doc->documentLayout()->blockBoundingRect(block);
-    const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
+    const QTextLine line = block.layout()->lineForTextPosition(docAt - block.position());
     return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
 }
 
@@ -1834,9 +2077,9 @@ int EditField::CharPosAtLineNum(int line) const
     doc->documentLayout()->blockBoundingRect(block);
     const int count = block.layout()->lineCount();
     if (count == 0)
-        return block.position();
+        return d->toText(block.position());
     const int within = std::min(line - block.firstLineNumber(), count - 1);
-    return block.position() + block.layout()->lineAt(within).textStart();
+    return d->toText(block.position() + block.layout()->lineAt(within).textStart());
 }
 
 int EditField::ScrollPosition() const
@@ -1846,7 +2089,7 @@ int EditField::ScrollPosition() const
     // A line scrolled exactly to the top still owns the pixel row above its
     // first one, so the test point lies a little inside it.
     const QTextCursor top = d->edit->cursorForPosition(QPoint(0, 2));
-    return LineNumAtCharPos(top.position());
+    return LineNumAtCharPos(d->toText(top.position()));
 }
 
 void EditField::setScrollPosition(int line)

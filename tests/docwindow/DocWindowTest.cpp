@@ -487,3 +487,40 @@ TEST_F(DocWindowTest, OpeningAMenuLeavesTheTextAreaAsItIs)
         EXPECT_TRUE(area->document()->firstBlock().layout()->lineCount() > 0);
     }
 }
+
+// A pasted block of letters with no blank and no paragraph break is laid out
+// in pieces the area can type in, and the section keeps exactly what was
+// typed: no piece's end reaches its text.
+TEST_F(DocWindowTest, ASectionOfOneUnbrokenRunKeepsItsCharactersExactly)
+{
+    w->Show();
+    QString run;
+    while (run.size() < 40000)
+        run += QStringLiteral("QmFzZTY0IGJsb2Nr");
+    run.insert(3000, QChar(0));
+    run.insert(7000, QLatin1Char('\t'));
+    addSection("Block", run);
+    addSection("Other", "other");
+    showSection(1);
+    auto *area = qobject_cast<QPlainTextEdit *>(w->wpText->widget());
+    ASSERT_NE(area, nullptr);
+    int longest = 0;
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, block.length() - 1);
+    EXPECT_LT(longest, 16384);
+
+    area->setFocus();
+    QString expected = run;
+    for (const int at : {20000, 4096, 2048}) {
+        w->wpText->setSelStart(at);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(area, &press);
+        expected.insert(at, QLatin1Char('x'));
+    }
+    EXPECT_EQ(w->wpText->Text(), expected);
+    showSection(2);
+    EXPECT_EQ(w->theText.at(1)->text, expected);
+    EXPECT_EQ(w->theText.at(1)->sText->Text(), expected);
+    showSection(1);
+    EXPECT_EQ(w->wpText->Text(), expected);
+}
