@@ -70,9 +70,10 @@ struct Field
     // As the user selects: never between the halves of a surrogate pair.
     void select(int start, int length)
     {
-        selStart = int(characterStartIndex(text, std::clamp(start, 0, int(text.size()))));
-        const int end = std::clamp(selStart + std::max(0, length), selStart, int(text.size()));
-        selLength = int(characterStartIndex(text, end)) - selStart;
+        const int from = std::clamp(start, 0, int(text.size()));
+        const int to = std::clamp(from + std::max(0, length), from, int(text.size()));
+        selStart = int(characterStartIndex(text, from));
+        selLength = int(characterStartIndex(text, to)) - selStart;
     }
 };
 
