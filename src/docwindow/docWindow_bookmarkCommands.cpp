@@ -287,31 +287,44 @@ void docWindow::menuTwiddle()
     const int length = wpText->TextLength();
     if (topicsList->ListIndex() < 0 || length < 2)
         return;
+    // The exchanged characters are [left, middle) and [middle, right): whole
+    // characters, a surrogate pair being one. A selection of two or more
+    // names its first two.
+    const int start = wpText->SelStart();
+    const int selected = wpText->SelLength();
+    const int caret = selected > 0 && wpText->NextCharacterPos(start) < start + selected
+                          ? wpText->NextCharacterPos(start)
+                          : start;
+    const int left = caret <= 0        ? 0
+                     : caret >= length ? wpText->PreviousCharacterPos(wpText->PreviousCharacterPos(length))
+                                       : wpText->PreviousCharacterPos(caret);
+    const int middle = wpText->NextCharacterPos(left);
+    const int right = wpText->NextCharacterPos(middle);
+    if (right == middle)
+        return;
     saveUndo();
     doingUndo = true;
     const auto done = qScopeGuard([this] { doingUndo = false; });
 
-    const int selected = wpText->SelLength();
-    if (selected > 1) {
-        const int start = wpText->SelStart();
-        wpText->setSelLength(0);
-        wpText->setSelStart(start + 1);
-    }
-    const int caret = wpText->SelStart();
-    const int left = caret <= 0 ? 0 : caret >= length ? length - 2 : caret - 1;
-    const QChar first = wpText->CharacterAt(left);
-    const QChar second = wpText->CharacterAt(left + 1);
+    auto charactersIn = [this](int from, int to) {
+        QString chars;
+        for (int i = from; i < to; ++i)
+            chars += wpText->CharacterAt(i);
+        return chars;
+    };
+    const QString first = charactersIn(left, middle);
+    const QString second = charactersIn(middle, right);
     // Each place keeps its attributes: a replaced character takes the style
     // of the one it replaces. Two one-character edits, however long the text.
     wpText->setSelStart(left);
-    wpText->setSelLength(1);
-    wpText->setSelText(QString(second));
-    wpText->setSelStart(left + 1);
-    wpText->setSelLength(1);
-    wpText->setSelText(QString(first));
+    wpText->setSelLength(int(first.size()));
+    wpText->setSelText(second);
+    wpText->setSelStart(left + int(second.size()));
+    wpText->setSelLength(int(second.size()));
+    wpText->setSelText(first);
 
     // A selection moves left with the character it held, but never before
-    // the start of the text.
-    wpText->setSelStart(std::max(0, selected > 0 ? caret - 1 : caret));
+    // the start of the text; a selection of two or more keeps its range.
+    wpText->setSelStart(selected > 0 ? left : caret);
     wpText->setSelLength(selected);
 }

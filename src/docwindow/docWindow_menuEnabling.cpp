@@ -155,7 +155,9 @@ void docWindow::onEnableMenuItems()
                                ConvertReturnstoDoubleReturns()})
             enable(item);
     }
-    enable(EditTwiddle(), selected && textLength > 1);
+    // Two characters to exchange: three units always hold two.
+    enable(EditTwiddle(),
+           selected && (textLength > 2 || (textLength == 2 && wpText->CodePointCount(0, 2) == 2)));
     enable(RemoveSection(), selected && rows > 1);
     enable(DuplicateSection(), selected);
     enable(RenameSection(), selected);

@@ -1432,6 +1432,26 @@ int EditField::CodePointCount(int start, int length) const
     return end - start - d->pairsIn(start, end);
 }
 
+int EditField::NextCharacterPos(int pos) const
+{
+    const int last = d->length();
+    if (pos >= last)
+        return last;
+    if (pos < 0)
+        return 0;
+    return CharacterAt(pos).isHighSurrogate() && CharacterAt(pos + 1).isLowSurrogate() ? pos + 2 : pos + 1;
+}
+
+int EditField::PreviousCharacterPos(int pos) const
+{
+    if (pos <= 0)
+        return 0;
+    pos = qMin(pos, d->length());
+    return pos >= 2 && CharacterAt(pos - 1).isLowSurrogate() && CharacterAt(pos - 2).isHighSurrogate()
+               ? pos - 2
+               : pos - 1;
+}
+
 QChar EditField::CharacterAt(int pos) const
 {
     if (pos < 0 || pos >= d->length())

@@ -51,6 +51,10 @@ public:
     // a pair of surrogates is one character. A field that holds no pair
     // answers from the length alone; the range is clipped to the text.
     int CodePointCount(int start, int length) const;
+    // The position one character after pos, and one before it, a surrogate
+    // pair taken whole; both stay within the text.
+    int NextCharacterPos(int pos) const;
+    int PreviousCharacterPos(int pos) const;
     // Discards the styles: the text takes the field's own font, size and
     // colour. Reports a text change even when the characters are the same.
     void setText(const QString &text);

@@ -664,6 +664,40 @@ int Asc(const QString &s)
     return static_cast<int>(codePointAt(s, 0, units));
 }
 
+qsizetype nextCharacterIndex(QStringView s, qsizetype i)
+{
+    if (i >= s.size())
+        return s.size();
+    if (i < 0)
+        return 0;
+    return s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate() ? i + 2 : i + 1;
+}
+
+qsizetype previousCharacterIndex(QStringView s, qsizetype i)
+{
+    if (i <= 0)
+        return 0;
+    if (i > s.size())
+        return s.size();
+    return i >= 2 && s.at(i - 1).isLowSurrogate() && s.at(i - 2).isHighSurrogate() ? i - 2 : i - 1;
+}
+
+qsizetype characterStartIndex(QStringView s, qsizetype i)
+{
+    return i > 0 && i < s.size() && s.at(i).isLowSurrogate() && s.at(i - 1).isHighSurrogate() ? i - 1 : i;
+}
+
+bool hasLoneSurrogate(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype next = nextCharacterIndex(s, i);
+        if (next == i + 1 && s.at(i).isSurrogate())
+            return true;
+        i = next;
+    }
+    return false;
+}
+
 int StrComp(const QString &a, const QString &b, int mode)
 {
     const int c = QString::compare(a, b, mode == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive);

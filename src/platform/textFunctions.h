@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <concepts>
 
@@ -11,8 +12,8 @@ class QLocale;
 //
 // Positions and lengths count QString units (UTF-16), as every in-memory
 // position of the system does: a character outside the BMP counts two, and a
-// file that stores positions converts at its own boundary. Only Chr and Asc
-// treat a surrogate pair as one character.
+// file that stores positions converts at its own boundary. Only Chr, Asc and
+// the stepping functions treat a surrogate pair as one character.
 //
 // Positions are 1-based and 0 means "absent". Searching, replacing, field
 // separators and equality ignore letter case unless the name says otherwise
@@ -103,6 +104,18 @@ QString Hex(qint64 value);
 QString Chr(int code);
 // The code point of the first character, a surrogate pair taken whole; 0 for "".
 int Asc(const QString &s);
+
+// Stepping by the character over 0-based QString indexes: a surrogate pair
+// is one character, so no step ends between its halves (a lone surrogate is
+// a character of its own). The index one character after i, at most the
+// end; one character before i, at least 0; and i itself where a character
+// starts there, else the start of the pair that i falls inside.
+qsizetype nextCharacterIndex(QStringView s, qsizetype i);
+qsizetype previousCharacterIndex(QStringView s, qsizetype i);
+qsizetype characterStartIndex(QStringView s, qsizetype i);
+// Whether the text holds half a pair without its other half, which no
+// encoding can write.
+bool hasLoneSurrogate(QStringView s);
 
 // -1, 0 or 1. Mode 0 compares exactly, any other mode ignores letter case.
 int StrComp(const QString &a, const QString &b, int mode);

@@ -183,17 +183,23 @@ private:
     }
 
     // The saved runs laid over their new ranges of a text built afresh; a
-    // run left with no characters is gone.
+    // run left with no characters is gone. A start that the shift put
+    // between the halves of a surrogate pair goes back to the pair's start:
+    // a run lends no half character to the run before it.
     StyledText restyled(const QString &text, const std::vector<int> &newStarts)
     {
         StyledText fresh;
         const int runs = int(newStarts.size());
         const int length = int(text.size());
+        auto startOf = [&](int run) {
+            return run < runs ? int(characterStartIndex(text, std::min(newStarts[size_t(run)], length)))
+                              : length;
+        };
         for (int i = 0; i < runs; ++i) {
             if (i % kReportEvery == 0)
                 report(QStringLiteral("Finalizing... ") + QString::number(i), kReportEvery);
-            const int from = std::min(newStarts[size_t(i)], length);
-            const int to = i + 1 < runs ? std::min(newStarts[size_t(i) + 1], length) : length;
+            const int from = startOf(i);
+            const int to = startOf(i + 1);
             if (to > from)
                 fresh.AppendStyleRun(m_styled.StyleRun(i).withText(text.mid(from, to - from)));
         }

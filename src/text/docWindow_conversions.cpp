@@ -504,7 +504,7 @@ void docWindow::conversionFunctions(const QString &kind)
     }
 
     if (!edits.stopped()) {
-        const int anchor = field.SelStart();
+        int anchor = field.SelStart();
         const int rangeEnd = scope.end + edits.shiftBefore(scope.end);
         if (!edits.empty()) {
             const int caret = applyEdits(field, text, field.StyledText(), edits.list());
@@ -512,6 +512,9 @@ void docWindow::conversionFunctions(const QString &kind)
                 field.setSelStart(caret);
         }
         if (selectsRange) {
+            // The range never starts inside a character that moved there.
+            if (field.CharacterAt(anchor).isLowSurrogate() && field.CharacterAt(anchor - 1).isHighSurrogate())
+                --anchor;
             field.setSelStart(anchor);
             field.setSelLength(rangeEnd - anchor);
         }

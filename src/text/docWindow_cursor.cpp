@@ -57,7 +57,7 @@ int wordForward(const EditField &field, int p)
 // word back to the stop before it.
 int wordBackward(const EditField &field, int p)
 {
-    int i = p - 2;
+    int i = field.PreviousCharacterPos(p) - 1;
     while (i >= 0 && field.CharacterAt(i) == QLatin1Char(' '))
         --i;
     while (i >= 0 && !isWordStop(field.CharacterAt(i)))

@@ -20,12 +20,8 @@ constexpr int kLongestLookup = 200;
 QString lookupWord(const QString &text)
 {
     QString word = NthField(text, QStringLiteral(" "), CountFields(text, QStringLiteral(" ")));
-    if (word.size() > kLongestLookup) {
-        int cut = kLongestLookup;
-        if (word.at(cut - 1).isHighSurrogate())
-            --cut;
-        word.truncate(cut);
-    }
+    if (word.size() > kLongestLookup)
+        word.truncate(characterStartIndex(word, kLongestLookup));
     return word;
 }
 

@@ -255,8 +255,9 @@ bool docWindow::wpText_KeyDown(const QString &key)
 
     // Forward delete; at the end of the text there is nothing to delete.
     if (shift && !command && !option && code == kBackspace && noSelection) {
-        if (field.SelStart() < field.TextLength())
-            replaceSpan(*this, field.SelStart(), 1, QString());
+        const int caret = field.SelStart();
+        if (caret < field.TextLength())
+            replaceSpan(*this, caret, field.NextCharacterPos(caret) - caret, QString());
         return true;
     }
 

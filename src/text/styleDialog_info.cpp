@@ -82,7 +82,9 @@ QString styleDialog::drawInfo(Graphics &g, int row) const
     int width = g.StringWidth(text);
     int steps = 0;
     while (g.Width() < width) {
-        const qsizetype kept = qMax<qsizetype>(0, description.size() - 2 * qsizetype(steps + 1));
+        // A cut never parts a character written as a surrogate pair.
+        const qsizetype kept = characterStartIndex(
+            description, qMax<qsizetype>(0, description.size() - 2 * qsizetype(steps + 1)));
         text = description.left(kept) + QStringLiteral("...");
         width = g.StringWidth(text);
         ++steps;

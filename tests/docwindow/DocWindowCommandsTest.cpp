@@ -340,6 +340,12 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Select All", EditSelectAll, true},
           {"Twiddle", EditTwiddle, true},
           {"Line Feeds to Returns", ConvertLineFeedstoReturns, false}}},
+        {"one character outside the BMP",
+         [this] { showText(QStringLiteral("\U0001F600")); },
+         {{"Twiddle on one", EditTwiddle, false}}},
+        {"two characters, one outside the BMP",
+         [this] { showText(QStringLiteral("a\U0001F600")); },
+         {{"Twiddle on two", EditTwiddle, true}}},
         {"a saved document changed",
          [this] {
              showText(QStringLiteral("text"));

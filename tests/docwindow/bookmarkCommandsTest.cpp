@@ -357,9 +357,12 @@ TEST_F(BookmarkCommandsTest, TwiddleExchangesThePairTheSelectionNames)
         QString expected;
         int expectedStart, expectedLength;
     };
+    // The last two rows hold a character outside the BMP: two units that move whole.
     const QList<Case> cases{
         {"teh", 2, 0, "the", 2, 0},   {"abc", 0, 0, "bac", 0, 0},   {"abc", 3, 0, "acb", 3, 0},
         {"abcd", 2, 1, "acbd", 1, 1}, {"abcd", 1, 3, "acbd", 1, 3}, {"abcd", 0, 1, "bacd", 0, 1},
+        {"ab😀", 4, 0, "a😀b", 4, 0},   {"😀b", 0, 0, "b😀", 0, 0},     {"a😀b", 3, 0, "ab😀", 3, 0},
+        {"a😀b", 1, 2, "😀ab", 0, 2},   {"x😀ab", 1, 3, "xa😀b", 1, 3}, {"😀", 0, 0, "😀", 0, 0},
     };
     addSection("S", "x");
     showSection(1);
@@ -397,6 +400,14 @@ TEST_F(BookmarkCommandsTest, TwiddleLeavesAttributesWithThePositionsAndUndoes)
 
     w->doUndo();
     EXPECT_EQ(w->wpText->Text(), "abc");
+    EXPECT_EQ(boldMap(w->wpText->StyledText()), "B--");
+
+    // A character outside the BMP takes the place's style whole.
+    addStyledSection("P", {{"😀", true}, {"b", false}});
+    showSection(2);
+    select(0, 0);
+    w->menuTwiddle();
+    EXPECT_EQ(w->wpText->Text(), "b😀");
     EXPECT_EQ(boldMap(w->wpText->StyledText()), "B--");
 }
 

@@ -1,7 +1,7 @@
 // Any styled text, search text and replacement through the styled
 // replace-all, in both case modes: the text comes out as a plain replace-all
 // makes it, the runs tile it, and every character outside the occurrences
-// keeps its style.
+// keeps its style; no run holds half a surrogate pair.
 #include "documentWindowSetup.h"
 
 #include "core/GlobalsModule.h"
@@ -17,16 +17,22 @@
 namespace {
 
 // Few letters, so that occurrences abound, and some whose case folding is
-// not plain ASCII.
-const char16_t kAlphabet[16] = {u'a',      u'A', u'b',      u'B',      u' ',      u'\r',
-                                u'x',      u'X', u'\u00e9', u'\u00c9', u'\u00df', u'\u017f',
-                                u'\u212a', u'k', u'\u03c3', u'\u03c2'};
+// not plain ASCII: among them a letter pair outside the BMP, an emoji and a
+// combining mark, so that runs meet surrogate pairs.
+const char16_t *const kAlphabet[16] = {
+    u"a",      u"A",      u"b",      u"\U00010400", u" ",      u"\r", u"x",      u"\U00010428",
+    u"\u00e9", u"\u00c9", u"\u0301", u"\U0001F600", u"\u212a", u"k",  u"\u03c3", u"\u03c2"};
+
+QString characterOf(uint8_t byte)
+{
+    return QString::fromUtf16(kAlphabet[byte & 15]);
+}
 
 QString lettersOf(const uint8_t *data, size_t size)
 {
     QString text;
     for (size_t i = 0; i < size; ++i)
-        text.append(QChar(kAlphabet[data[i] & 15]));
+        text.append(characterOf(data[i]));
     return text;
 }
 
@@ -54,7 +60,7 @@ StyledText styledFrom(const uint8_t *data, size_t size)
                 flush();
             flush();
         }
-        pending.append(QChar(kAlphabet[b & 15]));
+        pending.append(characterOf(b));
     }
     flush();
     return text;
@@ -114,6 +120,9 @@ void checkOne(const StyledText &before, const QString &search, const QString &re
         end = range.EndPos();
     }
     check(end == after.Length());
+    // No run starts or ends inside a surrogate pair.
+    for (int i = 0; i < after.StyleRunCount(); ++i)
+        check(!hasLoneSurrogate(after.StyleRun(i).Text()));
 
     // Outside the occurrences every character keeps its style.
     const int delta = int(replacement.size()) - int(search.size());

@@ -1,7 +1,8 @@
 // A few sections of any text through the inline-code passes of an export:
 // every pass ends, the expansion stays within what its limits allow, and on
 // small inputs each pass gives what the literal select-and-replace gives,
-// character for character and style for style.
+// character for character and style for style, with no run holding half a
+// surrogate pair.
 //
 // The first byte names the four sections (two bits each). Every byte after
 // it is one fragment of a small table of code pieces (low five bits) in one
@@ -11,6 +12,7 @@
 
 #include "../text/inlineCodesReference.h"
 
+#include "platform/textFunctions.h"
 #include "text/myEditClass.h"
 
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace {
 
 const char16_t *const kFragments[32] = {
     u"<insert ", u"<INSERT ", u"<insert a>", u"<insert b>", u"<insert c>", u">",          u"<",    u"ins",
-    u"ert ",     u"a",        u"B",          u" ",          u"\r",         u"\t",         u"\0",   u"\u212A",
+    u"ert ",     u"a",        u"\u0301",     u" ",          u"\r",         u"\U0001F600", u"\0",   u"\u212A",
     u"<tab>",    u"<TaB>",    u"<ta",        u"b>",         u"<bookmark ", u"<Bookmark>", u"book", u"mark ",
     u"<link ",   u"<n>",      u"<C>",        u"<h>",        u"</H>",       u"</",         u"h>",   u"\u00DF"};
 const char16_t *const kNames[4] = {u"a", u"B", u"A", u"ss"};
@@ -59,6 +61,17 @@ void check(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// No run of the field holds half a surrogate pair.
+bool wellFormed(const EditField &field)
+{
+    const StyledText styled = field.StyledText();
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        if (hasLoneSurrogate(styled.StyleRun(i).Text()))
+            return false;
+    }
+    return true;
 }
 
 bool sameStyledText(const StyledText &a, const StyledText &b)
@@ -116,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     w->HTMLHandleInsert();
     check(w->nestedCount <= inlineCodesReference::kMostExpansions);
     check(w->hiddenEdit4->TextLength() <= bound);
+    check(wellFormed(*w->hiddenEdit4));
 
     // The literal way costs a search of the whole text per code.
     const bool compare = total <= 400 && w->nestedCount <= 40;
@@ -136,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int before = w->hiddenEdit4->TextLength();
         (w.data()->*step.first)();
         check(w->hiddenEdit4->TextLength() <= before);
+        check(wellFormed(*w->hiddenEdit4));
         if (compare) {
             step.second(reference);
             check(sameStyledText(reference.edit.StyledText(), w->hiddenEdit4->StyledText()));

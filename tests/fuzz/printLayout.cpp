@@ -1,10 +1,12 @@
 // Any text with any styles on any page: the layout must end, and the pages it
 // makes are bounded by the text. The preview, the counting pass and the
-// printing pass agree on the number of pages.
+// printing pass agree on the number of pages, and nothing drawn holds half a
+// surrogate pair.
 #include "core/GlobalsModule.h"
 #include "core/PrintGlobals.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
+#include "platform/textFunctions.h"
 #include "printing/printJob.h"
 #include "printing/printMeasure.h"
 #include "printing/PrintSurface.h"
@@ -22,7 +24,12 @@ public:
     int Width() const override { return 612; }
     int Height() const override { return 792; }
     void setStyle(const QString &, int, bool, bool, bool, const Color &) override {}
-    void drawString(const QString &, int, int) override {}
+    // What is drawn never holds half a surrogate pair.
+    void drawString(const QString &text, int, int) override
+    {
+        if (hasLoneSurrogate(text))
+            __builtin_trap();
+    }
     void drawRule(int, int, int, int, const Color &) override {}
     void clear() override {}
     void NextPage() override { ++sheets; }
@@ -86,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     static const char16_t alphabet[16] = {u'a', u'b', u' ', u'.', u'-', u',', u')', 13,
                                           9,    0,    u'<', u'N', u'>', u'n', u'"', u'\u201D'};
+    // Bytes from 0x80: a letter, a character outside the BMP or a combining mark.
+    static const char16_t *const beyond[4] = {u"x", u"x", u"\U0001F600", u"\u0301"};
     auto styled = std::make_shared<StyledText>();
     while (in.at < in.size && styled->StyleRunCount() < 250) {
         const int head = in.byte();
@@ -98,8 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const int c = in.byte();
             if (c >= 0xF0)
                 text += QStringLiteral("<N>");
+            else if (c & 0x80)
+                text += QString::fromUtf16(beyond[(c >> 5) & 3]);
             else
-                text += c & 0x80 ? QChar(u'x') : QChar(alphabet[c % 16]);
+                text += QChar(alphabet[c % 16]);
         }
         run.setText(text);
         styled->AppendStyleRun(run);

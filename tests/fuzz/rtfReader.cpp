@@ -1,10 +1,12 @@
 // Any bytes may be opened, dropped or imported as RTF: the reader must take
 // them without a fault, keep its state stack and its work bounded, and hand
-// the target only decoded text and whole states.
+// the target only decoded text, never half a surrogate pair, and whole
+// states.
 #include "export/RtfParser.h"
 #include "export/RtfState.h"
 #include "export/RtfTarget.h"
 #include "platform/FontAvailability.h"
+#include "platform/textFunctions.h"
 
 #include <QString>
 
@@ -27,6 +29,8 @@ public:
     {
         if (text.isEmpty())
             __builtin_trap(); // empty pieces are never handed over
+        if (hasLoneSurrogate(text))
+            __builtin_trap(); // a surrogate pair arrives whole, in one piece
         characters += text.size();
     }
     bool Preprocess() override { return true; }

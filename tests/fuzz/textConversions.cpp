@@ -11,6 +11,7 @@
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
 #include "platform/StyleRun.h"
+#include "platform/textFunctions.h"
 #include "spelling/EFSpellingClass.h"
 
 #include <algorithm>
@@ -28,10 +29,14 @@ constexpr int kKindCount = 10;
 // After the ten conversions: straight to curly, curly to straight.
 constexpr int kCommandCount = kKindCount + 2;
 
-QChar characterOf(uint8_t byte)
+// The alphabet holds a character outside the BMP and a combining mark, so
+// that the edits and the runs meet surrogate pairs.
+QString characterOf(uint8_t byte)
 {
-    static const char16_t alphabet[] = u"a \r\n<>\"'\u201C\u201D\u2018\u2019\tb>  ";
-    return QChar(alphabet[byte & 0x0F]);
+    static const char16_t *const alphabet[16] = {
+        u"a",      u" ",      u"\r",     u"\n",     u"<",      u">", u"\"",         u"'",
+        u"\u201C", u"\u201D", u"\u2018", u"\u2019", u"\u0301", u"b", u"\U0001F600", u" "};
+    return QString::fromUtf16(alphabet[byte & 0x0F]);
 }
 
 StyleRun styleOf(uint8_t byte)
@@ -62,10 +67,13 @@ struct Field
     int selStart = 0;
     int selLength = 0;
 
+    // As the user selects: never between the halves of a surrogate pair.
     void select(int start, int length)
     {
-        selStart = std::clamp(start, 0, int(text.size()));
-        selLength = std::clamp(selStart + std::max(0, length), selStart, int(text.size())) - selStart;
+        const int from = std::clamp(start, 0, int(text.size()));
+        const int to = std::clamp(from + std::max(0, length), from, int(text.size()));
+        selStart = int(characterStartIndex(text, from));
+        selLength = int(characterStartIndex(text, to)) - selStart;
     }
 };
 
@@ -227,6 +235,7 @@ void quotesSlowly(bool toCurly, Field &f)
     }
 }
 
+// The runs tile the text, and none holds half a surrogate pair.
 bool runsCoverTheText(const EditField &field)
 {
     const StyledText styled = field.StyledText();
@@ -235,7 +244,7 @@ bool runsCoverTheText(const EditField &field)
     int at = 0;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         const Range range = styled.StyleRunRange(i);
-        if (range.StartPos != at || range.Length < 0)
+        if (range.StartPos != at || range.Length < 0 || hasLoneSurrogate(styled.StyleRun(i).Text()))
             return false;
         at = range.EndPos();
     }

@@ -323,6 +323,29 @@ TEST(TextFunctions, ChrAndAscTakeSurrogatePairsWhole)
     EXPECT_EQ(Asc(QString(QChar(0xD83D))), 0xD83D);
 }
 
+TEST(TextFunctions, SteppingByTheCharacterTakesSurrogatePairsWhole)
+{
+    // "a", an emoji (two units), a lone high surrogate, "b", a lone low one.
+    const QString text = QStringLiteral("a\U0001F600") + QChar(0xD83D) + u'b' + QChar(0xDE00);
+    struct Case
+    {
+        qsizetype at, next, previous, start;
+    };
+    const Case cases[] = {
+        {-1, 0, 0, -1}, {0, 1, 0, 0}, {1, 3, 0, 1}, {2, 3, 1, 1}, {3, 4, 1, 3},
+        {4, 5, 3, 4},   {5, 6, 4, 5}, {6, 6, 5, 6}, {7, 6, 6, 7},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(nextCharacterIndex(text, c.at), c.next) << c.at;
+        EXPECT_EQ(previousCharacterIndex(text, c.at), c.previous) << c.at;
+        EXPECT_EQ(characterStartIndex(text, c.at), c.start) << c.at;
+    }
+    EXPECT_FALSE(hasLoneSurrogate(QStringLiteral("a\U0001F600b\u0301")));
+    EXPECT_FALSE(hasLoneSurrogate(QString()));
+    for (const QString &broken : {text, QString(QChar(0xDE00)) + u'a', QStringLiteral("a\U0001F600").left(2)})
+        EXPECT_TRUE(hasLoneSurrogate(broken)) << broken.size();
+}
+
 TEST(TextFunctions, HexIsUpperCaseWithoutLeadingZeros)
 {
     struct Case

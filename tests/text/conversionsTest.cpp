@@ -103,6 +103,9 @@ TEST_F(ConversionsTest, UnindentAndIndentWorkLineByLineOverTheRange)
         {"unindent", u"  a|  b[x]|  c|", u"  a|[bx|]  c|"},
         // From the former caret index to the end, whatever moved there.
         {"unindent", u"  a|bc^d|e", u"a|bcd|[e]"},
+        // A character outside the BMP moved there is taken whole.
+        {"indent", u"😀😀😀^😀", u"<tab>[😀😀😀😀]"},
+        {"unindent", u" 😀^😀", u"😀[😀]"},
         // Every line, an empty one too, but none after a closing return.
         {"indent", u"ab|^|c|", u"<ta[b>ab|<tab>|<tab>c|]"},
         {"indent", u"", u"[<tab>]"},

@@ -162,6 +162,11 @@ TEST_F(FastFindReplaceTest, RunsFollowTheirTextThroughTheReplacement)
         // Runs left with no characters are gone; the text's style stays.
         {"an empty run disappears", "*ab||cd", "b", "", false, 1, "*a|cd"},
         {"everything deleted", "*ab|ab", "ab", "", false, 2, "*"},
+        // A character outside the BMP is two units and never parted.
+        {"a pair replacing a run's first character", "*x|a!", "a", "\U0001F600", false, 1, "*x|\U0001F600!"},
+        {"a hit at a run's start lends whole characters", "*x|a!", "a", "b\U0001F600", false, 1,
+         "*xb|\U0001F600!"},
+        {"a pair replacing across a boundary", "*ab|c", "abc", "\U0001F600", false, 1, "\U0001F600"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "docwindow/docWindowFixture.h"
 
 #include "core/progressWindow.h"
+#include "platform/textFunctions.h"
 #include "platform/ToolbarItem.h"
 #include "text/FindDialog.h"
 
@@ -268,6 +269,22 @@ TEST_F(FindEngineTest, FastReplaceAllKeepsAWordJustMadeBold)
     select(1, 2);
     EXPECT_TRUE(w->wpText->SelBold());
     select(6, 2);
+    EXPECT_FALSE(w->wpText->SelBold());
+}
+
+TEST_F(FindEngineTest, FastReplaceAllInOneSectionKeepsACharacterOutsideTheBmpWhole)
+{
+    sections({"xa!"});
+    select(0, 1);
+    w->wpText->setSelBold(true);
+    ask("a", "\U0001F600", "Replace All", true, true);
+    w->FindAndReplaceIt(false);
+    EXPECT_EQ(w->wpText->Text(), "x\U0001F600!");
+    const StyledText &stored = *w->theText.at(1)->sText;
+    for (int i = 0; i < stored.StyleRunCount(); ++i)
+        EXPECT_FALSE(hasLoneSurrogate(stored.StyleRun(i).Text())) << i;
+    // The character that replaced the plain "a" is plain.
+    select(1, 2);
     EXPECT_FALSE(w->wpText->SelBold());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/MenuItem.h"
 #include "platform/Screen.h"
+#include "platform/textFunctions.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -304,6 +305,15 @@ TEST_F(StylePaletteTest, TheStripDrawsTheDescriptionInTheStyleShortenedToFit)
         else
             EXPECT_EQ(drawn, "...");
     }
+
+    // No cut parts a character outside the BMP.
+    setStyles({paletteStyle("Emoji", -1, "😀😀😀😀", 5)});
+    for (int width = 1; width <= pen.StringWidth(p->returnStyleString(0)); ++width) {
+        Picture narrow(width, 34);
+        const QString drawn = p->drawInfo(*narrow.Graphics(), 0);
+        EXPECT_FALSE(hasLoneSurrogate(drawn)) << width;
+    }
+    setStyles({bold, paletteStyle("Huge", -1, "Helvetica", 5000), paletteStyle("Zero", -1, "Helvetica", 0)});
 
     // Sizes beyond what can be drawn are drawn at the nearest bound.
     Picture strip(174, 34);

@@ -158,6 +158,13 @@ TEST_F(TextKeys, EditingAndMovementKeys)
         {"abc|", shiftBackspace, "abc|"},
         {"a[b]c", shiftBackspace, "a|c"},
         {"a[b]c", shiftDelete, "a|c"},
+        // A character outside the BMP goes whole.
+        {"|😀b", shiftBackspace, "|b"},
+        {"|😀😀", shiftBackspace, "|😀"},
+        {"one two 😀|", altBackspace, "one |"},
+        {"a😀|", {Qt::Key_Backspace, Qt::NoModifier, ""}, "a|"},
+        {"a😀|b", {Qt::Key_Left, Qt::NoModifier, ""}, "a|😀b"},
+        {"a|😀b", {Qt::Key_Right, Qt::NoModifier, ""}, "a😀|b"},
         {"ab|", {Qt::Key_Backspace, Qt::NoModifier, ""}, "a|"},
         // The paragraph and text boundaries.
         {"one\rtw|o", ctrlUp, "one\r|two"},
