@@ -629,12 +629,13 @@ public:
     bool _ExportasText_Action();
     bool _ExportasRTFMenu_Action();
     // Write what hiddenEdit4 holds, its codes stripped first; the proposed
-    // name comes from exportSectionName (one section) or the title (all).
+    // name comes from the selected section (one section) or the title (all).
     void textExportSection();
     void textExportAll();
     void RTFExportSection();
     void RTFExportAll();
-    // The section a one-section export proposes its file name from.
+    // The section a one-section export writes; its name is proposed when no
+    // section is selected in the list.
     QString exportSectionName;
     // ---- end text and RTF export
 

@@ -124,6 +124,22 @@ TEST_F(ExportCommandsTest, WritesTheChosenSectionsWithTheirCodesGone)
     }
 }
 
+TEST_F(ExportCommandsTest, OneSectionIsNamedAfterTheSectionSelectedInTheList)
+{
+    showSection(2);
+    for (const auto &[command, proposed] : {std::pair{&ExportasText, "Save: Middle Exported Text"},
+                                            std::pair{&ExportasRTFMenu, "Save: Middle.rtf"}}) {
+        SCOPED_TRACE(proposed);
+        ModalAnswers::clear();
+        answerRange({0});
+        ModalAnswers::pushPath(path(QStringLiteral("out")));
+        EXPECT_TRUE(choose(command()));
+        EXPECT_EQ(fileDialogs(), QStringList{proposed});
+        // What is written is still the section ticked.
+        EXPECT_EQ(w->hiddenEdit4->Text(), "ab\tc" + kCR + "\u00E9end");
+    }
+}
+
 TEST_F(ExportCommandsTest, ARunOfTheSectionReachesTheRtfInItsStyle)
 {
     auto styled = std::make_shared<StyledText>();
