@@ -805,7 +805,7 @@ private:
     QList<std::shared_ptr<TextClass>> m_rangeChoice;
     QString m_rangeChoiceText;
     // The sections gSectionRange names, in its order; a name that names no
-    // further section ends the list (the first falls back to section 1).
+    // further section is left out.
     QList<std::shared_ptr<TextClass>> chosenSections() const;
     // The section number of a record; 0 when it is no longer in the document.
     int sectionNumberOf(const std::shared_ptr<TextClass> &section) const;
