@@ -182,6 +182,57 @@ StyledText replacedAt(const StyledText &source, const QList<int> &starts, int fi
     return result;
 }
 
+// What replacing the occurrence at or after the character before the caret,
+// again and again, each time from the caret the last replacement left and
+// wrapping to the start, makes of a section: it ends once the section holds
+// no occurrence at all. Only for a replacement that holds no occurrence
+// itself, which would keep it going for ever. The replacements that follow
+// one another through the text are rebuilt as one pass.
+struct RepeatedReplace
+{
+    StyledText styled;
+    int caret = 0;
+    int count = 0;
+};
+
+RepeatedReplace repeatedReplace(const StyledText &source, int caret, TextLoop &loop)
+{
+    const int findLength = Len(gFind);
+    const int replaceLength = Len(gReplace);
+    const int delta = replaceLength - findLength;
+    RepeatedReplace result{source, caret, 0};
+    QString text = source.Text();
+    // The starts of this pass, in the text as the pass began.
+    QList<int> pass;
+    int passEnd = 0;
+    const auto flush = [&] {
+        if (!pass.isEmpty())
+            result.styled = replacedAt(result.styled, pass, findLength, gReplace);
+        pass.clear();
+    };
+    for (;;) {
+        int pos = doInStr(result.caret, text, gFind);
+        if (pos == 0)
+            pos = doInStr(1, text, gFind);
+        if (pos == 0)
+            break;
+        const int start = pos - 1;
+        // A replacement that reaches back into text already replaced starts
+        // a pass of its own.
+        if (!pass.isEmpty() && start < passEnd)
+            flush();
+        pass.append(start - int(pass.size()) * delta);
+        text.replace(start, findLength, gReplace);
+        passEnd = start + replaceLength;
+        result.caret = passEnd;
+        ++result.count;
+        if (loop.yieldShouldStop())
+            break;
+    }
+    flush();
+    return result;
+}
+
 } // namespace
 
 // ---- The codes -----------------------------------------------------------
@@ -451,19 +502,35 @@ void docWindow::slowReplaceAllSection(bool showMessages)
     TextLoop &loop = *held;
     replaceCount = 0;
     notFound = false;
-    const QString text = wpText->Text();
-    const int from = qMax(wpText->SelStart() - 1, 0);
-    bool stopped = false;
-    // From the caret to the end, then from the start up to where it began.
-    const QList<int> tail = passOccurrences(text, from, kNoLimit, kNoLimit, loop, stopped);
-    QList<int> head;
-    if (!stopped)
-        head = passOccurrences(text, 0, from, tail.isEmpty() ? kNoLimit : tail.first(), loop, stopped);
-    if (!tail.isEmpty() || !head.isEmpty()) {
-        saveUndo();
-        replaceInTextArea(head + tail, head.isEmpty() ? int(tail.size()) - 1 : int(head.size()) - 1);
+    if (doInStr(gReplace, gFind) == 0) {
+        const RepeatedReplace done = repeatedReplace(wpText->StyledText(), wpText->SelStart(), loop);
+        if (done.count > 0) {
+            saveUndo();
+            const bool wasDoingUndo = doingUndo;
+            doingUndo = true;
+            // One edit of the whole text: the change handling marks the document.
+            wpText->setStyledText(done.styled);
+            wpText->setSelStart(done.caret);
+            doingUndo = wasDoingUndo;
+        }
+        replaceCount = done.count;
+    } else {
+        // Each occurrence of the text as it stands is replaced once, so what
+        // a replacement brings in is never searched again: from the caret to
+        // the end, then from the start up to where it began.
+        const QString text = wpText->Text();
+        const int from = qMax(wpText->SelStart() - 1, 0);
+        bool stopped = false;
+        const QList<int> tail = passOccurrences(text, from, kNoLimit, kNoLimit, loop, stopped);
+        QList<int> head;
+        if (!stopped)
+            head = passOccurrences(text, 0, from, tail.isEmpty() ? kNoLimit : tail.first(), loop, stopped);
+        if (!tail.isEmpty() || !head.isEmpty()) {
+            saveUndo();
+            replaceInTextArea(head + tail, head.isEmpty() ? int(tail.size()) - 1 : int(head.size()) - 1);
+        }
+        replaceCount = int(head.size() + tail.size());
     }
-    replaceCount = int(head.size() + tail.size());
     held.reset();
     if (showMessages)
         MsgBox(QString::number(replaceCount) + QStringLiteral(" items were replaced."));

@@ -180,6 +180,54 @@ TEST_F(FindEngineTest, SlowReplaceAllInOneSectionCountsItsReplacements)
     EXPECT_TRUE(w->textHasChanged());
 }
 
+TEST_F(FindEngineTest, SlowReplaceAllInOneSectionGoesOnUntilNoOccurrenceIsLeft)
+{
+    // Each replacement searches again from the character before the caret
+    // it leaves, wrapping to the start, so text that replacing brings
+    // together is replaced too.
+    struct Case
+    {
+        QString text;
+        int caret;
+        QString find, replace;
+        QString expected;
+        int count;
+        int caretAfter;
+        // Bold (B) or plain (p), character by character.
+        QString bold;
+    };
+    // The first character is bold. A replacement takes the style of the
+    // first character it replaces.
+    const Case cases[] = {
+        {"aaaa", 0, "aa", "a", "a", 3, 1, "B"},
+        {"aaaa", 2, "aa", "a", "a", 3, 1, "B"},
+        {"abb", 0, "ab", "xa", "xxa", 2, 3, "BBB"},
+        {"one two", 4, "o", "0", "0ne tw0", 2, 1, "Bpppppp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " " + c.find.toStdString());
+        TearDown();
+        SetUp();
+        sections({c.text});
+        select(0, 1);
+        w->wpText->setSelBold(true);
+        select(c.caret);
+        ask(c.find, c.replace, "Replace All");
+        ModalAnswers::pushAcknowledge();
+        w->FindAndReplaceIt(true);
+        EXPECT_EQ(w->wpText->Text(), c.expected);
+        EXPECT_EQ(ModalAnswers::shownTexts(),
+                  QStringList{QString::number(c.count) + " items were replaced."});
+        EXPECT_EQ(w->wpText->SelStart(), c.caretAfter);
+        QString bold;
+        for (int i = 0; i < c.expected.size(); ++i) {
+            select(i, 1);
+            bold += w->wpText->SelBold() ? 'B' : 'p';
+        }
+        EXPECT_EQ(bold, c.bold);
+    }
+}
+
 TEST_F(FindEngineTest, SlowReplaceAllEndsWhenTheReplacementHoldsTheSearchText)
 {
     struct Case
