@@ -237,7 +237,7 @@ bool docWindow::menuSetAllToDefault()
     topicsList->setListIndex(row);
     topicsList->setListIndex(-1);
 
-    const int index = defaultStyle.isEmpty() ? 0 : returnDefaultStyle();
+    const int index = returnDefaultStyle();
     if (index <= 0) {
         topicsList->setListIndex(row);
         Beep();

@@ -66,7 +66,7 @@ StyleRun docWindow::createSectionDividerStyleRun(const QString &text) const
         return run;
     int index = gDefaultDividerStyle.isEmpty() ? 0 : sectionStyleIndex(theStylesheet, gDefaultDividerStyle);
     if (index < 1)
-        index = sectionStyleIndex(theStylesheet, defaultStyle);
+        index = returnDefaultStyle();
     const std::shared_ptr<styleClass> style = sectionStyleAt(theStylesheet, index);
     if (!style) {
         // No style to take: a plain run in the default font.
