@@ -504,9 +504,11 @@ public:
     void menuConvert(const QString &keyword);
     void menuLookupDefinition();
     void menuLookupSynonym();
-    // Speaks the selection, or the whole section when nothing is selected;
-    // with no speech engine a beep and a word on the info line.
+    // Speaks the selection, or the whole section when nothing is selected.
     void menuSpeakText();
+    // Speaks text; when speech cannot be heard, a beep, and the first time
+    // a message that says why.
+    void speakText(const QString &text);
     void menuOpenViewWindow();
     void menuMakeBackup();
     void menuToolbarView(int view);
