@@ -905,6 +905,8 @@ private:
     // Whether Undo would change the text area: a snapshot with text, or an
     // empty snapshot of a section typed into since.
     bool undoOffered() const;
+    // Leaves nothing to undo, after work that Undo cannot take back whole.
+    void dropUndo();
     // The snapshot as a copy, for when the text area keeps none.
     QString m_undoText;
     std::shared_ptr<StyledText> m_undoStyle;

@@ -543,6 +543,11 @@ void docWindow::slowReplaceAllSections(bool showMessages)
     TextLoop &loop = *held;
     const int start = topicsList->ListIndex();
     replaceCount = 0;
+    // Undo could take back only the shown section's part: it is not offered.
+    const auto noUndo = qScopeGuard([this] {
+        if (replaceCount > 0)
+            dropUndo();
+    });
     const int from = qMax(wpText->SelStart() - 1, 0);
     bool stopped = false;
     const QList<int> tail = passOccurrences(wpText->Text(), from, kNoLimit, kNoLimit, loop, stopped);
@@ -605,10 +610,12 @@ void docWindow::fastReplaceAllSections(bool showMessages)
     if (progress)
         progressWindow()->startProgress(searching(theText.at(1) ? theText.at(1)->name : QString()), QString(),
                                         sections);
-    // Whatever way it ends, the shown section is loaded again from its record.
+    // Whatever way it ends, the shown section is loaded again from its
+    // record; the other sections cannot be taken back, so Undo is not offered.
     auto reload = [this, start] {
         oldCategory = 0;
         topicsList->setListIndex(start);
+        dropUndo();
     };
 
     int count = 0;
