@@ -186,8 +186,11 @@ StyledText replacedAt(const StyledText &source, const QList<int> &starts, int fi
 // again and again, each time from the caret the last replacement left and
 // wrapping to the start, makes of a section: it ends once the section holds
 // no occurrence at all. Only for a replacement that holds no occurrence
-// itself, which would keep it going for ever. The replacements that follow
-// one another through the text are rebuilt as one pass.
+// itself, which would keep it going for ever.
+//
+// The replacements that follow one another through the text make one pass,
+// rebuilt once: the text is written afresh only when a search wraps to the
+// start or meets an occurrence that reaches back into what the pass wrote.
 struct RepeatedReplace
 {
     StyledText styled;
@@ -198,38 +201,61 @@ struct RepeatedReplace
 RepeatedReplace repeatedReplace(const StyledText &source, int caret, TextLoop &loop)
 {
     const int findLength = Len(gFind);
-    const int replaceLength = Len(gReplace);
-    const int delta = replaceLength - findLength;
     RepeatedReplace result{source, caret, 0};
-    QString text = source.Text();
-    // The starts of this pass, in the text as the pass began.
+    // The text as the pass began, its first `read` characters become `done`
+    // by the pass's replacements, which start at `pass` in it.
+    QString base = source.Text();
+    QString done;
+    int read = 0;
     QList<int> pass;
-    int passEnd = 0;
-    const auto flush = [&] {
-        if (!pass.isEmpty())
-            result.styled = replacedAt(result.styled, pass, findLength, gReplace);
+    const auto endPass = [&] {
+        if (pass.isEmpty())
+            return;
+        result.styled = replacedAt(result.styled, pass, findLength, gReplace);
+        base = done + base.mid(read);
+        done.clear();
+        read = 0;
         pass.clear();
     };
     for (;;) {
-        int pos = doInStr(result.caret, text, gFind);
-        if (pos == 0)
-            pos = doInStr(1, text, gFind);
-        if (pos == 0)
-            break;
-        const int start = pos - 1;
-        // A replacement that reaches back into text already replaced starts
-        // a pass of its own.
-        if (!pass.isEmpty() && start < passEnd)
-            flush();
-        pass.append(start - int(pass.size()) * delta);
-        text.replace(start, findLength, gReplace);
-        passEnd = start + replaceLength;
-        result.caret = passEnd;
+        // Where in base the next single replacement meets an occurrence, -1
+        // for none before the end.
+        int start = -1;
+        if (pass.isEmpty()) {
+            start = doInStr(result.caret, base, gFind) - 1;
+        } else if (done.isEmpty()) {
+            start = doInStr(read + 1, base, gFind) - 1;
+        } else {
+            // The search begins at the last character the pass wrote; a
+            // candidate there that differs in case is passed over whole.
+            const QString window = done.right(1) + base.mid(read, findLength - 1);
+            const bool candidate =
+                window.size() == findLength && window.compare(gFind, Qt::CaseInsensitive) == 0;
+            if (candidate && doInStr(1, window, gFind) == 1) {
+                const int at = int(done.size()) - 1;
+                endPass();
+                start = at;
+            } else {
+                start = doInStr((candidate ? read + findLength - 1 : read) + 1, base, gFind) - 1;
+            }
+        }
+        if (start < 0) {
+            // On from the start of the section.
+            endPass();
+            start = doInStr(1, base, gFind) - 1;
+            if (start < 0)
+                break;
+        }
+        done += QStringView(base).mid(read, start - read);
+        done += gReplace;
+        read = start + findLength;
+        pass.append(start);
+        result.caret = int(done.size());
         ++result.count;
         if (loop.yieldShouldStop())
             break;
     }
-    flush();
+    endPass();
     return result;
 }
 

@@ -3,12 +3,39 @@
 #include "core/progressWindow.h"
 #include "platform/ToolbarItem.h"
 #include "text/FindDialog.h"
+#include "text/FindReplaceModule.h"
 
 #include <QTimer>
+
+#include <random>
 
 namespace {
 
 const QString kCR(QChar(13));
+
+// The slow Replace All in one section taken literally: one single replace
+// after another, each searching from the character before the caret the
+// last one left and wrapping to the start. A count of -1: it ran on.
+struct Repeated
+{
+    QString text;
+    int count = 0;
+    int caret = 0;
+};
+
+Repeated literalReplaceAll(QString text, int caret, const QString &find, const QString &replacement)
+{
+    for (int count = 0; count < 1000; ++count) {
+        int pos = FindReplaceModule::doInStr(caret, text, find);
+        if (pos == 0)
+            pos = FindReplaceModule::doInStr(1, text, find);
+        if (pos == 0)
+            return {text, count, caret};
+        text.replace(pos - 1, find.size(), replacement);
+        caret = pos - 1 + int(replacement.size());
+    }
+    return {text, -1, caret};
+}
 
 class FindEngineTest : public DocWindowTest
 {
@@ -226,6 +253,47 @@ TEST_F(FindEngineTest, SlowReplaceAllInOneSectionGoesOnUntilNoOccurrenceIsLeft)
         }
         EXPECT_EQ(bold, c.bold);
     }
+}
+
+TEST_F(FindEngineTest, SlowReplaceAllInOneSectionMatchesSingleReplacesOneAfterAnother)
+{
+    const QStringList finds = {"a", "aa", "ab", "ba", "A", "aA", "bab"};
+    const QStringList replacements = {"", "a", "b", "ab", "ba", "bb", "x", "Ab"};
+    const QString letters = "abA";
+    std::mt19937 random(7);
+    sections({QString()});
+    int compared = 0;
+    for (int i = 0; i < 400; ++i) {
+        QString text;
+        for (int n = int(random() % 12); n > 0; --n)
+            text += letters.at(int(random() % letters.size()));
+        const QString find = finds.at(int(random() % finds.size()));
+        const QString replacement = replacements.at(int(random() % replacements.size()));
+        const bool caseSensitive = random() % 2;
+        const int caret = int(random() % (text.size() + 1));
+        ask(find, replacement, "Replace All", true, false, caseSensitive);
+        // A replacement that holds the search text would run on for ever.
+        if (FindReplaceModule::doInStr(replacement, find) > 0)
+            continue;
+        const Repeated expected = literalReplaceAll(text, caret, find, replacement);
+        if (expected.count < 0)
+            continue;
+        SCOPED_TRACE(QString("%1 at %2: %3 by %4%5")
+                         .arg(text)
+                         .arg(caret)
+                         .arg(find, replacement, caseSensitive ? " matching case" : "")
+                         .toStdString());
+        w->wpText->setText(text);
+        select(caret);
+        w->FindAndReplaceIt(false);
+        EXPECT_EQ(w->wpText->Text(), expected.text);
+        EXPECT_EQ(w->replaceCount, expected.count);
+        if (expected.count > 0) {
+            EXPECT_EQ(w->wpText->SelStart(), expected.caret);
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 150);
 }
 
 TEST_F(FindEngineTest, SlowReplaceAllEndsWhenTheReplacementHoldsTheSearchText)
