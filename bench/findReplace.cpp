@@ -9,6 +9,7 @@
 
 #include "core/GlobalsModule.h"
 #include "platform/Listbox.h"
+#include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -86,6 +87,34 @@ void replaceArguments(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_ReplaceAllSections)
     ->ArgNames({"sections", "fast", "case", "longer"})
     ->Apply(replaceArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The slow Replace All in one section of some 100,000 to 400,000
+// characters, a common word by a longer and a shorter one that do not hold
+// it: single replaces one after another, which stay linear in the section.
+void BM_SlowReplaceAllInOneSection(benchmark::State &state)
+{
+    static const QStringList words{"the", "section", "grows", "word", "by", "word", "until", "it", "ends."};
+    const StyledText text = benchParagraphs(words, int(state.range(0)));
+    const QString replacement = state.range(1) != 0 ? QStringLiteral("teh") : QStringLiteral("t");
+    for (auto _ : state) {
+        state.PauseTiming();
+        docWindow *w = shownManuscript(1);
+        w->wpText->setStyledText(text);
+        replaceSettings(QStringLiteral("the"), replacement, false, false);
+        gFindLimit = true;
+        state.ResumeTiming();
+        w->FindAndReplaceIt(false);
+        state.PauseTiming();
+        closeManuscript(w);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SlowReplaceAllInOneSection)
+    ->ArgNames({"characters", "longer"})
+    ->ArgsProduct({{100000, 200000, 400000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

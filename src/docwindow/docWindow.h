@@ -504,9 +504,11 @@ public:
     void menuConvert(const QString &keyword);
     void menuLookupDefinition();
     void menuLookupSynonym();
-    // Speaks the selection, or the whole section when nothing is selected;
-    // with no speech engine a beep and a word on the info line.
+    // Speaks the selection, or the whole section when nothing is selected.
     void menuSpeakText();
+    // Speaks text; when speech cannot be heard, a beep, and the first time
+    // a message that says why.
+    void speakText(const QString &text);
     void menuOpenViewWindow();
     void menuMakeBackup();
     void menuToolbarView(int view);
@@ -629,12 +631,13 @@ public:
     bool _ExportasText_Action();
     bool _ExportasRTFMenu_Action();
     // Write what hiddenEdit4 holds, its codes stripped first; the proposed
-    // name comes from exportSectionName (one section) or the title (all).
+    // name comes from the selected section (one section) or the title (all).
     void textExportSection();
     void textExportAll();
     void RTFExportSection();
     void RTFExportAll();
-    // The section a one-section export proposes its file name from.
+    // The section a one-section export writes; its name is proposed when no
+    // section is selected in the list.
     QString exportSectionName;
     // ---- end text and RTF export
 
@@ -804,7 +807,7 @@ private:
     QList<std::shared_ptr<TextClass>> m_rangeChoice;
     QString m_rangeChoiceText;
     // The sections gSectionRange names, in its order; a name that names no
-    // further section ends the list (the first falls back to section 1).
+    // further section is left out.
     QList<std::shared_ptr<TextClass>> chosenSections() const;
     // The section number of a record; 0 when it is no longer in the document.
     int sectionNumberOf(const std::shared_ptr<TextClass> &section) const;
@@ -902,6 +905,8 @@ private:
     // Whether Undo would change the text area: a snapshot with text, or an
     // empty snapshot of a section typed into since.
     bool undoOffered() const;
+    // Leaves nothing to undo, after work that Undo cannot take back whole.
+    void dropUndo();
     // The snapshot as a copy, for when the text area keeps none.
     QString m_undoText;
     std::shared_ptr<StyledText> m_undoStyle;

@@ -237,7 +237,7 @@ bool docWindow::menuSetAllToDefault()
     topicsList->setListIndex(row);
     topicsList->setListIndex(-1);
 
-    const int index = defaultStyle.isEmpty() ? 0 : returnDefaultStyle();
+    const int index = returnDefaultStyle();
     if (index <= 0) {
         topicsList->setListIndex(row);
         Beep();
@@ -350,13 +350,20 @@ void docWindow::menuLookupSynonym()
 
 void docWindow::menuSpeakText()
 {
-    if (!SpeechAvailable()) {
-        Beep();
-        drawInfo(QStringLiteral("Speech is not available: no speech engine is installed."));
+    const QString selected = wpText->SelText();
+    speakText(selected.isEmpty() ? wpText->Text() : selected);
+}
+
+void docWindow::speakText(const QString &text)
+{
+    if (SpeechAvailable()) {
+        Speak(text, true);
         return;
     }
-    const QString selected = wpText->SelText();
-    Speak(selected.isEmpty() ? wpText->Text() : selected, true);
+    // Told once; after that the beep alone says that nothing will be heard.
+    Beep();
+    if (SpeechProblemIsNews())
+        MsgBox(QStringLiteral("Speech is not available: ") + SpeechProblem() + QLatin1Char('.'));
 }
 
 void docWindow::menuOpenViewWindow()

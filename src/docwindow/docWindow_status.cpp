@@ -214,9 +214,10 @@ void docWindow::insertDateOrTime(int kind)
         doGlossaryItem(returnGlossaryItem(NthField(gDateTimeGlossaryItem, QStringLiteral("\t"), field)));
         return;
     }
-    // A kind that inserts nothing keeps the undo step of the last real change.
+    // Undo comes back to here even when the kind inserts nothing, as after
+    // every other insertion.
+    saveUndo();
     if (kind < 0 || kind > 4)
         return;
-    saveUndo();
     wpText->setSelText(returnDateOrTime(kind));
 }

@@ -34,6 +34,8 @@ std::shared_ptr<StyledText> docWindow::undoStyle() const
 // Undo exchanges the snapshot with the text area, so a second Undo is the Redo.
 void docWindow::doUndo()
 {
+    if (!wpText->HasSnapshot() && !m_undoStyle)
+        return;
     doingUndo = true;
     const int presentSelStart = wpText->SelStart();
     const int presentSelLength = wpText->SelLength();
@@ -54,10 +56,21 @@ void docWindow::doUndo()
     doingUndo = false;
 }
 
+// Work that cannot be taken back as a whole leaves nothing to undo, rather
+// than an Undo that would take back a part of it, or nothing.
+void docWindow::dropUndo()
+{
+    wpText->DropSnapshot();
+    m_undoText.clear();
+    m_undoStyle.reset();
+}
+
 // A snapshot of an empty section is still worth offering once the section
 // has text: it is what typing into a new section takes back.
 bool docWindow::undoOffered() const
 {
+    if (!wpText->HasSnapshot() && !m_undoStyle)
+        return false;
     const int snapshotLength = wpText->HasSnapshot() ? wpText->SnapshotLength() : int(m_undoText.size());
     return snapshotLength > 0 || wpText->TextLength() > 0;
 }

@@ -6,6 +6,7 @@
 #include "core/progressWindow.h"
 #include "export/RTFexporter.h"
 #include "platform/FileDialogs.h"
+#include "platform/Listbox.h"
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
 #include "platform/saveFileAtomically.h"
@@ -57,12 +58,22 @@ QByteArray plainTextBytes(QString text)
     return text.toUtf8();
 }
 
+// A one-section export is named after the section the list shows selected,
+// whichever one was ticked; with none selected, after the exported one.
+QString sectionExportName(const docWindow &w)
+{
+    const int row = w.topicsList->ListIndex();
+    if (row >= 0 && row + 1 < w.theText.size() && w.theText.at(row + 1))
+        return w.theText.at(row + 1)->name;
+    return w.exportSectionName;
+}
+
 } // namespace
 
 void docWindow::textExportSection()
 {
     const QString path =
-        GetSaveFolderItemPath(textFilter(), exportSectionName + QStringLiteral(" Exported Text"));
+        GetSaveFolderItemPath(textFilter(), sectionExportName(*this) + QStringLiteral(" Exported Text"));
     if (path.isEmpty())
         return;
     std::optional<ProgressScope> progress;
@@ -109,7 +120,7 @@ void exportRTF(docWindow &w, const QString &proposed)
 
 void docWindow::RTFExportSection()
 {
-    exportRTF(*this, exportSectionName + QStringLiteral(".rtf"));
+    exportRTF(*this, sectionExportName(*this) + QStringLiteral(".rtf"));
 }
 
 void docWindow::RTFExportAll()

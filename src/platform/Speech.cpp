@@ -8,10 +8,24 @@
 
 namespace {
 
-Speaker &testSpeaker()
+struct TestSpeech
 {
-    static Speaker speaker;
-    return speaker;
+    Speaker speaker;
+    QString problem;
+    bool desktop = false;
+};
+
+TestSpeech &testSpeech()
+{
+    static TestSpeech test;
+    return test;
+}
+
+// The problem the user was last told of.
+QString &toldProblem()
+{
+    static QString told;
+    return told;
 }
 
 // Texts waiting for the one being spoken to end.
@@ -38,30 +52,52 @@ QTextToSpeech *engine()
             speech = made;
         }
     }
-    if (speech && speech->state() == QTextToSpeech::Error)
-        return nullptr;
     return speech;
 }
 
 } // namespace
 
+QString SpeechProblem()
+{
+    const TestSpeech &test = testSpeech();
+    if (test.speaker)
+        return test.problem;
+    if (ModalAnswers::testMode() && !test.desktop)
+        return QStringLiteral("no speech engine is installed");
+    const QTextToSpeech *speech = engine();
+    if (!speech)
+        return QStringLiteral("no speech engine is installed");
+    // An engine that found no sound output says so from the start, while
+    // it still reports itself ready; what it says would go nowhere.
+    if (speech->state() == QTextToSpeech::Error ||
+        speech->errorReason() != QTextToSpeech::ErrorReason::NoError)
+        return QStringLiteral("the speech engine cannot play sound (") + speech->errorString() +
+               QLatin1Char(')');
+    return {};
+}
+
 bool SpeechAvailable()
 {
-    if (testSpeaker())
-        return true;
-    if (ModalAnswers::testMode())
+    return SpeechProblem().isEmpty();
+}
+
+bool SpeechProblemIsNews()
+{
+    const QString problem = SpeechProblem();
+    if (problem.isEmpty() || problem == toldProblem())
         return false;
-    return engine() != nullptr;
+    toldProblem() = problem;
+    return true;
 }
 
 void Speak(const QString &text, bool interrupt)
 {
-    if (testSpeaker()) {
-        testSpeaker()(text, interrupt);
-        return;
-    }
     if (!SpeechAvailable())
         return;
+    if (testSpeech().speaker) {
+        testSpeech().speaker(text, interrupt);
+        return;
+    }
     QTextToSpeech *speech = engine();
     // The text model ends paragraphs with CR; engines pause at line ends.
     QString spoken = text;
@@ -77,7 +113,15 @@ void Speak(const QString &text, bool interrupt)
     }
 }
 
-void setTestSpeaker(Speaker speaker)
+void setTestSpeaker(Speaker speaker, const QString &problem)
 {
-    testSpeaker() = std::move(speaker);
+    testSpeech().speaker = std::move(speaker);
+    testSpeech().problem = problem;
+    toldProblem().clear();
+}
+
+void setTestUsesDesktopSpeech(bool on)
+{
+    testSpeech().desktop = on;
+    toldProblem().clear();
 }

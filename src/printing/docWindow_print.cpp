@@ -221,6 +221,9 @@ void docWindow::menuPrintAllSections()
         topicsList->setListIndex(topicsList->ListIndex());
     choosePrintPair(*this);
     loadSelectionRange();
+    // The print names each section marker by its place in the range, so a
+    // section that is gone leaves the range as it leaves the text.
+    dropMissingSectionNames();
     if (gSectionRange.isEmpty())
         return;
     exportKind = QStringLiteral("PRINT");

@@ -43,28 +43,17 @@ QList<std::shared_ptr<TextClass>> docWindow::chosenSections() const
             return m_rangeChoice;
     }
     // Otherwise each name takes the first section of that name not taken
-    // yet, so a name given twice stands for two sections.
+    // yet, so a name given twice stands for two sections; a name that names
+    // none is left out, never stood in for by another section.
     QHash<QString, QList<int>> byName;
     for (int i = theText.size() - 1; i >= 1; --i) {
         if (theText.at(i))
             byName[theText.at(i)->name.toCaseFolded()].append(i);
     }
-    QString rest = gSectionRange;
-    bool first = true;
-    while (!rest.isEmpty() || first) {
-        const QString name = nthFieldFast(rest, kTab);
-        QList<int> &numbers = byName[name.toCaseFolded()];
-        if (numbers.isEmpty()) {
-            // The first name always stands for a section; a later one that
-            // names none ends the range.
-            if (first)
-                chosen.append(theText.at(1));
-            else
-                break;
-        } else {
-            chosen.append(theText.at(numbers.takeLast()));
-        }
-        first = false;
+    for (const QString &name : gSectionRange.split(kTab)) {
+        const auto found = byName.find(name.toCaseFolded());
+        if (found != byName.end() && !found->isEmpty())
+            chosen.append(theText.at(found->takeLast()));
     }
     return chosen;
 }
@@ -77,7 +66,7 @@ StyleRun docWindow::createSectionDividerStyleRun(const QString &text) const
         return run;
     int index = gDefaultDividerStyle.isEmpty() ? 0 : sectionStyleIndex(theStylesheet, gDefaultDividerStyle);
     if (index < 1)
-        index = sectionStyleIndex(theStylesheet, defaultStyle);
+        index = returnDefaultStyle();
     const std::shared_ptr<styleClass> style = sectionStyleAt(theStylesheet, index);
     if (!style) {
         // No style to take: a plain run in the default font.

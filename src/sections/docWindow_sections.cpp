@@ -58,7 +58,7 @@ int docWindow::addTopic(const QString &name)
     section->sText = std::make_shared<StyledText>();
     // The attributes go onto the empty text's own style, which its first
     // typed characters take.
-    if (const auto style = sectionStyleAt(theStylesheet, sectionStyleIndex(theStylesheet, defaultStyle))) {
+    if (const auto style = sectionStyleAt(theStylesheet, returnDefaultStyle())) {
         StyledText &styled = *section->sText;
         styled.setFont(0, 100, style->textFont);
         styled.setSize(0, 100, style->textSize);

@@ -4,7 +4,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuItem.h"
-#include "platform/Speech.h"
 #include "spelling/EFSpellingClass.h"
 
 #include <QStringList>
@@ -74,15 +73,13 @@ bool docWindow::wpText_ConstructContextualMenu(MenuItem &base, int x, int y)
     if (wpText->SelLength() < wpText->TextLength())
         appendItem(base, QStringLiteral("Select All"), kSelectAll);
 
-    // Without a speech engine the speak items would do nothing, so they are
-    // left out, with their separator.
-    if (SpeechAvailable()) {
-        if (selected) {
-            base.AppendSeparator();
-            appendItem(base, QStringLiteral("Speak the selected text"), kSpeakSelection);
-        } else if (wpText->TextLength() > 0) {
-            appendItem(base, QStringLiteral("Speak the all text"), kSpeakAll);
-        }
+    // Offered whether or not speech can be heard now: choosing one says why
+    // it cannot.
+    if (selected) {
+        base.AppendSeparator();
+        appendItem(base, QStringLiteral("Speak the selected text"), kSpeakSelection);
+    } else if (wpText->TextLength() > 0) {
+        appendItem(base, QStringLiteral("Speak the all text"), kSpeakAll);
     }
     if (selected) {
         base.AppendSeparator();
@@ -151,9 +148,9 @@ void docWindow::runContextualCommand(const QString &kind, const QString &name)
     } else if (kind == kLookupSynonyms) {
         lookupSyn(wpText->SelText());
     } else if (kind == kSpeakSelection) {
-        Speak(wpText->SelText(), true);
+        speakText(wpText->SelText());
     } else if (kind == kSpeakAll) {
-        Speak(wpText->Text(), true);
+        speakText(wpText->Text());
     } else if (kind == kGlossary) {
         doGlossaryItem(returnGlossaryItem(name));
     } else if (kind == kBookmark) {

@@ -113,15 +113,12 @@ private:
     bool m_have = false;
 };
 
-// The style the text area gives to text typed at pos with nothing selected:
-// at the start of a paragraph that has characters, the first one's; else the
-// character's before it.
-StyleRun insertionStyle(const QString &text, const StyledText &runs, int pos)
+// The style the text area gives to the program's text inserted at pos with
+// nothing selected: the character's before it (a return included), at the
+// very start the first character's.
+StyleRun insertionStyle(const StyledText &runs, int pos)
 {
-    const bool paragraphStart = pos == 0 || text.at(pos - 1) == kReturn;
-    if ((paragraphStart && pos < text.size() && text.at(pos) != kReturn) || pos == 0)
-        return runs.styleAt(pos);
-    return runs.styleAt(pos - 1);
+    return runs.styleAt(pos > 0 ? pos - 1 : 0);
 }
 
 // Appends the kept characters [from, to) of text in the styles they have.
@@ -149,8 +146,7 @@ int applyEdits(EditField &field, const QString &text, const StyledText &runs, co
     for (const Edit &edit : edits) {
         keep(writer, text, runs, at, edit.start);
         caret += edit.start - at;
-        const StyleRun style =
-            edit.length > 0 ? runs.styleAt(edit.start) : insertionStyle(text, runs, edit.start);
+        const StyleRun style = edit.length > 0 ? runs.styleAt(edit.start) : insertionStyle(runs, edit.start);
         writer.add(edit.text, style);
         caret += int(edit.text.size());
         at = edit.start + edit.length;

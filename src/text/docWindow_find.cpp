@@ -182,6 +182,83 @@ StyledText replacedAt(const StyledText &source, const QList<int> &starts, int fi
     return result;
 }
 
+// What replacing the occurrence at or after the character before the caret,
+// again and again, each time from the caret the last replacement left and
+// wrapping to the start, makes of a section: it ends once the section holds
+// no occurrence at all. Only for a replacement that holds no occurrence
+// itself, which would keep it going for ever.
+//
+// The replacements that follow one another through the text make one pass,
+// rebuilt once: the text is written afresh only when a search wraps to the
+// start or meets an occurrence that reaches back into what the pass wrote.
+struct RepeatedReplace
+{
+    StyledText styled;
+    int caret = 0;
+    int count = 0;
+};
+
+RepeatedReplace repeatedReplace(const StyledText &source, int caret, TextLoop &loop)
+{
+    const int findLength = Len(gFind);
+    RepeatedReplace result{source, caret, 0};
+    // The text as the pass began, its first `read` characters become `done`
+    // by the pass's replacements, which start at `pass` in it.
+    QString base = source.Text();
+    QString done;
+    int read = 0;
+    QList<int> pass;
+    const auto endPass = [&] {
+        if (pass.isEmpty())
+            return;
+        result.styled = replacedAt(result.styled, pass, findLength, gReplace);
+        base = done + base.mid(read);
+        done.clear();
+        read = 0;
+        pass.clear();
+    };
+    for (;;) {
+        // Where in base the next single replacement meets an occurrence, -1
+        // for none before the end.
+        int start = -1;
+        if (pass.isEmpty()) {
+            start = doInStr(result.caret, base, gFind) - 1;
+        } else if (done.isEmpty()) {
+            start = doInStr(read + 1, base, gFind) - 1;
+        } else {
+            // The search begins at the last character the pass wrote; a
+            // candidate there that differs in case is passed over whole.
+            const QString window = done.right(1) + base.mid(read, findLength - 1);
+            const bool candidate =
+                window.size() == findLength && window.compare(gFind, Qt::CaseInsensitive) == 0;
+            if (candidate && doInStr(1, window, gFind) == 1) {
+                const int at = int(done.size()) - 1;
+                endPass();
+                start = at;
+            } else {
+                start = doInStr((candidate ? read + findLength - 1 : read) + 1, base, gFind) - 1;
+            }
+        }
+        if (start < 0) {
+            // On from the start of the section.
+            endPass();
+            start = doInStr(1, base, gFind) - 1;
+            if (start < 0)
+                break;
+        }
+        done += QStringView(base).mid(read, start - read);
+        done += gReplace;
+        read = start + findLength;
+        pass.append(start);
+        result.caret = int(done.size());
+        ++result.count;
+        if (loop.yieldShouldStop())
+            break;
+    }
+    endPass();
+    return result;
+}
+
 } // namespace
 
 // ---- The codes -----------------------------------------------------------
@@ -451,19 +528,35 @@ void docWindow::slowReplaceAllSection(bool showMessages)
     TextLoop &loop = *held;
     replaceCount = 0;
     notFound = false;
-    const QString text = wpText->Text();
-    const int from = qMax(wpText->SelStart() - 1, 0);
-    bool stopped = false;
-    // From the caret to the end, then from the start up to where it began.
-    const QList<int> tail = passOccurrences(text, from, kNoLimit, kNoLimit, loop, stopped);
-    QList<int> head;
-    if (!stopped)
-        head = passOccurrences(text, 0, from, tail.isEmpty() ? kNoLimit : tail.first(), loop, stopped);
-    if (!tail.isEmpty() || !head.isEmpty()) {
-        saveUndo();
-        replaceInTextArea(head + tail, head.isEmpty() ? int(tail.size()) - 1 : int(head.size()) - 1);
+    if (doInStr(gReplace, gFind) == 0) {
+        const RepeatedReplace done = repeatedReplace(wpText->StyledText(), wpText->SelStart(), loop);
+        if (done.count > 0) {
+            saveUndo();
+            const bool wasDoingUndo = doingUndo;
+            doingUndo = true;
+            // One edit of the whole text: the change handling marks the document.
+            wpText->setStyledText(done.styled);
+            wpText->setSelStart(done.caret);
+            doingUndo = wasDoingUndo;
+        }
+        replaceCount = done.count;
+    } else {
+        // Each occurrence of the text as it stands is replaced once, so what
+        // a replacement brings in is never searched again: from the caret to
+        // the end, then from the start up to where it began.
+        const QString text = wpText->Text();
+        const int from = qMax(wpText->SelStart() - 1, 0);
+        bool stopped = false;
+        const QList<int> tail = passOccurrences(text, from, kNoLimit, kNoLimit, loop, stopped);
+        QList<int> head;
+        if (!stopped)
+            head = passOccurrences(text, 0, from, tail.isEmpty() ? kNoLimit : tail.first(), loop, stopped);
+        if (!tail.isEmpty() || !head.isEmpty()) {
+            saveUndo();
+            replaceInTextArea(head + tail, head.isEmpty() ? int(tail.size()) - 1 : int(head.size()) - 1);
+        }
+        replaceCount = int(head.size() + tail.size());
     }
-    replaceCount = int(head.size() + tail.size());
     held.reset();
     if (showMessages)
         MsgBox(QString::number(replaceCount) + QStringLiteral(" items were replaced."));
@@ -476,6 +569,11 @@ void docWindow::slowReplaceAllSections(bool showMessages)
     TextLoop &loop = *held;
     const int start = topicsList->ListIndex();
     replaceCount = 0;
+    // Undo could take back only the shown section's part: it is not offered.
+    const auto noUndo = qScopeGuard([this] {
+        if (replaceCount > 0)
+            dropUndo();
+    });
     const int from = qMax(wpText->SelStart() - 1, 0);
     bool stopped = false;
     const QList<int> tail = passOccurrences(wpText->Text(), from, kNoLimit, kNoLimit, loop, stopped);
@@ -538,10 +636,12 @@ void docWindow::fastReplaceAllSections(bool showMessages)
     if (progress)
         progressWindow()->startProgress(searching(theText.at(1) ? theText.at(1)->name : QString()), QString(),
                                         sections);
-    // Whatever way it ends, the shown section is loaded again from its record.
+    // Whatever way it ends, the shown section is loaded again from its
+    // record; the other sections cannot be taken back, so Undo is not offered.
     auto reload = [this, start] {
         oldCategory = 0;
         topicsList->setListIndex(start);
+        dropUndo();
     };
 
     int count = 0;

@@ -84,6 +84,10 @@ int docWindow::returnStyleIndex(const QString &name) const
 
 int docWindow::returnDefaultStyle() const
 {
+    // An empty name means the document has no default style, even when a
+    // style has no name either.
+    if (defaultStyle.isEmpty())
+        return 0;
     return returnStyleIndex(defaultStyle);
 }
 

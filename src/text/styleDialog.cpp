@@ -167,7 +167,8 @@ void styleDialog::loadStyles()
             list.setRowPicture(row, iStylePict);
             list.setCell(row, 1, style->name);
             list.setCell(row, 2, style->fkey == -1 ? QStringLiteral("-") : QString::number(style->fkey));
-            if (style->name.compare(gCurrentDoc->defaultStyle, Qt::CaseInsensitive) == 0)
+            if (!gCurrentDoc->defaultStyle.isEmpty() &&
+                style->name.compare(gCurrentDoc->defaultStyle, Qt::CaseInsensitive) == 0)
                 list.setCellUnderline(row, 1, true);
         }
     }

@@ -150,6 +150,37 @@ TEST_F(DocWindowUndoTest, UndoIsOfferedOnlyForASnapshotWithText)
     EXPECT_TRUE(undoOffered());
 }
 
+TEST_F(DocWindowUndoTest, AReplaceAllThroughAllSectionsLeavesNothingToUndo)
+{
+    // It changes sections that Undo cannot reach, so no Undo is offered that
+    // would take back the shown one alone, or nothing.
+    for (const bool fast : {true, false}) {
+        SCOPED_TRACE(fast ? "fast" : "slow");
+        TearDown();
+        SetUp();
+        showSection(addSection(QStringLiteral("One"), QStringLiteral("the cat")));
+        addSection(QStringLiteral("Two"), QStringLiteral("the end"));
+        w->wpText->setSelStart(7);
+        pause();
+        typeKeys(w->wpText->widget(), QStringLiteral("s"));
+        ASSERT_TRUE(undoOffered());
+        gFind = QStringLiteral("the");
+        gReplace = QStringLiteral("a");
+        gFindPressed = QStringLiteral("Replace All");
+        gFindLimit = false;
+        gFindFast = fast;
+        w->FindAndReplaceIt(false);
+        EXPECT_EQ(w->wpText->Text(), QStringLiteral("a cats"));
+        EXPECT_FALSE(undoOffered());
+        w->doUndo();
+        EXPECT_EQ(w->wpText->Text(), QStringLiteral("a cats"));
+        // The next typing can be undone again.
+        pause();
+        typeKeys(w->wpText->widget(), QStringLiteral("!"));
+        EXPECT_TRUE(undoOffered());
+    }
+}
+
 TEST_F(DocWindowUndoTest, TheSnapshotIsACopyThatLaterEditsLeaveAlone)
 {
     showSection(addSection(QStringLiteral("One"), QStringLiteral("kept")));

@@ -541,10 +541,26 @@ TEST_F(ForwardCommandsTest, SpeakTextSpeaksTheSelectionOrTheSectionAndSaysWhenIt
 {
     addSection("One", "whole section");
     showSection(1);
-    showHintsWhole();
-    w->menuSpeakText();
-    EXPECT_EQ(ModalAnswers::beeps(), 1);
-    EXPECT_TRUE(w->infoText().contains("no speech engine")) << w->infoText().toStdString();
+    // With no engine, and with one that cannot play: said once, then a beep.
+    for (const QString &problem : {QString(), QStringLiteral("no sound can be played")}) {
+        SCOPED_TRACE(problem.toStdString());
+        ModalAnswers::clear();
+        bool spokeAnyway = false;
+        setTestSpeaker(problem.isEmpty() ? Speaker()
+                                         : Speaker([&](const QString &, bool) { spokeAnyway = true; }),
+                       problem);
+        ModalAnswers::pushAcknowledge();
+        w->menuSpeakText();
+        w->menuSpeakText();
+        EXPECT_EQ(ModalAnswers::beeps(), 2);
+        EXPECT_EQ(ModalAnswers::shownTexts(),
+                  QStringList{
+                      "Speech is not available: " +
+                      (problem.isEmpty() ? QStringLiteral("no speech engine is installed") : problem) + "."});
+        EXPECT_EQ(ModalAnswers::pending(), 0);
+        EXPECT_FALSE(spokeAnyway);
+    }
+    ModalAnswers::clear();
 
     QStringList spoken;
     setTestSpeaker([&](const QString &text, bool interrupt) {
@@ -556,7 +572,8 @@ TEST_F(ForwardCommandsTest, SpeakTextSpeaksTheSelectionOrTheSectionAndSaysWhenIt
     w->wpText->setSelLength(7);
     w->menuSpeakText();
     EXPECT_EQ(spoken, QStringList({"whole section", "section"}));
-    EXPECT_EQ(ModalAnswers::beeps(), 1);
+    EXPECT_EQ(ModalAnswers::beeps(), 0);
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
 }
 
 } // namespace

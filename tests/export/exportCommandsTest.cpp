@@ -55,7 +55,10 @@ protected:
 
     bool choose(MenuItem *item) { return item && app->MenuBar()->invoke(item); }
 
-    static void answerRange(const QList<int> &rows) { answerRangeWithRows(rows); }
+    static void answerRange(const QList<int> &rows, std::function<void()> after = {})
+    {
+        answerRangeWithRows(rows, std::move(after));
+    }
 
     static QStringList fileDialogs()
     {
@@ -122,6 +125,50 @@ TEST_F(ExportCommandsTest, WritesTheChosenSectionsWithTheirCodesGone)
             EXPECT_EQ(readFile(out), c.written);
         }
     }
+}
+
+TEST_F(ExportCommandsTest, OneSectionIsNamedAfterTheSectionSelectedInTheList)
+{
+    showSection(2);
+    for (const auto &[command, proposed] : {std::pair{&ExportasText, "Save: Middle Exported Text"},
+                                            std::pair{&ExportasRTFMenu, "Save: Middle.rtf"}}) {
+        SCOPED_TRACE(proposed);
+        ModalAnswers::clear();
+        answerRange({0});
+        ModalAnswers::pushPath(path(QStringLiteral("out")));
+        EXPECT_TRUE(choose(command()));
+        EXPECT_EQ(fileDialogs(), QStringList{proposed});
+        // What is written is still the section ticked.
+        EXPECT_EQ(w->hiddenEdit4->Text(), "ab\tc" + kCR + "\u00E9end");
+    }
+}
+
+TEST_F(ExportCommandsTest, AChosenSectionThatIsGoneIsLeftOutNeverStoodInFor)
+{
+    // Notes and Last ticked, Notes gone before the export reads the choice:
+    // Last alone goes out, never the section that is now the first.
+    const auto removeNotes = [this] {
+        w->topicsList->setListIndex(0);
+        w->delTopic();
+    };
+    for (MenuItem *(*command)() : {&ExportasText, &ExportasRTFMenu, &ExportasPalmDOC}) {
+        ModalAnswers::clear();
+        TearDown();
+        SetUp();
+        answerRange({0, 2}, removeNotes);
+        ModalAnswers::pushPath(path(QStringLiteral("out")));
+        choose(command());
+        EXPECT_EQ(w->hiddenEdit4->Text(), "end");
+    }
+    // Nothing left of the choice: nothing to write.
+    ModalAnswers::clear();
+    TearDown();
+    SetUp();
+    answerRange({0}, removeNotes);
+    w->hiddenEdit4->setText(QStringLiteral("untouched"));
+    EXPECT_TRUE(choose(ExportasText()));
+    EXPECT_TRUE(fileDialogs().isEmpty());
+    EXPECT_EQ(w->hiddenEdit4->Text(), "untouched");
 }
 
 TEST_F(ExportCommandsTest, ARunOfTheSectionReachesTheRtfInItsStyle)

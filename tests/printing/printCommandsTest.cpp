@@ -10,6 +10,7 @@
 #include "printing/PrintSurface.h"
 #include "sections/RangeDialog.h"
 #include "storage/pageSetupString.h"
+#include "support/rangeAnswers.h"
 
 #include <cmath>
 #include <limits>
@@ -201,6 +202,25 @@ TEST_F(PrintCommandsTest, EverySectionChosenBringsItsMarkerEvenAnEmptyOne)
     EXPECT_EQ(gTheStyledText->Text(), expected);
     EXPECT_TRUE(gTheText.startsWith(expected));
     EXPECT_EQ(gSectionRange, QStringLiteral("One\tTwo\tThree"));
+}
+
+TEST_F(PrintCommandsTest, AChosenSectionThatIsGoneIsLeftOutAndTheOthersKeepTheirNames)
+{
+    addSection(QStringLiteral("One"), QStringLiteral("first"));
+    addSection(QStringLiteral("Two"), QStringLiteral("second"));
+    addSection(QStringLiteral("Three"), QStringLiteral("third"));
+    gNewPageForSection = false;
+    // Every section ticked, then One gone before the print reads the choice.
+    answerRangeWithRows({0, 1, 2}, [this] {
+        w->topicsList->setListIndex(0);
+        w->delTopic();
+    });
+    w->menuPrintAllSections();
+    ASSERT_TRUE(gTheStyledText);
+    EXPECT_EQ(gTheStyledText->Text(),
+              kMark + QStringLiteral("second") + kCR + kMark + QStringLiteral("third"));
+    // Each section marker meets the name of its own section.
+    EXPECT_EQ(gSectionRange, QStringLiteral("Two\tThree"));
 }
 
 TEST_F(PrintCommandsTest, ThePageSetupDialogOpensOnlyWhileNoneOfOursIsInForce)

@@ -62,7 +62,11 @@ TEST_F(SectionRangeTest, CombiningJoinsTheChosenSectionsByMode)
         {"PRINT", {"A", "Empty", "C"}, false, mark + "a" + cr + mark + cr + mark + "c"},
         {"PRINT", {"A", "C"}, true, mark + "a" + cr + mark + "<N>c"},
         {"PRINT", {"C"}, true, mark + "c"},
-        {"COMBINE", {"A", "Nowhere", "C"}, true, "a"},
+        // A name that names no section is left out, wherever it stands;
+        // no other section stands in for it.
+        {"COMBINE", {"A", "Nowhere", "C"}, true, "a" + cr + "c"},
+        {"TEXT", {"Nowhere", "C"}, true, divider("C") + "c"},
+        {"COMBINE", {"Nowhere"}, true, ""},
     };
     makeSections({"A", "Empty", "C"}, {"a", "", "c"});
     for (const Case &c : cases) {

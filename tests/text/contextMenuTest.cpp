@@ -209,14 +209,21 @@ TEST_F(ContextMenuTest, TheMenuActsOnTheWordThatTouchesTheCaret)
     }
 }
 
-TEST_F(ContextMenuTest, WithoutASpeechEngineTheSpeakItemsAreLeftOut)
+TEST_F(ContextMenuTest, WhenSpeechCannotBeHeardTheSpeakItemsStayAndSaySoOnce)
 {
-    setTestSpeaker({});
+    setTestSpeaker([this](const QString &text, bool) { spoken << text; }, "no sound can be played");
     showText("The quick fox", 6);
-    EXPECT_EQ(menu(), (QStringList{"Copy", "Copy Attributes", "Select All", "-",
-                                   "Lookup Definition on the Internet", "Lookup Synonyms on the Internet"}));
-    showText("  ", 0);
-    EXPECT_EQ(menu(), QStringList{"Select All"});
+    EXPECT_EQ(menu(),
+              (QStringList{"Copy", "Copy Attributes", "Select All", "-", "Speak the selected text", "-",
+                           "Lookup Definition on the Internet", "Lookup Synonyms on the Internet"}));
+    ModalAnswers::pushAcknowledge();
+    choose("Speak the selected text");
+    showText("one  two", 4);
+    choose("Speak the all text");
+    EXPECT_TRUE(spoken.isEmpty());
+    EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{"Speech is not available: no sound can be played."});
+    EXPECT_EQ(ModalAnswers::beeps(), 2);
+    EXPECT_EQ(ModalAnswers::pending(), 0);
 }
 
 TEST_F(ContextMenuTest, EachItemCarriesOutItsCommandOnTheChosenWord)

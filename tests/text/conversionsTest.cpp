@@ -201,11 +201,12 @@ TEST_F(ConversionsTest, KeptCharactersKeepTheirStylesAndNewOnesTakeTheStyleThere
     };
     const StyleCase cases[] = {
         {"strip HTML", {styled("a<", u'p'), styled("b>c", u'b'), styled("d", u'i')}, "acd", "pbi"},
-        // Each line's tab text takes the style of the line's first character.
+        // Each line's tab text takes the style of the character before it,
+        // as the program's text inserted in the text area does.
         {"indent",
          {styled("a|", u'p'), styled("b|", u'b'), styled("|", u'i')},
          "<tab>a\r<tab>b\r<tab>\r",
-         "pppppppbbbbbbbbbbbbi"},
+         "ppppppppppppbbbbbbbi"},
         // A run of blanks becomes its first blank.
         {"space runs", {styled("a ", u'p'), styled("  b", u'b')}, "a b", "ppb"},
         {"form paragraphs", {styled("a|", u'b'), styled("b", u'p')}, "a b", "bbp"},

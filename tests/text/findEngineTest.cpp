@@ -4,12 +4,39 @@
 #include "platform/textFunctions.h"
 #include "platform/ToolbarItem.h"
 #include "text/FindDialog.h"
+#include "text/FindReplaceModule.h"
 
 #include <QTimer>
+
+#include <random>
 
 namespace {
 
 const QString kCR(QChar(13));
+
+// The slow Replace All in one section taken literally: one single replace
+// after another, each searching from the character before the caret the
+// last one left and wrapping to the start. A count of -1: it ran on.
+struct Repeated
+{
+    QString text;
+    int count = 0;
+    int caret = 0;
+};
+
+Repeated literalReplaceAll(QString text, int caret, const QString &find, const QString &replacement)
+{
+    for (int count = 0; count < 1000; ++count) {
+        int pos = FindReplaceModule::doInStr(caret, text, find);
+        if (pos == 0)
+            pos = FindReplaceModule::doInStr(1, text, find);
+        if (pos == 0)
+            return {text, count, caret};
+        text.replace(pos - 1, find.size(), replacement);
+        caret = pos - 1 + int(replacement.size());
+    }
+    return {text, -1, caret};
+}
 
 class FindEngineTest : public DocWindowTest
 {
@@ -179,6 +206,95 @@ TEST_F(FindEngineTest, SlowReplaceAllInOneSectionCountsItsReplacements)
     EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{"3 items were replaced."});
     EXPECT_FALSE(gReplaceAll);
     EXPECT_TRUE(w->textHasChanged());
+}
+
+TEST_F(FindEngineTest, SlowReplaceAllInOneSectionGoesOnUntilNoOccurrenceIsLeft)
+{
+    // Each replacement searches again from the character before the caret
+    // it leaves, wrapping to the start, so text that replacing brings
+    // together is replaced too.
+    struct Case
+    {
+        QString text;
+        int caret;
+        QString find, replace;
+        QString expected;
+        int count;
+        int caretAfter;
+        // Bold (B) or plain (p), character by character.
+        QString bold;
+    };
+    // The first character is bold. A replacement takes the style of the
+    // first character it replaces.
+    const Case cases[] = {
+        {"aaaa", 0, "aa", "a", "a", 3, 1, "B"},
+        {"aaaa", 2, "aa", "a", "a", 3, 1, "B"},
+        {"abb", 0, "ab", "xa", "xxa", 2, 3, "BBB"},
+        {"one two", 4, "o", "0", "0ne tw0", 2, 1, "Bpppppp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " " + c.find.toStdString());
+        TearDown();
+        SetUp();
+        sections({c.text});
+        select(0, 1);
+        w->wpText->setSelBold(true);
+        select(c.caret);
+        ask(c.find, c.replace, "Replace All");
+        ModalAnswers::pushAcknowledge();
+        w->FindAndReplaceIt(true);
+        EXPECT_EQ(w->wpText->Text(), c.expected);
+        EXPECT_EQ(ModalAnswers::shownTexts(),
+                  QStringList{QString::number(c.count) + " items were replaced."});
+        EXPECT_EQ(w->wpText->SelStart(), c.caretAfter);
+        QString bold;
+        for (int i = 0; i < c.expected.size(); ++i) {
+            select(i, 1);
+            bold += w->wpText->SelBold() ? 'B' : 'p';
+        }
+        EXPECT_EQ(bold, c.bold);
+    }
+}
+
+TEST_F(FindEngineTest, SlowReplaceAllInOneSectionMatchesSingleReplacesOneAfterAnother)
+{
+    const QStringList finds = {"a", "aa", "ab", "ba", "A", "aA", "bab"};
+    const QStringList replacements = {"", "a", "b", "ab", "ba", "bb", "x", "Ab"};
+    const QString letters = "abA";
+    std::mt19937 random(7);
+    sections({QString()});
+    int compared = 0;
+    for (int i = 0; i < 400; ++i) {
+        QString text;
+        for (int n = int(random() % 12); n > 0; --n)
+            text += letters.at(int(random() % letters.size()));
+        const QString find = finds.at(int(random() % finds.size()));
+        const QString replacement = replacements.at(int(random() % replacements.size()));
+        const bool caseSensitive = random() % 2;
+        const int caret = int(random() % (text.size() + 1));
+        ask(find, replacement, "Replace All", true, false, caseSensitive);
+        // A replacement that holds the search text would run on for ever.
+        if (FindReplaceModule::doInStr(replacement, find) > 0)
+            continue;
+        const Repeated expected = literalReplaceAll(text, caret, find, replacement);
+        if (expected.count < 0)
+            continue;
+        SCOPED_TRACE(QString("%1 at %2: %3 by %4%5")
+                         .arg(text)
+                         .arg(caret)
+                         .arg(find, replacement, caseSensitive ? " matching case" : "")
+                         .toStdString());
+        w->wpText->setText(text);
+        select(caret);
+        w->FindAndReplaceIt(false);
+        EXPECT_EQ(w->wpText->Text(), expected.text);
+        EXPECT_EQ(w->replaceCount, expected.count);
+        if (expected.count > 0) {
+            EXPECT_EQ(w->wpText->SelStart(), expected.caret);
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 150);
 }
 
 TEST_F(FindEngineTest, SlowReplaceAllEndsWhenTheReplacementHoldsTheSearchText)

@@ -115,4 +115,24 @@ TEST_F(LookupsTest, EachDateKindReplacesTheSelectionAndUndoBringsItBack)
     }
 }
 
+TEST_F(LookupsTest, ADateKindThatInsertsNothingStillTakesTheUndoStep)
+{
+    addSection("One", "Due: soon.");
+    showSection(1);
+    for (const int kind : {-1, 9, 42}) {
+        SCOPED_TRACE(kind);
+        // Changes that take no undo step of their own.
+        w->doingUndo = true;
+        w->wpText->setText("Kept.");
+        w->doingUndo = false;
+        w->insertDateOrTime(kind);
+        EXPECT_EQ(w->wpText->Text(), "Kept.");
+        w->doingUndo = true;
+        w->wpText->setText("Changed.");
+        w->doingUndo = false;
+        w->doUndo();
+        EXPECT_EQ(w->wpText->Text(), "Kept.");
+    }
+}
+
 } // namespace

@@ -32,6 +32,12 @@ TEST_F(StylePaletteTest, TheListShowsEachStyleItsKeyAndEveryDefaultNameUnderline
     EXPECT_EQ(list().ListIndex(), -1);
     EXPECT_EQ(shownRows(), (QStringList{"Normal:-", "Body:3", "Wide:12", "body:0"}));
 
+    // No default style: a style without a name is not underlined either.
+    setStyles({paletteStyle(""), paletteStyle("Body", 3)});
+    w->defaultStyle.clear();
+    palette()->loadStyles();
+    EXPECT_EQ(shownRows(), (QStringList{":-", "Body:3"}));
+
     gCurrentDoc = nullptr;
     palette()->loadStyles();
     EXPECT_EQ(list().ListCount(), 0);

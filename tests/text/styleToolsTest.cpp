@@ -186,6 +186,34 @@ TEST_F(StyleToolsTest, ApplyStyleFallsBackToTheDefaultStyleThenToThePreferenceFo
     }
 }
 
+TEST_F(StyleToolsTest, AnEmptyDefaultStyleNamesNoStyleNotEvenOneWithoutAName)
+{
+    w->theStylesheet.append(makeStyle(QString(), QStringLiteral("Courier"), 10, true, RGB(0, 120, 0)));
+    w->theStylesheet.append(makeStyle(QStringLiteral("Body"), QStringLiteral("Times"), 14, false, Color()));
+    gDefaultFont = QStringLiteral("Palatino");
+    gDefaultSize = 11;
+    gDefaultDividerStyle.clear();
+    w->defaultStyle.clear();
+    EXPECT_EQ(w->returnDefaultStyle(), 0);
+
+    showRuns({styled(QStringLiteral("styled text"), true, QStringLiteral("Monaco"), 9, Color())});
+    select(0, 6);
+    w->applyStyle(0);
+    EXPECT_EQ(w->wpText->SelTextFont(), QStringLiteral("Palatino"));
+    EXPECT_FALSE(w->wpText->SelItalic());
+
+    // A new section starts in no style's attributes.
+    const int added = w->addTopic(QStringLiteral("Added"));
+    ASSERT_GT(added, 0);
+    EXPECT_NE(w->theText.at(added)->sText->styleAt(0).Font(), QStringLiteral("Courier"));
+    EXPECT_FALSE(w->theText.at(added)->sText->styleAt(0).Italic());
+
+    // The section divider of a combination is plain, in the default font.
+    const StyleRun divider = w->createSectionDividerStyleRun(QStringLiteral("sep"));
+    EXPECT_EQ(divider.Font(), QStringLiteral("Palatino"));
+    EXPECT_FALSE(divider.Italic());
+}
+
 TEST_F(StyleToolsTest, ApplyStyleAtTheCaretStylesItsParagraphAndUndoes)
 {
     w->theStylesheet.append(
