@@ -12,7 +12,7 @@ namespace {
 
 // The whole of any document: Qt's "all pages" has no numbers of its own.
 constexpr int kAllFirst = 1;
-constexpr int kAllLast = 9999;
+constexpr int kAllLast = kLastOfAllPages;
 
 QString &pdfFile()
 {

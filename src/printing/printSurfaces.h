@@ -86,7 +86,7 @@ public:
     int pageCount() const;
 
     int firstPage = 1;
-    int lastPage = 9999;
+    int lastPage = kLastOfAllPages;
     int copies = 1;
     QList<Draw> draws;
 
@@ -165,7 +165,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_firstPage = 1;
-    int m_lastPage = 9999;
+    int m_lastPage = kLastOfAllPages;
     int m_copies = 1;
     QFont m_font;
     Color m_color;

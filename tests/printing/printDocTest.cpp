@@ -228,3 +228,25 @@ TEST_F(PrintDocTest, PrintedPagesCarryTheirOwnSectionsAndTheCountedTotal)
 }
 
 } // namespace
+
+namespace {
+
+// "All pages" has no last page of its own: a document of more than ten
+// thousand pages prints to its end.
+TEST_F(PrintDocTest, AllPagesPrintsEveryPageOfAVeryLongDocument)
+{
+    // Five lines to a page an inch high, a page break after every fifth.
+    constexpr int kPages = 10003;
+    job.pageHeight = 72;
+    gPrintHeadFoot[0]->s[0] = QString();
+    const QString page = QStringLiteral("a\rb\rc\rd\re\r");
+    setText({printRun(page.repeated(kPages).chopped(1))});
+    RecordingSurface surface;
+    job.printDoc(surface, false);
+    job.printDoc(surface, true);
+    EXPECT_EQ(job.totalPages, kPages);
+    EXPECT_EQ(surface.pageCount(), kPages);
+    EXPECT_EQ(surface.texts(kPages), (QStringList{"a", "b", "c", "d", "e", "Page 10003 of 10003"}));
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "printing/printSurfaces.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -104,6 +105,8 @@ protected:
 
 TEST_F(PrinterSurfaceTest, DialogChoicesBecomeTheRangeAndTheCopies)
 {
+    // "All pages" reaches the end of any document, however long.
+    constexpr int kAll = std::numeric_limits<int>::max();
     struct Case
     {
         const char *name;
@@ -118,12 +121,12 @@ TEST_F(PrinterSurfaceTest, DialogChoicesBecomeTheRangeAndTheCopies)
         int driverCopies;
         const char *offered;
     } cases[] = {
-        {"all, direct", 0, QPrinter::AllPages, 0, 0, 3, 1, 9999, 1, 3, "pages 1 to 9999"},
-        {"range, direct", 0, QPrinter::PageRange, 2, 5, 1, 2, 5, 1, 1, "pages 1 to 9999"},
-        {"range 0 to 0", 0, QPrinter::PageRange, 0, 0, 1, 1, 9999, 1, 1, "pages 1 to 9999"},
+        {"all, direct", 0, QPrinter::AllPages, 0, 0, 3, 1, kAll, 1, 3, "pages 1 to 2147483647"},
+        {"range, direct", 0, QPrinter::PageRange, 2, 5, 1, 2, 5, 1, 1, "pages 1 to 2147483647"},
+        {"range 0 to 0", 0, QPrinter::PageRange, 0, 0, 1, 1, kAll, 1, 1, "pages 1 to 2147483647"},
         // From the preview the window prints its copies itself.
         {"range, preview", 12, QPrinter::PageRange, 3, 4, 2, 3, 4, 2, 1, "pages 1 to 12"},
-        {"all, preview", 7, QPrinter::AllPages, 0, 0, 1, 1, 9999, 1, 1, "pages 1 to 7"},
+        {"all, preview", 7, QPrinter::AllPages, 0, 0, 1, 1, kAll, 1, 1, "pages 1 to 7"},
     };
     for (const Case &c : cases) {
         ModalAnswers::clear();
@@ -163,7 +166,7 @@ TEST_F(PrinterSurfaceTest, PdfRouteShowsNoDialogAndPrintsTheSheetsInPoints)
         EXPECT_EQ(g->Width(), 842);
         EXPECT_EQ(g->Height(), 595);
         EXPECT_EQ(g->FirstPage(), 1);
-        EXPECT_EQ(g->LastPage(), 9999);
+        EXPECT_EQ(g->LastPage(), std::numeric_limits<int>::max());
         EXPECT_EQ(g->Copies(), 1);
         for (int page = 1; page <= 3; ++page) {
             if (page > 1)
