@@ -135,6 +135,9 @@ void PrintDialog::createControls()
     Preview = std::make_unique<Canvas>(content);
     Preview->setBounds(2, 2, 616, 648);
     Preview->onPaint = [this](Graphics &g) { Preview_Paint(g); };
+    Preview->onMouseWheel = [this](int, int, int deltaX, int deltaY) {
+        return Preview_MouseWheel(deltaX, deltaY);
+    };
     setControlLocks(Preview->widget(), true, true, true, true);
 
     vertScrollBar = std::make_unique<ScrollBar>(content, false);
@@ -366,10 +369,25 @@ bool PrintDialog::onKeyDown(const QString &key)
         vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->LineStep());
         break;
     case 11:
-        vertScrollBar->setValue(vertScrollBar->Value() - vertScrollBar->PageStep());
+        // At the top of a page the key goes on to the bottom of the one before.
+        if (vertScrollBar->Value() > 0)
+            vertScrollBar->setValue(vertScrollBar->Value() - vertScrollBar->PageStep());
+        else if (turnTo(job.currentPage - 1))
+            vertScrollBar->setValue(vertScrollBar->Maximum());
         break;
     case 12:
-        vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->PageStep());
+        if (vertScrollBar->Value() < vertScrollBar->Maximum())
+            vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->PageStep());
+        else if (turnTo(job.currentPage + 1))
+            vertScrollBar->setValue(0);
+        break;
+    case 1:
+        turnTo(1);
+        vertScrollBar->setValue(0);
+        break;
+    case 4:
+        turnTo(job.totalPages);
+        vertScrollBar->setValue(0);
         break;
     default:
         // Return prints and Escape closes, as the default and cancel buttons.

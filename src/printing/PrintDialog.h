@@ -89,6 +89,8 @@ public:
 
     // ---- Events
     void Preview_Paint(Graphics &g);
+    // The wheel scrolls the page by its lines; true: the turn was used.
+    bool Preview_MouseWheel(int deltaX, int deltaY);
     void vertScrollBar_ValueChanged();
     void horzScrollBar_ValueChanged();
     void printButton_Action();
@@ -128,6 +130,8 @@ private:
     void showCurrentPageLabel();
     void firstPage();
     void lastPage();
+    // Shows page n when it is another page of the layout; false otherwise.
+    bool turnTo(int n);
     // The page on show, drawn again into the picture with the boxes as set.
     void redrawCurrentPage();
     // The page picture in points, its pixels at the given ratio; null when

@@ -20,12 +20,14 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
 #include <QPageSize>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -417,6 +419,58 @@ TEST_F(PrintDialogTest, TheKeysPageAndScrollAndAreNeverConsumed)
 }
 
 // ---- Paging ------------------------------------------------------------------
+
+// What a reader of the preview reaches for: the wheel scrolls the page, Page
+// Up and Page Down scroll by half a view and then turn the page, Home and
+// End go to the first and the last page.
+TEST_F(PrintDialogTest, TheWheelScrollsAndThePageKeysHomeAndEndPage)
+{
+    PrintDialog *dialog = openPreviewOf(12, 5);
+    ASSERT_NE(dialog, nullptr);
+    ScrollBar &vertical = *dialog->vertScrollBar;
+    ASSERT_EQ(vertical.Maximum(), 146);
+    QWidget *page = dialog->Preview->widget();
+    const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPoint at(100, 100);
+        QWheelEvent event(at, page->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(page, &event);
+    };
+    const int lines = QApplication::wheelScrollLines();
+    ASSERT_GT(lines, 0);
+    wheel(-1);
+    EXPECT_EQ(vertical.Value(), lines * vertical.LineStep());
+    wheel(-10);
+    EXPECT_EQ(vertical.Value(), 146) << "the footer comes into view";
+    wheel(2);
+    EXPECT_EQ(vertical.Value(), std::max(0, 146 - 2 * lines * vertical.LineStep()));
+    EXPECT_EQ(dialog->job.currentPage, 5);
+
+    struct Case
+    {
+        Qt::Key key;
+        int fromPage, fromScroll;
+        int page, scroll;
+    };
+    const Case cases[] = {
+        {Qt::Key_PageDown, 5, 0, 5, 73},      {Qt::Key_PageDown, 5, 100, 5, 146},
+        {Qt::Key_PageDown, 5, 146, 6, 0},     {Qt::Key_PageUp, 5, 100, 5, 27},
+        {Qt::Key_PageUp, 5, 0, 4, 146},       {Qt::Key_PageUp, 1, 0, 1, 0},
+        {Qt::Key_PageDown, 12, 146, 12, 146}, {Qt::Key_Home, 5, 60, 1, 0},
+        {Qt::Key_End, 5, 60, 12, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "key " << c.key << " from page " << c.fromPage << " at " << c.fromScroll);
+        dialog->job.currentPage = c.fromPage;
+        dialog->displayPage(*dialog->pictureSurface(), c.fromPage);
+        vertical.setValue(c.fromScroll);
+        QTest::keyClick(page, c.key);
+        EXPECT_EQ(dialog->job.currentPage, c.page);
+        EXPECT_EQ(dialog->LabelPage->Text(), QStringLiteral("Page %1 of 12").arg(c.page));
+        EXPECT_EQ(vertical.Value(), c.scroll);
+    }
+}
 
 TEST_F(PrintDialogTest, TheButtonsPageWithOptionReadAsTheyAct)
 {
