@@ -93,7 +93,8 @@ void PrintDialog::setTestEnvironment(Environment environment)
     gEnvironment = std::move(environment);
 }
 
-QString PrintDialog::geometryProblem(int paperWidth, int paperHeight, const MarginClass &margins)
+QString PrintDialog::geometryProblem(int paperWidth, int paperHeight, const MarginClass &margins,
+                                     int largestSize)
 {
     // Margins come from documents and the preferences file: no margin is
     // wider than the largest paper.
@@ -107,7 +108,13 @@ QString PrintDialog::geometryProblem(int paperWidth, int paperHeight, const Marg
                               "200 by 200 inches in Page Setup.");
     const int width = paperWidth - int(margins.left) - int(margins.right);
     const int height = paperHeight - int(margins.top) - int(margins.bottom);
-    if (width < kMinTextSide || height < kMinTextSide)
+    // A margin below nothing would put the text off the paper, and a page
+    // that cannot hold one line of the text's largest size would be left
+    // with its line drawn below the paper's edge.
+    const bool offThePaper =
+        int(margins.left) < 0 || int(margins.right) < 0 || int(margins.top) < 0 || int(margins.bottom) < 0;
+    if (offThePaper || width < kMinTextSide || height < kMinTextSide ||
+        PrintJob::advancedY(0, largestSize) > height)
         return QStringLiteral("The margins leave too little room to print. The text needs at least "
                               "one inch across and down the page: make the margins smaller or the "
                               "paper larger.");
@@ -230,7 +237,7 @@ bool PrintDialog::prepareJob()
     const int paperHeight = setup.Height();
     // Checked before the margins become whole points: a margin that is no
     // number has none.
-    const QString problem = geometryProblem(paperWidth, paperHeight, margins);
+    const QString problem = geometryProblem(paperWidth, paperHeight, margins, PrintJob::largestPrintSize());
     if (!problem.isEmpty()) {
         Beep();
         MsgBox(problem);

@@ -45,9 +45,11 @@ public:
 
     // Why a page setup of this paper with these margins cannot be printed,
     // as the user reads it; empty when it can. A side above kMaxPaperSide is
-    // refused before any picture is made, and so is a text area narrower or
-    // lower than kMinTextSide.
-    static QString geometryProblem(int paperWidth, int paperHeight, const MarginClass &margins);
+    // refused before any picture is made, and so is a text area that leaves
+    // the paper, is narrower or lower than kMinTextSide, or is too low for
+    // one line of largestSize points (0: no text to ask for).
+    static QString geometryProblem(int paperWidth, int paperHeight, const MarginClass &margins,
+                                   int largestSize = 0);
     static constexpr int kMaxPaperSide = 14400;
     static constexpr int kMinTextSide = 72;
 

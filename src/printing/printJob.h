@@ -49,6 +49,9 @@ public:
     // y moved past a line whose largest size is maxSize, as the layout and
     // the drawing both move it.
     static int advancedY(int y, int maxSize);
+    // The largest size the style bank will hold for gTheStyledText, the
+    // print size offset added; 0 when there is no text.
+    static int largestPrintSize();
 
     // ---- Page layout (printJob_layout.cpp)
     // Lays out gTheText into pages; the caller shows page 1. Ends early, with

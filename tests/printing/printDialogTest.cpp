@@ -299,6 +299,63 @@ TEST_F(PrintDialogTest, AJobThatCannotBePrintedIsRefusedBeforeAnyPictureOrPrinte
     EXPECT_TRUE(PrintDialog::geometryProblem(216, 216, MarginClass{72, 72, 72, 72}).isEmpty());
 }
 
+// A page must hold one line of the text's largest size within the paper:
+// margins that put the text off it, and sizes (with the print size offset)
+// too tall for the text area, are refused as margins that leave no room.
+TEST_F(PrintDialogTest, AGeometryThatCannotHoldALineOfTheLargestSizeIsRefused)
+{
+    const QString tooSmall = PrintDialog::geometryProblem(612, 792, MarginClass{300, 300, 72, 72});
+    ASSERT_TRUE(tooSmall.startsWith("The margins leave too little room"));
+    struct Case
+    {
+        MarginClass margins;
+        int size;
+        int offset;
+        bool refused;
+    };
+    // 648 points down the page hold a line of 540 points at 1.2.
+    const Case cases[] = {
+        {{-10000, -10000, -10000, -10000}, 12, 0, true},
+        {{-1, 72, 72, 72}, 12, 0, true},
+        {{72, 72, 72, -0.5}, 12, 0, false},
+        {{0, 0, 0, 0}, 12, 0, false},
+        {{72, 72, 72, 72}, 999, 0, true},
+        {{72, 72, 72, 72}, 12, 1000, true},
+        {{72, 72, 72, 72}, 540, 0, false},
+        {{72, 72, 72, 72}, 541, 0, true},
+        {{72, 72, 72, 72}, 530, 11, true},
+    };
+    for (const bool preview : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "margin " << c.margins.left << " size " << c.size << " offset "
+                                            << c.offset << " preview " << preview);
+            gTheText = QStringLiteral("Big text");
+            gTheStyledText = std::make_shared<StyledText>();
+            StyleRun small;
+            small.setText(QStringLiteral("Big "));
+            small.setSize(12);
+            StyleRun big;
+            big.setText(QStringLiteral("text"));
+            big.setSize(c.size);
+            gTheStyledText->AppendStyleRun(small);
+            gTheStyledText->AppendStyleRun(big);
+            gAutoReduce = c.offset;
+            gPrintMargins = std::make_shared<MarginClass>(c.margins);
+            ModalAnswers::clear();
+            if (c.refused)
+                ModalAnswers::pushAcknowledge();
+            printerDialogs = 0;
+            gPrintPreview = preview;
+            PrintDialog *dialog = PrintDialog::instance();
+            EXPECT_EQ(dialog == nullptr, c.refused);
+            EXPECT_EQ(ModalAnswers::shownTexts(), c.refused ? QStringList{tooSmall} : QStringList{});
+            EXPECT_EQ(printerDialogs, c.refused || !preview ? int(!c.refused) : 0);
+            if (dialog)
+                dialog->closeWithoutAsking();
+        }
+    }
+}
+
 TEST_F(PrintDialogTest, TheJobCountsAsRunningWhileTheWindowPrints)
 {
     PrintDialog *dialog = openCancelledDirectPrint();
