@@ -133,8 +133,10 @@ private:
     void layRun(int run);
     void laySegment(QStringView segment, bool lastOfRun);
     // How many characters from `from` the next wrapped piece takes, and
-    // whether wrapText would add a return after them.
-    qsizetype wrapCut(QStringView text, qsizetype from, bool &addReturn);
+    // whether wrapText would add a return after them. The advances are
+    // known up to `measured` (-1: all of text), which reaches past the room
+    // unless it is the end.
+    qsizetype wrapCut(QStringView text, qsizetype from, bool &addReturn, qsizetype measured = -1);
     int widthBetween(qsizetype from, qsizetype to) const;
     int pointsOf(double width) const;
     // Takes a section marker and then a page-break code off the front.
