@@ -313,10 +313,18 @@ void PrintDialog::printDirectly()
     if (!job.stopped)
         job.printDoc(*g, true);
     // Stopped, the job goes nowhere: no part of it reaches the printer.
-    if (job.stopped) {
-        if (auto *printerJob = dynamic_cast<PrinterSurface *>(g.get()))
-            printerJob->abort();
-    }
+    if (job.stopped)
+        g->abort();
+    finishPrint(*g);
+}
+
+void PrintDialog::finishPrint(PrintSurface &g)
+{
+    const QString error = g.finish();
+    if (error.isEmpty())
+        return;
+    Beep();
+    MsgBox(error);
 }
 
 PrintSurface *PrintDialog::pictureSurface()
@@ -434,6 +442,7 @@ void PrintDialog::printButton_Action()
             displayPage(*g, page);
         }
     }
+    finishPrint(*g);
     // Drawing each printed page named it on the label; the preview still
     // shows the page it showed before.
     showCurrentPageLabel();

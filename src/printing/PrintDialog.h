@@ -129,6 +129,8 @@ private:
     bool prepareJob();
     void placeOnScreen(int paperWidth, int paperHeight);
     void printDirectly();
+    // Ends a printer job, saying so when what was printed could not be kept.
+    void finishPrint(PrintSurface &g);
     void showCurrentPageLabel();
     void firstPage();
     void lastPage();

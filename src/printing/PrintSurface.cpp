@@ -23,7 +23,8 @@ QString &pdfFile()
 std::unique_ptr<PrintSurface> opened(std::unique_ptr<PrinterSurface> surface)
 {
     if (!surface->isActive()) {
-        MsgBox(kCouldNotOpen);
+        const QString error = surface->openError();
+        MsgBox(error.isEmpty() ? kCouldNotOpen : error);
         return nullptr;
     }
     return surface;

@@ -36,6 +36,9 @@ public:
     // Drops a printer job (the progress window's Stop): nothing of it is
     // printed and later drawing is ignored. Other surfaces keep what they show.
     virtual void abort() {}
+    // Ends a printer job: what was drawn goes to the printer or its file.
+    // An error text when it could not, as the user reads it; empty otherwise.
+    virtual QString finish() { return {}; }
 };
 
 #include <memory>
