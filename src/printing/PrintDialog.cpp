@@ -3,6 +3,7 @@
 #include "core/GlobalsModule.h"
 #include "core/MarginClass.h"
 #include "core/PrintGlobals.h"
+#include "core/progressWindow.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/MsgBox.h"
@@ -434,14 +435,31 @@ void PrintDialog::printButton_Action()
 
     bool firstSheet = true;
     const int copies = g->Copies();
-    for (int copy = 1; copy <= copies; ++copy) {
-        for (int page = first; page <= last; ++page) {
+    // A print that runs past a second shows how far it is, with Stop.
+    const qint64 start = PrintJob::clockMilliseconds();
+    std::optional<ProgressScope> progress;
+    int printed = 0;
+    bool stopped = false;
+    for (int copy = 1; copy <= copies && !stopped; ++copy) {
+        for (int page = first; page <= last && !stopped; ++page) {
             if (!firstSheet)
                 g->NextPage();
             firstSheet = false;
             displayPage(*g, page);
+            ++printed;
+            if (!progress && PrintJob::clockMilliseconds() - start > PrintJob::kQuietPrintMilliseconds) {
+                progress.emplace(QStringLiteral("Printing..."), QString(), copies * (last - first + 1));
+                progress->update(QStringLiteral("Page %1").arg(page), printed);
+            } else if (progress) {
+                progress->update(QStringLiteral("Page %1").arg(page), 1);
+            }
+            stopped = progress && progress->stopRequested();
         }
     }
+    progress.reset();
+    // Stopped, nothing of the job reaches the printer.
+    if (stopped)
+        g->abort();
     finishPrint(*g);
     // Drawing each printed page named it on the label; the preview still
     // shows the page it showed before.

@@ -3,6 +3,7 @@
 #include "core/pSnippetClass.h"
 #include "platform/Color.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QList>
@@ -62,6 +63,15 @@ public:
     void addLine();
     void addSnippet(bool bold, const Color &color, bool italic, const QString &font, int size, bool underline,
                     const QString &text);
+
+    // ---- Timing of a print
+    // A print that runs longer than this shows the progress window, with
+    // its Stop, however short its text.
+    static constexpr qint64 kQuietPrintMilliseconds = 1000;
+    // Milliseconds on the clock a print times itself by; tests set their
+    // own clock (an empty one brings back the steady clock).
+    static qint64 clockMilliseconds();
+    static void setTestClock(std::function<qint64()> clock);
 
     // ---- Direct printing (printJob_print.cpp)
     // reallyPrint false: the counting pass, which only sets totalPages.
@@ -172,4 +182,8 @@ private:
     QString m_pendingSection;
     bool m_done = false;
     ProgressScope *m_progress = nullptr;
+    // While a print pass runs: when it began, and how it opens the progress
+    // window once it has run too long for no window.
+    qint64 m_passStart = 0;
+    std::function<void()> m_startLateProgress;
 };

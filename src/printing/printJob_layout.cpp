@@ -51,11 +51,16 @@ bool isPageBreakCode(QStringView text)
     return text.size() >= 3 && text.first(3).compare(u"<N>", Qt::CaseInsensitive) == 0;
 }
 
-// Clears the job's pointer to the progress run on every way out of a pass.
+// Clears the job's hold on the progress run on every way out of a pass.
 struct ProgressPointerReset
 {
     ProgressScope *&pointer;
-    ~ProgressPointerReset() { pointer = nullptr; }
+    std::function<void()> &lateStart;
+    ~ProgressPointerReset()
+    {
+        pointer = nullptr;
+        lateStart = nullptr;
+    }
 };
 
 } // namespace
@@ -84,17 +89,19 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
     m_done = stopped;
 
     std::optional<ProgressScope> progress;
-    ProgressPointerReset resetPointer{m_progress};
-    auto startProgressWhenLong = [&](const QString &title) {
-        if (m_text.size() <= kProgressThreshold)
-            return;
-        progValue = int(m_text.size() / kCharactersPerPage);
+    ProgressPointerReset resetPointer{m_progress, m_startLateProgress};
+    auto startProgress = [&](const QString &title, int maximum) {
+        progValue = maximum;
         doProgress = true;
         progress.emplace(title, QString(), progValue);
         m_progress = &*progress;
         if (progressTrace)
             *progressTrace << QStringLiteral("start %1 %2").arg(title).arg(progValue);
         progValue = 0;
+    };
+    auto startProgressWhenLong = [&](const QString &title) {
+        if (m_text.size() > kProgressThreshold)
+            startProgress(title, int(m_text.size() / kCharactersPerPage));
     };
 
     theSectionNumber = 0;
@@ -110,6 +117,17 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
         startProgressWhenLong(QStringLiteral("Building Preview..."));
     } else {
         startProgressWhenLong(QStringLiteral("Building pages..."));
+        // A print of few characters may still be long (many pages, a slow
+        // printer): past a second it shows the window too, its bar already
+        // moved by the pages printed.
+        m_passStart = clockMilliseconds();
+        m_startLateProgress = [&, this] {
+            const int pages = m_pageNumber;
+            startProgress(QStringLiteral("Building pages..."),
+                          std::max(int(m_text.size() / kCharactersPerPage), pages));
+            if (pages > 1)
+                progress->update(QString(), pages - 1);
+        };
         m_pageNumber = 1;
         pages = {nullptr};
         sectionList = {QString()};
@@ -376,6 +394,8 @@ void PrintJob::endLine()
         addLine();
         return;
     }
+    if (!m_progress && m_startLateProgress && clockMilliseconds() - m_passStart > kQuietPrintMilliseconds)
+        m_startLateProgress();
     if (!m_linesEndedOnPage) {
         m_linesEndedOnPage = true;
         if (doProgress)

@@ -711,6 +711,45 @@ TEST_F(PrintDialogTest, DrawingAndPrintingPagesLetNoOtherEventRun)
     EXPECT_TRUE(ran);
 }
 
+// Printing pages from the preview that runs past a second shows the
+// progress window; its Stop ends the job there and drops it.
+TEST_F(PrintDialogTest, PrintingFromThePreviewPastASecondShowsProgressWithStop)
+{
+    qint64 now = 0;
+    qint64 step = 0;
+    PrintJob::setTestClock([&] { return now += step; });
+    const std::shared_ptr<void> steadyAgain(nullptr, [](void *) { PrintJob::setTestClock(nullptr); });
+    printerCancels = false;
+    for (const int c : {0, 1, 2}) {
+        SCOPED_TRACE(c);
+        const bool slow = c > 0;
+        const bool stop = c == 2;
+        PrintDialog *dialog = openPreviewOf(20, 3);
+        ASSERT_NE(dialog, nullptr);
+        sheets.draws.clear();
+        now = 0;
+        step = slow ? 300 : 0;
+        QString title;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (class progressWindow *window = progressWindow::current(); window && window->inited) {
+                title = window->Title();
+                if (stop)
+                    window->PushButton1.Push();
+            }
+        });
+        watcher.start(0);
+        dialog->printButton_Action();
+        watcher.stop();
+        EXPECT_EQ(title, slow ? QStringLiteral("Printing...") : QString());
+        EXPECT_EQ(sheets.pageCount() < 20, stop) << sheets.pageCount();
+        EXPECT_EQ(progressWindow::current(), nullptr);
+        EXPECT_TRUE(PrintDialog::exists());
+        EXPECT_EQ(dialog->job.currentPage, 3);
+        dialog->closeWithoutAsking();
+    }
+}
+
 TEST_F(PrintDialogTest, TheBoxesStartFromTheSettingsAndLeaveThemAlone)
 {
     gUseHeader = false;
