@@ -77,12 +77,9 @@ void BM_PreviewLayout(benchmark::State &state)
 }
 BENCHMARK(BM_PreviewLayout)->Unit(benchmark::kMillisecond);
 
-void BM_LongParagraph(benchmark::State &state)
+// Lays text out as one paragraph of one 12-point run, against its length.
+void layOutParagraph(benchmark::State &state, const QString &text)
 {
-    QString text;
-    for (int w = 0; text.size() < state.range(0); ++w)
-        text += kWords.at(w % kWords.size()) + QLatin1Char(' ');
-    text.truncate(qsizetype(state.range(0)));
     auto styled = std::make_shared<StyledText>();
     StyleRun run;
     run.setText(text);
@@ -93,6 +90,15 @@ void BM_LongParagraph(benchmark::State &state)
     gTheText = text + QChar(13);
     state.counters["pages"] = layOutPreview(state);
     state.SetComplexityN(state.range(0));
+}
+
+void BM_LongParagraph(benchmark::State &state)
+{
+    QString text;
+    for (int w = 0; text.size() < state.range(0); ++w)
+        text += kWords.at(w % kWords.size()) + QLatin1Char(' ');
+    text.truncate(qsizetype(state.range(0)));
+    layOutParagraph(state, text);
 }
 BENCHMARK(BM_LongParagraph)
     ->Arg(25000)
@@ -116,17 +122,7 @@ QString unbrokenLetters(qsizetype length)
 // cut of the same run.
 void BM_UnbrokenRun(benchmark::State &state)
 {
-    const QString text = unbrokenLetters(qsizetype(state.range(0)));
-    auto styled = std::make_shared<StyledText>();
-    StyleRun run;
-    run.setText(text);
-    run.setFont(QStringLiteral("Geneva"));
-    run.setSize(12);
-    styled->AppendStyleRun(run);
-    gTheStyledText = styled;
-    gTheText = text + QChar(13);
-    state.counters["pages"] = layOutPreview(state);
-    state.SetComplexityN(state.range(0));
+    layOutParagraph(state, unbrokenLetters(qsizetype(state.range(0))));
 }
 BENCHMARK(BM_UnbrokenRun)
     ->Arg(100000)
