@@ -241,9 +241,17 @@ qint64 AtomicFileWriter::writeData(const char *data, qint64 size)
     constexpr qsizetype kStretch = 1 << 16;
     if (m_fd < 0 || m_error != 0)
         return -1;
-    m_buffer.append(data, size);
-    if (m_buffer.size() >= kStretch && !flushBuffer())
+    if (size < kStretch) {
+        m_buffer.append(data, size);
+        return m_buffer.size() < kStretch || flushBuffer() ? size : -1;
+    }
+    // A large piece (a whole document) goes as it is, uncopied.
+    if (!flushBuffer())
         return -1;
+    if (!writeAll(m_fd, QByteArray::fromRawData(data, qsizetype(size)))) {
+        m_error = errno;
+        return -1;
+    }
     return size;
 }
 
