@@ -1,6 +1,6 @@
-// The print layout of a book-length preview on the desktop's fonts, and of
-// one long paragraph without a return, which must cost in line with its
-// length.
+// The print layout of a book-length preview on the desktop's fonts, of one
+// long paragraph without a return, and of one run of letters with no break
+// at all, each of which must cost in line with its length.
 #include "support/documentBench.h"
 
 #include "core/GlobalsModule.h"
@@ -8,6 +8,7 @@
 #include "printing/printJob.h"
 #include "printing/printMeasure.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -76,12 +77,9 @@ void BM_PreviewLayout(benchmark::State &state)
 }
 BENCHMARK(BM_PreviewLayout)->Unit(benchmark::kMillisecond);
 
-void BM_LongParagraph(benchmark::State &state)
+// Lays text out as one paragraph of one 12-point run, against its length.
+void layOutParagraph(benchmark::State &state, const QString &text)
 {
-    QString text;
-    for (int w = 0; text.size() < state.range(0); ++w)
-        text += kWords.at(w % kWords.size()) + QLatin1Char(' ');
-    text.truncate(qsizetype(state.range(0)));
     auto styled = std::make_shared<StyledText>();
     StyleRun run;
     run.setText(text);
@@ -93,10 +91,74 @@ void BM_LongParagraph(benchmark::State &state)
     state.counters["pages"] = layOutPreview(state);
     state.SetComplexityN(state.range(0));
 }
+
+void BM_LongParagraph(benchmark::State &state)
+{
+    QString text;
+    for (int w = 0; text.size() < state.range(0); ++w)
+        text += kWords.at(w % kWords.size()) + QLatin1Char(' ');
+    text.truncate(qsizetype(state.range(0)));
+    layOutParagraph(state, text);
+}
 BENCHMARK(BM_LongParagraph)
     ->Arg(25000)
     ->Arg(50000)
     ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+QString unbrokenLetters(qsizetype length)
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    QString text;
+    text.reserve(length);
+    while (text.size() < length)
+        text += letters;
+    text.truncate(length);
+    return text;
+}
+
+// One paragraph of letters with nothing to break at: every line is a hard
+// cut of the same run.
+void BM_UnbrokenRun(benchmark::State &state)
+{
+    layOutParagraph(state, unbrokenLetters(qsizetype(state.range(0))));
+}
+BENCHMARK(BM_UnbrokenRun)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Arg(2000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The same run wrapped line by line through wrapText, each line taken off
+// the front of what is left, as the layout rules describe the wrapping.
+void BM_WrapUnbrokenRun(benchmark::State &state)
+{
+    const QString text = unbrokenLetters(qsizetype(state.range(0)));
+    FontMeasurer measurer;
+    PrintJob job(measurer);
+    job.leftMargin = 72;
+    job.pageWidth = 468;
+    job.setMeasureStyle(QStringLiteral("Geneva"), 12, false, false, false, Color());
+    int lines = 0;
+    for (auto _ : state) {
+        lines = 0;
+        QStringView rest(text);
+        while (!rest.isEmpty()) {
+            job.x = job.leftMargin;
+            const QString piece = job.wrapText(rest);
+            rest = rest.sliced(std::min(rest.size(), piece.size() - 1));
+            ++lines;
+        }
+    }
+    state.counters["lines"] = lines;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WrapUnbrokenRun)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Arg(2000000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

@@ -5,10 +5,19 @@
 #include "platform/MouseCursor.h"
 #include "platform/Picture.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <QWidget>
+
+namespace {
+
+// One step of a mouse wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
+
+} // namespace
 
 class CanvasWidget : public QWidget
 {
@@ -60,6 +69,21 @@ protected:
             runGuarded([this, at] { m_canvas->onMouseUp(at.x(), at.y()); });
     }
 
+    void wheelEvent(QWheelEvent *event) override
+    {
+        // Whole lines of the desktop's setting; a touchpad's small moves add
+        // up until they make one.
+        m_wheelRest += event->angleDelta();
+        const int lines = QApplication::wheelScrollLines();
+        const int deltaX = -m_wheelRest.x() / kWheelNotch * lines;
+        const int deltaY = -m_wheelRest.y() / kWheelNotch * lines;
+        m_wheelRest = QPoint(m_wheelRest.x() % kWheelNotch, m_wheelRest.y() % kWheelNotch);
+        const QPoint at = event->position().toPoint();
+        if (!m_canvas->onMouseWheel ||
+            !runGuarded([&] { return m_canvas->onMouseWheel(at.x(), at.y(), deltaX, deltaY); }))
+            event->ignore();
+    }
+
     void enterEvent(QEnterEvent *) override
     {
         if (m_canvas->onMouseEnter)
@@ -100,6 +124,7 @@ protected:
 private:
     Canvas *m_canvas;
     bool m_holding = false;
+    QPoint m_wheelRest;
 };
 
 Canvas::Canvas(QWidget *parent) : m_widget(new CanvasWidget(this, parent))

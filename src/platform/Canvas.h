@@ -20,7 +20,9 @@ class QWidget;
 // A press that onMouseDown answers true holds the mouse: the moves until the
 // release go to onMouseDrag, the release to onMouseUp. Moves without a
 // button held go to onMouseMove. Coordinates are pixels from the canvas's
-// top left.
+// top left. A turn of the wheel goes to onMouseWheel in lines, positive
+// away from the user (down, or right), as the framework's MouseWheel gives
+// it; answering true keeps it from the window.
 class Canvas
 {
 public:
@@ -74,6 +76,7 @@ public:
     std::function<void(int x, int y)> onMouseMove;
     std::function<void()> onMouseEnter;
     std::function<void()> onMouseExit;
+    std::function<bool(int x, int y, int deltaX, int deltaY)> onMouseWheel;
 
     // Drops the canvas takes: data of a type (public or private), text,
     // files of a file type. onDropObject gets them with the drop point.

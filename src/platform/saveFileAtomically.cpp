@@ -150,69 +150,146 @@ bool isLockedPath(const QString &path)
 
 QString saveFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    const QString target = writtenPath(path);
-    const QFileInfo info(target);
-    const QString name = info.fileName();
-    const auto failure = [&](const QString &why) {
-        return QStringLiteral("The file \"%1\" could not be saved: %2.").arg(name, why);
-    };
+    AtomicFileWriter file(path);
+    if (const QString error = file.begin(); !error.isEmpty())
+        return error;
+    file.write(bytes);
+    return file.commit();
+}
 
-    const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
+AtomicFileWriter::AtomicFileWriter(const QString &path) : m_path(path)
+{
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    discard();
+}
+
+QString AtomicFileWriter::failure(const QString &why) const
+{
+    return QStringLiteral("The file \"%1\" could not be saved: %2.").arg(m_name, why);
+}
+
+QString AtomicFileWriter::begin()
+{
+    const QString target = writtenPath(m_path);
+    const QFileInfo info(target);
+    m_name = info.fileName();
+    m_target = QFile::encodeName(target);
+    m_folder = QFile::encodeName(info.absolutePath());
     struct stat old;
-    const bool exists = ::stat(targetName.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
+    m_exists = ::stat(m_target.constData(), &old) == 0;
+    if (m_exists && S_ISDIR(old.st_mode))
         return failure(QStringLiteral("a folder has that name"));
-    if (exists && writeProtected(old))
+    if (m_exists && writeProtected(old))
         return failure(QStringLiteral("it is locked"));
     struct stat dir;
-    if (::stat(folder.constData(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+    if (::stat(m_folder.constData(), &dir) != 0 || !S_ISDIR(dir.st_mode))
         return failure(QStringLiteral("its folder does not exist"));
     if (writeProtected(dir))
         return failure(QStringLiteral("its folder is locked"));
 
-    removeStaleTemporaries(folder, name);
+    removeStaleTemporaries(m_folder, m_name);
     // A hidden, random name beside the target: the rename then stays on one
     // file system, and nothing else will ever pick the same name.
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-        temporary = temporaryName(folder, name);
+    for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
+        m_temporary = temporaryName(m_folder, m_name);
         // A new file gets the usual permissions the umask leaves; an old one
         // gets its own back below.
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
+        m_fd =
+            ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_exists ? 0600 : 0666);
+        if (m_fd < 0 && errno != EEXIST)
             return failure(systemError(errno));
     }
-    if (fd < 0)
+    if (m_fd < 0)
         return failure(QStringLiteral("no temporary name was free"));
 
-    const auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.constData());
+    if (m_exists) {
+        if (old.st_uid != geteuid() || old.st_gid != getegid())
+            (void)::fchown(m_fd, old.st_uid, old.st_gid);
+        if (::fchmod(m_fd, old.st_mode & 07777) != 0) {
+            const int error = errno;
+            discard();
+            return failure(systemError(error));
+        }
+        copyAttributes(m_target, m_fd);
+    }
+    m_error = 0;
+    m_buffer.clear();
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return {};
+}
+
+bool AtomicFileWriter::flushBuffer()
+{
+    if (m_error == 0 && !m_buffer.isEmpty() && !writeAll(m_fd, m_buffer))
+        m_error = errno;
+    m_buffer.clear();
+    return m_error == 0;
+}
+
+qint64 AtomicFileWriter::readData(char *, qint64)
+{
+    return -1;
+}
+
+qint64 AtomicFileWriter::writeData(const char *data, qint64 size)
+{
+    // Writers of a page file hand over small pieces; they reach the disk a
+    // stretch at a time.
+    constexpr qsizetype kStretch = 1 << 16;
+    if (m_fd < 0 || m_error != 0)
+        return -1;
+    if (size < kStretch) {
+        m_buffer.append(data, size);
+        return m_buffer.size() < kStretch || flushBuffer() ? size : -1;
+    }
+    // A large piece (a whole document) goes as it is, uncopied.
+    if (!flushBuffer())
+        return -1;
+    if (!writeAll(m_fd, QByteArray::fromRawData(data, qsizetype(size)))) {
+        m_error = errno;
+        return -1;
+    }
+    return size;
+}
+
+QString AtomicFileWriter::commit()
+{
+    if (m_fd < 0)
+        return failure(QStringLiteral("nothing was written"));
+    QIODevice::close();
+    const auto abandon = [this](int error) {
+        discard();
         return failure(systemError(error));
     };
-    if (exists) {
-        if (old.st_uid != geteuid() || old.st_gid != getegid())
-            (void)::fchown(fd, old.st_uid, old.st_gid);
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            return abandon(errno);
-        copyAttributes(targetName, fd);
-    }
-    if (!writeAll(fd, bytes))
+    if (!flushBuffer())
+        return abandon(m_error);
+    if (::fsync(m_fd) != 0)
         return abandon(errno);
-    if (::fsync(fd) != 0)
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
         return abandon(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return failure(systemError(error));
-    }
-    if (::rename(temporary.constData(), targetName.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return failure(systemError(error));
-    }
-    syncFolder(folder);
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+        return abandon(errno);
+    m_temporary.clear();
+    syncFolder(m_folder);
     return {};
+}
+
+void AtomicFileWriter::discard()
+{
+    if (isOpen())
+        QIODevice::close();
+    m_buffer.clear();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.isEmpty()) {
+        ::unlink(m_temporary.constData());
+        m_temporary.clear();
+    }
 }

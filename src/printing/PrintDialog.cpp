@@ -3,6 +3,7 @@
 #include "core/GlobalsModule.h"
 #include "core/MarginClass.h"
 #include "core/PrintGlobals.h"
+#include "core/progressWindow.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/MsgBox.h"
@@ -93,7 +94,8 @@ void PrintDialog::setTestEnvironment(Environment environment)
     gEnvironment = std::move(environment);
 }
 
-QString PrintDialog::geometryProblem(int paperWidth, int paperHeight, const MarginClass &margins)
+QString PrintDialog::geometryProblem(int paperWidth, int paperHeight, const MarginClass &margins,
+                                     int largestSize)
 {
     // Margins come from documents and the preferences file: no margin is
     // wider than the largest paper.
@@ -107,7 +109,13 @@ QString PrintDialog::geometryProblem(int paperWidth, int paperHeight, const Marg
                               "200 by 200 inches in Page Setup.");
     const int width = paperWidth - int(margins.left) - int(margins.right);
     const int height = paperHeight - int(margins.top) - int(margins.bottom);
-    if (width < kMinTextSide || height < kMinTextSide)
+    // A margin below nothing would put the text off the paper, and a page
+    // that cannot hold one line of the text's largest size would be left
+    // with its line drawn below the paper's edge.
+    const bool offThePaper =
+        int(margins.left) < 0 || int(margins.right) < 0 || int(margins.top) < 0 || int(margins.bottom) < 0;
+    if (offThePaper || width < kMinTextSide || height < kMinTextSide ||
+        PrintJob::advancedY(0, largestSize) > height)
         return QStringLiteral("The margins leave too little room to print. The text needs at least "
                               "one inch across and down the page: make the margins smaller or the "
                               "paper larger.");
@@ -135,6 +143,9 @@ void PrintDialog::createControls()
     Preview = std::make_unique<Canvas>(content);
     Preview->setBounds(2, 2, 616, 648);
     Preview->onPaint = [this](Graphics &g) { Preview_Paint(g); };
+    Preview->onMouseWheel = [this](int, int, int deltaX, int deltaY) {
+        return Preview_MouseWheel(deltaX, deltaY);
+    };
     setControlLocks(Preview->widget(), true, true, true, true);
 
     vertScrollBar = std::make_unique<ScrollBar>(content, false);
@@ -227,7 +238,7 @@ bool PrintDialog::prepareJob()
     const int paperHeight = setup.Height();
     // Checked before the margins become whole points: a margin that is no
     // number has none.
-    const QString problem = geometryProblem(paperWidth, paperHeight, margins);
+    const QString problem = geometryProblem(paperWidth, paperHeight, margins, PrintJob::largestPrintSize());
     if (!problem.isEmpty()) {
         Beep();
         MsgBox(problem);
@@ -303,10 +314,18 @@ void PrintDialog::printDirectly()
     if (!job.stopped)
         job.printDoc(*g, true);
     // Stopped, the job goes nowhere: no part of it reaches the printer.
-    if (job.stopped) {
-        if (auto *printerJob = dynamic_cast<PrinterSurface *>(g.get()))
-            printerJob->abort();
-    }
+    if (job.stopped)
+        g->abort();
+    finishPrint(*g);
+}
+
+void PrintDialog::finishPrint(PrintSurface &g)
+{
+    const QString error = g.finish();
+    if (error.isEmpty())
+        return;
+    Beep();
+    MsgBox(error);
 }
 
 PrintSurface *PrintDialog::pictureSurface()
@@ -366,10 +385,25 @@ bool PrintDialog::onKeyDown(const QString &key)
         vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->LineStep());
         break;
     case 11:
-        vertScrollBar->setValue(vertScrollBar->Value() - vertScrollBar->PageStep());
+        // At the top of a page the key goes on to the bottom of the one before.
+        if (vertScrollBar->Value() > 0)
+            vertScrollBar->setValue(vertScrollBar->Value() - vertScrollBar->PageStep());
+        else if (turnTo(job.currentPage - 1))
+            vertScrollBar->setValue(vertScrollBar->Maximum());
         break;
     case 12:
-        vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->PageStep());
+        if (vertScrollBar->Value() < vertScrollBar->Maximum())
+            vertScrollBar->setValue(vertScrollBar->Value() + vertScrollBar->PageStep());
+        else if (turnTo(job.currentPage + 1))
+            vertScrollBar->setValue(0);
+        break;
+    case 1:
+        turnTo(1);
+        vertScrollBar->setValue(0);
+        break;
+    case 4:
+        turnTo(job.totalPages);
+        vertScrollBar->setValue(0);
         break;
     default:
         // Return prints and Escape closes, as the default and cancel buttons.
@@ -401,14 +435,32 @@ void PrintDialog::printButton_Action()
 
     bool firstSheet = true;
     const int copies = g->Copies();
-    for (int copy = 1; copy <= copies; ++copy) {
-        for (int page = first; page <= last; ++page) {
+    // A print that runs past a second shows how far it is, with Stop.
+    const qint64 start = PrintJob::clockMilliseconds();
+    std::optional<ProgressScope> progress;
+    int printed = 0;
+    bool stopped = false;
+    for (int copy = 1; copy <= copies && !stopped; ++copy) {
+        for (int page = first; page <= last && !stopped; ++page) {
             if (!firstSheet)
                 g->NextPage();
             firstSheet = false;
             displayPage(*g, page);
+            ++printed;
+            if (!progress && PrintJob::clockMilliseconds() - start > PrintJob::kQuietPrintMilliseconds) {
+                progress.emplace(QStringLiteral("Printing..."), QString(), copies * (last - first + 1));
+                progress->update(QStringLiteral("Page %1").arg(page), printed);
+            } else if (progress) {
+                progress->update(QStringLiteral("Page %1").arg(page), 1);
+            }
+            stopped = progress && progress->stopRequested();
         }
     }
+    progress.reset();
+    // Stopped, nothing of the job reaches the printer.
+    if (stopped)
+        g->abort();
+    finishPrint(*g);
     // Drawing each printed page named it on the label; the preview still
     // shows the page it showed before.
     showCurrentPageLabel();

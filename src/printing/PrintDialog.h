@@ -45,9 +45,11 @@ public:
 
     // Why a page setup of this paper with these margins cannot be printed,
     // as the user reads it; empty when it can. A side above kMaxPaperSide is
-    // refused before any picture is made, and so is a text area narrower or
-    // lower than kMinTextSide.
-    static QString geometryProblem(int paperWidth, int paperHeight, const MarginClass &margins);
+    // refused before any picture is made, and so is a text area that leaves
+    // the paper, is narrower or lower than kMinTextSide, or is too low for
+    // one line of largestSize points (0: no text to ask for).
+    static QString geometryProblem(int paperWidth, int paperHeight, const MarginClass &margins,
+                                   int largestSize = 0);
     static constexpr int kMaxPaperSide = 14400;
     static constexpr int kMinTextSide = 72;
 
@@ -89,6 +91,8 @@ public:
 
     // ---- Events
     void Preview_Paint(Graphics &g);
+    // The wheel scrolls the page by its lines; true: the turn was used.
+    bool Preview_MouseWheel(int deltaX, int deltaY);
     void vertScrollBar_ValueChanged();
     void horzScrollBar_ValueChanged();
     void printButton_Action();
@@ -125,9 +129,13 @@ private:
     bool prepareJob();
     void placeOnScreen(int paperWidth, int paperHeight);
     void printDirectly();
+    // Ends a printer job, saying so when what was printed could not be kept.
+    void finishPrint(PrintSurface &g);
     void showCurrentPageLabel();
     void firstPage();
     void lastPage();
+    // Shows page n when it is another page of the layout; false otherwise.
+    bool turnTo(int n);
     // The page on show, drawn again into the picture with the boxes as set.
     void redrawCurrentPage();
     // The page picture in points, its pixels at the given ratio; null when

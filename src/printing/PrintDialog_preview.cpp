@@ -11,6 +11,7 @@
 #include "platform/StaticText.h"
 #include "printing/PrintSurface.h"
 
+#include <algorithm>
 #include <QImage>
 
 namespace {
@@ -85,20 +86,23 @@ void PrintDialog::previousPage()
         displayPage(*pictureSurface(), job.currentPage);
 }
 
+bool PrintDialog::turnTo(int n)
+{
+    if (n < 1 || n > job.totalPages || n == job.currentPage)
+        return false;
+    job.currentPage = n;
+    displayPage(*pictureSurface(), n);
+    return true;
+}
+
 void PrintDialog::firstPage()
 {
-    const int was = job.currentPage;
-    job.currentPage = 1;
-    if (job.currentPage != was)
-        displayPage(*pictureSurface(), 1);
+    turnTo(1);
 }
 
 void PrintDialog::lastPage()
 {
-    const int was = job.currentPage;
-    job.currentPage = job.totalPages;
-    if (job.currentPage != was)
-        displayPage(*pictureSurface(), job.totalPages);
+    turnTo(job.totalPages);
 }
 
 // ---- The preview canvas -----------------------------------------------------
@@ -121,6 +125,20 @@ void PrintDialog::Preview_Paint(Graphics &g)
         return;
     const QPoint origin = pageOrigin();
     g.DrawPicture(*p, origin.x(), origin.y());
+}
+
+bool PrintDialog::Preview_MouseWheel(int deltaX, int deltaY)
+{
+    if (!p)
+        return false;
+    // A page too little to scroll by whole steps still moves a point a line.
+    const auto scroll = [](ScrollBar &bar, int lines) {
+        if (lines != 0)
+            bar.setValue(bar.Value() + lines * std::max(bar.LineStep(), 1));
+    };
+    scroll(*horzScrollBar, deltaX);
+    scroll(*vertScrollBar, deltaY);
+    return true;
 }
 
 void PrintDialog::vertScrollBar_ValueChanged()

@@ -12,7 +12,7 @@ namespace {
 
 // The whole of any document: Qt's "all pages" has no numbers of its own.
 constexpr int kAllFirst = 1;
-constexpr int kAllLast = 9999;
+constexpr int kAllLast = kLastOfAllPages;
 
 QString &pdfFile()
 {
@@ -23,7 +23,8 @@ QString &pdfFile()
 std::unique_ptr<PrintSurface> opened(std::unique_ptr<PrinterSurface> surface)
 {
     if (!surface->isActive()) {
-        MsgBox(kCouldNotOpen);
+        const QString error = surface->openError();
+        MsgBox(error.isEmpty() ? kCouldNotOpen : error);
         return nullptr;
     }
     return surface;

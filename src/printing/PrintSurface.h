@@ -2,7 +2,11 @@
 
 #include "platform/Color.h"
 
+#include <limits>
 #include <QString>
+
+// The last page of "all pages": no document has a page past it.
+constexpr int kLastOfAllPages = std::numeric_limits<int>::max();
 
 // What a print job draws on: the preview's page picture, a printer page, or
 // a recorder in tests. Coordinates are points from the page's top left.
@@ -27,11 +31,14 @@ public:
     // Printers only; a picture has one page.
     virtual void NextPage() {}
     virtual int FirstPage() const { return 1; }
-    virtual int LastPage() const { return 9999; }
+    virtual int LastPage() const { return kLastOfAllPages; }
     virtual int Copies() const { return 1; }
     // Drops a printer job (the progress window's Stop): nothing of it is
     // printed and later drawing is ignored. Other surfaces keep what they show.
     virtual void abort() {}
+    // Ends a printer job: what was drawn goes to the printer or its file.
+    // An error text when it could not, as the user reads it; empty otherwise.
+    virtual QString finish() { return {}; }
 };
 
 #include <memory>

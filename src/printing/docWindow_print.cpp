@@ -113,7 +113,8 @@ std::optional<QString> refusedGeometry()
 {
     if (!gPrintMargins)
         gPrintMargins = std::make_shared<MarginClass>(MarginClass{72, 72, 72, 72});
-    const QString problem = PrintDialog::geometryProblem(printer->Width(), printer->Height(), *gPrintMargins);
+    const QString problem = PrintDialog::geometryProblem(printer->Width(), printer->Height(), *gPrintMargins,
+                                                         PrintJob::largestPrintSize());
     if (!problem.isEmpty())
         return problem;
     if (!(gTheLeading >= kLeastLeading && gTheLeading <= kMostLeading))

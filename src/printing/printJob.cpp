@@ -8,6 +8,7 @@
 #include "printing/printMeasure.h"
 #include "printing/PrintSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,12 @@ int clampedInt(qint64 value)
     if (value < std::numeric_limits<int>::min())
         return std::numeric_limits<int>::min();
     return int(value);
+}
+
+// A run's size as the bank holds it: the print size offset added.
+int bankedSize(int size)
+{
+    return clampedInt(qint64(size) + gAutoReduce);
 }
 
 } // namespace
@@ -67,7 +74,7 @@ bool PrintJob::buildStyleBank2()
         STUnderline[k] = run.Underline();
         STItalic[k] = run.Italic();
         STBold[k] = run.Bold();
-        STSize[k] = clampedInt(qint64(run.Size()) + gAutoReduce);
+        STSize[k] = bankedSize(run.Size());
         STColor[k] = run.TextColor();
     }
     if (progress) {
@@ -154,4 +161,15 @@ int PrintJob::advancedY(int y, int maxSize)
     if (moved < -kFarPoints)
         moved = -kFarPoints;
     return int(moved);
+}
+
+int PrintJob::largestPrintSize()
+{
+    if (!gTheStyledText)
+        return 0;
+    const int n = gTheStyledText->StyleRunCount();
+    int largest = 0;
+    for (int k = 0; k < n; ++k)
+        largest = std::max(largest, bankedSize(gTheStyledText->StyleRun(k).Size()));
+    return largest;
 }

@@ -3,6 +3,7 @@
 #include "core/pSnippetClass.h"
 #include "platform/Color.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QList>
@@ -49,6 +50,9 @@ public:
     // y moved past a line whose largest size is maxSize, as the layout and
     // the drawing both move it.
     static int advancedY(int y, int maxSize);
+    // The largest size the style bank will hold for gTheStyledText, the
+    // print size offset added; 0 when there is no text.
+    static int largestPrintSize();
 
     // ---- Page layout (printJob_layout.cpp)
     // Lays out gTheText into pages; the caller shows page 1. Ends early, with
@@ -59,6 +63,15 @@ public:
     void addLine();
     void addSnippet(bool bold, const Color &color, bool italic, const QString &font, int size, bool underline,
                     const QString &text);
+
+    // ---- Timing of a print
+    // A print that runs longer than this shows the progress window, with
+    // its Stop, however short its text.
+    static constexpr qint64 kQuietPrintMilliseconds = 1000;
+    // Milliseconds on the clock a print times itself by; tests set their
+    // own clock (an empty one brings back the steady clock).
+    static qint64 clockMilliseconds();
+    static void setTestClock(std::function<qint64()> clock);
 
     // ---- Direct printing (printJob_print.cpp)
     // reallyPrint false: the counting pass, which only sets totalPages.
@@ -130,8 +143,10 @@ private:
     void layRun(int run);
     void laySegment(QStringView segment, bool lastOfRun);
     // How many characters from `from` the next wrapped piece takes, and
-    // whether wrapText would add a return after them.
-    qsizetype wrapCut(QStringView text, qsizetype from, bool &addReturn);
+    // whether wrapText would add a return after them. The advances are
+    // known up to `measured` (-1: all of text), which reaches past the room
+    // unless it is the end.
+    qsizetype wrapCut(QStringView text, qsizetype from, bool &addReturn, qsizetype measured = -1);
     int widthBetween(qsizetype from, qsizetype to) const;
     int pointsOf(double width) const;
     // Takes a section marker and then a page-break code off the front.
@@ -167,4 +182,8 @@ private:
     QString m_pendingSection;
     bool m_done = false;
     ProgressScope *m_progress = nullptr;
+    // While a print pass runs: when it began, and how it opens the progress
+    // window once it has run too long for no window.
+    qint64 m_passStart = 0;
+    std::function<void()> m_startLateProgress;
 };

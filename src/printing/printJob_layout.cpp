@@ -7,10 +7,14 @@
 #include "printing/printMeasure.h"
 #include "printing/PrintSurface.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t kReturn = 13;
 constexpr char16_t kSectionMarker = 0;
+// What wrapText measures first of its text: a few lines' worth.
+constexpr qsizetype kFirstMeasuredStretch = 256;
 // More than this many characters show the progress window.
 constexpr int kProgressThreshold = 24000;
 // Characters of text per page, for the progress window's estimate.
@@ -47,11 +51,16 @@ bool isPageBreakCode(QStringView text)
     return text.size() >= 3 && text.first(3).compare(u"<N>", Qt::CaseInsensitive) == 0;
 }
 
-// Clears the job's pointer to the progress run on every way out of a pass.
+// Clears the job's hold on the progress run on every way out of a pass.
 struct ProgressPointerReset
 {
     ProgressScope *&pointer;
-    ~ProgressPointerReset() { pointer = nullptr; }
+    std::function<void()> &lateStart;
+    ~ProgressPointerReset()
+    {
+        pointer = nullptr;
+        lateStart = nullptr;
+    }
 };
 
 } // namespace
@@ -80,17 +89,19 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
     m_done = stopped;
 
     std::optional<ProgressScope> progress;
-    ProgressPointerReset resetPointer{m_progress};
-    auto startProgressWhenLong = [&](const QString &title) {
-        if (m_text.size() <= kProgressThreshold)
-            return;
-        progValue = int(m_text.size() / kCharactersPerPage);
+    ProgressPointerReset resetPointer{m_progress, m_startLateProgress};
+    auto startProgress = [&](const QString &title, int maximum) {
+        progValue = maximum;
         doProgress = true;
         progress.emplace(title, QString(), progValue);
         m_progress = &*progress;
         if (progressTrace)
             *progressTrace << QStringLiteral("start %1 %2").arg(title).arg(progValue);
         progValue = 0;
+    };
+    auto startProgressWhenLong = [&](const QString &title) {
+        if (m_text.size() > kProgressThreshold)
+            startProgress(title, int(m_text.size() / kCharactersPerPage));
     };
 
     theSectionNumber = 0;
@@ -106,6 +117,17 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
         startProgressWhenLong(QStringLiteral("Building Preview..."));
     } else {
         startProgressWhenLong(QStringLiteral("Building pages..."));
+        // A print of few characters may still be long (many pages, a slow
+        // printer): past a second it shows the window too, its bar already
+        // moved by the pages printed.
+        m_passStart = clockMilliseconds();
+        m_startLateProgress = [&, this] {
+            const int pages = m_pageNumber;
+            startProgress(QStringLiteral("Building pages..."),
+                          std::max(int(m_text.size() / kCharactersPerPage), pages));
+            if (pages > 1)
+                progress->update(QString(), pages - 1);
+        };
         m_pageNumber = 1;
         pages = {nullptr};
         sectionList = {QString()};
@@ -229,26 +251,41 @@ void PrintJob::takeCodes(QStringView text, qsizetype &from)
 
 QString PrintJob::wrapText(QStringView text)
 {
-    m_measurer.prefixAdvances(text, m_advances);
+    // Only the front that reaches past the room decides the line: it is
+    // measured in doubling stretches, so a line off a long unbroken run
+    // costs about a line, not the whole run.
+    const qint64 room = qint64(pageWidth) - x + leftMargin;
+    qsizetype measured = std::min(text.size(), kFirstMeasuredStretch);
+    for (;;) {
+        // A stretch never ends between the two halves of a character.
+        if (measured < text.size() && text[measured - 1].isHighSurrogate() && text[measured].isLowSurrogate())
+            ++measured;
+        m_measurer.prefixAdvances(text.first(measured), m_advances);
+        if (measured == text.size() || widthBetween(0, measured) >= room)
+            break;
+        measured = std::min(text.size(), 2 * measured);
+    }
     bool addReturn = true;
-    const qsizetype taken = wrapCut(text, 0, addReturn);
+    const qsizetype taken = wrapCut(text, 0, addReturn, measured);
     QString piece = text.first(taken).toString();
     if (addReturn)
         piece += QChar(kReturn);
     return piece;
 }
 
-qsizetype PrintJob::wrapCut(QStringView text, qsizetype from, bool &addReturn)
+qsizetype PrintJob::wrapCut(QStringView text, qsizetype from, bool &addReturn, qsizetype measured)
 {
     addReturn = true;
     const qint64 room = qint64(pageWidth) - x + leftMargin;
     const qsizetype end = text.size();
+    if (measured < 0)
+        measured = end;
     // The shortest front part at least as wide as the room, or all of it:
     // widths only grow with the length, so a binary search finds it.
     qsizetype cut = end;
-    if (from < end && widthBetween(from, end) >= room) {
+    if (from < end && widthBetween(from, measured) >= room) {
         qsizetype low = from + 1;
-        qsizetype high = end;
+        qsizetype high = measured;
         while (low < high) {
             const qsizetype mid = low + (high - low) / 2;
             if (widthBetween(from, mid) >= room)
@@ -357,6 +394,8 @@ void PrintJob::endLine()
         addLine();
         return;
     }
+    if (!m_progress && m_startLateProgress && clockMilliseconds() - m_passStart > kQuietPrintMilliseconds)
+        m_startLateProgress();
     if (!m_linesEndedOnPage) {
         m_linesEndedOnPage = true;
         if (doProgress)

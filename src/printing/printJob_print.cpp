@@ -4,6 +4,8 @@
 #include "core/PrintGlobals.h"
 #include "printing/PrintSurface.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 bool definitionShows(int which)
@@ -13,6 +15,31 @@ bool definitionShows(int which)
 }
 
 } // namespace
+
+namespace {
+
+std::function<qint64()> &testClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+} // namespace
+
+qint64 PrintJob::clockMilliseconds()
+{
+    if (testClock())
+        return testClock()();
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    return steady.elapsed();
+}
+
+void PrintJob::setTestClock(std::function<qint64()> clock)
+{
+    testClock() = std::move(clock);
+}
 
 void PrintJob::printDoc(PrintSurface &g, bool reallyPrint)
 {

@@ -3,11 +3,13 @@
 #include "platform/Graphics.h"
 #include "platform/MsgBox.h"
 #include "platform/Picture.h"
+#include "platform/saveFileAtomically.h"
 #include "printing/printMeasure.h"
 
 #include <algorithm>
 #include <QFile>
 #include <QGlyphRun>
+#include <QPdfWriter>
 #include <QPrinter>
 
 const QString kCouldNotOpen = QStringLiteral("The printer could not be opened, so nothing was printed.");
@@ -104,34 +106,79 @@ PrinterSurface::PrinterSurface(std::unique_ptr<QPrinter> printer, int firstPage,
 
 PrinterSurface::~PrinterSurface()
 {
-    if (m_deferred && !m_aborted) {
-        if (begin()) {
-            const RecordingSurface::Draw *lastText = nullptr;
-            for (const RecordingSurface::Draw &d : m_kept.draws) {
-                draw(d, lastText);
-                if (d.kind == RecordingSurface::Draw::Kind::Text)
-                    lastText = &d;
-            }
-        } else {
-            // Nothing may leave a destructor, not even a test's unanswered
-            // message box.
-            try {
-                MsgBox(kCouldNotOpen);
-            } catch (...) {
-            }
+    if (m_finished)
+        return;
+    const QString error = finish();
+    if (!error.isEmpty()) {
+        // Nothing may leave a destructor, not even a test's unanswered
+        // message box.
+        try {
+            MsgBox(error);
+        } catch (...) {
+        }
+    }
+}
+
+QString PrinterSurface::finish()
+{
+    if (m_finished)
+        return {};
+    m_finished = true;
+    if (m_aborted)
+        return {};
+    if (m_deferred) {
+        if (!begin())
+            return m_openError.isEmpty() ? kCouldNotOpen : m_openError;
+        const RecordingSurface::Draw *lastText = nullptr;
+        for (const RecordingSurface::Draw &d : m_kept.draws) {
+            draw(d, lastText);
+            if (d.kind == RecordingSurface::Draw::Kind::Text)
+                lastText = &d;
         }
     }
     if (m_painter.isActive())
         m_painter.end();
+    if (!m_file)
+        return {};
+    m_pdf.reset();
+    return m_file->commit();
+}
+
+QString PrinterSurface::openError() const
+{
+    return m_openError;
 }
 
 bool PrinterSurface::begin()
 {
-    if (!m_painter.begin(m_printer.get()))
+    QPaintDevice *device = m_printer.get();
+    // A PDF file is a file a user would miss: it is made beside its name
+    // and takes it only when it is whole (finish).
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
+        m_file = std::make_unique<AtomicFileWriter>(m_printer->outputFileName());
+        m_openError = m_file->begin();
+        if (!m_openError.isEmpty()) {
+            m_file.reset();
+            return false;
+        }
+        m_pdf = std::make_unique<QPdfWriter>(m_file.get());
+        QPageLayout layout = m_printer->pageLayout();
+        layout.setMode(QPageLayout::FullPageMode);
+        m_pdf->setPageLayout(layout);
+        m_pdf->setResolution(m_printer->resolution());
+        m_pdf->setPdfVersion(m_printer->pdfVersion());
+        m_pdf->setTitle(m_printer->docName());
+        m_pdf->setCreator(m_printer->creator());
+        device = m_pdf.get();
+    }
+    if (!m_painter.begin(device)) {
+        m_pdf.reset();
+        m_file.reset();
         return false;
+    }
     // Everything is placed in points; the printer's own resolution is only
     // how finely the points are rendered.
-    const double scale = m_printer->resolution() / 72.0;
+    const double scale = device->logicalDpiX() / 72.0;
     m_painter.scale(scale, scale);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_styleChanged = true;
@@ -151,6 +198,13 @@ void PrinterSurface::abort()
     m_kept.draws.clear();
     if (!m_painter.isActive())
         return;
+    if (m_file) {
+        // Only what this job wrote goes; a file of that name stays as it was.
+        m_painter.end();
+        m_pdf.reset();
+        m_file->discard();
+        return;
+    }
     const bool dropped = m_printer->abort();
     m_painter.end();
     // A file printer cannot drop what it wrote, so the half-written file
@@ -324,8 +378,12 @@ void PrinterSurface::newSheet()
 {
     const bool opensFirstSheet = !m_firstSheetUsed && m_firstPage > 1;
     m_firstSheetUsed = true;
-    if (!opensFirstSheet)
-        m_printer->newPage();
+    if (!opensFirstSheet) {
+        if (m_pdf)
+            m_pdf->newPage();
+        else
+            m_printer->newPage();
+    }
     m_styleChanged = true;
 }
 

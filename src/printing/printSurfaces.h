@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QRawFont>
 
+class AtomicFileWriter;
 class Picture;
+class QPdfWriter;
 class QPrinter;
 
 // What the user reads when a printer job cannot start.
@@ -86,7 +88,7 @@ public:
     int pageCount() const;
 
     int firstPage = 1;
-    int lastPage = 9999;
+    int lastPage = kLastOfAllPages;
     int copies = 1;
     QList<Draw> draws;
 
@@ -100,9 +102,11 @@ private:
 // page's (0, 0) is the paper's corner. The job goes to the printer when the
 // surface is destroyed, unless it was aborted.
 //
-// A file printer draws as it goes and an aborted job removes its file. A
-// printer queue cannot take back what it was sent, so a deferred job keeps
-// its drawing and hands it to the printer only when it ends unaborted.
+// A PDF file is drawn as the job goes into a file beside its name, which
+// takes the name only when the job finishes whole; an aborted or failed job
+// leaves a file of that name as it was. A printer queue cannot take back
+// what it was sent, so a deferred job keeps its drawing and hands it to the
+// printer only when it ends unaborted.
 class PrinterSurface : public PrintSurface
 {
 public:
@@ -116,7 +120,10 @@ public:
     // False when the printer or file could not be opened, or the job was
     // aborted; nothing is drawn then.
     bool isActive() const;
+    // Why the file could not be opened; empty when it was, or for a printer.
+    QString openError() const;
     void abort() override;
+    QString finish() override;
     QPrinter &printer() { return *m_printer; }
 
     int Width() const override { return m_width; }
@@ -158,6 +165,11 @@ private:
     void draw(const RecordingSurface::Draw &d, const RecordingSurface::Draw *before);
 
     std::unique_ptr<QPrinter> m_printer;
+    // A PDF file's job: what it is written into, and what writes it.
+    std::unique_ptr<AtomicFileWriter> m_file;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    QString m_openError;
+    bool m_finished = false;
     bool m_deferred = false;
     bool m_aborted = false;
     RecordingSurface m_kept;
@@ -165,7 +177,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_firstPage = 1;
-    int m_lastPage = 9999;
+    int m_lastPage = kLastOfAllPages;
     int m_copies = 1;
     QFont m_font;
     Color m_color;

@@ -20,12 +20,14 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
 #include <QPageSize>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -297,6 +299,63 @@ TEST_F(PrintDialogTest, AJobThatCannotBePrintedIsRefusedBeforeAnyPictureOrPrinte
     EXPECT_TRUE(PrintDialog::geometryProblem(216, 216, MarginClass{72, 72, 72, 72}).isEmpty());
 }
 
+// A page must hold one line of the text's largest size within the paper:
+// margins that put the text off it, and sizes (with the print size offset)
+// too tall for the text area, are refused as margins that leave no room.
+TEST_F(PrintDialogTest, AGeometryThatCannotHoldALineOfTheLargestSizeIsRefused)
+{
+    const QString tooSmall = PrintDialog::geometryProblem(612, 792, MarginClass{300, 300, 72, 72});
+    ASSERT_TRUE(tooSmall.startsWith("The margins leave too little room"));
+    struct Case
+    {
+        MarginClass margins;
+        int size;
+        int offset;
+        bool refused;
+    };
+    // 648 points down the page hold a line of 540 points at 1.2.
+    const Case cases[] = {
+        {{-10000, -10000, -10000, -10000}, 12, 0, true},
+        {{-1, 72, 72, 72}, 12, 0, true},
+        {{72, 72, 72, -0.5}, 12, 0, false},
+        {{0, 0, 0, 0}, 12, 0, false},
+        {{72, 72, 72, 72}, 999, 0, true},
+        {{72, 72, 72, 72}, 12, 1000, true},
+        {{72, 72, 72, 72}, 540, 0, false},
+        {{72, 72, 72, 72}, 541, 0, true},
+        {{72, 72, 72, 72}, 530, 11, true},
+    };
+    for (const bool preview : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "margin " << c.margins.left << " size " << c.size << " offset "
+                                            << c.offset << " preview " << preview);
+            gTheText = QStringLiteral("Big text");
+            gTheStyledText = std::make_shared<StyledText>();
+            StyleRun small;
+            small.setText(QStringLiteral("Big "));
+            small.setSize(12);
+            StyleRun big;
+            big.setText(QStringLiteral("text"));
+            big.setSize(c.size);
+            gTheStyledText->AppendStyleRun(small);
+            gTheStyledText->AppendStyleRun(big);
+            gAutoReduce = c.offset;
+            gPrintMargins = std::make_shared<MarginClass>(c.margins);
+            ModalAnswers::clear();
+            if (c.refused)
+                ModalAnswers::pushAcknowledge();
+            printerDialogs = 0;
+            gPrintPreview = preview;
+            PrintDialog *dialog = PrintDialog::instance();
+            EXPECT_EQ(dialog == nullptr, c.refused);
+            EXPECT_EQ(ModalAnswers::shownTexts(), c.refused ? QStringList{tooSmall} : QStringList{});
+            EXPECT_EQ(printerDialogs, c.refused || !preview ? int(!c.refused) : 0);
+            if (dialog)
+                dialog->closeWithoutAsking();
+        }
+    }
+}
+
 TEST_F(PrintDialogTest, TheJobCountsAsRunningWhileTheWindowPrints)
 {
     PrintDialog *dialog = openCancelledDirectPrint();
@@ -417,6 +476,58 @@ TEST_F(PrintDialogTest, TheKeysPageAndScrollAndAreNeverConsumed)
 }
 
 // ---- Paging ------------------------------------------------------------------
+
+// What a reader of the preview reaches for: the wheel scrolls the page, Page
+// Up and Page Down scroll by half a view and then turn the page, Home and
+// End go to the first and the last page.
+TEST_F(PrintDialogTest, TheWheelScrollsAndThePageKeysHomeAndEndPage)
+{
+    PrintDialog *dialog = openPreviewOf(12, 5);
+    ASSERT_NE(dialog, nullptr);
+    ScrollBar &vertical = *dialog->vertScrollBar;
+    ASSERT_EQ(vertical.Maximum(), 146);
+    QWidget *page = dialog->Preview->widget();
+    const auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPoint at(100, 100);
+        QWheelEvent event(at, page->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(page, &event);
+    };
+    const int lines = QApplication::wheelScrollLines();
+    ASSERT_GT(lines, 0);
+    wheel(-1);
+    EXPECT_EQ(vertical.Value(), lines * vertical.LineStep());
+    wheel(-10);
+    EXPECT_EQ(vertical.Value(), 146) << "the footer comes into view";
+    wheel(2);
+    EXPECT_EQ(vertical.Value(), std::max(0, 146 - 2 * lines * vertical.LineStep()));
+    EXPECT_EQ(dialog->job.currentPage, 5);
+
+    struct Case
+    {
+        Qt::Key key;
+        int fromPage, fromScroll;
+        int page, scroll;
+    };
+    const Case cases[] = {
+        {Qt::Key_PageDown, 5, 0, 5, 73},      {Qt::Key_PageDown, 5, 100, 5, 146},
+        {Qt::Key_PageDown, 5, 146, 6, 0},     {Qt::Key_PageUp, 5, 100, 5, 27},
+        {Qt::Key_PageUp, 5, 0, 4, 146},       {Qt::Key_PageUp, 1, 0, 1, 0},
+        {Qt::Key_PageDown, 12, 146, 12, 146}, {Qt::Key_Home, 5, 60, 1, 0},
+        {Qt::Key_End, 5, 60, 12, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "key " << c.key << " from page " << c.fromPage << " at " << c.fromScroll);
+        dialog->job.currentPage = c.fromPage;
+        dialog->displayPage(*dialog->pictureSurface(), c.fromPage);
+        vertical.setValue(c.fromScroll);
+        QTest::keyClick(page, c.key);
+        EXPECT_EQ(dialog->job.currentPage, c.page);
+        EXPECT_EQ(dialog->LabelPage->Text(), QStringLiteral("Page %1 of 12").arg(c.page));
+        EXPECT_EQ(vertical.Value(), c.scroll);
+    }
+}
 
 TEST_F(PrintDialogTest, TheButtonsPageWithOptionReadAsTheyAct)
 {
@@ -598,6 +709,45 @@ TEST_F(PrintDialogTest, DrawingAndPrintingPagesLetNoOtherEventRun)
     EXPECT_FALSE(ran);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ran);
+}
+
+// Printing pages from the preview that runs past a second shows the
+// progress window; its Stop ends the job there and drops it.
+TEST_F(PrintDialogTest, PrintingFromThePreviewPastASecondShowsProgressWithStop)
+{
+    qint64 now = 0;
+    qint64 step = 0;
+    PrintJob::setTestClock([&] { return now += step; });
+    const std::shared_ptr<void> steadyAgain(nullptr, [](void *) { PrintJob::setTestClock(nullptr); });
+    printerCancels = false;
+    for (const int c : {0, 1, 2}) {
+        SCOPED_TRACE(c);
+        const bool slow = c > 0;
+        const bool stop = c == 2;
+        PrintDialog *dialog = openPreviewOf(20, 3);
+        ASSERT_NE(dialog, nullptr);
+        sheets.draws.clear();
+        now = 0;
+        step = slow ? 300 : 0;
+        QString title;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (class progressWindow *window = progressWindow::current(); window && window->inited) {
+                title = window->Title();
+                if (stop)
+                    window->PushButton1.Push();
+            }
+        });
+        watcher.start(0);
+        dialog->printButton_Action();
+        watcher.stop();
+        EXPECT_EQ(title, slow ? QStringLiteral("Printing...") : QString());
+        EXPECT_EQ(sheets.pageCount() < 20, stop) << sheets.pageCount();
+        EXPECT_EQ(progressWindow::current(), nullptr);
+        EXPECT_TRUE(PrintDialog::exists());
+        EXPECT_EQ(dialog->job.currentPage, 3);
+        dialog->closeWithoutAsking();
+    }
 }
 
 TEST_F(PrintDialogTest, TheBoxesStartFromTheSettingsAndLeaveThemAlone)

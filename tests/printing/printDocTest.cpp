@@ -3,6 +3,8 @@
 #include "core/progressWindow.h"
 #include "printing/printSurfaces.h"
 
+#include <QTimer>
+
 namespace {
 
 class PrintDocTest : public PrintJobTest
@@ -225,6 +227,83 @@ TEST_F(PrintDocTest, PrintedPagesCarryTheirOwnSectionsAndTheCountedTotal)
     EXPECT_EQ(second.first(), QStringLiteral("Intro 47"));
     EXPECT_EQ(second.mid(second.size() - 2), (QStringList{"Intro", "2 of 4"}));
     EXPECT_EQ(surface.texts(3), (QStringList{"Middle", "Middle", "3 of 4"}));
+}
+
+} // namespace
+
+namespace {
+
+// "All pages" has no last page of its own: a document of more than ten
+// thousand pages prints to its end.
+TEST_F(PrintDocTest, AllPagesPrintsEveryPageOfAVeryLongDocument)
+{
+    // Five lines to a page an inch high, a page break after every fifth.
+    constexpr int kPages = 10003;
+    job.pageHeight = 72;
+    gPrintHeadFoot[0]->s[0] = QString();
+    const QString page = QStringLiteral("a\rb\rc\rd\re\r");
+    setText({printRun(page.repeated(kPages).chopped(1))});
+    RecordingSurface surface;
+    job.printDoc(surface, false);
+    job.printDoc(surface, true);
+    EXPECT_EQ(job.totalPages, kPages);
+    EXPECT_EQ(surface.pageCount(), kPages);
+    EXPECT_EQ(surface.texts(kPages), (QStringList{"a", "b", "c", "d", "e", "Page 10003 of 10003"}));
+}
+
+} // namespace
+
+namespace {
+
+// A print of few characters can still take long: past a second it shows
+// the progress window, its bar at the pages printed, and Stop ends it.
+TEST_F(PrintDocTest, APrintThatRunsPastASecondShowsProgressWithStop)
+{
+    setLines(500); // eleven pages, far fewer characters than a long text
+    ASSERT_LT(gTheText.size(), 24000);
+    qint64 now = 0;
+    qint64 step = 0;
+    PrintJob::setTestClock([&] { return now += step; });
+    const std::shared_ptr<void> steadyAgain(nullptr, [](void *) { PrintJob::setTestClock(nullptr); });
+    struct Case
+    {
+        qint64 step;
+        bool stop;
+        bool shown;
+    };
+    for (const Case &c : {Case{0, false, false}, Case{10, false, true}, Case{10, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << (c.stop ? " with Stop" : ""));
+        now = 0;
+        step = c.step;
+        QStringList trace;
+        job.progressTrace = &trace;
+        bool sawWindow = false;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (class progressWindow *window = progressWindow::current(); window && window->inited) {
+                sawWindow = window->Title() == QStringLiteral("Building pages...");
+                if (c.stop)
+                    window->PushButton1.Push();
+            }
+        });
+        watcher.start(0);
+        RangeSurface surface;
+        job.printDoc(surface, true);
+        watcher.stop();
+        job.progressTrace = nullptr;
+        EXPECT_EQ(sawWindow, c.shown);
+        EXPECT_EQ(job.stopped, c.stop);
+        EXPECT_EQ(surface.sheets() < 10, c.stop) << surface.sheets();
+        if (c.shown) {
+            ASSERT_FALSE(trace.isEmpty());
+            EXPECT_TRUE(trace.first().startsWith(QStringLiteral("start Building pages... ")))
+                << trace.first().toStdString();
+            EXPECT_EQ(trace.last(), QStringLiteral("stop"));
+        } else {
+            EXPECT_TRUE(trace.isEmpty()) << trace.join(", ").toStdString();
+        }
+        EXPECT_EQ(progressWindow::current(), nullptr);
+    }
 }
 
 } // namespace

@@ -198,27 +198,36 @@ TEST_F(PrintLayoutTest, WrappingTakesThePartOfTheTextThatGoesOnTheLine)
 }
 
 // The line breaking measured character by character, each candidate from
-// its first character.
+// its first character; a character written as a surrogate pair is one.
 QString wrapOneByOne(PrintJob &job, const QString &text)
 {
     const int room = job.pageWidth - job.x + job.leftMargin;
+    // The candidate's units, its characters, and where its last one begins.
     qsizetype k = 0;
+    qsizetype characters = 0;
+    qsizetype last = 0;
+    const auto take = [&] {
+        last = k;
+        const bool pair = k + 1 < text.size() && text[k].isHighSurrogate() && text[k + 1].isLowSurrogate();
+        k += pair ? 2 : 1;
+        ++characters;
+    };
     do
-        ++k;
+        take();
     while (k < text.size() && job.myStringWidth(QStringView(text).first(k)) < room);
     k = qMin(k, text.size());
     static const QString keptOff = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
     if (k < text.size() && keptOff.contains(text[k])) {
-        ++k;
+        take();
         while (k < text.size() && QStringLiteral(". -").contains(text[k]))
-            ++k;
+            take();
     }
     for (qsizetype b = k - 1; b >= 0; --b)
         if (QStringLiteral(".,!?_- \r").contains(text[b]))
             return text.left(b + 1) + (text[b] == QChar(13) ? QString() : QStringLiteral("\r"));
-    if (k >= 10)
-        return text.left(k - 1) + QChar(13);
-    return job.x <= job.leftMargin && k > 0 ? text.left(qMax<qsizetype>(1, k - 1)) + QChar(13)
+    if (characters >= 10)
+        return text.left(last) + QChar(13);
+    return job.x <= job.leftMargin && k > 0 ? text.left(last > 0 ? last : k) + QChar(13)
                                             : QStringLiteral("\r");
 }
 
@@ -246,6 +255,69 @@ TEST_F(PrintLayoutTest, WrappingOnDesktopFontsCutsWhereMeasuringEachCandidateWou
                     ++compared;
                 }
     EXPECT_EQ(compared, 2 * 3 * 55 * 2);
+}
+
+// Desktop widths, with a count of the characters measured.
+class CountingMeasurer : public FontMeasurer
+{
+public:
+    double width(QStringView text) override
+    {
+        measured += text.size();
+        return FontMeasurer::width(text);
+    }
+    void prefixAdvances(QStringView text, std::vector<double> &out) override
+    {
+        measured += text.size();
+        FontMeasurer::prefixAdvances(text, out);
+    }
+    qsizetype measured = 0;
+};
+
+// A run of letters with no place to break is cut between characters, never
+// inside one written as a surrogate pair, where measuring each candidate
+// would cut it; and taking a line off it measures about a line of it,
+// however long the run, so wrapping the whole run costs in line with it.
+TEST_F(PrintLayoutTest, AnUnbrokenRunIsCutBetweenCharactersMeasuringALineAtATime)
+{
+    CountingMeasurer fonts;
+    PrintJob j(fonts);
+    j.leftMargin = 72;
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    const QString runs[] = {
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(8),
+        (QStringLiteral("ab") + clef + QStringLiteral("cd\u00e9") + clef + clef).repeated(30),
+        clef.repeated(150),
+    };
+    for (const QString &run : runs) {
+        for (const int width : {30, 97, 250, 468}) {
+            for (const int indent : {0, 11}) {
+                SCOPED_TRACE(testing::Message()
+                             << run.left(12).toStdString() << " in " << width << "+" << indent);
+                j.pageWidth = width;
+                j.x = j.leftMargin + indent;
+                j.setMeasureStyle(QStringLiteral("Geneva"), 12, false, false, false, Color());
+                const QString expected = wrapOneByOne(j, run);
+                const QString piece = j.wrapText(run);
+                ASSERT_EQ(piece, expected);
+                const qsizetype kept = piece.size() - 1;
+                if (kept > 0 && kept < run.size()) {
+                    EXPECT_FALSE(run[kept].isLowSurrogate());
+                }
+            }
+        }
+    }
+
+    // A line off a run of a million letters measures a few lines' worth.
+    const QString million = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(40000);
+    j.pageWidth = 468;
+    j.x = j.leftMargin;
+    j.setMeasureStyle(QStringLiteral("Geneva"), 12, false, false, false, Color());
+    fonts.measured = 0;
+    const QString line = j.wrapText(million);
+    EXPECT_GT(line.size(), 40);
+    EXPECT_LT(line.size(), 200);
+    EXPECT_LT(fonts.measured, 20 * line.size());
 }
 
 TEST_F(PrintLayoutTest, SegmentsWrapIntoLinesAndPiecesOfTheirRuns)

@@ -1,12 +1,24 @@
 # doc-dump's --print-pdf: TOOL prints INPUT to WORK/out.pdf. With REFUSED set
-# the job must be refused: a non-zero exit, REFUSED in what it says, no file.
+# the job must be refused: a non-zero exit, REFUSED in what it says, no file
+# and no temporary beside it. With FSIZE set the tool may write files of at
+# most FSIZE bytes, as on a disk that fills up (skipped without prlimit).
 # Otherwise the file must be there and, where poppler-utils are installed,
 # hold PAGES pages of SIZE (as pdfinfo names it) and the text TEXT.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(out "${WORK}/out.pdf")
-execute_process(COMMAND "${TOOL}" "${INPUT}" --print-pdf "${out}"
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE messages)
+set(command "${TOOL}" "${INPUT}" --print-pdf "${out}")
+if(DEFINED FSIZE)
+  find_program(PRLIMIT prlimit)
+  if(NOT PRLIMIT)
+    message(STATUS "prlimit is not installed: no full disk to print to")
+    return()
+  endif()
+  # A write past the limit then fails as on a full disk, instead of the
+  # signal ending the tool.
+  set(command sh -c "trap '' XFSZ\nexec \"$0\" \"$@\"" "${PRLIMIT}" --fsize=${FSIZE} ${command})
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE messages)
 if(DEFINED REFUSED)
   if(status EQUAL 0)
     message(FATAL_ERROR "the job was not refused: ${messages}")
@@ -17,6 +29,10 @@ if(DEFINED REFUSED)
   endif()
   if(EXISTS "${out}")
     message(FATAL_ERROR "a refused job wrote ${out}")
+  endif()
+  file(GLOB left "${WORK}/.*")
+  if(left)
+    message(FATAL_ERROR "a refused job left ${left}")
   endif()
   return()
 endif()

@@ -7,7 +7,11 @@
 #include "printing/PrintSurface.h"
 #include "printing/printSurfaces.h"
 
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -16,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 namespace {
 
@@ -104,6 +109,8 @@ protected:
 
 TEST_F(PrinterSurfaceTest, DialogChoicesBecomeTheRangeAndTheCopies)
 {
+    // "All pages" reaches the end of any document, however long.
+    constexpr int kAll = std::numeric_limits<int>::max();
     struct Case
     {
         const char *name;
@@ -118,12 +125,12 @@ TEST_F(PrinterSurfaceTest, DialogChoicesBecomeTheRangeAndTheCopies)
         int driverCopies;
         const char *offered;
     } cases[] = {
-        {"all, direct", 0, QPrinter::AllPages, 0, 0, 3, 1, 9999, 1, 3, "pages 1 to 9999"},
-        {"range, direct", 0, QPrinter::PageRange, 2, 5, 1, 2, 5, 1, 1, "pages 1 to 9999"},
-        {"range 0 to 0", 0, QPrinter::PageRange, 0, 0, 1, 1, 9999, 1, 1, "pages 1 to 9999"},
+        {"all, direct", 0, QPrinter::AllPages, 0, 0, 3, 1, kAll, 1, 3, "pages 1 to 2147483647"},
+        {"range, direct", 0, QPrinter::PageRange, 2, 5, 1, 2, 5, 1, 1, "pages 1 to 2147483647"},
+        {"range 0 to 0", 0, QPrinter::PageRange, 0, 0, 1, 1, kAll, 1, 1, "pages 1 to 2147483647"},
         // From the preview the window prints its copies itself.
         {"range, preview", 12, QPrinter::PageRange, 3, 4, 2, 3, 4, 2, 1, "pages 1 to 12"},
-        {"all, preview", 7, QPrinter::AllPages, 0, 0, 1, 1, 9999, 1, 1, "pages 1 to 7"},
+        {"all, preview", 7, QPrinter::AllPages, 0, 0, 1, 1, kAll, 1, 1, "pages 1 to 7"},
     };
     for (const Case &c : cases) {
         ModalAnswers::clear();
@@ -163,7 +170,7 @@ TEST_F(PrinterSurfaceTest, PdfRouteShowsNoDialogAndPrintsTheSheetsInPoints)
         EXPECT_EQ(g->Width(), 842);
         EXPECT_EQ(g->Height(), 595);
         EXPECT_EQ(g->FirstPage(), 1);
-        EXPECT_EQ(g->LastPage(), 9999);
+        EXPECT_EQ(g->LastPage(), std::numeric_limits<int>::max());
         EXPECT_EQ(g->Copies(), 1);
         for (int page = 1; page <= 3; ++page) {
             if (page > 1)
@@ -215,8 +222,8 @@ TEST_F(PrinterSurfaceTest, PdfThatCannotBeWrittenIsToldAndGivesNoSurface)
     setPrintToPdfFile(dir.filePath(QStringLiteral("no/such/folder/out.pdf")));
     ModalAnswers::pushAcknowledge();
     EXPECT_FALSE(OpenPrinterDialog(setup));
-    ASSERT_EQ(ModalAnswers::shownTexts().size(), 1);
-    EXPECT_TRUE(ModalAnswers::shownTexts().at(0).contains("could not be opened"));
+    EXPECT_EQ(ModalAnswers::shownTexts(),
+              QStringList{"The file \"out.pdf\" could not be saved: its folder does not exist."});
 }
 
 TEST_F(PrinterSurfaceTest, AbortedJobLeavesNothingPrinted)
@@ -232,6 +239,82 @@ TEST_F(PrinterSurfaceTest, AbortedJobLeavesNothingPrinted)
         g->NextPage();
     }
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// The names in the test's folder, hidden ones included.
+QStringList filesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray contentsOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A PDF is a file a user would miss: a print that could not write it whole,
+// or a Stop, leaves a file of that name as it was and nothing of its own; a
+// print that ends whole replaces it.
+TEST_F(PrinterSurfaceTest, APdfTakesItsNameOnlyWhenWholeAndAFailureSaysSo)
+{
+    const QString file = pdf(QStringLiteral("book.pdf"));
+    const QByteArray older("an older book");
+    const auto printPages = [&](PrintSurface &g) {
+        for (int page = 1; page <= 40; ++page) {
+            if (page > 1)
+                g.NextPage();
+            g.setStyle(QStringLiteral("Times"), 12, page % 2 == 0, false, false, Color());
+            for (int line = 0; line < 20; ++line)
+                g.drawString(QStringLiteral("Page %1, line %2 of the book").arg(page).arg(line), 72,
+                             100 + 14 * line);
+        }
+    };
+    setPrintToPdfFile(file);
+    enum class End { Full, Stopped, Whole };
+    for (const End end : {End::Full, End::Stopped, End::Whole}) {
+        SCOPED_TRACE(int(end));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(older);
+        }
+        auto g = OpenPrinterDialog(setup);
+        ASSERT_TRUE(g);
+        // A full disk: past 8 KB more every write of this process fails.
+        struct rlimit before;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        if (end == End::Full) {
+            const struct rlimit full
+            {
+                8192, before.rlim_max
+            };
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        }
+        printPages(*g);
+        if (end == End::Stopped)
+            g->abort();
+        const QString error = g->finish();
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousSignal);
+
+        EXPECT_EQ(filesIn(dir), QStringList{"book.pdf"});
+        if (end == End::Whole) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_TRUE(contentsOf(file).startsWith("%PDF-"));
+            if (const auto info = poppler(QStringLiteral("pdfinfo"), {file})) {
+                EXPECT_EQ(field(*info, QStringLiteral("Pages")), "40");
+            }
+        } else {
+            EXPECT_EQ(contentsOf(file), older);
+            EXPECT_EQ(error.isEmpty(), end == End::Stopped) << error.toStdString();
+            if (end == End::Full) {
+                EXPECT_EQ(error, QStringLiteral("The file \"book.pdf\" could not be saved: %1.")
+                                     .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
+            }
+        }
+    }
 }
 
 // What the desktop's fonts measure is what the printer draws: parts end at

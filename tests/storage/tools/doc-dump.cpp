@@ -12,7 +12,7 @@
 // chosen; an export that fails exits with 1 and its message. --print-pdf prints every
 // section to the PDF file OUT as File > Print Multiple Sections does with all of them
 // chosen, on the document's page setup (the default one when it carries none of ours)
-// and with its print settings, header and footer; a refused job exits with 1 and its message. With
+// and with its print settings, header and footer; a refused or failed job exits with 1 and its message. With
 // --import, a new blank document is made and FILE (text, RTF or PalmDOC) goes into it as
 // File > Import > File... brings it; a file the import refuses exits with 1 and its message.
 // Messages the open or save would show go to standard error; a file that does not open exits
