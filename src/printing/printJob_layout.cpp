@@ -294,6 +294,10 @@ qsizetype PrintJob::wrapCut(QStringView text, qsizetype from, bool &addReturn, q
                 low = mid + 1;
         }
         cut = low;
+        // Widths are taken between characters, so a cut inside a pair
+        // moves past its second half.
+        if (cut < end && text[cut].isLowSurrogate() && text[cut - 1].isHighSurrogate())
+            ++cut;
     }
     if (cut < end && keptOffNextLine(text[cut])) {
         ++cut;
