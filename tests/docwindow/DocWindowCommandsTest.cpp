@@ -327,7 +327,16 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Table of Contents", InsertTableofContents, false},
           {"Undo", EditUndo, false},
           {"Copy Attributes", EditCopyAttributes, false},
-          {"Twiddle", EditTwiddle, false}}},
+          {"Twiddle", EditTwiddle, false},
+          // A submenu with nothing to choose shows its title grey.
+          {"Export submenu", FileExport, false},
+          {"Convert submenu", UtilitiesConvert, false},
+          {"Case submenu", UtilitiesCase, false},
+          {"Paragraph submenu", UtilitiesParagraph, false},
+          {"Clear Bookmarks submenu", UtilitiesClear, false},
+          {"Insert submenu", UtilitiesInsert, true},
+          {"Toolbar submenu", EditToolbar, true},
+          {"Font submenu", TypeFont, true}}},
         {"typed in an unsaved document",
          [this] {
              showText(QString());
@@ -362,6 +371,9 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
          {{"Page Break", InsertPageBreak, true},
           {"Center Tag", InsertCenterTag, true},
           {"Case", UtilitiesCase, true},
+          {"Paragraph", UtilitiesParagraph, true},
+          {"Export submenu", FileExport, true},
+          {"Convert submenu", UtilitiesConvert, true},
           {"Uppercase", [] { return CaseItem(0); }, true},
           {"Reverse Sort", [] { return ParagraphItem(3); }, true},
           {"Copy Attributes", EditCopyAttributes, true},
@@ -422,7 +434,10 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Remove", RemoveSection, true},
           {"Rearrange", UtilitiesRearrangeSections, true},
           {"Duplicate", DuplicateSection, true},
-          {"Open View Window", UtilitiesOpenViewWindow, true}}},
+          {"Open View Window", UtilitiesOpenViewWindow, true},
+          {"Glossary Items submenu", UtilitiesGlossaryItems, true},
+          {"Bookmarks submenu", UtilitiesBookmarks, true},
+          {"Stylesheets submenu", TypeStylesheets, true}}},
         {"two sections, no row selected",
          [this] {
              addSection(QStringLiteral("Other"), QStringLiteral("x"));
@@ -435,7 +450,17 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Open View Window", UtilitiesOpenViewWindow, false},
           {"Remove", RemoveSection, false},
           {"Merge", UtilitiesMergeSections, true},
-          {"Add Section", AddSection, true}}},
+          {"Add Section", AddSection, true},
+          {"Glossary Items submenu", UtilitiesGlossaryItems, false},
+          {"Bookmarks submenu", UtilitiesBookmarks, false},
+          {"Stylesheets submenu", TypeStylesheets, false}}},
+        {"a document with a bookmark",
+         [this] {
+             showText(QStringLiteral("a <bookmark Here>b"));
+             w->buildNamedBookmarks();
+         },
+         {{"Clear Bookmarks submenu", UtilitiesClear, true},
+          {"Clear All Bookmarks", ClearAllBookmarks, true}}},
         {"the shown section open in a view window",
          [this] {
              showText(QStringLiteral("viewed"));
