@@ -1,5 +1,5 @@
 // What every dialog of the program owes the user alike: Tab moves on from a
-// one-line field.
+// one-line field, and the close box answers as Cancel does.
 #include "docWindowFixture.h"
 
 #include "app/ConfirmSaveDialog.h"
@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -140,6 +142,63 @@ TEST_F(DialogsTest, TabMovesOnFromEveryOneLineField)
     // Find and Replace, the size, the style, bookmark and section names and
     // both header texts.
     EXPECT_GE(fields, 8);
+}
+
+QPushButton *cancelOf(const Window &dialog)
+{
+    for (QPushButton *button : dialog.widget()->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Cancel") && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+// What the dialogs hand back to the command that showed them.
+QStringList answers(const QuovelleApp &app)
+{
+    return {gDialogReturn ? "yes" : "no",
+            gSectionName,
+            gFindPressed,
+            gMoveSectionList,
+            gTheResult,
+            app.theResult,
+            gDialogString};
+}
+
+TEST_F(DialogsTest, TheCloseBoxOfEveryDialogAnswersAsCancelDoes)
+{
+    const auto staleAnswers = [] {
+        gDialogReturn = true;
+        gFindPressed = QStringLiteral("Replace");
+        gMoveSectionList = QStringLiteral("Two\tOne");
+        gTheResult = QStringLiteral("OK");
+        gDialogString = QStringLiteral("stale");
+    };
+    for (const DialogCase &c : dialogs()) {
+        SCOPED_TRACE(c.name);
+        QStringList byCancel;
+        QStringList byCloseBox;
+        for (QStringList *result : {&byCancel, &byCloseBox}) {
+            staleAnswers();
+            app->theResult = QStringLiteral("Save");
+            Window *dialog = c.open();
+            ASSERT_NE(dialog, nullptr);
+            const bool closeBox = result == &byCloseBox;
+            ModalAnswers::push([closeBox](Window &shown) {
+                if (closeBox) {
+                    QCloseEvent event;
+                    QApplication::sendEvent(shown.widget(), &event);
+                } else if (QPushButton *cancel = cancelOf(shown)) {
+                    cancel->click();
+                } else {
+                    shown.Close();
+                }
+            });
+            dialog->ShowModal();
+            EXPECT_TRUE(dialog->isClosed());
+            *result = answers(*app);
+        }
+        EXPECT_EQ(byCloseBox, byCancel);
+    }
 }
 
 } // namespace
