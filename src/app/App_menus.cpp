@@ -143,10 +143,8 @@ void QuovelleApp::rebuildWindowMenu()
     QStringList titles;
     for (int j = 1; j < gWindowMenuItems.size(); ++j) {
         const std::shared_ptr<windowItemClass> &entry = gWindowMenuItems.at(j);
-        titles.append(
-            entry && entry->theWindowRef
-                ? QString(entry->theWindowRef->Title()).replace(QLatin1Char('&'), QLatin1String("&&"))
-                : QString());
+        titles.append(entry && entry->theWindowRef ? MenuItem::textOfName(entry->theWindowRef->Title())
+                                                   : QString());
     }
     const QList<QPointer<MenuItem>> items = rebuildMenuItemArray(QStringLiteral("windowMenuItem"), titles);
     for (int j = 1; j < gWindowMenuItems.size() && j < items.size(); ++j) {
@@ -163,8 +161,7 @@ void QuovelleApp::rebuildRecentMenu()
     for (int j = 1; j < gRecentDocs.size(); ++j) {
         // Paths here are written with "/" between folders.
         const QString &path = gRecentDocs.at(j);
-        names.append(
-            path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).replace(QLatin1Char('&'), QLatin1String("&&")));
+        names.append(MenuItem::textOfName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)));
     }
     gRecentDocsMenuItem = rebuildMenuItemArray(QStringLiteral("RecentMenuItem"), names);
 }

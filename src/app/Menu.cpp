@@ -395,9 +395,10 @@ void buildMenu(MenuBar &bar)
                 if (qstrcmp(row.parent, menu.name) != 0)
                     parent = found(parent->Child(QString::fromLatin1(row.parent)), row.parent);
                 MenuItem *added = parent->Append(std::move(item));
+                // A submenu title is enabled by the rules of the window in
+                // front, as its items are.
                 if (row.side == Side::None && !added->isSeparator()) {
                     added->ensureMenu();
-                    added->setAutoEnable(true);
                 } else if (row.side == Side::FocusedControl) {
                     const QString command = added->Name().toCaseFolded();
                     added->onAction = [command] {
@@ -455,13 +456,17 @@ static bool focusedControlHandles(const QString &name)
 void disableUnboundMenuItems(MenuBar &bar)
 {
     const FocusedText text = FocusedText::now();
-    bar.forEachDescendant([&text](MenuItem *item) {
+    bar.forEachDescendant([&bar, &text](MenuItem *item) {
         if (item->isSeparator())
             return;
-        if (item->Count() > 0 || item->menu()) {
+        // The menus of the bar always open; a submenu title keeps what the
+        // rules decided, so it is grey when nothing in it can be chosen.
+        if (item->parentItem() == &bar) {
             item->setEnabled(true);
             return;
         }
+        if (item->Count() > 0 || item->menu())
+            return;
         switch (menuCommandSide(item->Name())) {
         case Side::DocumentWindow:
         case Side::Nobody:

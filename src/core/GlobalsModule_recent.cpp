@@ -114,7 +114,7 @@ void addWindowMenu(Window *window)
     // listed all the same, and the menu is rebuilt from the list when shown.
     if (bar && bar->Lookup(kWindowMenuArray)) {
         record->theWindowMenuItem = bar->InstallClone(kWindowMenuArray);
-        record->theWindowMenuItem->setText(window ? window->Title() : QString());
+        record->theWindowMenuItem->setText(window ? MenuItem::textOfName(window->Title()) : QString());
     }
     record->theWindowRef = window;
 }

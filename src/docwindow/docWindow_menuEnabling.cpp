@@ -34,13 +34,6 @@ void check(MenuItem *item, bool on)
         item->setChecked(on);
 }
 
-// A menu shows "&" as the mark of the access letter, so a name's own is doubled.
-QString menuText(const QString &name)
-{
-    return name.contains(QLatin1Char('&')) ? QString(name).replace(QLatin1Char('&'), QLatin1String("&&"))
-                                           : name;
-}
-
 void retitle(MenuItem *item, const QString &text)
 {
     if (item && item->Text() != text)
@@ -270,7 +263,7 @@ void docWindow::refreshColorMenu()
         if (!gColorMenuItem.at(i))
             gColorMenuItem[i] = ::ColorItem::install();
         MenuItem *item = gColorMenuItem.at(i);
-        retitle(item, returnColorName(i));
+        retitle(item, MenuItem::textOfName(returnColorName(i)));
         item->setEnabled(true);
         item->setChecked(false);
     }
@@ -363,8 +356,7 @@ void docWindow::rebuildListMenus()
     QStringList styleKeys;
     for (qsizetype j = 1; j < theStylesheet.size(); ++j) {
         const std::shared_ptr<styleClass> &style = theStylesheet.at(j);
-        styleNames.append(style ? QString(style->name).replace(QLatin1Char('&'), QLatin1String("&&"))
-                                : QString());
+        styleNames.append(style ? MenuItem::textOfName(style->name) : QString());
         const int key = style ? style->fkey : -1;
         styleKeys.append(key >= 0 && key <= 9 ? QString::number(key) : QString());
     }
@@ -373,14 +365,13 @@ void docWindow::rebuildListMenus()
     QStringList glossaryNames;
     for (qsizetype j = 1; j < gGlossaryItems.size(); ++j) {
         const std::shared_ptr<glossaryClass> &entry = gGlossaryItems.at(j);
-        glossaryNames.append(entry ? QString(entry->name).replace(QLatin1Char('&'), QLatin1String("&&"))
-                                   : QString());
+        glossaryNames.append(entry ? MenuItem::textOfName(entry->name) : QString());
     }
     // The glossary is the application's: the same in every window.
     rebuildList("glossaryMenuItem", glossary, nullptr, bar, glossaryNames, {}, gGlossaryMenuItems);
 
     QStringList bookmarkNames = namedBookmarks.mid(1);
     for (QString &name : bookmarkNames)
-        name = menuText(name);
+        name = MenuItem::textOfName(name);
     rebuildList("bookmarkMenuItem", bookmarks, this, bar, bookmarkNames, {}, gBookmarkMenuItems);
 }

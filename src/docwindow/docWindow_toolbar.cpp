@@ -202,7 +202,7 @@ void docWindow::createToolbar()
     glossaryButton->onMouseExit = clearHint;
     glossaryButton->onChange = [this](const QString &text, int) {
         if (!text.isEmpty())
-            doGlossaryItem(returnGlossaryItem(text));
+            doGlossaryItem(returnGlossaryItem(MenuItem::nameOfText(text)));
     };
 
     separatorButton3 = addSeparator(kSeparator3Index);
@@ -221,10 +221,12 @@ void docWindow::createToolbar()
     initItem(*colorButton, kColorLook);
     const int listed = gColorByName ? gColorByName->Count() : 0;
     for (int i = 0; i <= listed; ++i)
-        colorButton->Menu()->Append(QString(), returnColorName(i));
+        colorButton->Menu()->Append(QString(), MenuItem::textOfName(returnColorName(i)));
     colorButton->onMouseEnter = [this] { colorButton_MouseEnter(); };
     colorButton->onMouseExit = clearHint;
-    colorButton->onChange = [this](const QString &text, int position) { colorButton_Change(text, position); };
+    colorButton->onChange = [this](const QString &text, int position) {
+        colorButton_Change(MenuItem::nameOfText(text), position);
+    };
 }
 
 // ---- Layout under the toolbar ----------------------------------------------

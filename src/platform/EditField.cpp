@@ -348,7 +348,8 @@ struct EditField::Private
     Color textColor;
     Color backColor = RGB(255, 255, 255);
     bool multiLine = true;
-    bool acceptTabs = true;
+    std::optional<bool> acceptTabs;
+    bool takesTabs() const { return acceptTabs.value_or(multiLine); }
     // The pointer's press, for the drag of selected text.
     bool mouseHeld = false;
     bool pressInSelection = false;
@@ -632,6 +633,13 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override
     {
+        // A field that does not take Tab never types one, even where there
+        // is no other control to move to.
+        const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+        if (tab && !m_field.takesTabs() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            event->ignore();
+            return;
+        }
         EditField &q = *m_field.q;
         const QString key = keyText(event);
         if (!key.isEmpty() && q.onKeyDown && q.onKeyDown(key)) {
@@ -1221,7 +1229,7 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     d->q = this;
     auto *edit = new FieldTextEdit(*d, parent);
     d->edit = edit;
-    edit->setTabChangesFocus(!d->acceptTabs);
+    edit->setTabChangesFocus(!d->takesTabs());
     edit->viewport()->setMouseTracking(true);
     QTextDocument *doc = edit->document();
     doc->setUndoRedoEnabled(false);
@@ -1985,12 +1993,13 @@ void EditField::setMultiLine(bool multiLine)
         d->edit->setLineWrapMode(multiLine ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         d->edit->setVerticalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         d->edit->setHorizontalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        d->edit->setTabChangesFocus(!d->takesTabs());
     }
 }
 
 bool EditField::AcceptTabs() const
 {
-    return d->acceptTabs;
+    return d->takesTabs();
 }
 
 void EditField::setAcceptTabs(bool accept)

@@ -154,7 +154,9 @@ public:
     // A one-line field leaves Return and Enter to its window (after KeyDown).
     bool MultiLine() const;
     void setMultiLine(bool multiLine);
-    // Without AcceptTabs, Tab moves the focus and never reaches KeyDown.
+    // Without AcceptTabs, Tab moves the focus and never reaches KeyDown. A
+    // field takes Tab as text when it has several lines and moves on from
+    // one line, as dialogs do, unless set otherwise.
     bool AcceptTabs() const;
     void setAcceptTabs(bool accept);
     // Typing and pasting stop at this many characters, text the program

@@ -70,6 +70,16 @@ void MenuItem::setText(const QString &text)
     syncAction();
 }
 
+QString MenuItem::textOfName(const QString &name)
+{
+    return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QString MenuItem::nameOfText(const QString &text)
+{
+    return QString(text).replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
 void MenuItem::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)

@@ -34,6 +34,10 @@ public:
     // "&" marks the access letter and "&&" is a literal "&".
     QString Text() const { return m_text; }
     void setText(const QString &text);
+    // A name as a menu shows it: written as it stands, every "&" its own and
+    // none an access letter. nameOfText gives the name back from such a text.
+    static QString textOfName(const QString &name);
+    static QString nameOfText(const QString &text);
     bool isSeparator() const { return m_text == QLatin1String("-"); }
     bool Enabled() const { return m_enabled; }
     void setEnabled(bool enabled);

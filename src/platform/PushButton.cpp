@@ -5,6 +5,12 @@
 
 #include <QPushButton>
 
+namespace {
+
+const char *const kCancelProperty = "qvCancel";
+
+} // namespace
+
 PushButton::PushButton(QWidget *parent) : m_button(new QPushButton(parent))
 {
     m_button->setAutoDefault(false);
@@ -45,6 +51,12 @@ void PushButton::setDefault(bool isDefault)
     m_button->setDefault(isDefault);
 }
 
+void PushButton::setCancel(bool isCancel)
+{
+    m_cancel = isCancel;
+    m_button->setProperty(kCancelProperty, isCancel);
+}
+
 bool PushButton::Enabled() const
 {
     return m_button->isEnabled();
@@ -68,6 +80,17 @@ void PushButton::setVisible(bool visible)
 void PushButton::Push()
 {
     m_button->click();
+}
+
+QPushButton *cancelButtonIn(const QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->property(kCancelProperty).toBool() && button->isVisibleTo(window))
+            return button;
+    }
+    return nullptr;
 }
 
 bool pushForDialogKey(const QString &key, PushButton &ok, PushButton &cancel)

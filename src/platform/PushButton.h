@@ -24,7 +24,7 @@ public:
     bool Default() const;
     void setDefault(bool isDefault);
     bool Cancel() const { return m_cancel; }
-    void setCancel(bool isCancel) { m_cancel = isCancel; }
+    void setCancel(bool isCancel);
     bool Enabled() const;
     void setEnabled(bool enabled);
     bool Visible() const;
@@ -38,6 +38,9 @@ private:
     QPointer<QPushButton> m_button;
     bool m_cancel = false;
 };
+
+// The shown button marked Cancel among the controls of window, or null.
+QPushButton *cancelButtonIn(const QWidget *window);
 
 // A dialog's keys for its two buttons: Return or Enter pushes ok, Escape or
 // Ctrl+. pushes cancel. True when the key was one of them.

@@ -7,6 +7,7 @@
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 #include "platform/ModalAnswers.h"
+#include "platform/PushButton.h"
 #include "platform/Timer.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -744,6 +746,16 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
         // The window's own close sequence, which may refuse; the widget is
         // hidden by it rather than closed by Qt.
         event->ignore();
+        // Closing a dialog that asks is answering Cancel, so whoever asked
+        // never reads an answer that was not given. A Cancel that cannot be
+        // pushed now leaves the dialog open.
+        if (isModal() && isDialogKind(m_kind)) {
+            if (QPushButton *cancel = cancelButtonIn(m_widget.get())) {
+                if (cancel->isEnabled())
+                    cancel->click();
+                return true;
+            }
+        }
         Close();
         return true;
     case QEvent::KeyPress: {

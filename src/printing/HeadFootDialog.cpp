@@ -230,6 +230,9 @@ void HeadFootDialog::createControls()
 
         place(GroupOptions[s], group(QStringLiteral("Options")), 398, 44, 122, 117);
         attach(GroupOptions[s]->widget(), QStringLiteral("GroupOptions"));
+        // The divider box is made before the group it stands in, yet lies
+        // over it: the group would take its clicks and its pointer.
+        CheckDivider[s]->widget()->raise();
         label(labels[4], QStringLiteral("Line Size:"), 407, 106, 50, StaticText::AlignLeft);
         place(PopupLineSize[s], popup(), 407, 127, 105, 20);
         attach(PopupLineSize[s]->widget(), QStringLiteral("PopupLineSize"));

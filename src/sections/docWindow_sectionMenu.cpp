@@ -43,7 +43,10 @@ bool docWindow::topicsList_ConstructContextualMenu(MenuItem &base, int x, int y)
     const int selected = topicsList->ListIndex();
     const bool hasSelection = selected != -1;
     const bool several = topicsList->ListCount() > 1;
-    const auto append = [&base](const QString &text) { return base.Append(text, text); };
+    // An entry is named by its text as written; the menu shows that text.
+    const auto append = [&base](const QString &text) {
+        return base.Append(text, MenuItem::textOfName(text));
+    };
 
     const int row = topicsList->RowFromXY(x, y);
     if (row < 0 || row + 1 >= theText.size() || !theText.at(row + 1)) {
@@ -102,7 +105,7 @@ bool docWindow::topicsList_ConstructContextualMenu(MenuItem &base, int x, int y)
 bool docWindow::topicsList_ContextualMenuAction(MenuItem &hitItem)
 {
     const QVariant tag = hitItem.Tag();
-    listContextualMenu_Action(hitItem.Text(), tag.isValid() ? tag.toInt() : -1);
+    listContextualMenu_Action(hitItem.Name(), tag.isValid() ? tag.toInt() : -1);
     return true;
 }
 

@@ -23,13 +23,6 @@ const QString kBookmarkKeyword = QStringLiteral("<bookmark ");
 const QString kLinkKeyword = QStringLiteral("<link ");
 const QString kInsertKeyword = QStringLiteral("<insert ");
 
-// A menu shows "&" as the mark of the access letter, so a name's own is doubled.
-QString menuEntryText(const QString &name)
-{
-    return name.contains(QLatin1Char('&')) ? QString(name).replace(QLatin1Char('&'), QLatin1String("&&"))
-                                           : name;
-}
-
 // The whole bookmark code that starts at from or after it in text, as
 // start and length; none when no "<bookmark " is closed by a ">" there. A
 // keyword never closed is no code, and nor is any after it.
@@ -96,7 +89,7 @@ void docWindow::buildNamedBookmarks()
     while (menu->Count() > n)
         menu->Remove(menu->Count() - 1);
     for (int j = 0; j < n; ++j) {
-        const QString text = menuEntryText(namedBookmarks.at(j + 1));
+        const QString text = MenuItem::textOfName(namedBookmarks.at(j + 1));
         if (j < menu->Count())
             menu->Item(j)->setText(text);
         else
@@ -209,7 +202,7 @@ bool docWindow::_bookmarkMenuItem_Action(int index)
     if (index <= 0)
         return true;
     if (MenuItem *item = bookmarkMenuItem(index))
-        chooseBookmark(QString(item->Text()).replace(QLatin1String("&&"), QLatin1String("&")));
+        chooseBookmark(MenuItem::nameOfText(item->Text()));
     return true;
 }
 

@@ -47,10 +47,7 @@ const FixedItem kFixedItems[] = {
 
 MenuItem *appendItem(MenuItem &base, const QString &text, const QString &kind, const QString &name = {})
 {
-    // A name is shown as it is written, never as an access letter.
-    QString shown = text;
-    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    MenuItem *item = base.Append(QString(), shown);
+    MenuItem *item = base.Append(QString(), MenuItem::textOfName(text));
     item->setTag(QStringList{kind, name});
     return item;
 }

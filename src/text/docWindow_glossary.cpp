@@ -142,20 +142,17 @@ void docWindow::buildGlossaryMenu()
         menu->Remove(menu->Count() - 1);
     for (qsizetype i = 1; i < gGlossaryItems.size(); ++i) {
         const std::shared_ptr<glossaryClass> &entry = gGlossaryItems.at(i);
-        menu->Append(QString(), entry ? entry->name : QString());
+        menu->Append(QString(), entry ? MenuItem::textOfName(entry->name) : QString());
     }
     glossaryButton->setEnabled(gGlossaryItems.size() > 1);
 }
 
 bool docWindow::_glossaryMenuItem_Action(int index)
 {
-    // Item 0 is the placeholder. The items' texts double an ampersand so
-    // that the menu shows it.
+    // Item 0 is the placeholder.
     if (index > 0) {
-        if (MenuItem *item = glossaryMenuItem(index)) {
-            const QString name = QString(item->Text()).replace(QLatin1String("&&"), QLatin1String("&"));
-            doGlossaryItem(returnGlossaryItem(name));
-        }
+        if (MenuItem *item = glossaryMenuItem(index))
+            doGlossaryItem(returnGlossaryItem(MenuItem::nameOfText(item->Text())));
     }
     return true;
 }

@@ -454,7 +454,7 @@ TEST_F(MenuTest, ItemsWithoutAReachableHandlerStayDisabled)
         {"FileSave", -1, false, false},
         {"FileQuit", -1, true, true},
         {"UntitledMenu24", -1, true, true},
-        {"FileExport", -1, true, true},
+        {"FileExport", -1, false, false},
         {"EditCut", -1, false, false},
     };
     app->EnableMenuItems();

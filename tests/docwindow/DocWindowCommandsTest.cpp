@@ -10,12 +10,15 @@
 #include "docwindow/InsertLinkDialog.h"
 #include "platform/MenuBar.h"
 #include "platform/PushButton.h"
+#include "platform/ToolbarItem.h"
 #include "sections/ConfirmDialog.h"
 #include "storage/pageSetupString.h"
 
 #include <functional>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QWidget>
 
 namespace {
@@ -327,7 +330,16 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Table of Contents", InsertTableofContents, false},
           {"Undo", EditUndo, false},
           {"Copy Attributes", EditCopyAttributes, false},
-          {"Twiddle", EditTwiddle, false}}},
+          {"Twiddle", EditTwiddle, false},
+          // A submenu with nothing to choose shows its title grey.
+          {"Export submenu", FileExport, false},
+          {"Convert submenu", UtilitiesConvert, false},
+          {"Case submenu", UtilitiesCase, false},
+          {"Paragraph submenu", UtilitiesParagraph, false},
+          {"Clear Bookmarks submenu", UtilitiesClear, false},
+          {"Insert submenu", UtilitiesInsert, true},
+          {"Toolbar submenu", EditToolbar, true},
+          {"Font submenu", TypeFont, true}}},
         {"typed in an unsaved document",
          [this] {
              showText(QString());
@@ -368,6 +380,9 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
          {{"Page Break", InsertPageBreak, true},
           {"Center Tag", InsertCenterTag, true},
           {"Case", UtilitiesCase, true},
+          {"Paragraph", UtilitiesParagraph, true},
+          {"Export submenu", FileExport, true},
+          {"Convert submenu", UtilitiesConvert, true},
           {"Uppercase", [] { return CaseItem(0); }, true},
           {"Reverse Sort", [] { return ParagraphItem(3); }, true},
           {"Copy Attributes", EditCopyAttributes, true},
@@ -428,7 +443,10 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Remove", RemoveSection, true},
           {"Rearrange", UtilitiesRearrangeSections, true},
           {"Duplicate", DuplicateSection, true},
-          {"Open View Window", UtilitiesOpenViewWindow, true}}},
+          {"Open View Window", UtilitiesOpenViewWindow, true},
+          {"Glossary Items submenu", UtilitiesGlossaryItems, true},
+          {"Bookmarks submenu", UtilitiesBookmarks, true},
+          {"Stylesheets submenu", TypeStylesheets, true}}},
         {"two sections, no row selected",
          [this] {
              addSection(QStringLiteral("Other"), QStringLiteral("x"));
@@ -441,7 +459,17 @@ TEST_F(DocWindowCommandsTest, TheMenusFollowTheDocumentState)
           {"Open View Window", UtilitiesOpenViewWindow, false},
           {"Remove", RemoveSection, false},
           {"Merge", UtilitiesMergeSections, true},
-          {"Add Section", AddSection, true}}},
+          {"Add Section", AddSection, true},
+          {"Glossary Items submenu", UtilitiesGlossaryItems, false},
+          {"Bookmarks submenu", UtilitiesBookmarks, false},
+          {"Stylesheets submenu", TypeStylesheets, false}}},
+        {"a document with a bookmark",
+         [this] {
+             showText(QStringLiteral("a <bookmark Here>b"));
+             w->buildNamedBookmarks();
+         },
+         {{"Clear Bookmarks submenu", UtilitiesClear, true},
+          {"Clear All Bookmarks", ClearAllBookmarks, true}}},
         {"the shown section open in a view window",
          [this] {
              showText(QStringLiteral("viewed"));
@@ -624,6 +652,63 @@ TEST_F(DocWindowCommandsTest, ListSubmenusFollowTheirSourceAndTheFrontWindow)
     w->topicsList->setListIndex(-1);
     enableMenus();
     EXPECT_FALSE(stylesheetItem(1)->Enabled());
+}
+
+// A name the user gave shows in every menu as written: its "&" is no
+// access letter, and choosing the entry finds the name again.
+TEST_F(DocWindowCommandsTest, NamesShowInEveryMenuAsWritten)
+{
+    const QString name = QStringLiteral("R&D");
+    showText(QStringLiteral("a <bookmark R&D>b"));
+    w->buildNamedBookmarks();
+    w->theStylesheet.append(style(name, -1));
+    gGlossaryItems.append(std::make_shared<glossaryClass>(glossaryClass{name, QStringLiteral("research")}));
+    w->buildGlossaryMenu();
+    buildColorList(QStringLiteral("Red#FF0000\tR&D#123456"));
+    QFile recent(home->path() + QStringLiteral("/R&D.qv"));
+    ASSERT_TRUE(recent.open(QIODevice::WriteOnly));
+    recent.close();
+    gRecentDocs = QStringList{QString(), recent.fileName()};
+    w->setTitle(name);
+    addWindowMenu(w);
+    const QPointer<MenuItem> listed = gWindowMenuItems.last()->theWindowMenuItem;
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->action()->text(), "R&&D") << "as the window is listed";
+    enableMenus();
+
+    struct Case
+    {
+        const char *menu;
+        std::function<MenuItem *()> item;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"glossary button", [this] { return w->glossaryButton->Menu()->Item(0); }, "R&&D"},
+        {"bookmark button", [this] { return w->bookmarkButton->Menu()->Item(0); }, "R&&D"},
+        {"Glossary Items", [] { return glossaryMenuItem(1); }, "R&&D"},
+        {"Bookmarks", [] { return bookmarkMenuItem(1); }, "R&&D"},
+        {"Stylesheets", [] { return stylesheetItem(1); }, "R&&D"},
+        {"Color",
+         [] {
+             for (int i = 1; MenuItem *item = ColorItem(i); ++i)
+                 if (QString(item->action()->text()).remove('&') == "RD")
+                     return item;
+             return static_cast<MenuItem *>(nullptr);
+         },
+         "R&&D"},
+        {"Open Recent", [] { return RecentMenuItem(1); }, "R&&D.qv"},
+        {"Window", [&listed] { return listed.data(); }, "R&&D"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.menu);
+        MenuItem *item = c.item();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->action()->text(), c.shown);
+    }
+
+    w->wpText->setSelStart(0);
+    w->glossaryButton->Choose(0);
+    EXPECT_TRUE(w->wpText->Text().startsWith("research")) << w->wpText->Text().toStdString();
 }
 
 TEST_F(DocWindowCommandsTest, ColorSubmenuFollowsTheColourList)

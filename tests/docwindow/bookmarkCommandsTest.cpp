@@ -10,6 +10,8 @@
 #include "platform/StyleRun.h"
 #include "text/NameBookmarkDialog.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 
 namespace {
@@ -130,6 +132,22 @@ TEST_F(BookmarkCommandsTest, InsertBookmarkAsksForANameAtTheCaret)
     w->menuInsertBookmark();
     EXPECT_EQ(handedIn, QString("Chapter end") + QChar(9));
     EXPECT_EQ(w->wpText->Text(), "before <bookmark Chapter end>after");
+}
+
+TEST_F(BookmarkCommandsTest, ClosingTheNameDialogInsertsNoBookmark)
+{
+    addSection("S", "before after");
+    showSection(1);
+    w->namedBookmarks = {QString(), "One", "Two"};
+    select(7, 0);
+    ModalAnswers::push([](Window &window) {
+        static_cast<NameBookmarkDialog &>(window).NameEdit().setText("Three");
+        QCloseEvent closeBox;
+        QApplication::sendEvent(window.widget(), &closeBox);
+    });
+    w->menuInsertBookmark();
+    EXPECT_EQ(w->wpText->Text(), "before after");
+    EXPECT_EQ(gSectionName, "");
 }
 
 // ---- Clearing bookmarks ---------------------------------------------------

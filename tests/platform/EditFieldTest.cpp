@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -470,6 +471,40 @@ TEST_F(ShownEditField, KeyDownSeesKeysAsTextAndCanSwallowThem)
     press(Qt::Key_X, QStringLiteral("x"));
     press(Qt::Key_Y, QStringLiteral("y"));
     EXPECT_EQ(field->Text(), QStringLiteral("keyep"));
+}
+
+// A field of several lines takes Tab as text; from a field of one line Tab
+// moves on, as in a dialog, unless the field is set to take it.
+TEST_F(ShownEditField, TabIsTextOnlyWhereTheFieldTakesIt)
+{
+    struct Case
+    {
+        bool multiLine;
+        std::optional<bool> acceptTabs;
+        bool takesTab;
+    };
+    const Case cases[] = {
+        {true, std::nullopt, true}, {false, std::nullopt, false}, {false, true, true}, {true, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "multi-line " << c.multiLine << ", takes tabs "
+                                        << (c.acceptTabs ? (*c.acceptTabs ? "yes" : "no") : "unset"));
+        field = std::make_unique<EditField>(&window);
+        if (c.acceptTabs)
+            field->setAcceptTabs(*c.acceptTabs);
+        field->setMultiLine(c.multiLine);
+        EXPECT_EQ(field->AcceptTabs(), c.takesTab);
+        bool seen = false;
+        field->onKeyDown = [&seen](const QString &key) {
+            seen = seen || key == QString(QChar(9));
+            return false;
+        };
+        field->setText(QStringLiteral("ab"));
+        field->setSelStart(0);
+        field->setSelLength(2);
+        press(Qt::Key_Tab, QStringLiteral("\t"));
+        EXPECT_EQ(seen, c.takesTab);
+        EXPECT_EQ(field->Text(), c.takesTab ? QStringLiteral("\t") : QStringLiteral("ab"));
+    }
 }
 
 TEST_F(ShownEditField, TypingFollowsTheSystemTextModel)

@@ -1,9 +1,11 @@
 #include "FrameworkFixture.h"
 
 #include "platform/ApplicationWindow.h"
+#include "platform/PushButton.h"
 #include "platform/Timer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -122,6 +124,75 @@ TEST_F(WindowTest, ShowModalRunsTheAnswerWhileModalAndReturnsAfterIt)
     document.ShowModal();
     EXPECT_TRUE(document.isClosed());
     EXPECT_EQ(document.widget()->windowModality(), Qt::NonModal);
+}
+
+// The close box of a dialog that asks is its Cancel button; a window that
+// asks nothing, or has no Cancel, just closes.
+TEST_F(WindowTest, TheCloseBoxOfAModalDialogPushesItsCancel)
+{
+    enum Cancel { NoCancel, CancelEnabled, CancelDisabled };
+    struct Case
+    {
+        const char *what;
+        Window::Kind kind;
+        bool modal;
+        Cancel cancel;
+        bool pushesCancel;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a modal dialog", Window::Kind::MovableModal, true, CancelEnabled, true, true},
+        {"a sheet", Window::Kind::Sheet, true, CancelEnabled, true, true},
+        {"a Cancel that cannot be pushed", Window::Kind::MovableModal, true, CancelDisabled, false, false},
+        {"a dialog without Cancel", Window::Kind::MovableModal, true, NoCancel, false, true},
+        {"a dialog shown as a window", Window::Kind::MovableModal, false, CancelEnabled, false, true},
+        {"a document", Window::Kind::Document, true, CancelEnabled, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TracingWindow dialog("Ask", c.kind);
+        PushButton ok(dialog.contentWidget());
+        ok.setCaption("OK");
+        ok.onAction = [&] {
+            dialog.trace << "OK";
+            dialog.Close();
+        };
+        std::unique_ptr<PushButton> cancel;
+        if (c.cancel != NoCancel) {
+            cancel = std::make_unique<PushButton>(dialog.contentWidget());
+            cancel->setCaption("Cancel");
+            cancel->setCancel(true);
+            cancel->setEnabled(c.cancel == CancelEnabled);
+            cancel->onAction = [&] {
+                dialog.trace << "Cancel";
+                dialog.Close();
+            };
+        }
+        const auto closeBox = [](Window &w) {
+            QCloseEvent event;
+            QApplication::sendEvent(w.widget(), &event);
+        };
+        if (c.modal) {
+            ModalAnswers::push([&](Window &w) {
+                closeBox(w);
+                if (!w.isClosed())
+                    w.Hide();
+            });
+            dialog.ShowModal();
+        } else {
+            dialog.Show();
+            closeBox(dialog);
+        }
+        QStringList expected{"open"};
+        if (c.pushesCancel)
+            expected << "Cancel";
+        if (c.closes)
+            expected << "cancelClose"
+                     << "close";
+        EXPECT_EQ(dialog.trace, expected);
+        EXPECT_EQ(dialog.isClosed(), c.closes);
+        dialog.closeWithoutAsking();
+    }
 }
 
 TEST_F(WindowTest, ShowModalWithoutAnAnswerFailsInsteadOfWaiting)

@@ -524,8 +524,8 @@ TEST_F(HeadFootDialogTest, ControlsAreMadeInTheirOrderAndFilledWhenTheWindowOpen
               << made.Label(l[1])->widget() << made.GroupStyle[i]->widget() << made.PopupSize[i]->widget()
               << made.TextField[i]->widget() << made.Label(l[2])->widget() << made.Label(l[3])->widget()
               << made.PopupColor[i]->widget() << made.CheckBold[i]->widget() << made.CheckItalic[i]->widget()
-              << made.CheckUnderline[i]->widget() << made.CheckDivider[i]->widget()
-              << made.GroupOptions[i]->widget() << made.Label(l[4])->widget()
+              << made.CheckUnderline[i]->widget() << made.GroupOptions[i]->widget()
+              << made.CheckDivider[i]->widget() << made.Label(l[4])->widget()
               << made.PopupLineSize[i]->widget();
     }
     order.removeAt(6); // the header's font group, made second
@@ -533,7 +533,8 @@ TEST_F(HeadFootDialogTest, ControlsAreMadeInTheirOrderAndFilledWhenTheWindowOpen
           << made.previewCanvas->widget() << made.hScrollBar->widget();
     ASSERT_EQ(order.size(), 44);
     // Children are listed bottom to top: each control lies over those made
-    // before it, the pages' group boxes over the tab panel.
+    // before it, the pages' group boxes over the tab panel, and the divider
+    // box, made before its options group, over that group.
     QList<QWidget *> children;
     for (QObject *child : made.contentWidget()->children())
         if (auto *w = qobject_cast<QWidget *>(child); w && order.contains(w))
@@ -547,6 +548,32 @@ TEST_F(HeadFootDialogTest, ControlsAreMadeInTheirOrderAndFilledWhenTheWindowOpen
     EXPECT_EQ(dialog->PopupMenu1->List(1), "");
     EXPECT_EQ(dialog->PopupMenu1->List(6), "Section Name");
     EXPECT_EQ(dialog->hScrollBar->Maximum(), 50);
+}
+
+// The divider box stands inside the options group; the pointer and the
+// mouse reach it through the window on both pages.
+TEST_F(HeadFootDialogTest, TheDividerBoxTakesThePointerAndTheClickOnBothPages)
+{
+    HeadFootDialog *dialog = open();
+    dialog->Show();
+    QWidget *top = dialog->widget();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    const QString help[2] = {"This option will add a horizontal line below the header.",
+                             "This option will add a line above the footer."};
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        dialog->TabPanel1->setValue(tab);
+        QApplication::processEvents();
+        CheckBox &box = *dialog->CheckDivider[size_t(tab)];
+        const bool before = box.Value();
+        const QPoint centre = box.widget()->mapTo(top, box.widget()->rect().center());
+        QTest::mouseMove(top->windowHandle(), centre);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->helpText, help[tab]);
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, centre);
+        EXPECT_EQ(box.Value(), !before);
+        QTest::mouseMove(top->windowHandle(), QPoint(1, 1));
+    }
 }
 
 TEST_F(HeadFootDialogTest, HelpLineFollowsThePointer)

@@ -181,6 +181,16 @@ TEST_F(SectionMenuTest, CommandsActOnTheSelectionAndColoursOnTheRowUnderThePoint
     EXPECT_EQ(w->theText[2]->bgColor, Color());
 }
 
+// A colour named with an ampersand shows it as written and tags its row.
+TEST_F(SectionMenuTest, AColourNameShowsAsWritten)
+{
+    buildColorList("Black#000000\tR&D#00FF00");
+    makeSections({"A", "B"});
+    EXPECT_TRUE(texts(menuAt(1)).contains("Section Color: R&&D"));
+    choose(1, "Section Color: R&&D");
+    EXPECT_EQ(w->theText[2]->bgColor, RGB(0, 255, 0));
+}
+
 TEST_F(SectionMenuTest, OpenViewWindowShowsTheSelectedSectionsLatestText)
 {
     makeSections({"A", "B"});

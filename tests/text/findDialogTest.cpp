@@ -8,6 +8,8 @@
 #include "platform/StaticText.h"
 #include "text/FindDialog.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -135,6 +137,27 @@ TEST_F(FindDialogTest, ReturnFinds)
     dialog->onKeyDown(QString(QChar(13)));
     EXPECT_EQ(gFindPressed, "Find");
     EXPECT_EQ(gFind, "cat");
+}
+
+// Tab goes from the find field to the replace field, as in every dialog;
+// a TAB to look for is written "^t".
+TEST_F(FindDialogTest, TabMovesFromFindToReplace)
+{
+    FindDialog *dialog = FindDialog::instance();
+    dialog->Show();
+    QWidget *top = dialog->widget();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    dialog->FindEdit->widget()->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != dialog->FindEdit->widget())
+        GTEST_SKIP() << "no keyboard focus under this platform";
+    QTest::keyClicks(QApplication::focusWidget(), "the");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "THE");
+    dialog->ButtonOK->Push();
+    EXPECT_EQ(gFind, "the");
+    EXPECT_EQ(gReplace, "THE");
 }
 
 TEST_F(FindDialogTest, InsertPutsItsCodeIntoItsOwnField)
