@@ -586,6 +586,23 @@ protected:
         QPlainTextEdit::mousePressEvent(event);
     }
 
+    // The second press of a double click is a mouse-down too, as the first
+    // was: whoever watches the presses hears of both.
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        m_field.mouseHeld = true;
+        m_field.pressInSelection = false;
+        EditField &q = *m_field.q;
+        if (q.onMouseDown) {
+            const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+            if (q.onMouseDown(at.x(), at.y())) {
+                event->accept();
+                return;
+            }
+        }
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+    }
+
     void mouseMoveEvent(QMouseEvent *event) override
     {
         // A drag that carried text away ends without a release here.
