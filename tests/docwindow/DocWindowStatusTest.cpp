@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/Date.h"
 #include "platform/Timer.h"
+#include "platform/ToolbarItem.h"
 
 #include <functional>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -308,5 +310,45 @@ TEST_F(DocWindowStatusTest, TheInfoLineShowsWhatFindOrADoubleClickSelects)
         c.select();
         ASSERT_EQ(w->wpText->SelText(), QStringLiteral("beta"));
         EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 16 (4)  Words: 2 (0)"));
+    }
+}
+
+TEST_F(DocWindowStatusTest, EveryHintNamesThisDesktopsKeysAndFitsALineOf630Pixels)
+{
+    isActive = true;
+    w->infoDisplay->setWidth(630);
+    QList<std::function<void()>> hints;
+    for (ToolbarItem *item :
+         {w->saveButton, w->printButton, w->CaseButton, w->bulletButton, w->infoButton, w->findButton,
+          w->bookmarkButton, w->Button[0], w->Button[1], w->Button[2], w->Button[3], w->colorButton})
+        hints.append(item->onMouseEnter);
+    for (const bool on : {false, true}) {
+        hints.append([this, on] {
+            w->glossaryButton->setEnabled(on);
+            w->glossaryButton->onMouseEnter();
+        });
+        hints.append([this, on] {
+            w->listCollapsed = on;
+            w->moveBar_MouseEnter();
+        });
+        for (int index = 0; index < int(w->sectionCanvas.size()); ++index)
+            hints.append([this, on, index] {
+                w->sectionCanvas[size_t(index)]->disabled = on;
+                w->sectionCanvas_MouseEnter(index);
+            });
+    }
+    hints.append([this] { w->topicsList_MouseEnter(); });
+    hints.append(w->timeDisplay->onMouseEnter);
+    hints.append(w->dateDisplay->onMouseEnter);
+    const QRegularExpression otherDesktopsKeys(QStringLiteral("\\b(Option|Command|Control|Cmd)\\b"));
+    for (const std::function<void()> &hint : hints) {
+        ASSERT_TRUE(hint);
+        w->drawInfo(QString());
+        hint();
+        const QString shown = w->infoText();
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_FALSE(shown.endsWith(QStringLiteral("..."))) << "cut to fit";
+        EXPECT_FALSE(shown.contains(otherDesktopsKeys));
     }
 }
