@@ -5,7 +5,9 @@
 #include "platform/Screen.h"
 #include "platform/ToolbarItem.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QTreeWidget>
 
@@ -321,6 +323,34 @@ TEST_F(StatsDialogTest, TheMenuCommandAndTheButtonShowAndCloseTheWindow)
     w->infoButton->Push();
     ASSERT_TRUE(StatsDialog::exists());
     EXPECT_EQ(StatsDialog::instance()->statList().Cell(0, 1), QStringLiteral("1"));
+}
+
+TEST_F(StatsDialogTest, EscapeAndTheCloseKeyCloseTheWindowAloneNotTheDocumentBehind)
+{
+    addSection(QStringLiteral("One"), QStringLiteral("a b"));
+    showSection(1);
+    w->textHasChanged(true);
+    w->Show();
+    struct Case
+    {
+        const char *key;
+        int code;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        w->gatherStats(false);
+        ASSERT_TRUE(StatsDialog::exists());
+        StatsDialog::instance()->statList().widget()->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.code, c.modifiers);
+        QApplication::sendEvent(StatsDialog::instance()->statList().widget(), &press);
+        EXPECT_FALSE(StatsDialog::exists());
+        ASSERT_FALSE(w.isNull());
+        EXPECT_FALSE(w->isClosed());
+        EXPECT_TRUE(ModalAnswers::shown().isEmpty()) << "the document was asked to close";
+        ModalAnswers::clear();
+    }
 }
 
 TEST_F(StatsDialogTest, ThePaletteRefreshFollowsTheFrontDocument)
