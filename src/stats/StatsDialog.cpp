@@ -333,7 +333,10 @@ void StatsDialog::updateAllButton_Action()
 
 void StatsDialog::onOpen()
 {
-    applyFrameText(gStatsWindowPos);
+    if (gStatsWindowPos.isEmpty())
+        QuovelleApp::placePalette(this, Qt::BottomLeftCorner);
+    else
+        applyFrameText(gStatsWindowPos);
     QuovelleApp::adjustWindowSize(this);
     gStatsWindowOpen = true;
 }

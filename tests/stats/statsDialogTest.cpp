@@ -3,7 +3,14 @@
 #include "docwindow/docWindowFixture.h"
 #include "platform/BevelButton.h"
 #include "platform/Screen.h"
+#include "platform/MenuBar.h"
 #include "platform/ToolbarItem.h"
+#include "stats/InfoPalette.h"
+#include "text/styleDialog.h"
+
+#include <functional>
+#include <QMainWindow>
+#include <QMenuBar>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -252,6 +259,53 @@ TEST_F(StatsDialogTest, AStoredFrameIsRestoredGrownToTheMinimumAndKeptOnTheScree
         EXPECT_GE(window->Top(), screen.Top());
         EXPECT_LE(window->Top() + window->Height(), screen.Top() + screen.AvailableHeight());
         window->Close();
+    }
+}
+
+TEST_F(StatsDialogTest, PalettesWithNoStoredPlaceOpenInsideTheWorkingAreaClearOfTheMenuBar)
+{
+    Window::setTestCanPlaceWindows(true);
+    addSection(QStringLiteral("One"), QStringLiteral("a b"));
+    showSection(1);
+    w->Show();
+    const Screen main(0);
+    const QRect area(main.AvailableLeft(), main.AvailableTop(), main.AvailableWidth(), main.AvailableHeight());
+    const QMenuBar *bar = w->mainWindow()->menuBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect menus(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    struct Case
+    {
+        const char *what;
+        std::function<Window *()> open;
+    };
+    const Case cases[] = {
+        {"statistics",
+         [this] {
+             gStatsWindowPos.clear();
+             w->gatherStats(false);
+             return StatsDialog::instance();
+         }},
+        {"info palette",
+         [this] {
+             app->MenuBar()->dispatch(QStringLiteral("WindowInfo"));
+             return InfoPalette::instance();
+         }},
+        {"stylesheet palette",
+         [this] {
+             gStylePalettePosition.clear();
+             app->showStylePalette();
+             return styleDialog::instance();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Window *palette = c.open();
+        ASSERT_TRUE(palette->Visible());
+        // With room for its title bar above it.
+        const QRect frame(palette->Left(), palette->Top() - 25, palette->Width(), palette->Height() + 25);
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        EXPECT_FALSE(frame.intersects(menus)) << "over the document's menu bar";
     }
 }
 
