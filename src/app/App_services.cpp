@@ -103,8 +103,11 @@ void QuovelleApp::adjustWindowSize(::Window *w)
         w->setWidth(screen.AvailableWidth() - 20);
     if (screen.AvailableHeight() - 30 < w->Height())
         w->setHeight(screen.AvailableHeight() - 50);
-    // A window reaching past the working area's right or bottom edge moves
-    // back onto it, its title bar kept inside.
+    // A palette reaching past the working area's right or bottom edge moves
+    // back onto it, its title bar kept inside; a document stays where the
+    // writer put it.
+    if (w->kind() != ::Window::Kind::FloatingPalette)
+        return;
     const int right = screen.AvailableLeft() + screen.AvailableWidth();
     const int bottom = screen.AvailableTop() + screen.AvailableHeight();
     if (w->Left() + w->Width() > right)
