@@ -568,7 +568,6 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        EditField &q = *m_field.q;
         m_field.mouseHeld = true;
         m_field.pressInSelection = false;
         if (event->button() == Qt::LeftButton && textCursor().hasSelection()) {
@@ -576,14 +575,8 @@ protected:
             m_field.pressInSelection =
                 at >= textCursor().selectionStart() && at < textCursor().selectionEnd();
         }
-        if (q.onMouseDown) {
-            const QPoint at = viewport()->mapTo(this, event->position().toPoint());
-            if (q.onMouseDown(at.x(), at.y())) {
-                event->accept();
-                return;
-            }
-        }
-        QPlainTextEdit::mousePressEvent(event);
+        if (!takenByMouseDown(event))
+            QPlainTextEdit::mousePressEvent(event);
     }
 
     // The second press of a double click is a mouse-down too, as the first
@@ -592,15 +585,21 @@ protected:
     {
         m_field.mouseHeld = true;
         m_field.pressInSelection = false;
+        if (!takenByMouseDown(event))
+            QPlainTextEdit::mouseDoubleClickEvent(event);
+    }
+
+    // The field's owner hears of a press first; true when it took it.
+    bool takenByMouseDown(QMouseEvent *event)
+    {
         EditField &q = *m_field.q;
-        if (q.onMouseDown) {
-            const QPoint at = viewport()->mapTo(this, event->position().toPoint());
-            if (q.onMouseDown(at.x(), at.y())) {
-                event->accept();
-                return;
-            }
-        }
-        QPlainTextEdit::mouseDoubleClickEvent(event);
+        if (!q.onMouseDown)
+            return false;
+        const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+        if (!q.onMouseDown(at.x(), at.y()))
+            return false;
+        event->accept();
+        return true;
     }
 
     void mouseMoveEvent(QMouseEvent *event) override
