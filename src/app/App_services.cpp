@@ -129,8 +129,8 @@ void QuovelleApp::placePalette(::Window *palette, Qt::Corner corner)
                      : area.top() + kTitleBarRoom + kPaletteMargin;
     // Over the front document's menu bar it goes below the bar instead.
     if (::Window *front = returnFrontDoc()) {
-        const QMainWindow *main = front->mainWindow();
-        const QMenuBar *bar = main ? main->menuBar() : nullptr;
+        const QMainWindow *document = front->mainWindow();
+        const QMenuBar *bar = document ? document->menuBar() : nullptr;
         if (bar && bar->isVisible() && !bar->isNativeMenuBar()) {
             const QRect menus(bar->mapToGlobal(QPoint(0, 0)), bar->size());
             const QRect frame(left, top - kTitleBarRoom, palette->Width(), palette->Height() + kTitleBarRoom);

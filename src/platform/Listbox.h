@@ -80,8 +80,8 @@ public:
     QString ColumnWidths() const { return m_columnWidths; }
     void setColumnWidths(const QString &widths);
     // The narrowest the widths above may make a column; the room it needs
-    // comes from the columns before it, then after it, that have some to
-    // spare. With none to spare the list scrolls sideways. 0 for none.
+    // comes from the other columns that have some to spare, the leftmost
+    // first. With none to spare the list scrolls sideways. 0 for none.
     int ColumnMinWidth(int column) const;
     void setColumnMinWidth(int column, int width);
     // The width that shows the column's heading and its widest cell whole,
