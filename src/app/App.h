@@ -118,6 +118,10 @@ public:
     // Window services.
     void addWindow(const QString &title);
     static void adjustWindowSize(::Window *w);
+    // Puts a palette that has no stored place into a corner of the main
+    // screen's working area: wholly inside it, and clear of the front
+    // document's menu bar.
+    static void placePalette(::Window *palette, Qt::Corner corner);
     void suspendDocTimers(bool suspend);
     bool statsWindowIsOpen() const;
     static ::Window *returnFrontDoc();

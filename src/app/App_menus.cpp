@@ -19,6 +19,8 @@
 #include "storage/FileTypes.h"
 #include "storage/documentImport.h"
 
+#include <QPointer>
+
 namespace {
 
 // Past this many windows the commands that open one more are refused.
@@ -66,6 +68,12 @@ void QuovelleApp::addMenuHandlers()
     // Shows or hides the info palette; the menu bar offers no item for it.
     bind(QStringLiteral("WindowInfo"), [](int) {
         InfoPalette *palette = InfoPalette::instance();
+        // Each palette made anew opens in its corner the first time it shows.
+        static QPointer<InfoPalette> placed;
+        if (placed != palette) {
+            placePalette(palette, Qt::TopRightCorner);
+            placed = palette;
+        }
         palette->setVisible(!palette->Visible());
         return true;
     });

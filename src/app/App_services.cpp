@@ -21,10 +21,19 @@
 #include "stats/StatsDialog.h"
 #include "text/styleDialog.h"
 
+#include <algorithm>
+#include <QMainWindow>
+#include <QMenuBar>
+
 namespace {
 
 // Room the desktop keeps above a window for its title bar.
 constexpr int kTitleBarRoom = 25;
+// A palette's distance from the edges of the working area.
+constexpr int kPaletteMargin = 5;
+// The style palette's frame when none is stored.
+constexpr int kStylePaletteWidth = 200;
+constexpr int kStylePaletteHeight = 300;
 
 void cannotReadResources()
 {
@@ -94,6 +103,46 @@ void QuovelleApp::adjustWindowSize(::Window *w)
         w->setWidth(screen.AvailableWidth() - 20);
     if (screen.AvailableHeight() - 30 < w->Height())
         w->setHeight(screen.AvailableHeight() - 50);
+    // A palette reaching past the working area's right or bottom edge moves
+    // back onto it, its title bar kept inside; a document stays where the
+    // writer put it.
+    if (w->kind() != ::Window::Kind::FloatingPalette)
+        return;
+    const int right = screen.AvailableLeft() + screen.AvailableWidth();
+    const int bottom = screen.AvailableTop() + screen.AvailableHeight();
+    if (w->Left() + w->Width() > right)
+        w->setLeft(std::max(screen.AvailableLeft(), right - w->Width()));
+    if (w->Top() + w->Height() > bottom)
+        w->setTop(std::max(screen.AvailableTop() + kTitleBarRoom, bottom - w->Height()));
+}
+
+void QuovelleApp::placePalette(::Window *palette, Qt::Corner corner)
+{
+    if (!palette || !::Window::canPlaceWindows())
+        return;
+    const Screen main(0);
+    const QRect area(main.AvailableLeft(), main.AvailableTop(), main.AvailableWidth(), main.AvailableHeight());
+    const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
+    const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
+    int left = right ? area.left() + area.width() - palette->Width() - kPaletteMargin : area.left() + kPaletteMargin;
+    int top = bottom ? area.top() + area.height() - palette->Height() - kPaletteMargin
+                     : area.top() + kTitleBarRoom + kPaletteMargin;
+    // Over the front document's menu bar it goes below the bar instead.
+    if (::Window *front = returnFrontDoc()) {
+        const QMainWindow *document = front->mainWindow();
+        const QMenuBar *bar = document ? document->menuBar() : nullptr;
+        if (bar && bar->isVisible() && !bar->isNativeMenuBar()) {
+            const QRect menus(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            const QRect frame(left, top - kTitleBarRoom, palette->Width(), palette->Height() + kTitleBarRoom);
+            if (frame.intersects(menus))
+                top = menus.bottom() + 1 + kTitleBarRoom;
+        }
+    }
+    left = std::clamp(left, area.left(), std::max(area.left(), area.left() + area.width() - palette->Width()));
+    top = std::clamp(top, area.top() + kTitleBarRoom,
+                     std::max(area.top() + kTitleBarRoom, area.top() + area.height() - palette->Height()));
+    palette->setLeft(left);
+    palette->setTop(top);
 }
 
 void QuovelleApp::suspendDocTimers(bool suspend)
@@ -138,12 +187,15 @@ void QuovelleApp::showStylePalette()
 {
     styleDialog *palette = styleDialog::instance();
     if (gStylePalettePosition.isEmpty() || Keyboard::OptionKey()) {
-        // The bottom right corner of the main screen's working area.
+        // The bottom right corner of the main screen's working area, the
+        // whole palette inside it.
         const Screen main(0);
         gStylePalettePosition =
-            QStringLiteral("%1,%2,200,300")
-                .arg(main.AvailableLeft() + main.AvailableWidth() - palette->Width() - 5)
-                .arg(main.AvailableTop() + main.AvailableHeight() - palette->Height() - 25);
+            QStringLiteral("%1,%2,%3,%4")
+                .arg(main.AvailableLeft() + main.AvailableWidth() - kStylePaletteWidth - kPaletteMargin)
+                .arg(main.AvailableTop() + main.AvailableHeight() - kStylePaletteHeight - kPaletteMargin)
+                .arg(kStylePaletteWidth)
+                .arg(kStylePaletteHeight);
     }
     // Read whole before any is applied: each move or resize stores the
     // frame again.
@@ -159,6 +211,9 @@ void QuovelleApp::showStylePalette()
     }
     palette->setWidth(width);
     palette->setHeight(height);
+    // A stored place that would leave part of it off the screen moves on.
+    if (::Window::canPlaceWindows())
+        adjustWindowSize(palette);
     palette->Show();
 }
 

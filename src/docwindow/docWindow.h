@@ -790,8 +790,6 @@ private:
     int windowHeight() const { return contentHeight(); }
 
     bool theTextHasChanged = false;
-    // The section whose counts the info line shows last.
-    std::weak_ptr<TextClass> m_countedSection;
 
     // Sections (sections/docWindow_sections*.cpp).
     void createSectionButtons();

@@ -91,11 +91,11 @@ void docWindow::createStatusLine()
     };
     timeDisplay = makeClock(
         547, 65,
-        QStringLiteral("Click to insert the time. Option-click insert the time in your secondary format."),
+        QStringLiteral("Click to insert the time. Alt-click to insert the time in your secondary format."),
         &docWindow::timeDisplay_MouseDown, &docWindow::m_timeText);
     dateDisplay = makeClock(
         468, 75,
-        QStringLiteral("Click to insert the date. Option-click insert the date in your secondary format."),
+        QStringLiteral("Click to insert the date. Alt-click to insert the date in your secondary format."),
         &docWindow::dateDisplay_MouseDown, &docWindow::m_dateText);
 
     infoDisplay = std::make_unique<Canvas>(content);

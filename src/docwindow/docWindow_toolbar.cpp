@@ -129,13 +129,12 @@ void docWindow::createToolbar()
 
     printButton = addButton();
     initItem(*printButton, kPrintLook);
-    printButton->onMouseEnter =
-        hint("Click to print current section. Option-click to print multiple sections.");
+    printButton->onMouseEnter = hint("Click to print current section. Alt-click to print multiple sections.");
     printButton->onMouseExit = clearHint;
     // Never the preview: the current section, with Option a chosen range.
     printButton->onAction = [this] {
         gPrintPreview = false;
-        if (Keyboard::OptionKey())
+        if (Keyboard::OptionGesture())
             menuPrintAllSections();
         else
             menuPrintSection();
@@ -172,13 +171,13 @@ void docWindow::createToolbar()
     infoButton = addButton();
     initItem(*infoButton, kInfoLook);
     infoButton->onMouseEnter =
-        hint("Displays word count and other stats. Option-click for stats for All Sections.");
+        hint("Displays word count and other stats. Alt-click for stats for All Sections.");
     infoButton->onMouseExit = clearHint;
     infoButton->onAction = [this] { infoButton_Action(); };
 
     findButton = addButton();
     initItem(*findButton, kFindLook);
-    findButton->onMouseEnter = hint("Find and Replace. Option-Click for Find/Replace again.");
+    findButton->onMouseEnter = hint("Find and Replace. Alt-click for Find/Replace again.");
     findButton->onMouseExit = clearHint;
     findButton->onAction = [this] { findButton_Action(); };
     // On once a section is shown; updateDisplay keeps it so.
@@ -348,9 +347,8 @@ void docWindow::glossaryButton_MouseEnter()
 {
     if (glossaryButton->Enabled())
         drawInfo(
-            QStringLiteral("Glossary menu. Inserts saved bits of text. Customize with the 'Edit Glossary "
-                           "Items' command. Execute via menu or Control + number key or type name and press "
-                           "Option-Tab."));
+            QStringLiteral("Glossary menu. Inserts saved text; edit with 'Edit Glossary Items'. Alt+digit, "
+                           "or type a name and press Ctrl+Shift+Space."));
     else
         drawInfo(
             QStringLiteral("Glossary menu. Disabled because you don't have any glossary items. Choose 'Edit "

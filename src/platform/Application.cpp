@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -298,6 +299,15 @@ bool Application::eventFilter(QObject *watched, QEvent *event)
     if (sameEventGoingUp)
         return false;
     ::Window *window = ::Window::fromWidget(widget);
+    const auto &key = *static_cast<QKeyEvent *>(event);
+    // A key acts on the window it was typed in: Escape or the close chord
+    // in a palette closes the palette, never the document behind it.
+    if (window && window->kind() == ::Window::Kind::FloatingPalette &&
+        ((key.key() == Qt::Key_Escape && !(key.modifiers() & ~Qt::KeypadModifier)) ||
+         key.matches(QKeySequence::Close))) {
+        window->Close();
+        return true;
+    }
     ::MenuBar *bar = window ? window->MenuBar() : nullptr;
-    return bar && bar->handleKeyPress(*static_cast<QKeyEvent *>(event));
+    return bar && bar->handleKeyPress(key);
 }

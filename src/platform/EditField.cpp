@@ -685,7 +685,6 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        EditField &q = *m_field.q;
         m_field.mouseHeld = true;
         m_field.pressInSelection = false;
         if (event->button() == Qt::LeftButton && textCursor().hasSelection()) {
@@ -693,14 +692,31 @@ protected:
             m_field.pressInSelection =
                 at >= textCursor().selectionStart() && at < textCursor().selectionEnd();
         }
-        if (q.onMouseDown) {
-            const QPoint at = viewport()->mapTo(this, event->position().toPoint());
-            if (q.onMouseDown(at.x(), at.y())) {
-                event->accept();
-                return;
-            }
-        }
-        QPlainTextEdit::mousePressEvent(event);
+        if (!takenByMouseDown(event))
+            QPlainTextEdit::mousePressEvent(event);
+    }
+
+    // The second press of a double click is a mouse-down too, as the first
+    // was: whoever watches the presses hears of both.
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        m_field.mouseHeld = true;
+        m_field.pressInSelection = false;
+        if (!takenByMouseDown(event))
+            QPlainTextEdit::mouseDoubleClickEvent(event);
+    }
+
+    // The field's owner hears of a press first; true when it took it.
+    bool takenByMouseDown(QMouseEvent *event)
+    {
+        EditField &q = *m_field.q;
+        if (!q.onMouseDown)
+            return false;
+        const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+        if (!q.onMouseDown(at.x(), at.y()))
+            return false;
+        event->accept();
+        return true;
     }
 
     void mouseMoveEvent(QMouseEvent *event) override

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -499,8 +501,55 @@ void Listbox::applyColumnWidths()
             ++shared;
     }
     const int share = shared > 0 ? qMax(0, whole - given) / shared : 0;
+    // Only what the minimums add is taken back: widths that were given
+    // wider than the list stay as they were given.
+    int givenTotal = 0;
+    int total = 0;
+    for (int column = 0; column < columns; ++column) {
+        if (widths.at(column) < 0)
+            widths[column] = share;
+        givenTotal += widths.at(column);
+        widths[column] = qMax(widths.at(column), ColumnMinWidth(column));
+        total += widths.at(column);
+    }
+    const int room = qMax(whole, givenTotal);
+    for (int column = 0; column < columns && total > room; ++column) {
+        const int taken = qMax(0, qMin(widths.at(column) - ColumnMinWidth(column), total - room));
+        widths[column] -= taken;
+        total -= taken;
+    }
     for (int column = 0; column < columns; ++column)
-        m_tree->setColumnWidth(column, widths.at(column) >= 0 ? widths.at(column) : share);
+        m_tree->setColumnWidth(column, widths.at(column));
+}
+
+int Listbox::ColumnMinWidth(int column) const
+{
+    return column >= 0 && column < m_columnMinWidths.size() ? m_columnMinWidths.at(column) : 0;
+}
+
+void Listbox::setColumnMinWidth(int column, int width)
+{
+    checkColumn(column);
+    if (m_columnMinWidths.size() <= column)
+        m_columnMinWidths.resize(column + 1, 0);
+    m_columnMinWidths[column] = qMax(0, width);
+    applyColumnWidths();
+}
+
+int Listbox::ColumnContentWidth(int column) const
+{
+    checkColumn(column);
+    int needed = m_tree->isHeaderHidden() ? 0 : m_tree->header()->sectionSizeHint(column);
+    // The cell's text stands inside the style's margin, and a cell drawn by
+    // its owner inside one more.
+    const int margin = 4 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
+    for (int row = 0; row < m_tree->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = m_tree->topLevelItem(row);
+        const QString text = item->text(column);
+        if (!text.isEmpty())
+            needed = qMax(needed, QFontMetrics(cellFont(item, column)).horizontalAdvance(text) + margin);
+    }
+    return needed;
 }
 
 int Listbox::ColumnWidth(int column) const

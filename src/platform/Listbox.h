@@ -79,6 +79,14 @@ public:
     // changes. A width left out or empty shares what the others leave.
     QString ColumnWidths() const { return m_columnWidths; }
     void setColumnWidths(const QString &widths);
+    // The narrowest the widths above may make a column; the room it needs
+    // comes from the other columns that have some to spare, the leftmost
+    // first. With none to spare the list scrolls sideways. 0 for none.
+    int ColumnMinWidth(int column) const;
+    void setColumnMinWidth(int column, int width);
+    // The width that shows the column's heading and its widest cell whole,
+    // in the fonts they are drawn in.
+    int ColumnContentWidth(int column) const;
 
     // Throw OutOfBoundsException for a column past the end.
     int ColumnType(int column) const;
@@ -244,6 +252,7 @@ private:
     QPointer<QWidget> m_cellEditor;
     QList<int> m_columnTypes;
     QList<int> m_columnAlignments;
+    QList<int> m_columnMinWidths;
     DragItem::AcceptedTypes m_accepted;
     QString m_textFont;
     QString m_columnWidths;

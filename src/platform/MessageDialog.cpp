@@ -1,6 +1,7 @@
 #include "platform/MessageDialog.h"
 
 #include "platform/ModalAnswers.h"
+#include "platform/placedDialog.h"
 #include "platform/Window.h"
 
 #include <QApplication>
@@ -59,8 +60,8 @@ MessageDialog::Button *MessageDialog::run(Window *parent)
         return pressed;
     }
 
-    QWidget *owner = parent ? parent->widget() : QApplication::activeWindow();
-    QMessageBox box(qtIcon(m_icon), m_title.isEmpty() ? QCoreApplication::applicationName() : m_title,
+    QWidget *owner = parent ? parent->widget() : Window::dialogOwner();
+    PlacedDialog<QMessageBox> box(qtIcon(m_icon), m_title.isEmpty() ? QCoreApplication::applicationName() : m_title,
                     forDisplay(m_message), QMessageBox::NoButton, owner);
     box.setInformativeText(forDisplay(m_explanation));
     box.setWindowModality(Qt::ApplicationModal);

@@ -1,6 +1,7 @@
 #include "platform/MsgBox.h"
 
 #include "platform/ModalAnswers.h"
+#include "platform/placedDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,8 +13,8 @@ void MsgBox(const QString &text)
         return;
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), shown, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    PlacedDialog<QMessageBox> box(QMessageBox::NoIcon, QCoreApplication::applicationName(), shown,
+                                  QMessageBox::Ok, Window::dialogOwner());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -1,6 +1,7 @@
 #include "platform/PageSetupDialog.h"
 
 #include "platform/ModalAnswers.h"
+#include "platform/placedDialog.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -18,7 +19,7 @@ bool PageSetupDialog::run(QPageLayout &layout)
     }
     QPrinter printer;
     printer.setPageLayout(layout);
-    QPageSetupDialog dialog(&printer);
+    PlacedDialog<QPageSetupDialog> dialog(&printer, Window::dialogOwner());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     layout = printer.pageLayout();

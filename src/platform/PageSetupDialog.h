@@ -7,7 +7,7 @@
 class PageSetupDialog
 {
 public:
-    // Shows the dialog with no parent window on `layout`. On OK, true with
+    // Shows the dialog over the window in front on `layout`. On OK, true with
     // the chosen layout in `layout`; on Cancel, false and `layout` as given.
     static bool run(QPageLayout &layout);
 };

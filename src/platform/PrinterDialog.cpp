@@ -1,6 +1,7 @@
 #include "platform/PrinterDialog.h"
 
 #include "platform/ModalAnswers.h"
+#include "platform/placedDialog.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,7 +16,7 @@ bool PrinterDialog::run(QPrinter &printer, int minPage, int maxPage)
     if (auto answer = ModalAnswers::takePrintAnswer(title))
         return answer(printer);
 
-    QPrintDialog dialog(&printer);
+    PlacedDialog<QPrintDialog> dialog(&printer, Window::dialogOwner());
     dialog.setWindowTitle(title);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

@@ -17,10 +17,12 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -422,18 +424,55 @@ void Window::ShowModalWithin(Window *parent)
 
 void Window::placeOver(const Window &parent)
 {
-    const QRect over = parent.widget()->geometry();
-    QRect mine = m_widget->geometry();
-    mine.moveCenter(over.center());
-    mine.moveTop(over.top());
-    if (const QScreen *screen = parent.widget()->screen()) {
+    placeDialog(m_widget.get(), parent.widget());
+}
+
+namespace {
+
+// The frame round a window as the desktop reports it; none before the
+// window is shown, or where the desktop reports no frame.
+QMargins reportedFrame(const QWidget &window)
+{
+    const QRect inside = window.geometry();
+    const QRect outside = window.frameGeometry();
+    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                    outside.bottom() - inside.bottom());
+}
+
+} // namespace
+
+QWidget *Window::dialogOwner()
+{
+    if (Window *front = frontWindow())
+        return front->widget();
+    return QApplication::activeWindow();
+}
+
+void Window::placeDialog(QWidget *dialog, const QWidget *owner)
+{
+    if (!dialog || !owner)
+        return;
+    const QWidget &over = *owner->window();
+    // A dialog not shown yet has the frame its owner has; where the desktop
+    // tells of no title bar, the style's stands in.
+    QMargins frame = reportedFrame(*dialog);
+    if (frame.isNull())
+        frame = reportedFrame(over);
+    if (frame.top() <= 0)
+        frame.setTop(dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog));
+    const QRect covered = over.geometry();
+    QRect mine = dialog->geometry();
+    mine.moveCenter(covered.center());
+    mine.moveTop(covered.top() + frame.top());
+    QRect outside = mine.marginsAdded(frame);
+    if (const QScreen *screen = over.screen()) {
         const QRect area = screen->availableGeometry();
-        const int lastLeft = std::max(area.left(), area.left() + area.width() - mine.width());
-        const int lastTop = std::max(area.top(), area.top() + area.height() - mine.height());
-        mine.moveLeft(std::clamp(mine.left(), area.left(), lastLeft));
-        mine.moveTop(std::clamp(mine.top(), area.top(), lastTop));
+        const int lastLeft = std::max(area.left(), area.left() + area.width() - outside.width());
+        const int lastTop = std::max(area.top(), area.top() + area.height() - outside.height());
+        outside.moveLeft(std::clamp(outside.left(), area.left(), lastLeft));
+        outside.moveTop(std::clamp(outside.top(), area.top(), lastTop));
     }
-    m_widget->setGeometry(mine);
+    dialog->setGeometry(outside.marginsRemoved(frame));
 }
 
 void Window::showModal(Window *parent)

@@ -124,6 +124,13 @@ public:
     // dialog, so that the desktop keeps the two together and offers no
     // minimise or maximise of its own for it.
     void ShowModalWithin(Window *parent);
+    // Where every dialog and message opens over owner's window: centred
+    // across it, its own title bar just below owner's, and wholly on
+    // owner's screen. Nothing without an owner.
+    static void placeDialog(QWidget *dialog, const QWidget *owner);
+    // What the desktop's own dialogs open over: the window commands go to,
+    // else the active one; null when there is neither.
+    static QWidget *dialogOwner();
     void Hide();
     // Asks onCancelClose, then runs onClose and ends the window. False when
     // the close was cancelled.

@@ -343,6 +343,12 @@ void HeadFootDialog::TabPanel1_Change()
     currentMode = TabPanel1->Value() == 0 ? QStringLiteral("Header") : QStringLiteral("Footer");
     GroupBox1->setCaption(currentMode + QStringLiteral(" Preview"));
     updatePreview();
+    // The pointer still on the tabs, or on a control of both tabs, reads
+    // about the tab now showing.
+    if (!m_helpControl.isEmpty()) {
+        helpText = helpFor(m_helpControl, m_helpIndex);
+        hotHelp->Refresh();
+    }
 }
 
 void HeadFootDialog::ButtonOK_Action()
@@ -669,10 +675,13 @@ void HeadFootDialog::watchHelp(QWidget *widget, const QString &control, int inde
     m_hover->watch(
         widget,
         [this, control, index] {
+            m_helpControl = control;
+            m_helpIndex = index;
             helpText = helpFor(control, index);
             hotHelp->Refresh();
         },
         [this] {
+            m_helpControl.clear();
             helpText.clear();
             hotHelp->Refresh();
         });

@@ -127,5 +127,9 @@ private:
     std::array<Color, 2> m_otherColor;
     std::map<int, std::unique_ptr<StaticText>> m_labels;
     std::unique_ptr<HoverWatch> m_hover;
+    // The control under the pointer, for its help to follow a change of tab;
+    // empty when the pointer rests on none.
+    QString m_helpControl;
+    int m_helpIndex = 0;
     bool m_loading = false;
 };

@@ -85,9 +85,9 @@ MoveSectionsDialog::MoveSectionsDialog() : Window(Kind::MovableModal)
         return ListBox1_CellBackgroundPaint(g, row, column);
     };
     m_listBox1->onMouseEnter = [this] {
-        m_hotHelp->setText(QStringLiteral(
-            "List of Sections. Hold down Shift or Command to select more than one Section at a "
-            "time."));
+        m_hotHelp->setText(
+            QStringLiteral("List of Sections. Hold down Shift or Ctrl to select more than one Section at a "
+                           "time."));
     };
     m_listBox1->onMouseExit = [this] { m_hotHelp->setText({}); };
 
@@ -111,7 +111,7 @@ MoveSectionsDialog::MoveSectionsDialog() : Window(Kind::MovableModal)
     setControlLocks(separator, false, true, true, false);
 
     button(m_sortButton, QStringLiteral("Sort"), {242, 140, 72, 20},
-           QStringLiteral("Sorts the Sections alphabetically. Option-click for reverse sort."));
+           QStringLiteral("Sorts the Sections alphabetically. Alt-click for reverse sort."));
     m_sortButton->onAction = [this] { sortButton_Action(); };
     button(m_revertButton, QStringLiteral("Revert"), {333, 139, 72, 20},
            QStringLiteral("Reverts back to the original order."));

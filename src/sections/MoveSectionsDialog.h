@@ -51,6 +51,7 @@ public:
     PushButton &topButton() const { return *m_topButton; }
     PushButton &botButton() const { return *m_botButton; }
     Canvas &hotHelp() const;
+    HotHelpArea &helpArea() const { return *m_hotHelp; }
 
     void createList();
     void rebuildList();

@@ -53,6 +53,7 @@ public:
     PushButton &revertButton() const { return *m_revertButton; }
     PushButton &cancelButton() const { return *m_cancelButton; }
     Canvas &hotHelp() const;
+    HotHelpArea &helpArea() const { return *m_hotHelp; }
 
     void ListBox1_Change();
     void ListBox1_DoubleClick();

@@ -209,7 +209,7 @@ void docWindow::sectionCanvas_MouseEnter(int index)
     case 5:
         if (!disabled)
             help = QStringLiteral(
-                "Deletes the selected Section. Option-click to delete without confirmation dialog.");
+                "Deletes the selected Section. Alt-click to delete without confirmation dialog.");
         else if (topicsList->ListIndex() == -1)
             help = QStringLiteral(
                 "Deletes the selected Section. Disabled because no Section is currently selected.");

@@ -333,8 +333,8 @@ void docWindow::topicsList_DoubleClick()
 void docWindow::topicsList_MouseEnter()
 {
     drawInfo(
-        QStringLiteral("Section List. Doubleclick name to rename. Option-doubleclick to open View Window. "
-                       "Drag name to document insert hyperlink."));
+        QStringLiteral("Section List. Double-click to rename, Alt-double-click to open in a View Window, "
+                       "drag into the text to link."));
 }
 
 void docWindow::topicsList_MouseMove(int x, int y)

@@ -21,6 +21,9 @@ namespace {
 
 QPointer<StatsDialog> gStatsDialog;
 
+// Room for the small font's captions with the buttons' frame.
+constexpr int kButtonHeight = 20;
+
 // The field of a row that a number column shows.
 int field(const StatsClass &row, int column)
 {
@@ -128,14 +131,14 @@ void StatsDialog::layOutControls()
 
     m_updateButton = std::make_unique<BevelButton>(content);
     m_updateButton->setCaption(QStringLiteral("Update Brief"));
-    m_updateButton->setBounds(7, 110, 85, 18);
+    m_updateButton->setBounds(7, 110, 85, kButtonHeight);
     smallFont(m_updateButton->widget());
     m_updateButton->onAction = [this] { updateButton_Action(); };
     setControlLocks(m_updateButton->widget(), true, false, false, true);
 
     m_updateAllButton = std::make_unique<BevelButton>(content);
     m_updateAllButton->setCaption(QStringLiteral("Update for All Sections"));
-    m_updateAllButton->setBounds(105, 110, 150, 18);
+    m_updateAllButton->setBounds(105, 110, 150, kButtonHeight);
     smallFont(m_updateAllButton->widget());
     m_updateAllButton->onAction = [this] { updateAllButton_Action(); };
     setControlLocks(m_updateAllButton->widget(), true, false, false, true);
@@ -186,6 +189,15 @@ void StatsDialog::addRow(int element)
     list.setCell(at, 5, formatCount(row.pages));
 }
 
+void StatsDialog::fitColumns()
+{
+    // A long document's counts and every heading show whole; the titles
+    // give up the room they take.
+    Listbox &list = *m_statList;
+    for (int column = 1; column < list.ColumnCount(); ++column)
+        list.setColumnMinWidth(column, list.ColumnContentWidth(column));
+}
+
 void StatsDialog::clearList()
 {
     m_statList->DeleteAllRows();
@@ -209,6 +221,7 @@ void StatsDialog::update()
     for (int i = 1; i < n; ++i)
         addRow(i);
     boldSpecialItems();
+    fitColumns();
 }
 
 void StatsDialog::swapStats(int a, int b)
@@ -264,6 +277,7 @@ void StatsDialog::moveStatsToTop()
     for (int i = 0; i < gStats.size(); ++i)
         addRow(i);
     boldSpecialItems();
+    fitColumns();
 }
 
 void StatsDialog::boldSpecialItems()
@@ -319,7 +333,10 @@ void StatsDialog::updateAllButton_Action()
 
 void StatsDialog::onOpen()
 {
-    applyFrameText(gStatsWindowPos);
+    if (gStatsWindowPos.isEmpty())
+        QuovelleApp::placePalette(this, Qt::BottomLeftCorner);
+    else
+        applyFrameText(gStatsWindowPos);
     QuovelleApp::adjustWindowSize(this);
     gStatsWindowOpen = true;
 }

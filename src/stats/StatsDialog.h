@@ -71,6 +71,7 @@ public:
 private:
     void layOutControls();
     void addRow(int element);
+    void fitColumns();
     void clearList();
     void clearTable();
 

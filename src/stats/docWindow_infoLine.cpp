@@ -41,10 +41,8 @@ QString formatCount(int count)
 
 void docWindow::updateStats()
 {
-    if (topicsList->ListIndex() == -1) {
-        m_countedSection.reset();
+    if (topicsList->ListIndex() == -1)
         return;
-    }
     QString style;
     if (gDisplayStyleinfo) {
         QStringList parts;
@@ -61,11 +59,7 @@ void docWindow::updateStats()
         parts << returnColorName(wpText->SelTextColor());
         style = parts.join(QStringLiteral(", "));
     }
-    // A section just shown has its counts drawn at once, not those of the
-    // section left.
-    const std::shared_ptr<TextClass> shown = theText.value(oldCategory);
-    const bool newSection = shown && m_countedSection.lock() != shown;
-    if (!gInfoDisplay || (!OkayToDrawInfo && !newSection))
+    if (!gInfoDisplay || !OkayToDrawInfo)
         return;
     // Both counts come from lengths and the ends of the text, never from a
     // copy of it, so they are made fresh every time.
@@ -79,7 +73,6 @@ void docWindow::updateStats()
                  QLatin1Char(')');
         words += QStringLiteral(" (") + formatCount(quickWords(*wpText, start, selected)) + QLatin1Char(')');
     }
-    m_countedSection = shown;
     bufferedInfo = chars + words;
     drawInfo(style + bufferedInfo);
     OkayToDrawInfo = false;

@@ -26,7 +26,7 @@ bool docWindow::_UtilitiesInfo_Action()
 
 void docWindow::infoButton_Action()
 {
-    toggleStatsWindow(*this, Keyboard::OptionKey());
+    toggleStatsWindow(*this, Keyboard::OptionGesture());
 }
 
 void docWindow::showStatsWindow()

@@ -314,6 +314,10 @@ void docWindow::findFrom(int start)
     wpText->setSelStart(pos - 1);
     wpText->setSelLength(Len(gFind));
     wpText->setScrollPosition(wpText->LineNumAtCharPos(wpText->SelStart()));
+    // The info line shows what was found, style and count, as a click
+    // selecting it would.
+    OkayToDrawInfo = true;
+    updateStats();
 }
 
 void docWindow::ReplaceCurrent()
@@ -460,6 +464,7 @@ void docWindow::FindAndReplaceIt(bool showMessages)
         else
             slowReplaceAllSections(showMessages);
     }
+    OkayToDrawInfo = true;
     updateDisplay();
 }
 

@@ -54,13 +54,14 @@ editGlossaryWindow::editGlossaryWindow() : Window(Kind::MovableModal), glossaryL
     setFixedSize(kWidth, kHeight);
     QWidget *content = contentWidget();
 
-    m_hotHelp = std::make_unique<HotHelpArea>(content, QRect(10, 298, 300, 44), QRect(14, 302, 292, 36));
+    // Room for four lines of help in the small font: some run to three.
+    m_hotHelp = std::make_unique<HotHelpArea>(content, QRect(10, 276, 300, 66), QRect(14, 280, 292, 60));
     const QString boxHelp = QStringLiteral("Point at items to learn what they do.");
     m_hotHelp->watch(m_hotHelp->frame().widget(), boxHelp);
     m_hotHelp->watch(m_hotHelp->canvas().widget(), boxHelp);
 
     m_gList = std::make_unique<Listbox>(content);
-    m_gList->widget()->setGeometry(10, 10, 180, 252);
+    m_gList->widget()->setGeometry(10, 10, 180, 228);
     m_gList->setHasHeading(true);
     m_gList->setHeading(0, QStringLiteral("Abbreviation"));
     m_gList->onChange = [this] { gList_Change(); };
@@ -79,19 +80,19 @@ editGlossaryWindow::editGlossaryWindow() : Window(Kind::MovableModal), glossaryL
                                  const QString &help) {
         made = std::make_unique<BevelButton>(content);
         made->setCaption(caption);
-        made->setBounds(left, 268, 22, 20);
+        made->setBounds(left, 244, 28, 22);
         m_hotHelp->watch(made->widget(), help);
     };
     smallButton(m_newButton, QStringLiteral("+"), 10,
                 QStringLiteral("Click here to add a new glossary item."));
     m_newButton->onAction = [this] { newButton_Action(); };
-    smallButton(m_delButton, QStringLiteral("-"), 34,
+    smallButton(m_delButton, QStringLiteral("-"), 40,
                 QStringLiteral("Click here to permanently remove a glossary item."));
     m_delButton->onAction = [this] { delButton_Action(); };
 
     m_textEdit = std::make_unique<undoEditFieldClass>(content);
     m_textEdit->setMultiLine(true);
-    m_textEdit->widget()->setGeometry(200, 10, 290, 252);
+    m_textEdit->widget()->setGeometry(200, 10, 290, 228);
     m_textEdit->bindMenuHandlers();
     m_hotHelp->watch(m_textEdit->widget(),
                      QStringLiteral("The expanded text your glossary item inserts when activated."));
@@ -100,7 +101,7 @@ editGlossaryWindow::editGlossaryWindow() : Window(Kind::MovableModal), glossaryL
     m_dtPopup->addItems(
         {QStringLiteral("Insert Date/Time..."), QStringLiteral("Date"), QStringLiteral("Time")});
     m_dtPopup->setCurrentIndex(0);
-    m_dtPopup->setGeometry(200, 266, 180, 24);
+    m_dtPopup->setGeometry(200, 243, 180, 24);
     QObject::connect(m_dtPopup.get(), &QComboBox::activated, this, [this] { dtPopup_Change(); });
     m_hotHelp->watch(m_dtPopup.get(), QStringLiteral("Select Date or Time to insert date/time tag."));
 

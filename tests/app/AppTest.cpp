@@ -672,20 +672,31 @@ TEST_F(AppTest, AdjustWindowSizeKeepsWindowsOnTheScreen)
     const Screen main(0);
     const int w = main.AvailableWidth();
     const int h = main.AvailableHeight();
+    const Window::Kind document = Window::Kind::Document;
+    const Window::Kind palette = Window::Kind::FloatingPalette;
     struct Case
     {
+        Window::Kind kind;
         int left, top, width, height;
         int expectedLeft, expectedTop, expectedWidth, expectedHeight;
     };
     const Case cases[] = {
-        {main.Left() + 5, main.Top() + 40, 200, 150, main.Left() + 5, main.Top() + 40, 200, 150},
-        {main.Left() + 5, main.Top() + 10, 200, 150, main.Left() + 10, main.Top() + 50, 200, 150},
-        {main.Left() + 5, main.Top() + 40, w, h - 30, main.Left() + 5, main.Top() + 40, w, h - 30},
-        {main.Left() + 5, main.Top() + 40, w + 1, h - 29, main.Left() + 5, main.Top() + 40, w - 20, h - 50},
+        {document, main.Left() + 5, main.Top() + 40, 200, 150, main.Left() + 5, main.Top() + 40, 200, 150},
+        {document, main.Left() + 5, main.Top() + 10, 200, 150, main.Left() + 10, main.Top() + 50, 200, 150},
+        {document, main.Left() + 5, main.Top() + 40, w, h - 30, main.Left() + 5, main.Top() + 40, w, h - 30},
+        {document, main.Left() + 5, main.Top() + 40, w + 1, h - 29, main.Left() + 5, main.Top() + 40, w - 20,
+         h - 50},
+        // A palette reaching past the working area's right and bottom edges
+        // moves back onto it, its title bar inside.
+        {palette, main.Left() + 5, main.Top() + 40, w, h - 30, main.AvailableLeft(), main.AvailableTop() + 30, w,
+         h - 30},
+        {palette, main.AvailableLeft() + w - 100, main.AvailableTop() + h - 50, 300, 200,
+         main.AvailableLeft() + w - 300, main.AvailableTop() + h - 200, 300, 200},
     };
     for (const Case &test : cases) {
-        SCOPED_TRACE(std::to_string(test.top) + "/" + std::to_string(test.width));
-        Window *window = Window::create<Window>();
+        SCOPED_TRACE(std::to_string(test.left) + "," + std::to_string(test.top) + "/" + std::to_string(test.width) +
+                     (test.kind == palette ? " palette" : ""));
+        Window *window = Window::create<Window>(test.kind);
         window->setLeft(test.left);
         window->setTop(test.top);
         window->setWidth(test.width);

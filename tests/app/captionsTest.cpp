@@ -8,27 +8,37 @@
 #include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
 #include "core/progressWindow.h"
+#include "core/StatsClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/Canvas.h"
 #include "platform/EditField.h"
+#include "platform/HotHelpArea.h"
 #include "platform/ModalAnswers.h"
 #include "platform/Window.h"
+#include "platform/wordWrap.h"
 #include "sections/ConfirmDialog.h"
 #include "sections/EditWindow.h"
 #include "sections/MoveSectionsDialog.h"
 #include "sections/NameSectionDialog.h"
 #include "sections/RangeDialog.h"
+#include "stats/StatsDialog.h"
 #include "support/tempHome.h"
+#include "text/editGlossaryWindow.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -80,6 +90,92 @@ QString clipped(const QWidget &control)
     return {};
 }
 
+// What of a list would be cut off: a heading, or a cell that shows a
+// number, narrower than its column. Titles may be shortened; counts not.
+QStringList clippedColumns(const QTreeWidget &list)
+{
+    QStringList cut;
+    const QStyle *style = list.style();
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    static const QRegularExpression number(QStringLiteral("^[0-9.,\\s\u00a0\u202f-]*[0-9-][0-9.,\\s\u00a0\u202f-]*$"));
+    for (int column = 0; column < list.columnCount(); ++column) {
+        const int room = list.columnWidth(column);
+        if (!list.isHeaderHidden() && list.header()->sectionSizeHint(column) > room)
+            cut << QStringLiteral("heading \"%1\" needs %2 in %3")
+                       .arg(list.headerItem()->text(column))
+                       .arg(list.header()->sectionSizeHint(column))
+                       .arg(room);
+        for (int row = 0; row < list.topLevelItemCount(); ++row) {
+            const QTreeWidgetItem *item = list.topLevelItem(row);
+            const QString text = item->text(column);
+            if (!number.match(text).hasMatch())
+                continue;
+            const QFont font = item->data(column, Qt::FontRole).isValid() ? item->font(column) : list.font();
+            const int needed = QFontMetrics(font).horizontalAdvance(text) + margin;
+            if (needed > room)
+                cut << QStringLiteral("\"%1\" needs %2 in %3").arg(text).arg(needed).arg(room);
+        }
+    }
+    return cut;
+}
+
+// The help of each control of the window, as the pointer resting on it puts
+// it into the help area: every line of it inside the area, and in this
+// desktop's keys.
+QStringList unreadableHelp(QWidget &top, HotHelpArea &area)
+{
+    QStringList faults;
+    const QFont font = drawingFont(QStringLiteral("SmallSystem"), 0);
+    const QFontMetrics metrics(font);
+    const QWidget &canvas = *area.canvas().widget();
+    static const QRegularExpression otherDesktopsKeys(QStringLiteral("\\b(Option|Command|Control|Cmd)\\b"));
+    for (QWidget *control : top.findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(&top))
+            continue;
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(control, &enter);
+        const QString help = area.Text();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(control, &leave);
+        if (help.isEmpty())
+            continue;
+        int lines = 0;
+        for (const QString &paragraph : help.split(QChar(13)))
+            lines += int(wrapWords(paragraph, metrics, canvas.width() - 10).size());
+        // The first baseline 16 pixels down, one line spacing to the next.
+        const int needed = 16 + (lines - 1) * metrics.lineSpacing() + metrics.descent();
+        if (needed > canvas.height())
+            faults << QStringLiteral("\"%1\" needs %2 lines, %3 pixels in %4")
+                          .arg(help)
+                          .arg(lines)
+                          .arg(needed)
+                          .arg(canvas.height());
+        if (help.contains(otherDesktopsKeys))
+            faults << QStringLiteral("\"%1\" names another desktop's keys").arg(help);
+    }
+    return faults;
+}
+
+// A statistics table of a long document, its counts as wide as they come.
+void fillLongDocumentStatistics()
+{
+    const auto row = [](const char *name, StatsClass::Role role, int chars, int words, int lines, int sentences,
+                        int pages) {
+        auto made = std::make_shared<StatsClass>();
+        made->name = QString::fromLatin1(name);
+        made->role = role;
+        made->chars = chars;
+        made->words = words;
+        made->lines = lines;
+        made->sentences = sentences;
+        made->pages = pages;
+        return made;
+    };
+    gStats = {row("Selection", StatsClass::Role::Selection, 1234567, 205761, 9876, 12345, 823),
+              row("Chapter One", StatsClass::Role::Section, 2984920, 614239, 22512, 48210, 2457),
+              row("All Sections", StatsClass::Role::AllSections, 4219487, 820000, 31245, 65432, 3280)};
+}
+
 class CaptionsTest : public ::testing::Test
 {
 protected:
@@ -113,6 +209,8 @@ TEST_F(CaptionsTest, NoCaptionOfAnyWindowIsCutOff)
     {
         const char *window;
         std::function<Window *()> open;
+        // The window's help area, when it has one.
+        std::function<HotHelpArea *(Window *)> help = nullptr;
     };
     const Case cases[] = {
         {"About box", [] { return AboutBox::instance(); }},
@@ -125,8 +223,20 @@ TEST_F(CaptionsTest, NoCaptionOfAnyWindowIsCutOff)
              dialog->Label().setText(QStringLiteral("Rename Section:"));
              return dialog;
          }},
-        {"rearrange sections", [] { return MoveSectionsDialog::instance(); }},
-        {"select sections", [] { return RangeDialog::instance(); }},
+        {"rearrange sections", [] { return MoveSectionsDialog::instance(); },
+         [](Window *w) { return &static_cast<MoveSectionsDialog *>(w)->helpArea(); }},
+        {"select sections", [] { return RangeDialog::instance(); },
+         [](Window *w) { return &static_cast<RangeDialog *>(w)->helpArea(); }},
+        {"glossary editor", [] { return editGlossaryWindow::instance(); },
+         [](Window *w) { return &static_cast<editGlossaryWindow *>(w)->hotHelp(); }},
+        {"statistics",
+         [] {
+             fillLongDocumentStatistics();
+             StatsDialog *stats = StatsDialog::instance();
+             stats->Show();
+             stats->update();
+             return stats;
+         }},
         {"confirm", [] { return ConfirmDialog::instance(); }},
         {"save changes", [] { return ConfirmSaveDialog::instance(); }},
         {"progress", [] { return progressWindow(); }},
@@ -168,6 +278,14 @@ TEST_F(CaptionsTest, NoCaptionOfAnyWindowIsCutOff)
                 const QString cut = clipped(*control);
                 EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
                 checked += qobject_cast<QLabel *>(control) || qobject_cast<QAbstractButton *>(control);
+                if (const auto *list = qobject_cast<const QTreeWidget *>(control)) {
+                    const QStringList cut = clippedColumns(*list);
+                    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+                }
+            }
+            if (c.help) {
+                const QStringList faults = unreadableHelp(*top, *c.help(window));
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
             }
             window->closeWithoutAsking();
         }

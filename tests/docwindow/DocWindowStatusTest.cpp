@@ -4,9 +4,16 @@
 #include "platform/Canvas.h"
 #include "platform/Date.h"
 #include "platform/Timer.h"
+#include "platform/ToolbarItem.h"
 
+#include <functional>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextCursor>
 #include <QWidget>
 
 namespace {
@@ -223,7 +230,7 @@ TEST_F(DocWindowStatusTest, AClickOnTheInfoLineCountsAndAnOptionClickOpensTheMan
     EXPECT_TRUE(w->infoText().isEmpty());
 }
 
-TEST_F(DocWindowStatusTest, TheInfoLineShowsTheShownSectionsCountsAtOnceWithZerosForNothing)
+TEST_F(DocWindowStatusTest, TheInfoLineShowsTheShownSectionsCountsWhenAskedWithZerosForNothing)
 {
     gInfoDisplay = true;
     gDisplayStyleinfo = false;
@@ -243,18 +250,105 @@ TEST_F(DocWindowStatusTest, TheInfoLineShowsTheShownSectionsCountsAtOnceWithZero
         {1, 0, 0, "     Chars: 0  Words: 0"},          {3, 0, 0, "     Chars: 1,000,000  Words: 166,666"},
         {2, 2, 5, "     Chars: 11 (5)  Words: 2 (0)"}, {2, 7, 1, "     Chars: 11 (0)  Words: 2 (0)"},
     };
+    const QString before = QStringLiteral("what the line showed");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
-        // No pointer, click or pause asks for the counts: showing the
-        // section is enough.
+        // Showing a section asks for nothing: the line stays as it was
+        // until a pointer, a click or a pause asks for the counts.
+        w->drawInfo(before);
         w->OkayToDrawInfo = false;
         showSection(c.section);
-        if (c.selLength > 0) {
-            w->wpText->setSelStart(c.selStart);
-            w->wpText->setSelLength(c.selLength);
-            w->OkayToDrawInfo = true;
-            w->updateStats();
-        }
+        w->wpText->setSelStart(c.selStart);
+        w->wpText->setSelLength(c.selLength);
+        EXPECT_EQ(w->infoText(), before);
+        w->OkayToDrawInfo = true;
+        w->updateStats();
         EXPECT_EQ(w->infoText(), QString::fromLatin1(c.shown));
+    }
+}
+
+TEST_F(DocWindowStatusTest, TheInfoLineShowsWhatFindOrADoubleClickSelects)
+{
+    gInfoDisplay = true;
+    gDisplayStyleinfo = false;
+    showHintsWhole();
+    addSection(QStringLiteral("Words"), QStringLiteral("alpha beta alpha"));
+    showSection(1);
+    const auto doubleClickOnBeta = [this] {
+        auto *field = qobject_cast<QPlainTextEdit *>(w->wpText->widget());
+        ASSERT_NE(field, nullptr);
+        QTextCursor at(field->document());
+        at.setPosition(8);
+        const QPointF point = field->cursorRect(at).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, point, field->viewport()->mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field->viewport(), &click);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, field->viewport()->mapToGlobal(point),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(field->viewport(), &release);
+    };
+    struct Case
+    {
+        const char *how;
+        std::function<void()> select;
+    };
+    const Case cases[] = {
+        {"find",
+         [this] {
+             gFind = QStringLiteral("beta");
+             gFindLimit = true;
+             w->FindIt();
+         }},
+        {"double-click", doubleClickOnBeta},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        w->wpText->setSelStart(0);
+        w->wpText->setSelLength(0);
+        w->drawInfo(QStringLiteral("what the line showed"));
+        w->OkayToDrawInfo = false;
+        c.select();
+        ASSERT_EQ(w->wpText->SelText(), QStringLiteral("beta"));
+        EXPECT_EQ(w->infoText(), QStringLiteral("     Chars: 16 (4)  Words: 2 (0)"));
+    }
+}
+
+TEST_F(DocWindowStatusTest, EveryHintNamesThisDesktopsKeysAndFitsALineOf630Pixels)
+{
+    isActive = true;
+    w->infoDisplay->setWidth(630);
+    QList<std::function<void()>> hints;
+    for (ToolbarItem *item :
+         {w->saveButton, w->printButton, w->CaseButton, w->bulletButton, w->infoButton, w->findButton,
+          w->bookmarkButton, w->Button[0], w->Button[1], w->Button[2], w->Button[3], w->colorButton})
+        hints.append(item->onMouseEnter);
+    for (const bool on : {false, true}) {
+        hints.append([this, on] {
+            w->glossaryButton->setEnabled(on);
+            w->glossaryButton->onMouseEnter();
+        });
+        hints.append([this, on] {
+            w->listCollapsed = on;
+            w->moveBar_MouseEnter();
+        });
+        for (int index = 0; index < int(w->sectionCanvas.size()); ++index)
+            hints.append([this, on, index] {
+                w->sectionCanvas[size_t(index)]->disabled = on;
+                w->sectionCanvas_MouseEnter(index);
+            });
+    }
+    hints.append([this] { w->topicsList_MouseEnter(); });
+    hints.append(w->timeDisplay->onMouseEnter);
+    hints.append(w->dateDisplay->onMouseEnter);
+    const QRegularExpression otherDesktopsKeys(QStringLiteral("\\b(Option|Command|Control|Cmd)\\b"));
+    for (const std::function<void()> &hint : hints) {
+        ASSERT_TRUE(hint);
+        w->drawInfo(QString());
+        hint();
+        const QString shown = w->infoText();
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_FALSE(shown.endsWith(QStringLiteral("..."))) << "cut to fit";
+        EXPECT_FALSE(shown.contains(otherDesktopsKeys));
     }
 }

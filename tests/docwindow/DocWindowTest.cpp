@@ -418,12 +418,14 @@ TEST_F(DocWindowTest, DialogsOpenOverTheirWindowAsItsOwnDialogs)
         SCOPED_TRACE(c.what);
         bool shown = false;
         QRect place;
+        QRect frame;
         QWindow *owner = nullptr;
         Qt::WindowFlags flags;
         bool fixed = false;
         ModalAnswers::push([&](Window &dialog) {
             shown = true;
             place = dialog.widget()->geometry();
+            frame = dialog.widget()->frameGeometry();
             owner = dialog.widget()->windowHandle() ? dialog.widget()->windowHandle()->transientParent()
                                                     : nullptr;
             flags = dialog.widget()->windowFlags();
@@ -433,7 +435,8 @@ TEST_F(DocWindowTest, DialogsOpenOverTheirWindowAsItsOwnDialogs)
         c.open();
         ASSERT_TRUE(shown);
         EXPECT_LE(std::abs(place.center().x() - over.center().x()), 1);
-        EXPECT_EQ(place.top(), over.top());
+        // Its frame starts where the window's title bar ends.
+        EXPECT_EQ(frame.top(), over.top());
         EXPECT_EQ(owner, w->widget()->windowHandle());
         EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_EQ(fixed, c.fixedSize);

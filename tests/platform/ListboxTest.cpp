@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -438,6 +439,30 @@ TEST(Listbox, ColumnWidthsMixPixelsAndPerCentsAndFollowTheListsWidth)
     // A column left out shares what the others leave.
     f.list.setColumnWidths("40,,60");
     EXPECT_EQ(f.list.ColumnWidth(1), treeOf(f.list)->viewport()->width() - 100);
+}
+
+TEST(Listbox, AColumnsMinimumTakesItsRoomFromTheColumnsBeforeIt)
+{
+    ShownFixture f;
+    f.list.setColumnCount(3);
+    f.list.setColumnWidths("50%,25%,25%");
+    const int whole = treeOf(f.list)->viewport()->width();
+    const int quarter = int(whole * 0.25);
+    f.list.setColumnMinWidth(2, quarter + 30);
+    EXPECT_EQ(f.list.ColumnWidth(2), quarter + 30);
+    EXPECT_EQ(f.list.ColumnWidth(1), quarter);
+    EXPECT_LT(f.list.ColumnWidth(0), int(whole * 0.5));
+    EXPECT_EQ(f.list.ColumnWidth(0) + f.list.ColumnWidth(1) + f.list.ColumnWidth(2), whole);
+
+    // The widest cell in its own font, bold included, and the heading.
+    f.list.setHasHeading(true);
+    f.list.setHeading(1, QStringLiteral("Sentences"));
+    f.list.setCell(0, 1, QStringLiteral("4,219,487"));
+    f.list.setCellBold(0, 1, true);
+    QFont bold = treeOf(f.list)->font();
+    bold.setBold(true);
+    EXPECT_GT(f.list.ColumnContentWidth(1), QFontMetrics(bold).horizontalAdvance(QStringLiteral("4,219,487")));
+    EXPECT_GE(f.list.ColumnContentWidth(1), treeOf(f.list)->header()->sectionSizeHint(1));
 }
 
 TEST(Listbox, CellsAreUnderlinedInTheListsFontAndRowsCarryAPicture)

@@ -1,16 +1,28 @@
 #include "FrameworkFixture.h"
 
 #include "platform/ApplicationWindow.h"
+#include "platform/MessageDialog.h"
+#include "platform/MsgBox.h"
+#include "platform/PageSetupDialog.h"
+#include "platform/PrinterDialog.h"
 #include "platform/PushButton.h"
 #include "platform/Timer.h"
 
+#include <cstdlib>
+#include <functional>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -306,7 +318,30 @@ TEST_F(WindowTest, ApplicationWindowStandsInWhileNoDocumentIsShown)
     EXPECT_FALSE(app.quitRequested());
 }
 
-TEST_F(WindowTest, ADialogOpensOverItsWindowKeptOnTheScreen)
+// Whether a dialog lies as every dialog should over its owner: centred
+// across it, the dialog's frame starting below the owner's title bar, and
+// wholly on the screen, which a tall dialog over a low window puts first.
+void expectOverBelowTitleBar(const QWidget &dialog, const QWidget &owner)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = dialog.frameGeometry();
+    const QRect below = owner.geometry();
+    if (below.top() + frame.height() <= area.bottom() + 1) {
+        EXPECT_GE(frame.top(), below.top()) << "on the owner's title bar";
+        EXPECT_LT(frame.top(), below.top() + 10) << "just below it";
+    } else {
+        EXPECT_EQ(frame.bottom(), area.bottom()) << "as low as the screen lets it";
+    }
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_LE(frame.bottom(), area.bottom());
+    EXPECT_GE(frame.left(), area.left());
+    EXPECT_LE(frame.right(), area.right());
+    if (frame.width() <= below.width() && owner.frameGeometry().right() <= area.right()) {
+        EXPECT_LE(std::abs(dialog.geometry().center().x() - below.center().x()), 1);
+    }
+}
+
+TEST_F(WindowTest, ADialogOpensOverItsWindowBelowItsTitleBarKeptOnTheScreen)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     TracingWindow front("front"), other("other");
@@ -320,34 +355,97 @@ TEST_F(WindowTest, ADialogOpensOverItsWindowKeptOnTheScreen)
     {
         const char *what;
         Window *parent; // null: ShowModal
-        QRect expected;
+        bool atRightEdge;
     };
     const Case cases[] = {
-        {"the front window", nullptr, QRect(area.left() + 40 + 50, area.top() + 60, 300, 100)},
-        {"a named window", &other, QRect(area.right() + 1 - 300, area.top() + 80, 300, 100)},
+        {"the front window", nullptr, false},
+        {"a named window", &other, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TracingWindow dialog("dialog", Window::Kind::MovableModal);
         dialog.widget()->setGeometry(0, 0, 300, 100);
         QRect place;
+        QRect frame;
         QWindow *owner = nullptr;
+        Window *parent = c.parent ? c.parent : &front;
         ModalAnswers::push([&](Window &shown) {
             place = shown.widget()->geometry();
+            frame = shown.widget()->frameGeometry();
             owner = shown.widget()->windowHandle()->transientParent();
+            expectOverBelowTitleBar(*shown.widget(), *parent->widget());
             shown.Hide();
         });
         if (c.parent)
             dialog.ShowModalWithin(c.parent);
         else
             dialog.ShowModal();
-        EXPECT_EQ(place, c.expected);
-        Window *parent = c.parent ? c.parent : &front;
+        EXPECT_EQ(place.size(), QSize(300, 100));
+        if (c.atRightEdge) {
+            EXPECT_EQ(frame.right(), area.right());
+        }
         EXPECT_EQ(owner, parent->widget()->windowHandle());
         EXPECT_EQ(dialog.widget()->windowHandle()->transientParent(), nullptr)
             << "given back after the modal";
         EXPECT_FALSE(dialog.widget()->windowFlags() &
                      (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
+}
+
+TEST_F(WindowTest, MessagesAndTheDesktopsDialogsOpenOverTheFrontWindowBelowItsTitleBar)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TracingWindow front("front");
+    front.Show();
+    // Off the screen's centre, and near its bottom, where a tall dialog
+    // must move up to stay on it.
+    const QList<QRect> owners{QRect(area.left() + 30, area.top() + 40, 520, 400),
+                              QRect(area.left() + 10, area.bottom() - 150, 600, 140)};
+    struct Case
+    {
+        const char *what;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"message box", [] { MsgBox(QStringLiteral("38 occurrences replaced.")); }},
+        {"message dialog",
+         [] {
+             MessageDialog dialog;
+             dialog.setMessage(QStringLiteral("Sorry, the text wasn't found in the document."));
+             dialog.ShowModal();
+         }},
+        {"page setup",
+         [] {
+             QPageLayout layout;
+             PageSetupDialog::run(layout);
+         }},
+        {"print",
+         [] {
+             QPrinter printer;
+             PrinterDialog::run(printer, 1, 3);
+         }},
+    };
+    ModalAnswers::setTestMode(false);
+    const auto restore = qScopeGuard([] { ModalAnswers::setTestMode(true); });
+    for (const QRect &ownerPlace : owners) {
+        front.widget()->setGeometry(ownerPlace);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            bool shown = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!open || !open->isVisible())
+                    return;
+                shown = true;
+                expectOverBelowTitleBar(*open, *front.widget());
+                open->reject();
+            });
+            poll.start(20);
+            c.open();
+            poll.stop();
+            EXPECT_TRUE(shown);
+        }
     }
 }
 

@@ -638,6 +638,15 @@ TEST_F(HeadFootDialogTest, HelpLineFollowsThePointer)
         EXPECT_EQ(dialog->helpText, "");
     }
 
+    // A change of tab under the pointer names the tab now showing.
+    dialog->TabPanel1->setValue(0);
+    enter(dialog->TabPanel1->widget());
+    dialog->TabPanel1->setValue(1);
+    EXPECT_EQ(dialog->helpText, "Change settings here for the page Footer.");
+    leave(dialog->TabPanel1->widget());
+    dialog->TabPanel1->setValue(0);
+    EXPECT_EQ(dialog->helpText, "");
+
     // The long text field help wraps onto a second line inside the canvas.
     enter(dialog->TextField[0]->widget());
     const QImage shot = dialog->hotHelp->widget()->grab().toImage();

@@ -325,7 +325,7 @@ TEST_F(SectionCommandsTest, ButtonsExplainThemselvesByTheirState)
     w->topicsList->setListIndex(0);
     w->sectionCanvas_MouseEnter(5);
     EXPECT_EQ(w->infoText(),
-              "Deletes the selected Section. Option-click to delete without confirmation dialog.");
+              "Deletes the selected Section. Alt-click to delete without confirmation dialog.");
 }
 
 TEST_F(SectionCommandsTest, TheMenuCommandsReachTheSectionCommands)

@@ -3,9 +3,18 @@
 #include "docwindow/docWindowFixture.h"
 #include "platform/BevelButton.h"
 #include "platform/Screen.h"
+#include "platform/MenuBar.h"
 #include "platform/ToolbarItem.h"
+#include "stats/InfoPalette.h"
+#include "text/styleDialog.h"
 
+#include <functional>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QTreeWidget>
 
@@ -253,6 +262,53 @@ TEST_F(StatsDialogTest, AStoredFrameIsRestoredGrownToTheMinimumAndKeptOnTheScree
     }
 }
 
+TEST_F(StatsDialogTest, PalettesWithNoStoredPlaceOpenInsideTheWorkingAreaClearOfTheMenuBar)
+{
+    Window::setTestCanPlaceWindows(true);
+    addSection(QStringLiteral("One"), QStringLiteral("a b"));
+    showSection(1);
+    w->Show();
+    const Screen main(0);
+    const QRect area(main.AvailableLeft(), main.AvailableTop(), main.AvailableWidth(), main.AvailableHeight());
+    const QMenuBar *bar = w->mainWindow()->menuBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect menus(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    struct Case
+    {
+        const char *what;
+        std::function<Window *()> open;
+    };
+    const Case cases[] = {
+        {"statistics",
+         [this] {
+             gStatsWindowPos.clear();
+             w->gatherStats(false);
+             return StatsDialog::instance();
+         }},
+        {"info palette",
+         [this] {
+             app->MenuBar()->dispatch(QStringLiteral("WindowInfo"));
+             return InfoPalette::instance();
+         }},
+        {"stylesheet palette",
+         [this] {
+             gStylePalettePosition.clear();
+             app->showStylePalette();
+             return styleDialog::instance();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Window *palette = c.open();
+        ASSERT_TRUE(palette->Visible());
+        // With room for its title bar above it.
+        const QRect frame(palette->Left(), palette->Top() - 25, palette->Width(), palette->Height() + 25);
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        EXPECT_FALSE(frame.intersects(menus)) << "over the document's menu bar";
+    }
+}
+
 TEST_F(StatsDialogTest, TheFrameComesBackAfterARestart)
 {
     Window::setTestCanPlaceWindows(true);
@@ -321,6 +377,34 @@ TEST_F(StatsDialogTest, TheMenuCommandAndTheButtonShowAndCloseTheWindow)
     w->infoButton->Push();
     ASSERT_TRUE(StatsDialog::exists());
     EXPECT_EQ(StatsDialog::instance()->statList().Cell(0, 1), QStringLiteral("1"));
+}
+
+TEST_F(StatsDialogTest, EscapeAndTheCloseKeyCloseTheWindowAloneNotTheDocumentBehind)
+{
+    addSection(QStringLiteral("One"), QStringLiteral("a b"));
+    showSection(1);
+    w->textHasChanged(true);
+    w->Show();
+    struct Case
+    {
+        const char *key;
+        int code;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        w->gatherStats(false);
+        ASSERT_TRUE(StatsDialog::exists());
+        StatsDialog::instance()->statList().widget()->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.code, c.modifiers);
+        QApplication::sendEvent(StatsDialog::instance()->statList().widget(), &press);
+        EXPECT_FALSE(StatsDialog::exists());
+        ASSERT_FALSE(w.isNull());
+        EXPECT_FALSE(w->isClosed());
+        EXPECT_TRUE(ModalAnswers::shown().isEmpty()) << "the document was asked to close";
+        ModalAnswers::clear();
+    }
 }
 
 TEST_F(StatsDialogTest, ThePaletteRefreshFollowsTheFrontDocument)

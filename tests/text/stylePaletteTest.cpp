@@ -128,14 +128,26 @@ TEST_F(StylePaletteTest, ShowingThePaletteUsesTheStoredFrameOrWithOptionTheDefau
     EXPECT_EQ(gStylePalettePosition, "40,80,250,300");
     EXPECT_EQ(palette()->Left(), 40);
 
-    // Option puts it back in the bottom right corner of the main screen.
+    // Option puts it back in the bottom right corner of the main screen,
+    // wholly inside its working area.
     Keyboard::setTestModifiers(Qt::AltModifier);
     app->showStylePalette();
-    const int left = main.AvailableLeft() + main.AvailableWidth() - 250 - 5;
-    const int top = main.AvailableTop() + main.AvailableHeight() - 300 - 25;
+    const int left = main.AvailableLeft() + main.AvailableWidth() - 200 - 5;
+    const int top = main.AvailableTop() + main.AvailableHeight() - 300 - 5;
     EXPECT_EQ(palette()->Left(), left);
     EXPECT_EQ(palette()->Top(), top);
+    EXPECT_EQ(palette()->Height(), 300);
     EXPECT_EQ(gStylePalettePosition, QStringLiteral("%1,%2,200,300").arg(left).arg(top));
+    Keyboard::clearTestModifiers();
+
+    // A stored place partly off the screen moves back onto it.
+    palette()->Close();
+    gStylePalettePosition = QStringLiteral("%1,%2,250,300")
+                                .arg(main.AvailableLeft() + main.AvailableWidth() - 50)
+                                .arg(main.AvailableTop() + main.AvailableHeight() - 100);
+    app->showStylePalette();
+    EXPECT_EQ(palette()->Left() + palette()->Width(), main.AvailableLeft() + main.AvailableWidth());
+    EXPECT_EQ(palette()->Top() + palette()->Height(), main.AvailableTop() + main.AvailableHeight());
 }
 
 TEST_F(StylePaletteTest, TheWindowMenuOpensAndClosesThePaletteAndHidingKeepsItOpen)
