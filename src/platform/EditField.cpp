@@ -64,6 +64,20 @@ QString toSystemLineEnds(QString text)
 }
 
 ::StyledText styledFromStyleData(const QString &text, const QByteArray &styleData, const StyleRun &fallback);
+QByteArray styleDataOf(const ::StyledText &styled);
+
+// What a copy of the selection puts on the clipboard: its characters, and
+// its runs for our own fields, so it pastes back in the styles it had.
+std::unique_ptr<QMimeData> selectionMimeData(const EditField &field)
+{
+    auto data = std::make_unique<QMimeData>();
+    QString text = field.SelText();
+    data->setText(text.replace(kCR, kLF));
+    const QByteArray styles = styleDataOf(field.SelStyledText());
+    for (const QString &mime : Clipboard::mimeTypesFor(QStringLiteral("styl")))
+        data->setData(mime, styles);
+    return data;
+}
 
 // Text that our own fields put on the clipboard with its style runs comes
 // back in its styles; anything else comes in as characters alone.
@@ -625,6 +639,11 @@ protected:
         QPlainTextEdit::focusOutEvent(event);
         if (m_field.q->onLostFocus)
             m_field.q->onLostFocus();
+    }
+
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        return selectionMimeData(*m_field.q).release();
     }
 
     // Only characters come in from outside, styled as typing would be;
@@ -1453,6 +1472,27 @@ QString EditField::SelText() const
     return d->shownText(start, start + length);
 }
 
+::StyledText EditField::SelStyledText() const
+{
+    const int start = SelStart();
+    const int end = start + SelLength();
+    const ::StyledText whole = StyledText();
+    const QString text = whole.Text();
+    ::StyledText part;
+    for (int i = whole.RunIndexAt(start); i >= 0 && i < whole.StyleRunCount(); ++i) {
+        const Range range = whole.StyleRunRange(i);
+        if (range.StartPos >= end)
+            break;
+        const int from = std::max(start, range.StartPos);
+        const int to = std::min(end, range.EndPos());
+        if (to > from)
+            part.AppendStyleRun(whole.styleAt(range.StartPos).withText(text.mid(from, to - from)));
+    }
+    if (part.StyleRunCount() == 0)
+        part.AppendStyleRun(whole.styleAt(start));
+    return part;
+}
+
 void EditField::setSelText(const QString &text)
 {
     d->replaceSelection(text, Private::Source::Program);
@@ -1764,9 +1804,7 @@ void EditField::Copy()
 {
     if (SelLength() == 0)
         return;
-    QString text = SelText();
-    text.replace(kCR, kLF);
-    QApplication::clipboard()->setText(text);
+    QApplication::clipboard()->setMimeData(selectionMimeData(*this).release());
 }
 
 void EditField::Cut()
@@ -1868,11 +1906,8 @@ constexpr quint8 kFaceBold = 1;
 constexpr quint8 kFaceItalic = 2;
 constexpr quint8 kFaceUnderline = 4;
 
-} // namespace
-
-QByteArray EditField::TextStyleData() const
+QByteArray styleDataOf(const ::StyledText &styled)
 {
-    const ::StyledText styled = StyledText();
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
@@ -1886,8 +1921,6 @@ QByteArray EditField::TextStyleData() const
     }
     return data;
 }
-
-namespace {
 
 // The runs of style data laid over text by offset (see TextStyleData);
 // fallback styles text that data which cannot be read leaves unstyled.
@@ -1949,6 +1982,11 @@ namespace {
 }
 
 } // namespace
+
+QByteArray EditField::TextStyleData() const
+{
+    return styleDataOf(StyledText());
+}
 
 void EditField::SetTextAndStyle(const QString &text, const QByteArray &styleData)
 {
