@@ -67,12 +67,16 @@ QString toSystemLineEnds(QString text)
 QByteArray styleDataOf(const ::StyledText &styled);
 
 // What a copy of the selection puts on the clipboard: its characters, and
-// its runs for our own fields, so it pastes back in the styles it had.
+// its runs for our own fields, so it pastes back in the styles it had. A
+// one-line field holds a name or a word to find, set in the dialog's face:
+// what is copied from it takes the style where it lands.
 std::unique_ptr<QMimeData> selectionMimeData(const EditField &field)
 {
     auto data = std::make_unique<QMimeData>();
     QString text = field.SelText();
     data->setText(text.replace(kCR, kLF));
+    if (!field.MultiLine())
+        return data;
     const QByteArray styles = styleDataOf(field.SelStyledText());
     for (const QString &mime : Clipboard::mimeTypesFor(QStringLiteral("styl")))
         data->setData(mime, styles);
