@@ -10,11 +10,9 @@
 #include "platform/StaticText.h"
 #include "platform/Timer.h"
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -47,7 +45,6 @@ AboutBox *AboutBox::existing()
 
 AboutBox::AboutBox() : Window(Kind::PlainBox)
 {
-    m_made.start();
     setTitle(QStringLiteral("About Quovelle"));
     setFixedSize(kWidth, kHeight);
     QWidget *content = contentWidget();
@@ -143,14 +140,4 @@ QString AboutBox::versionText() const
 void AboutBox::creditTimer_Action()
 {
     m_creditCanvas->animate();
-}
-
-void AboutBox::waitUntilShownFor(int milliseconds)
-{
-    const qint64 remaining = milliseconds - m_made.elapsed();
-    if (remaining <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(int(remaining), &loop, &QEventLoop::quit);
-    loop.exec();
 }

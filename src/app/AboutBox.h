@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
-
 #include "platform/Window.h"
 
 #include <memory>
@@ -31,10 +29,6 @@ public:
     // The instance if there is one.
     static AboutBox *existing();
 
-    // Lets events run until the box has stood for at least this long, so a
-    // quick start-up still shows its splash instead of a flicker.
-    void waitUntilShownFor(int milliseconds);
-
     void updateStatus(const QString &text);
     QString statusText() const;
     QString versionText() const;
@@ -57,5 +51,4 @@ private:
     ScrollingCanvasClass2 *m_creditCanvas = nullptr;
     Timer *m_creditTimer = nullptr;
     std::unique_ptr<StaticText> m_status;
-    QElapsedTimer m_made;
 };

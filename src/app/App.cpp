@@ -129,10 +129,8 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                      [] { initSpelling(); }});
     steps.push_back({QStringLiteral("template"), {}, [] { chooseDefaultTemplate(); }});
     steps.push_back({QStringLiteral("closeSplash"), {}, [this] {
-                         if (AboutBox *box = AboutBox::existing()) {
-                             box->waitUntilShownFor(m_minimumSplashTime);
+                         if (AboutBox *box = AboutBox::existing())
                              box->Close();
-                         }
                      }});
     steps.push_back({QStringLiteral("updateCheck"), {}, [this] {
                          // TODO(subsystem 21): when gAutomaticUpdate is on, show the update

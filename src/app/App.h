@@ -77,9 +77,6 @@ public:
     // while the splash stands and are queued. Runs once; later calls return.
     void finishStartUp();
     bool startUpFinished() const { return m_startUpDone; }
-    // The shortest time the splash stands; 0 (the default, for tests) closes
-    // it as soon as start-up is done.
-    void setMinimumSplashTime(int milliseconds) { m_minimumSplashTime = milliseconds; }
 
     // One step of the start-up sequence. A step that fails does not stop
     // the sequence: the splash still closes and the documents still open.
@@ -194,7 +191,6 @@ private:
     bool m_startUpBegun = false;
     bool m_startUpDone = false;
     bool m_firstRun = false;
-    int m_minimumSplashTime = 0;
     QStringList m_notFound;
 };
 

@@ -40,7 +40,11 @@ void QuovelleApp::onDeactivate()
         return;
     }
     setApplicationCursor(MouseCursor::Watch());
+    // Our own fields go on pasting the copy from its runs.
+    const QByteArray runs = Clipboard().RawData(QStringLiteral("styl"));
     Clipboard clipboard;
+    if (!runs.isEmpty())
+        clipboard.AddRawData(runs, QStringLiteral("styl"));
     if (rtfForLastCopy)
         clipboard.AddRawData(rtfForLastCopy(*gLastCopyStyle), QStringLiteral("RTF "));
     clipboard.setText(gLastCopyText);

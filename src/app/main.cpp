@@ -15,9 +15,6 @@
 
 namespace {
 
-// Long enough to read the splash, short enough not to hold anyone up.
-constexpr int kMinimumSplashTime = 1200;
-
 QStringList documentArguments()
 {
     QStringList files;
@@ -48,7 +45,6 @@ int main(int argc, char **argv)
     DragItem::setFileTypeMatcher(&FileTypes::fileIsOfType);
     {
         QuovelleApp app;
-        app.setMinimumSplashTime(kMinimumSplashTime);
         // TODO(subsystem 18): qvscFileTypes._Initialize.
         Menu();
         app.addMenuHandlers();

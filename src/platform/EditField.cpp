@@ -124,6 +124,24 @@ QString toSystemLineEnds(QString text)
 }
 
 ::StyledText styledFromStyleData(const QString &text, const QByteArray &styleData, const StyleRun &fallback);
+QByteArray styleDataOf(const ::StyledText &styled);
+
+// What a copy of the selection puts on the clipboard: its characters, and
+// its runs for our own fields, so it pastes back in the styles it had. A
+// one-line field holds a name or a word to find, set in the dialog's face:
+// what is copied from it takes the style where it lands.
+std::unique_ptr<QMimeData> selectionMimeData(const EditField &field)
+{
+    auto data = std::make_unique<QMimeData>();
+    QString text = field.SelText();
+    data->setText(text.replace(kCR, kLF));
+    if (!field.MultiLine())
+        return data;
+    const QByteArray styles = styleDataOf(field.SelStyledText());
+    for (const QString &mime : Clipboard::mimeTypesFor(QStringLiteral("styl")))
+        data->setData(mime, styles);
+    return data;
+}
 
 // Text that our own fields put on the clipboard with its style runs comes
 // back in its styles; anything else comes in as characters alone.
@@ -501,7 +519,6 @@ struct EditField::Private
     // A key that steps or deletes across a display break takes the break
     // along, so that no key seems to do nothing.
     void stepOverDisplayBreak(const QKeyEvent *event);
-    bool selectionHoldsDisplayBreak() const;
 
     int length() const;
     // Whether putting added characters over the selection would pass the
@@ -761,14 +778,10 @@ protected:
     }
 
     // What leaves the field, dragged or copied by the widget, is the text
-    // without the display breaks.
+    // without the display breaks, with its style runs.
     QMimeData *createMimeDataFromSelection() const override
     {
-        if (!m_field.selectionHoldsDisplayBreak())
-            return QPlainTextEdit::createMimeDataFromSelection();
-        auto *data = new QMimeData;
-        data->setText(m_field.q->SelText().replace(kCR, kLF));
-        return data;
+        return selectionMimeData(*m_field.q).release();
     }
 
     // Only characters come in from outside, styled as typing would be;
@@ -935,13 +948,6 @@ void EditField::Private::stepOverDisplayBreak(const QKeyEvent *event)
         return;
     cursor.setPosition(back ? at - 1 : at + 1, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     edit->setTextCursor(cursor);
-}
-
-bool EditField::Private::selectionHoldsDisplayBreak() const
-{
-    const QTextCursor cursor = edit->textCursor();
-    const auto first = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), cursor.selectionStart());
-    return first != displayBreaks.end() && *first < cursor.selectionEnd();
 }
 
 int EditField::Private::pairsIn(int start, int end) const
@@ -1737,6 +1743,27 @@ QString EditField::SelText() const
     return d->shownText(start, start + length);
 }
 
+::StyledText EditField::SelStyledText() const
+{
+    const int start = SelStart();
+    const int end = start + SelLength();
+    const ::StyledText whole = StyledText();
+    const QString text = whole.Text();
+    ::StyledText part;
+    for (int i = whole.RunIndexAt(start); i >= 0 && i < whole.StyleRunCount(); ++i) {
+        const Range range = whole.StyleRunRange(i);
+        if (range.StartPos >= end)
+            break;
+        const int from = std::max(start, range.StartPos);
+        const int to = std::min(end, range.EndPos());
+        if (to > from)
+            part.AppendStyleRun(whole.styleAt(range.StartPos).withText(text.mid(from, to - from)));
+    }
+    if (part.StyleRunCount() == 0)
+        part.AppendStyleRun(whole.styleAt(start));
+    return part;
+}
+
 void EditField::setSelText(const QString &text)
 {
     d->replaceSelection(text, Private::Source::Program);
@@ -2051,9 +2078,7 @@ void EditField::Copy()
 {
     if (SelLength() == 0)
         return;
-    QString text = SelText();
-    text.replace(kCR, kLF);
-    QApplication::clipboard()->setText(text);
+    QApplication::clipboard()->setMimeData(selectionMimeData(*this).release());
 }
 
 void EditField::Cut()
@@ -2156,11 +2181,8 @@ constexpr quint8 kFaceBold = 1;
 constexpr quint8 kFaceItalic = 2;
 constexpr quint8 kFaceUnderline = 4;
 
-} // namespace
-
-QByteArray EditField::TextStyleData() const
+QByteArray styleDataOf(const ::StyledText &styled)
 {
-    const ::StyledText styled = StyledText();
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
@@ -2174,8 +2196,6 @@ QByteArray EditField::TextStyleData() const
     }
     return data;
 }
-
-namespace {
 
 // The runs of style data laid over text by offset (see TextStyleData);
 // fallback styles text that data which cannot be read leaves unstyled.
@@ -2237,6 +2257,11 @@ namespace {
 }
 
 } // namespace
+
+QByteArray EditField::TextStyleData() const
+{
+    return styleDataOf(StyledText());
+}
 
 void EditField::SetTextAndStyle(const QString &text, const QByteArray &styleData)
 {

@@ -101,6 +101,9 @@ public:
     // Selects length characters from SelStart (clipped to the text).
     void setSelLength(int length);
     QString SelText() const;
+    // The selection with its runs, as a copy takes it; nothing selected
+    // gives an empty text in the style there.
+    ::StyledText SelStyledText() const;
     // Replaces the selection, or inserts at the caret, leaving the caret after
     // the new text. The new text takes the style of the first replaced
     // character; with nothing selected, the style last given to the caret,

@@ -36,8 +36,10 @@ Value *Interp::pushFrameSlow(size_t count)
         next = chunks.size() - 1;
     }
     chunk = next;
-    top = count;
-    return chunks[chunk].get();
+    Value *base = chunks[chunk].get();
+    top = base + count;
+    limit = base + chunkSizes[chunk];
+    return base;
 }
 
 const Value &Interp::singleChar(QChar c)
@@ -424,7 +426,8 @@ static void bindParams(Function &fn, std::vector<ExprPtr> &args, Frame &f, Value
     return in.stackBase && size_t(in.stackBase - here) > in.stackBytes;
 }
 
-Value callFunction(Function &fn, std::vector<ExprPtr> &args, Frame &f)
+// Inlined into the call node: a script call is the commonest call of all.
+static Q_ALWAYS_INLINE Value callFunction(Function &fn, std::vector<ExprPtr> &args, Frame &f)
 {
     Interp &in = *f.in;
     // The stack is measured every few levels only: measuring takes the frame out of registers.
@@ -450,12 +453,12 @@ Value callFunction(Function &fn, std::vector<ExprPtr> &args, Frame &f)
     in.step();
     Frame callee{locals, &in, Value()};
     const size_t given = args.size();
-    if (fn.plainParams && given == fn.params.size()) {
+    if (fn.plainParams && given == fn.plainKinds.size()) {
         // Every parameter ByVal and given: parameter k lives in slot k.
         for (size_t k = 0; k < given; ++k) {
             Value &slot = locals[k];
             slot = args[k]->eval(f);
-            const Kind kind = fn.params[k].kind;
+            const Kind kind = fn.plainKinds[k];
             if (kind != Kind::Variant && !(kind == Kind::Integer && slot.type() == VType::Integer))
                 coerce(slot, kind);
         }
@@ -1008,8 +1011,12 @@ Flow LoopStmt::exec(Frame &f)
 
 Flow ReturnStmt::exec(Frame &f)
 {
-    if (value)
+    if (read.k != Operand::K::Other) {
+        Value unused;
+        f.ret = read.get(f, unused);
+    } else if (value) {
         f.ret = value->eval(f);
+    }
     return Flow::Return;
 }
 

@@ -74,6 +74,7 @@ struct Function
     int maxArgs = 0; // -1 with a ParamArray
     bool hasAssigns = false;
     bool plainParams = false; // all ByVal, in slots 0..n-1: the quick way to bind them
+    std::vector<Kind> plainKinds; // with plainParams: the kind of each, side by side
     Block body;
 };
 
@@ -109,22 +110,25 @@ struct Interp
     Value charCache[256];
 
     // Locals of the running calls, in chunks that never move, so a ByRef
-    // parameter may point into its caller's frame.
+    // parameter may point into its caller's frame. A call takes its slots
+    // from the free end of the current chunk: two pointers compared, no
+    // allocation once the chunks are there.
     struct StackMark
     {
-        size_t chunk, top;
+        size_t chunk;
+        Value *top, *limit;
     };
     std::vector<std::unique_ptr<Value[]>> chunks;
     std::vector<size_t> chunkSizes;
-    size_t chunk = 0, top = 0;
+    size_t chunk = 0;
+    Value *top = nullptr, *limit = nullptr; // the free part of the current chunk
     Value *pushFrame(int count, StackMark &mark)
     {
-        mark = {chunk, top};
-        const size_t n = size_t(count);
-        if (chunks.empty() || top + n > chunkSizes[chunk])
-            return pushFrameSlow(n);
-        Value *p = chunks[chunk].get() + top;
-        top += n;
+        mark = {chunk, top, limit};
+        if (limit - top < count)
+            return pushFrameSlow(size_t(count));
+        Value *p = top;
+        top += count;
         return p;
     }
     Value *pushFrameSlow(size_t count);
@@ -134,6 +138,7 @@ struct Interp
             p[k] = Value();
         chunk = mark.chunk;
         top = mark.top;
+        limit = mark.limit;
     }
 
     void step()
@@ -155,8 +160,6 @@ struct ScriptCancel
 // Builds the script-side value of a host result and the host-side value of an argument.
 Value fromHost(const QVariant &v);
 QVariant toHost(const Value &v);
-
-Value callFunction(Function &fn, std::vector<ExprPtr> &args, Frame &f);
 
 // ---- expressions ----
 
@@ -461,6 +464,7 @@ struct ExitStmt : Stmt
 struct ReturnStmt : Stmt
 {
     ExprPtr value;
+    Operand read; // value read in place when it is a variable or a constant
     Flow exec(Frame &f) override;
 };
 

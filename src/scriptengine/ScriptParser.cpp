@@ -792,6 +792,7 @@ private:
             if (!scope->fn || !scope->fn->isFunction)
                 fail(ScriptError::MisplacedReturn);
             s->value = parseExpr();
+            s->read.bind(s->value.get());
         }
         endStatement();
         return s;
@@ -958,6 +959,10 @@ private:
             const Param &prm = fn->params[k];
             if (prm.byRef || prm.paramArray || prm.slot != int(k))
                 fn->plainParams = false;
+        }
+        if (fn->plainParams) {
+            for (const Param &prm : fn->params)
+                fn->plainKinds.push_back(prm.kind);
         }
 
         parseBlock(fn->body, {"end"}, openLine);

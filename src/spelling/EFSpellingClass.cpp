@@ -3,6 +3,8 @@
 #include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
 
+#include <memory>
+
 bool EFSpellingClass::beforeEdit()
 {
     if (w) {
@@ -12,19 +14,32 @@ bool EFSpellingClass::beforeEdit()
     return false;
 }
 
-bool EFSpellingClass::_EditCut_Action()
-{
-    return beforeEdit();
-}
-
-bool EFSpellingClass::_EditCopy_Action()
+void EFSpellingClass::recordLastCopy()
 {
     // Copying nothing forgets the last copy, so deactivating does not put
     // an old text on the clipboard again.
     if (SelLength() == 0) {
         gLastCopyText.clear();
         gLastCopyStyle.reset();
+        return;
     }
+    // Other programs get the selection in its styles, as RTF, once the
+    // program goes to the background.
+    if (gRTFClipboard) {
+        gLastCopyText = SelText();
+        gLastCopyStyle = std::make_shared<::StyledText>(SelStyledText());
+    }
+}
+
+bool EFSpellingClass::_EditCut_Action()
+{
+    recordLastCopy();
+    return beforeEdit();
+}
+
+bool EFSpellingClass::_EditCopy_Action()
+{
+    recordLastCopy();
     return false;
 }
 

@@ -6,7 +6,8 @@ class docWindow;
 
 // The document window's text area. Cut, Paste and Clear reach it first
 // while it has the focus: each keeps the state before the edit for undo and
-// marks the document changed, then lets the field itself do the edit.
+// marks the document changed, then lets the field itself do the edit. Cut
+// and Copy record the selection, styles and all, as the last copy.
 class EFSpellingClass : public EditField
 {
 public:
@@ -34,4 +35,6 @@ public:
 
 private:
     bool beforeEdit();
+    // What a cut or copy leaves for the clipboard's styled form.
+    void recordLastCopy();
 };

@@ -130,6 +130,7 @@ void docWindow::editContextualMenu_Action(const QString &item)
 void docWindow::runContextualCommand(const QString &kind, const QString &name)
 {
     if (kind == kCopy) {
+        wpText->_EditCopy_Action();
         wpText->Copy();
     } else if (kind == kPaste) {
         wpText->Paste();

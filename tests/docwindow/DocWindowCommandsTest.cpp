@@ -8,6 +8,7 @@
 #include "core/GlobalsModule_dates.h"
 #include "core/glossaryClass.h"
 #include "docwindow/InsertLinkDialog.h"
+#include "platform/Clipboard.h"
 #include "platform/MenuBar.h"
 #include "platform/PushButton.h"
 #include "platform/ToolbarItem.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QWidget>
 
 namespace {
@@ -567,6 +569,74 @@ TEST_F(DocWindowCommandsTest, WithTextInTheWindowSelectAllAndPasteAreOffered)
     EXPECT_TRUE(EditPaste()->Enabled());
     ASSERT_TRUE(choose(EditPaste()));
     EXPECT_EQ(w->wpText->Text(), QStringLiteral("pastedSome text"));
+}
+
+// An 18-point bold blue title copied from the text area keeps its style
+// where it is pasted, in this document and in another; once the program goes
+// to the background, other programs find it as RTF beside the plain text,
+// and the program itself still pastes it in its style.
+TEST_F(DocWindowCommandsTest, ACopiedSelectionPastesInItsStyles)
+{
+    const Color blue = RGB(0, 0, 255);
+    showText(QStringLiteral("Title") + QChar(13) + QStringLiteral("Body"));
+    EditField &area = *w->wpText;
+    area.setSelStart(0);
+    area.setSelLength(5);
+    area.setSelTextSize(18);
+    area.setSelBold(true);
+    area.setSelTextColor(blue);
+    const StyleRun body = area.StyledText().styleAt(6);
+
+    const auto focusOn = [](docWindow &window) {
+        window.widget()->activateWindow();
+        window.wpText->SetFocus();
+        QApplication::processEvents();
+        return QApplication::focusWidget() == window.wpText->widget();
+    };
+    const auto expectTitleAt = [&](const EditField &field, int pos) {
+        const StyledText text = field.StyledText();
+        ASSERT_EQ(text.Text().mid(pos, 5), QStringLiteral("Title"));
+        for (int k = pos; k < pos + 5; ++k) {
+            SCOPED_TRACE(k);
+            const StyleRun style = text.styleAt(k);
+            EXPECT_EQ(style.Size(), 18);
+            EXPECT_TRUE(style.Bold());
+            EXPECT_EQ(style.TextColor(), blue);
+        }
+    };
+    if (!focusOn(*w))
+        GTEST_SKIP() << "no keyboard focus under this platform";
+    ASSERT_TRUE(choose(EditCopy()));
+
+    area.setSelStart(area.TextLength());
+    ASSERT_TRUE(choose(EditPaste()));
+    expectTitleAt(area, 10);
+    EXPECT_TRUE(area.StyledText().styleAt(7).sameStyle(body));
+
+    QPointer<docWindow> other = Window::create<docWindow>();
+    other->Show();
+    auto section = std::make_shared<TextClass>();
+    section->name = QStringLiteral("Other");
+    section->sText = std::make_shared<StyledText>();
+    other->appendSection(section);
+    other->topicsList->setListIndex(0);
+    ASSERT_TRUE(focusOn(*other));
+    ASSERT_TRUE(choose(EditPaste()));
+    expectTitleAt(*other->wpText, 0);
+
+    app->onDeactivate();
+    const QMimeData *offered = QApplication::clipboard()->mimeData();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_TRUE(offered->hasFormat(QStringLiteral("text/rtf")));
+    EXPECT_EQ(offered->text(), QStringLiteral("Title"));
+    const QByteArray rtf = Clipboard().RawData(QStringLiteral("RTF "));
+    EXPECT_TRUE(rtf.contains("\\fs36")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\b")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\blue255")) << rtf.toStdString();
+
+    area.setSelStart(0);
+    area.Paste();
+    expectTitleAt(area, 0);
 }
 
 TEST_F(DocWindowCommandsTest, StylesheetsListTheStylesWithTheirKeys)

@@ -359,6 +359,32 @@ TEST_P(EditFieldHomes, ASnapshotKeepsItsMomentThroughLaterEditsAndComesBack)
     }
 }
 
+// A copy from a field of several lines pastes in its own runs; one from a
+// one-line field takes the style where it lands.
+TEST_P(EditFieldHomes, CopiedRunsPasteBackFromFieldsOfSeveralLines)
+{
+    struct Case
+    {
+        bool multiLine;
+        const char *expected;
+    };
+    const Case cases[] = {{true, "*X*|b|*cd*|e|*Y*"}, {false, "*XbcdeY*"}};
+    const auto window = GetParam() == Home::Shown ? std::make_unique<QWidget>() : nullptr;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.multiLine);
+        field->setStyledText(styled({run("ab"), run("cd", true), run("ef")}));
+        field->setMultiLine(c.multiLine);
+        field->setSelStart(1);
+        field->setSelLength(4);
+        field->Copy();
+        std::unique_ptr<EditField> target = makeField(GetParam(), window.get());
+        target->setStyledText(styled({run("XY", true)}));
+        target->setSelStart(1);
+        target->Paste();
+        EXPECT_EQ(describe(target->StyledText()), QString::fromLatin1(c.expected));
+    }
+}
+
 TEST_P(EditFieldHomes, ClipboardCommandsTradeLineFeeds)
 {
     field->setText(QStringLiteral("one\rtwo"));
