@@ -19,6 +19,12 @@ void StyledText::setText(const QString &text)
     return m_styles[size_t(index)].withText(m_text.mid(range.StartPos, range.Length));
 }
 
+::StyleRun StyledText::StyleRunStyle(int index) const
+{
+    StyleRunRange(index); // the same bounds check
+    return m_styles[size_t(index)];
+}
+
 Range StyledText::StyleRunRange(int index) const
 {
     if (index < 0 || index >= StyleRunCount())

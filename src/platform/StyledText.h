@@ -36,6 +36,9 @@ public:
     // Throws OutOfBoundsException for an index outside 0 .. StyleRunCount()-1.
     ::StyleRun StyleRun(int index) const;
     Range StyleRunRange(int index) const;
+    // The run's attributes with empty text: what a reader of every run needs
+    // without a copy of each run's characters.
+    ::StyleRun StyleRunStyle(int index) const;
     // A copy of the run is stored: later changes to the caller's run stay there.
     void AppendStyleRun(const ::StyleRun &run);
     // Appends every run of the other text, in order, unmerged.

@@ -283,7 +283,7 @@ int main(int argc, char **argv)
                     std::fputs(line.toUtf8().constData(), stdout);
                 }
             } else {
-                std::fputs(dumpDocument(*window).toUtf8().constData(), stdout);
+                writeDocumentDump(*window, stdout);
             }
             if (!resave.isEmpty()) {
                 const QString saveError = saveTheDocumentXML(window, FolderItem(resave), QString());
