@@ -208,6 +208,13 @@ PalmDocContents readPalmDocFile(const FolderItem &file)
     QFile in(file.NativePath());
     if (!in.open(QIODevice::ReadOnly))
         return {};
+    // Most files handed here are text, told from a database by its first
+    // bytes (a database's name ends in a zero within them), so a novel is
+    // not read whole only to be read again as text.
+    const QByteArray head = in.peek(kHeaderSize);
+    const qsizetype zero = head.indexOf('\0');
+    if (!hasPalmDocHeader(head) && (zero < 0 || zero > kNameField + 1))
+        return {};
     return parsePalmDoc(in.readAll());
 }
 
