@@ -300,7 +300,7 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding, bool dropByte
     return out;
 }
 
-QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok)
+QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok, qsizetype *lost)
 {
     int unitSize = 1;
     bool bigEndian = true;
@@ -393,6 +393,8 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok)
             appendUnit(out, '?', unitSize, bigEndian);
             if (ok)
                 *ok = false;
+            if (lost)
+                ++*lost;
         } else {
             out += char(b);
         }

@@ -32,8 +32,10 @@ enum class TextEncoding {
 QString decodeText(const QByteArray &bytes, TextEncoding encoding, bool dropByteOrderMark = true);
 
 // Encodes text; a character the encoding cannot hold becomes "?" and *ok, when
-// given, turns false (it is left alone otherwise).
-QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok = nullptr);
+// given, turns false (it is left alone otherwise); *lost, when given, grows
+// by one for each such character (a pair of surrogates is one).
+QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok = nullptr,
+                      qsizetype *lost = nullptr);
 
 // The byte that stands for the character in a single-byte encoding (Mac Roman,
 // Windows-1252, Latin-1, ASCII), -1 when the encoding has none for it or is
