@@ -86,8 +86,11 @@ docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file
         addDroppedSection(name, read.styled.Text(), std::make_shared<StyledText>(read.styled));
         if (theText.size() == before)
             return ImportEnd::NotAdded;
-        textHasChanged(true);
+        // The bookmarks first: the text area shows just what the new record
+        // holds, and an unmarked document is not read back from it, which
+        // for a novel would copy its text twice more.
         buildNamedBookmarks();
+        textHasChanged(true);
         return ImportEnd::Added;
     }
 

@@ -1334,6 +1334,11 @@ void EditField::setStyledText(const ::StyledText &styled)
             if (styled.Length() == 0)
                 edit->setCurrentCharFormat(first);
             edit->setUpdatesEnabled(updates);
+            // Runs as reading them back would make them are what the field
+            // now holds: kept, they answer StyledText until the next change,
+            // so a novel's runs are not read back out of the widget.
+            if (compactRuns(styled))
+                d->shownRuns = styled;
         } else {
             d->text = styled;
             if (d->text.StyleRunCount() == 0)
