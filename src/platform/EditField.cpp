@@ -1041,6 +1041,8 @@ QString EditField::Text() const
 {
     if (!d->edit)
         return d->text.Text();
+    if (d->shownRuns)
+        return d->shownRuns->Text();
     return d->shownText(0, d->length());
 }
 
@@ -1335,8 +1337,8 @@ void EditField::setStyledText(const ::StyledText &styled)
                 edit->setCurrentCharFormat(first);
             edit->setUpdatesEnabled(updates);
             // Runs as reading them back would make them are what the field
-            // now holds: kept, they answer StyledText until the next change,
-            // so a novel's runs are not read back out of the widget.
+            // now holds: kept, they answer Text and StyledText until the
+            // next change, so a novel is not read back out of the widget.
             if (compactRuns(styled))
                 d->shownRuns = styled;
         } else {
