@@ -78,7 +78,12 @@ TEST_F(FileImportTest, OpeningAnRtfPalmDocOrTextFileMakesAnUntitledDocumentOfIt)
     }
 }
 
-TEST_F(FileImportTest, AFileThatIsNoSoundDatabaseIsRefusedWithWhatIsWrong)
+// The first bytes of a picture, as a file named like text may hold them.
+const QByteArray kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 26);
+
+// A file that is not what its name or its first bytes say is refused,
+// named, with what is wrong with it.
+TEST_F(FileImportTest, AFileThatIsNoSoundDatabaseTextOrRtfIsRefusedWithWhatIsWrong)
 {
     struct Case
     {
@@ -96,6 +101,16 @@ TEST_F(FileImportTest, AFileThatIsNoSoundDatabaseIsRefusedWithWhatIsWrong)
         {"Broken.pdb", damaged, damagedPalmDocMessage("Broken.pdb")},
         // Elsewhere a damaged database is never read as text.
         {"Broken.txt", damaged, damagedPalmDocMessage("Broken.txt")},
+        {"Photo.txt", kPng, notTextMessage("Photo.txt")},
+        {"Program.txt",
+         QByteArray("\x7F"
+                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                    16),
+         notTextMessage("Program.txt")},
+        // Text under an RTF name would come in garbled by the RTF reader.
+        {"Story.rtf", "Caf\xC3\xA9 \xE2\x80\x9Cone\xE2\x80\x9D\nline two\n", notRtfMessage("Story.rtf")},
+        {"Braces.rtf", "{not rtf at all}", notRtfMessage("Braces.rtf")},
+        {"Picture.rtf", kPng, notRtfMessage("Picture.rtf")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -148,40 +163,6 @@ TEST_F(FileImportTest, AFolderImportTakesTextPalmDocAndUnmarkedFiles)
     };
     for (const Case &c : cases)
         EXPECT_EQ(importTypeCode(FolderItem(write(c.file, "x"))), QLatin1String(c.type)) << c.file;
-}
-
-// The first bytes of a picture, as a file named like text may hold them.
-const QByteArray kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 26);
-
-TEST_F(FileImportTest, AFileThatIsNoTextOrNoRtfIsRefusedNamingIt)
-{
-    struct Case
-    {
-        const char *file;
-        QByteArray bytes;
-        QString message;
-    };
-    const Case cases[] = {
-        {"Photo.txt", kPng, notTextMessage("Photo.txt")},
-        {"Program.txt",
-         QByteArray("\x7F"
-                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
-                    16),
-         notTextMessage("Program.txt")},
-        // Text under an RTF name would come in garbled by the RTF reader.
-        {"Story.rtf", "Caf\xC3\xA9 \xE2\x80\x9Cone\xE2\x80\x9D\nline two\n", notRtfMessage("Story.rtf")},
-        {"Braces.rtf", "{not rtf at all}", notRtfMessage("Braces.rtf")},
-        {"Picture.rtf", kPng, notRtfMessage("Picture.rtf")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.file);
-        ModalAnswers::clear();
-        ModalAnswers::pushAcknowledge();
-        app->openFile(FolderItem(write(c.file, c.bytes)));
-        EXPECT_TRUE(QuovelleApp::returnDocWindows().isEmpty());
-        EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{c.message});
-        EXPECT_EQ(ModalAnswers::beeps(), 1);
-    }
 }
 
 TEST_F(FileImportTest, UnmarkedUtf16AndRtfAfterBlanksOrAMarkComeIn)
