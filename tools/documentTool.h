@@ -47,7 +47,9 @@ inline int runDocumentTool(int argc, char **argv, const char *tool, const char *
     const QString error = saveTheDocumentXML(made, FolderItem(target), QString());
     made->closeWithoutAsking();
     if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s: %s\n", tool, qPrintable(error));
+        // The message's own line ends (CR) would run its sentences together here.
+        std::fprintf(stderr, "%s: %s\n", tool,
+                     qPrintable(QString(error).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
         return 1;
     }
     return 0;

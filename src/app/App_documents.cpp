@@ -212,8 +212,8 @@ std::shared_ptr<TextClass> importedSection(docWindow &w, const QString &name, St
 }
 
 // The file handed over in openAsText becomes section 1, which the blank
-// road has made.
-ImportStatus importSingleFile(docWindow &w, const FolderItem &file, const QString &palmText)
+// road has made. A refused file's message goes to *refusal.
+ImportStatus importSingleFile(docWindow &w, const FolderItem &file, const QString &palmText, QString *refusal)
 {
     ProgressScope progress(QStringLiteral("Importing file..."), QString(), 10);
     const bool rtf = isRTFName(file.Name());
@@ -231,7 +231,9 @@ ImportStatus importSingleFile(docWindow &w, const FolderItem &file, const QStrin
         read = readNonRtfFile(file, gDefaultFont, gDefaultSize);
     }
     progress.update(QString(), 8);
-    if (read.status == ImportStatus::Unreadable || read.status == ImportStatus::DamagedPalmDoc)
+    *refusal = read.message;
+    if (read.status == ImportStatus::Unreadable || read.status == ImportStatus::DamagedPalmDoc ||
+        read.status == ImportStatus::Refused)
         return read.status;
     // The default name of section 1 counts against the file's.
     const auto section = importedSection(w, file.Name(), read.styled, rtf);
@@ -249,6 +251,7 @@ void importFolder(docWindow &w, const FolderItem &folder)
     if (count <= 0)
         return;
     QStringList damaged;
+    QStringList refusals;
     {
         ProgressScope progress(QStringLiteral("Importing files..."), QString(), count);
         for (int j = 1; j <= count; ++j) {
@@ -267,7 +270,10 @@ void importFolder(docWindow &w, const FolderItem &folder)
                 rtf ? readRtfFile(w, *item) : readNonRtfFile(*item, gDefaultFont, gDefaultSize);
             if (read.status == ImportStatus::DamagedPalmDoc)
                 damaged << name;
-            if (read.status == ImportStatus::Unreadable || read.status == ImportStatus::DamagedPalmDoc) {
+            if (read.status == ImportStatus::Refused)
+                refusals << read.message;
+            if (read.status == ImportStatus::Unreadable || read.status == ImportStatus::DamagedPalmDoc ||
+                read.status == ImportStatus::Refused) {
                 Beep();
                 continue;
             }
@@ -276,6 +282,8 @@ void importFolder(docWindow &w, const FolderItem &folder)
     }
     for (const QString &name : damaged)
         MsgBox(damagedPalmDocMessage(name));
+    if (!refusals.isEmpty())
+        MsgBox(refusals.join(QChar(13)));
 }
 
 } // namespace
@@ -389,7 +397,13 @@ void QuovelleApp::newDoc()
     w->HTMLPrefs = html;
 
     if (single) {
-        const ImportStatus status = importSingleFile(*w.get(), *single, palmText);
+        QString refusal;
+        const ImportStatus status = importSingleFile(*w.get(), *single, palmText, &refusal);
+        if (status == ImportStatus::Refused) {
+            Beep();
+            MsgBox(refusal);
+            return;
+        }
         if (status == ImportStatus::DamagedPalmDoc) {
             Beep();
             MsgBox(damagedPalmDocMessage(single->Name()));

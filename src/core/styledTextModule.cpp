@@ -51,9 +51,9 @@ std::shared_ptr<StyledText> copyStyledText(const std::shared_ptr<StyledText> &so
 {
     if (!source)
         return nullptr;
-    auto copy = std::make_shared<StyledText>();
-    appendCopies(*copy, *source);
-    return copy;
+    // A styled text is a value whose characters are shared until one side
+    // changes them, so the copy costs its runs, not a second novel.
+    return std::make_shared<StyledText>(*source);
 }
 
 std::shared_ptr<StyledText> combineStyledText(const std::shared_ptr<StyledText> &first,

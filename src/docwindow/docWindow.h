@@ -654,13 +654,15 @@ public:
 
     // ---- Import of files and folders (export/docWindow_import.cpp) -------
     // How one import of a file ended.
-    enum class ImportEnd { Added, NoFile, NotAdded, NoText, Unreadable, DamagedPalmDoc };
+    enum class ImportEnd { Added, NoFile, NotAdded, NoText, Unreadable, DamagedPalmDoc, Refused };
     // One file as a new section: RTF through the RTF reader into hiddenEdit,
     // added as a dropped section is; anything else (PalmDOC, text) into
     // hiddenEdit4 and appended at the end under the file's name made unique.
-    // A damaged PalmDOC database is reported, into damagedNames when given
-    // (the caller then tells of them together), else at once.
-    ImportEnd importFile(const std::optional<FolderItem> &file, QStringList *damagedNames = nullptr);
+    // A damaged PalmDOC database and a refused file (no text, no RTF, too
+    // large) are reported, into damagedNames and refusals when given (the
+    // caller then tells of them together), else at once.
+    ImportEnd importFile(const std::optional<FolderItem> &file, QStringList *damagedNames = nullptr,
+                         QStringList *refusals = nullptr);
     // Every visible file of gImportFolder of a text, PalmDOC or binary type,
     // in name order, under the shared progress window; clears gImportFolder.
     void importDoc();

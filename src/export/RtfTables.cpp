@@ -122,10 +122,27 @@ bool RtfFont::parse(RtfInput &input, int documentEncoding)
             if (endedBySemicolon)
                 giveName();
         }
-        if (depth == 0)
+        if (depth == 0) {
+            resolveNames();
             return true;
+        }
     }
+    resolveNames();
     return false;
+}
+
+void RtfFont::resolveNames() const
+{
+    // The table's names and their substitutes asked of the desktop at once:
+    // one by one, a table of thousands of names not installed here would
+    // cost seconds.
+    QStringList names;
+    names.reserve(qsizetype(name.size()) + 7);
+    for (const QString &entry : name)
+        names << entry;
+    for (const char *entry : {"froman", "fswiss", "fmodern", "fscript", "fdecor", "ftech", "fnil"})
+        names << substituteFor(QString::fromLatin1(entry));
+    resolveFontNames(names);
 }
 
 int RtfFont::indexOf(int fontnumber) const

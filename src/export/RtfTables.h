@@ -38,6 +38,7 @@ public:
 
 private:
     int indexOf(int fontnumber) const;
+    void resolveNames() const;
 
     // Asking the desktop for its fonts is slow beside a font change, which
     // comes with every run.

@@ -43,9 +43,29 @@ void tellDamaged(const QStringList &names)
            QChar(13) + names.join(QChar(13)));
 }
 
+// Each refusal names its file; several are told in one message, a line each.
+void tellRefused(const QStringList &messages)
+{
+    if (messages.isEmpty())
+        return;
+    Beep();
+    MsgBox(messages.join(QChar(13)));
+}
+
+// A refusal kept for the caller to tell with others, else told at once.
+docWindow::ImportEnd refuse(const QString &message, QStringList *refusals)
+{
+    if (refusals)
+        refusals->append(message);
+    else
+        tellRefused({message});
+    return docWindow::ImportEnd::Refused;
+}
+
 } // namespace
 
-docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file, QStringList *damagedNames)
+docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file, QStringList *damagedNames,
+                                           QStringList *refusals)
 {
     hiddenEdit4->setText(QString());
     hiddenEdit4->setTextFont(gDefaultFont);
@@ -56,6 +76,8 @@ docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file
 
     if (isRTFName(name)) {
         const ImportedText read = readRtfFile(*this, *file);
+        if (read.status == ImportStatus::Refused)
+            return refuse(read.message, refusals);
         if (read.status == ImportStatus::Unreadable)
             return ImportEnd::Unreadable;
         if (read.status == ImportStatus::NoText)
@@ -64,8 +86,11 @@ docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file
         addDroppedSection(name, read.styled.Text(), std::make_shared<StyledText>(read.styled));
         if (theText.size() == before)
             return ImportEnd::NotAdded;
-        textHasChanged(true);
+        // The bookmarks first: the text area shows just what the new record
+        // holds, and an unmarked document is not read back from it, which
+        // for a novel would copy its text twice more.
         buildNamedBookmarks();
+        textHasChanged(true);
         return ImportEnd::Added;
     }
 
@@ -83,6 +108,8 @@ docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file
         else
             tellDamaged({name});
         return ImportEnd::DamagedPalmDoc;
+    case ImportStatus::Refused:
+        return refuse(read.message, refusals);
     }
     StyledText styled = read.styled;
     replaceTabs(styled, gTabWidth);
@@ -106,6 +133,7 @@ void docWindow::importDoc()
         const FolderItem folder = *gImportFolder;
         const int count = folder.Count();
         QStringList damaged;
+        QStringList refusals;
         if (count > 0) {
             TextLoop hold(this);
             ProgressScope progress(QStringLiteral("Importing files..."), QString(), count);
@@ -116,11 +144,12 @@ void docWindow::importDoc()
                 if (progress.stopRequested() || hold.yieldShouldStop())
                     break;
                 if (item && !item->Directory() && item->Visible() && isImportedKind(*item))
-                    importFile(item, &damaged);
+                    importFile(item, &damaged, &refusals);
             }
         }
         gImportFolder.reset();
         tellDamaged(damaged);
+        tellRefused(refusals);
     }
     buildNamedBookmarks();
 }

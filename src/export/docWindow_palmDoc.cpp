@@ -26,9 +26,16 @@ bool docWindow::gatherPalmDocText()
 bool docWindow::writePalmDocFile(const QString &path)
 {
     const FolderItem file(path);
-    const QString error = savePalmDOCFile(file, hiddenEdit4->Text());
-    if (error.isEmpty())
+    qsizetype unkept = 0;
+    const QString error = savePalmDOCFile(file, hiddenEdit4->Text(), &unkept);
+    if (error.isEmpty()) {
+        // Written, but not all of it: the user hears what was lost.
+        if (unkept > 0) {
+            Beep();
+            MsgBox(unkeptCharactersMessage(file.Name(), unkept));
+        }
         return true;
+    }
     // The error names the file already, as the other exports say it.
     Beep();
     MsgBox(error);

@@ -11,6 +11,7 @@
 #include "text/textLoop.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -30,16 +31,21 @@ StyledText oneRun(const QString &text, const QString &font, int size)
     return styled;
 }
 
-// RTF begins with its group, after any blanks or byte-order mark: where it
-// begins, or -1 for anything else. Text given an RTF name would be garbled by
-// the RTF reader and run into one paragraph.
+// RTF begins with "{\rtf", after any blanks or byte-order mark: where it
+// begins (the end for nothing but blanks), or -1 for anything else. Anything
+// else given an RTF name would be garbled by the RTF reader.
 qsizetype rtfStart(const QByteArray &bytes)
 {
     qsizetype at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (at < bytes.size() &&
            (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
         ++at;
-    return at == bytes.size() || bytes[at] == '{' ? at : -1;
+    return at == bytes.size() || QByteArrayView(bytes).sliced(at).startsWith("{\\rtf") ? at : -1;
+}
+
+ImportedText refused(const QString &message)
+{
+    return {ImportStatus::Refused, {}, message};
 }
 
 } // namespace
@@ -55,24 +61,32 @@ bool claimsPalmDoc(const FolderItem &file)
 ImportedText readNonRtfFile(const FolderItem &file, const QString &font, int size)
 {
     if (file.Directory() || !file.Exists())
-        return {ImportStatus::Unreadable, {}};
+        return {ImportStatus::Unreadable, {}, {}};
+    // Said before anything of it is read.
+    if (QFileInfo(file.NativePath()).size() > kLargestTextFile)
+        return refused(tooLargeMessage(file.Name()));
     const PalmDocContents database = readPalmDocFile(file);
     if (database.status == PalmDocStatus::Damaged)
-        return {ImportStatus::DamagedPalmDoc, {}};
+        return {ImportStatus::DamagedPalmDoc, {}, {}};
     if (database.status == PalmDocStatus::Read) {
         if (!database.text.isEmpty())
-            return {ImportStatus::Read, oneRun(database.text, font, size)};
+            return {ImportStatus::Read, oneRun(database.text, font, size), {}};
         // An empty database of ours is empty; any other database that gave
         // nothing may still be text.
         if (claimsPalmDoc(file))
-            return {ImportStatus::NoText, oneRun(QString(), font, size)};
+            return {ImportStatus::NoText, oneRun(QString(), font, size), {}};
     }
-    const std::optional<StyledText> text = readPlainTextFile(file, font, size);
+    PlainTextRefusal why = PlainTextRefusal::None;
+    const std::optional<StyledText> text = readPlainTextFile(file, font, size, &why);
+    if (why == PlainTextRefusal::NotText)
+        return refused(notTextMessage(file.Name()));
+    if (why == PlainTextRefusal::TooLarge)
+        return refused(tooLargeMessage(file.Name()));
     if (!text)
-        return {ImportStatus::Unreadable, {}};
+        return {ImportStatus::Unreadable, {}, {}};
     if (text->Length() == 0)
-        return {ImportStatus::NoText, *text};
-    return {ImportStatus::Read, *text};
+        return {ImportStatus::NoText, *text, {}};
+    return {ImportStatus::Read, *text, {}};
 }
 
 FolderItem rtfFileInside(const FolderItem &item)
@@ -121,22 +135,18 @@ ImportedText readRtfFile(docWindow &w, const FolderItem &file)
     const std::unique_ptr<BinaryStream> stream =
         inside.Directory() ? nullptr : inside.OpenAsBinaryFile(false);
     if (!stream)
-        return {ImportStatus::Unreadable, {}};
+        return {ImportStatus::Unreadable, {}, {}};
     const QByteArray bytes = stream->Read(stream->Length());
     const qsizetype start = rtfStart(bytes);
-    if (start < 0) {
-        const std::optional<StyledText> text = readPlainTextFile(inside, gDefaultFont, gDefaultSize);
-        if (!text)
-            return {ImportStatus::Unreadable, {}};
-        return {ImportStatus::Read, *text};
-    }
+    if (start < 0)
+        return refused(notRtfMessage(file.Name()));
     bool stopped = false;
     const StyledText styled = readRtfInto(w, bytes.mid(start), &stopped);
     // A document without a word is empty, as an empty text file is; one the
     // user stopped keeps what came.
     if (styled.Text().isEmpty() && !stopped)
-        return {ImportStatus::NoText, oneRun(QString(), gDefaultFont, gDefaultSize)};
-    return {ImportStatus::Read, styled};
+        return {ImportStatus::NoText, oneRun(QString(), gDefaultFont, gDefaultSize), {}};
+    return {ImportStatus::Read, styled, {}};
 }
 
 QString importTypeCode(const FolderItem &item)
@@ -169,4 +179,23 @@ QString notPalmDocMessage(const QString &fileName)
 QString unreadableFileMessage(const QString &fileName)
 {
     return QStringLiteral("The file \u201C") + fileName + QStringLiteral("\u201D couldn't be read.");
+}
+
+QString notTextMessage(const QString &fileName)
+{
+    return QStringLiteral("The file \u201C") + fileName +
+           QStringLiteral("\u201D is not a text file, so nothing of it was imported.");
+}
+
+QString notRtfMessage(const QString &fileName)
+{
+    return QStringLiteral("The file \u201C") + fileName +
+           QStringLiteral("\u201D is not an RTF file (it does not begin with \"{\\rtf\"), so nothing of "
+                          "it was imported.");
+}
+
+QString tooLargeMessage(const QString &fileName)
+{
+    return QStringLiteral("The file \u201C") + fileName + QStringLiteral("\u201D is too large to import: ") +
+           QStringLiteral("a text file may hold up to %1 MB.").arg(kLargestTextFile / (1024 * 1024));
 }

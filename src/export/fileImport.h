@@ -19,18 +19,22 @@ enum class ImportStatus {
     NoText,         // the file is empty, or the database holds no text
     Unreadable,     // the file cannot be opened
     DamagedPalmDoc, // says "TEXt"/"REAd" but is broken: nothing of it is read
+    Refused,        // no text, no RTF or too large: message says so
 };
 
 struct ImportedText
 {
     ImportStatus status = ImportStatus::Unreadable;
     StyledText styled;
+    // For a refused file: what the user is told, naming the file.
+    QString message;
 };
 
 // A file that is not RTF: a PalmDOC database's text, else the file as plain
 // text (a byte-order mark, else UTF-8, else Mac Roman or Windows-1252, line
 // ends made CR), in one run of the font and size. A file whose header names a
-// PalmDOC database never falls back to text.
+// PalmDOC database never falls back to text; a file too large to read, or
+// whose first bytes are no text (a picture, a program), is refused.
 ImportedText readNonRtfFile(const FolderItem &file, const QString &font, int size);
 
 // Whether the file's header names a PalmDOC database (type "TEXt", creator
@@ -46,9 +50,10 @@ FolderItem rtfFileInside(const FolderItem &item);
 // everything, or what came before the user stopped it (stopped, when given,
 // tells which).
 StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped = nullptr);
-// The same from a file (a ".rtfd" folder's text file for the folder); a file
-// that is no RTF whatever its name is read as plain text. A document that
-// gives no text, unless the user stopped it, is NoText.
+// The same from a file (a ".rtfd" folder's text file for the folder). A
+// file that does not begin with "{\rtf" (after blanks or a byte-order mark)
+// is refused whatever its name; a document that gives no text, unless the
+// user stopped it, is NoText.
 ImportedText readRtfFile(docWindow &w, const FolderItem &file);
 
 // The file's type code for the import of a folder: the one it carries or its
@@ -61,3 +66,6 @@ QString importTypeCode(const FolderItem &item);
 QString damagedPalmDocMessage(const QString &fileName);
 QString notPalmDocMessage(const QString &fileName);
 QString unreadableFileMessage(const QString &fileName);
+QString notTextMessage(const QString &fileName);
+QString notRtfMessage(const QString &fileName);
+QString tooLargeMessage(const QString &fileName);

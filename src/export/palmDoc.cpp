@@ -40,11 +40,14 @@ uint32_t getU32(const QByteArray &bytes, qsizetype at)
 
 } // namespace
 
-QByteArray palmDocDatabase(const QString &text, const QString &name, uint32_t seconds)
+QByteArray palmDocDatabase(const QString &text, const QString &name, uint32_t seconds, qsizetype *unkept)
 {
     QString lines = text;
     lines.replace(QChar('\r'), QChar('\n'));
-    const QByteArray body = encodeText(lines, TextEncoding::WindowsLatin1);
+    qsizetype lost = 0;
+    const QByteArray body = encodeText(lines, TextEncoding::WindowsLatin1, nullptr, &lost);
+    if (unkept)
+        *unkept = lost;
     const qsizetype length = body.size();
     const qsizetype n = (length + kPalmDocRecordSize - 1) / kPalmDocRecordSize;
     if (n + 1 > kMaxRecords || length > qsizetype(UINT32_MAX))
@@ -94,14 +97,24 @@ QByteArray palmDocDatabase(const QString &text, const QString &name, uint32_t se
     return out;
 }
 
-QString savePalmDOCFile(const FolderItem &file, const QString &text)
+QString savePalmDOCFile(const FolderItem &file, const QString &text, qsizetype *unkept)
 {
-    const QByteArray bytes = palmDocDatabase(text, file.Name(), uint32_t(int64_t(Date().TotalSeconds())));
+    const QByteArray bytes =
+        palmDocDatabase(text, file.Name(), uint32_t(int64_t(Date().TotalSeconds())), unkept);
     if (bytes.isEmpty())
         return QStringLiteral(
                    "The file \"%1\" could not be saved: the text is too long for a Palm DOC database.")
             .arg(file.Name());
     return saveFileAtomically(file.NativePath(), bytes);
+}
+
+QString unkeptCharactersMessage(const QString &fileName, qsizetype unkept)
+{
+    return QStringLiteral("The file \"%1\" was saved, but %2 %3 no place in a Palm DOC file, which holds "
+                          "only the Windows-1252 characters, and %4 written as \"?\".")
+        .arg(fileName, QString::number(unkept),
+             unkept == 1 ? QStringLiteral("character has") : QStringLiteral("characters have"),
+             unkept == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
 QByteArray decompress(const QByteArray &record, qsizetype limit, bool *ok)
@@ -207,6 +220,13 @@ PalmDocContents readPalmDocFile(const FolderItem &file)
 {
     QFile in(file.NativePath());
     if (!in.open(QIODevice::ReadOnly))
+        return {};
+    // Most files handed here are text, told from a database by its first
+    // bytes (a database's name ends in a zero within them), so a novel is
+    // not read whole only to be read again as text.
+    const QByteArray head = in.peek(kHeaderSize);
+    const qsizetype zero = head.indexOf('\0');
+    if (!hasPalmDocHeader(head) && (zero < 0 || zero > kNameField + 1))
         return {};
     return parsePalmDoc(in.readAll());
 }

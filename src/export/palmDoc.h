@@ -18,13 +18,18 @@ inline constexpr int kPalmDocRecordSize = 4096;
 // The whole database for the text. The name is cut to 31 bytes so that a zero
 // byte always ends it; seconds is the creation and modification date (seconds
 // since 1904 of local time). Empty when the text needs more records than a
-// database can list.
-QByteArray palmDocDatabase(const QString &text, const QString &name, uint32_t seconds);
+// database can list. *unkept, when given, is set to the number of the
+// text's characters that Windows-1252 cannot hold, each written as "?".
+QByteArray palmDocDatabase(const QString &text, const QString &name, uint32_t seconds,
+                           qsizetype *unkept = nullptr);
 
 // Writes the text as a PalmDOC database named after the file, replacing the
 // file whole or not at all. Returns an error text naming the file, empty on
-// success.
-QString savePalmDOCFile(const FolderItem &file, const QString &text);
+// success; *unkept as for palmDocDatabase.
+QString savePalmDOCFile(const FolderItem &file, const QString &text, qsizetype *unkept = nullptr);
+
+// What the user is told after a database was written with characters lost.
+QString unkeptCharactersMessage(const QString &fileName, qsizetype unkept);
 
 enum class PalmDocStatus {
     Read,       // a database; text holds what it says (possibly nothing)

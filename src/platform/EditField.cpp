@@ -1308,6 +1308,8 @@ QString EditField::Text() const
 {
     if (!d->edit)
         return d->text.Text();
+    if (d->shownRuns)
+        return d->shownRuns->Text();
     return d->shownText(0, d->length());
 }
 
@@ -1624,6 +1626,11 @@ void EditField::setStyledText(const ::StyledText &styled)
             if (styled.Length() == 0)
                 edit->setCurrentCharFormat(first);
             edit->setUpdatesEnabled(updates);
+            // Runs as reading them back would make them are what the field
+            // now holds: kept, they answer Text and StyledText until the
+            // next change, so a novel is not read back out of the widget.
+            if (compactRuns(styled))
+                d->shownRuns = styled;
         } else {
             d->text = styled;
             if (d->text.StyleRunCount() == 0)

@@ -2,6 +2,8 @@
 
 #include "platform/StyleRun.h"
 
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <vector>
 
@@ -12,6 +14,16 @@ struct Range
     int Length = 0;
     int EndPos() const { return StartPos + Length; }
     bool operator==(const Range &other) const = default;
+};
+
+// The runs of a styled text: where each starts, and its attributes (their
+// own text always empty). Copies of a styled text share them, as they share
+// the characters, until one copy changes: a copy of a novel's styled text
+// costs nothing until it is edited.
+struct StyledTextRuns : QSharedData
+{
+    std::vector<int> starts;
+    std::vector<::StyleRun> styles;
 };
 
 // A text divided into style runs. The characters live in one growing buffer
@@ -32,10 +44,13 @@ public:
     // run there was (the defaults of a new run when there was none).
     void setText(const QString &text);
 
-    int StyleRunCount() const { return int(m_starts.size()); }
+    int StyleRunCount() const { return int(m_runs->starts.size()); }
     // Throws OutOfBoundsException for an index outside 0 .. StyleRunCount()-1.
     ::StyleRun StyleRun(int index) const;
     Range StyleRunRange(int index) const;
+    // The run's attributes with empty text: what a reader of every run needs
+    // without a copy of each run's characters.
+    ::StyleRun StyleRunStyle(int index) const;
     // A copy of the run is stored: later changes to the caller's run stay there.
     void AppendStyleRun(const ::StyleRun &run);
     // Appends every run of the other text, in order, unmerged.
@@ -75,7 +90,5 @@ private:
     void splitAt(int pos);
 
     QString m_text;
-    std::vector<int> m_starts;
-    // The attributes of each run; their own text is always empty.
-    std::vector<::StyleRun> m_styles;
+    QSharedDataPointer<StyledTextRuns> m_runs{new StyledTextRuns};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -231,6 +232,27 @@ qsizetype afterMark(const QByteArray &bytes, int unitSize, bool bigEndian, bool 
     return unitAt(s, unitSize, bigEndian) == kByteOrderMark ? unitSize : 0;
 }
 
+// UTF-16 without a mark: the head's high bytes of one order all 0 and its
+// other bytes not, as ASCII or Latin-1 text in UTF-16 has them.
+std::optional<TextEncoding> unmarkedUtf16(const QByteArray &bytes)
+{
+    const qsizetype head = std::min(bytes.size(), kTextHeadLength);
+    if (head < 2)
+        return std::nullopt;
+    bool zeroAt[2] = {true, true};
+    bool someAt[2] = {false, false};
+    for (qsizetype i = 0; i < head; ++i) {
+        const bool zero = bytes[i] == '\0';
+        zeroAt[i % 2] = zeroAt[i % 2] && zero;
+        someAt[i % 2] = someAt[i % 2] || !zero;
+    }
+    if (zeroAt[1] && someAt[0])
+        return TextEncoding::UTF16LE;
+    if (zeroAt[0] && someAt[1])
+        return TextEncoding::UTF16BE;
+    return std::nullopt;
+}
+
 void appendUnit(QByteArray &out, quint32 v, int size, bool bigEndian)
 {
     for (int k = 0; k < size; ++k)
@@ -278,7 +300,7 @@ QString decodeText(const QByteArray &bytes, TextEncoding encoding, bool dropByte
     return out;
 }
 
-QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok)
+QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok, qsizetype *lost)
 {
     int unitSize = 1;
     bool bigEndian = true;
@@ -371,6 +393,8 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok)
             appendUnit(out, '?', unitSize, bigEndian);
             if (ok)
                 *ok = false;
+            if (lost)
+                ++*lost;
         } else {
             out += char(b);
         }
@@ -406,12 +430,32 @@ TextEncoding detectTextEncoding(const QByteArray &bytes)
         return TextEncoding::UTF16BE;
     if (startsWith(bytes, {0xFF, 0xFE}))
         return TextEncoding::UTF16LE;
+    // Before UTF-8, which takes the zero bytes of ASCII in UTF-16 as valid.
+    if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytes))
+        return *utf16;
     if (isValidUtf8(bytes))
         return TextEncoding::UTF8;
     // Classic Mac files end their lines in CR alone.
     if (bytes.contains('\r') && !bytes.contains('\n'))
         return TextEncoding::MacRoman;
     return TextEncoding::WindowsLatin1;
+}
+
+bool looksBinary(const QByteArray &bytes)
+{
+    const QByteArray head =
+        QByteArray::fromRawData(bytes.constData(), std::min(bytes.size(), kTextHeadLength));
+    if (!head.contains('\0'))
+        return false;
+    switch (detectTextEncoding(head)) {
+    case TextEncoding::UTF16LE:
+    case TextEncoding::UTF16BE:
+    case TextEncoding::UTF32LE:
+    case TextEncoding::UTF32BE:
+        return false;
+    default:
+        return true;
+    }
 }
 
 QString textEncodingName(TextEncoding encoding)

@@ -32,8 +32,10 @@ enum class TextEncoding {
 QString decodeText(const QByteArray &bytes, TextEncoding encoding, bool dropByteOrderMark = true);
 
 // Encodes text; a character the encoding cannot hold becomes "?" and *ok, when
-// given, turns false (it is left alone otherwise).
-QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok = nullptr);
+// given, turns false (it is left alone otherwise); *lost, when given, grows
+// by one for each such character (a pair of surrogates is one).
+QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok = nullptr,
+                      qsizetype *lost = nullptr);
 
 // The byte that stands for the character in a single-byte encoding (Mac Roman,
 // Windows-1252, Latin-1, ASCII), -1 when the encoding has none for it or is
@@ -49,9 +51,18 @@ QString ConvertEncoding(const QString &text, TextEncoding encoding);
 bool isValidUtf8(const QByteArray &bytes);
 
 // The import rule for outside text files: a byte-order mark decides (UTF-32 and
-// UTF-16 with their order, UTF-8); else valid UTF-8 (plain ASCII included); else
-// Mac Roman when the lines end in CR alone; else Windows-1252.
+// UTF-16 with their order, UTF-8); else UTF-16 when every second byte of the
+// head is 0 (little-endian when the odd ones are, big-endian when the even
+// ones are); else valid UTF-8 (plain ASCII included); else Mac Roman when the
+// lines end in CR alone; else Windows-1252.
 TextEncoding detectTextEncoding(const QByteArray &bytes);
+
+// How much of a file's beginning tells text from anything else.
+inline constexpr qsizetype kTextHeadLength = 4096;
+// Whether the head holds NUL bytes that no reading as text explains: a
+// picture, a program or an archive, but not UTF-16 or UTF-32 that a
+// byte-order mark or the every-second-byte rule above announces.
+bool looksBinary(const QByteArray &bytes);
 
 // The encoding's usual name ("UTF-8", "macintosh", "windows-1252", ...).
 QString textEncodingName(TextEncoding encoding);

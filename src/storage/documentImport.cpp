@@ -14,9 +14,6 @@ constexpr QChar kCR(13);
 constexpr QChar kLF(10);
 // Where a PalmDOC database keeps its type and creator.
 constexpr qsizetype kPalmTypeOffset = 60;
-// Text files of a novel's size are read whole; this keeps a stray disk image
-// named ".txt" from filling memory.
-constexpr qint64 kLargestTextFile = 512 * 1024 * 1024;
 
 bool endsWith(const QString &name, const char *ending)
 {
@@ -62,11 +59,22 @@ void replaceTabs(StyledText &styled, const QString &tabWidth)
     styled = replaced;
 }
 
-std::optional<StyledText> readPlainTextFile(const FolderItem &file, const QString &font, int size)
+std::optional<StyledText> readPlainTextFile(const FolderItem &file, const QString &font, int size,
+                                            PlainTextRefusal *why)
 {
-    QFile device(file.NativePath());
-    if (file.Directory() || !device.open(QIODevice::ReadOnly) || device.size() > kLargestTextFile)
+    const auto refuse = [why](PlainTextRefusal refusal) {
+        if (why)
+            *why = refusal;
         return std::nullopt;
+    };
+    refuse(PlainTextRefusal::None);
+    QFile device(file.NativePath());
+    if (file.Directory() || !device.open(QIODevice::ReadOnly))
+        return refuse(PlainTextRefusal::Unreadable);
+    if (device.size() > kLargestTextFile)
+        return refuse(PlainTextRefusal::TooLarge);
+    if (looksBinary(device.peek(kTextHeadLength)))
+        return refuse(PlainTextRefusal::NotText);
     const QByteArray bytes = device.readAll();
     StyleRun run;
     run.setFont(font);

@@ -16,11 +16,22 @@ QString checkNameMatch(const docWindow &w, const QString &wantedName);
 // Each TAB becomes tabWidth in the style around it, in one pass; "<tab>"
 // keeps the TABs.
 void replaceTabs(StyledText &styled, const QString &tabWidth);
+// Why a plain-text file gave nothing.
+enum class PlainTextRefusal {
+    None,
+    Unreadable, // it cannot be opened
+    TooLarge,   // above kLargestTextFile: not read at all
+    NotText,    // NUL bytes in its head that no text reading explains
+};
+// Text files of a novel's size are read whole; this keeps a stray disk image
+// named ".txt" from filling memory.
+inline constexpr qint64 kLargestTextFile = 512 * 1024 * 1024;
 // The text of a plain-text file by the import rule for outside text (a
-// byte-order mark, else UTF-8, else Mac Roman or Windows-1252), its line
-// ends made CR, as one run in the font and size; nothing when it cannot be
-// read.
-std::optional<StyledText> readPlainTextFile(const FolderItem &file, const QString &font, int size);
+// byte-order mark, else UTF-16 or UTF-8, else Mac Roman or Windows-1252),
+// its line ends made CR, as one run in the font and size; nothing when it
+// cannot be read, is too large or is no text (*why, when given, says which).
+std::optional<StyledText> readPlainTextFile(const FolderItem &file, const QString &font, int size,
+                                            PlainTextRefusal *why = nullptr);
 // Whether an item of a folder can become a section: a visible file of a text
 // type, by its codes or its extension.
 bool isImportableText(const FolderItem &item);

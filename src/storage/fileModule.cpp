@@ -287,6 +287,25 @@ void checkProgress()
 
 // ---- Saving ---------------------------------------------------------------
 
+QString backupCopyFailure(const QString &fileName, int errorCode)
+{
+    QString why;
+    switch (errorCode) {
+    case FolderItem::kDiskFull:
+        why = QStringLiteral("there is no space left on the disk");
+        break;
+    case FolderItem::kLocked:
+    case FolderItem::kAccessDenied:
+        why = QStringLiteral("its folder is read-only");
+        break;
+    default:
+        why = QStringLiteral("the system reported error %1").arg(errorCode);
+    }
+    return QStringLiteral("Error: Couldn't duplicate temp file.") + EndOfLine() +
+           QStringLiteral("The backup copy of ") + quoted(fileName) + QStringLiteral(" could not be made: ") +
+           why + QStringLiteral(". ") + quoted(fileName) + QStringLiteral(" was not saved and is as it was.");
+}
+
 QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag)
 {
     if (!w)
@@ -325,8 +344,13 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
                QStringLiteral(". Remove some of those files and save again.");
     }
     if (gSaveCopyFirst && backup && f.Exists()) {
+        // A read-only folder refuses the copy whoever saves, as it refuses
+        // the file itself.
+        const std::optional<FolderItem> folder = f.Parent();
+        if (folder && isLockedPath(folder->NativePath()))
+            return backupCopyFailure(f.Name(), FolderItem::kLocked);
         if (!f.CopyFileTo(*backup) || f.LastErrorCode() != 0)
-            return QStringLiteral("Error: Couldn't duplicate temp file.");
+            return backupCopyFailure(f.Name(), f.LastErrorCode());
         madeBackup = true;
     }
 

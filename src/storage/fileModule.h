@@ -66,6 +66,10 @@ extern fileModuleState fileModule;
 // any tag but "QVL1.0". The file is replaced whole or not at all; a backup
 // copy stands beside it while the save runs when the preferences ask for one.
 QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag);
+// What a save says when the backup copy of the file could not be made: the
+// file, and why by the FolderItem error code (no space left, a read-only
+// folder).
+QString backupCopyFailure(const QString &fileName, int errorCode);
 // Reads an XML document of version 1.0, 1.2 or 1.3, or a Light document,
 // into a window just made for it. The window is closed when the file is no document of ours; after
 // any other failure the caller closes it. On success the window has print

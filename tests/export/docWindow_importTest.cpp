@@ -7,6 +7,7 @@
 #include "export/palmDoc.h"
 #include "export/rtfProgressWindow.h"
 #include "platform/StyleRun.h"
+#include "storage/documentImport.h"
 #include "support/fixtureFiles.h"
 #include "support/styledRuns.h"
 
@@ -204,6 +205,9 @@ TEST_F(ImportTest, OnlyFilesThatGiveTextAddASectionAndADamagedDatabaseIsReported
         {"empty.txt", "", docWindow::ImportEnd::NoText, {}},
         {"empty.rtf", "", docWindow::ImportEnd::NoText, {}},
         {"blank.rtf", "{\\rtf1{\\fonttbl{\\f0 Times;}}{\\*\\bkmkstart a}}", docWindow::ImportEnd::NoText, {}},
+        // Refused, each naming its file: a picture is no text, text no RTF.
+        {"photo.txt", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), docWindow::ImportEnd::Refused, {}},
+        {"notes.rtf", "plain words", docWindow::ImportEnd::Refused, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -216,8 +220,12 @@ TEST_F(ImportTest, OnlyFilesThatGiveTextAddASectionAndADamagedDatabaseIsReported
         if (added) {
             EXPECT_EQ(w->theText.last()->text, c.text);
         }
-        const bool damaged = c.end == docWindow::ImportEnd::DamagedPalmDoc;
-        EXPECT_EQ(messages(), damaged ? QStringList{damagedPalmDocMessage(c.file)} : QStringList{});
+        QStringList told;
+        if (c.end == docWindow::ImportEnd::DamagedPalmDoc)
+            told << damagedPalmDocMessage(c.file);
+        if (c.end == docWindow::ImportEnd::Refused)
+            told << (isRTFName(c.file) ? notRtfMessage(c.file) : notTextMessage(c.file));
+        EXPECT_EQ(messages(), told);
     }
     EXPECT_EQ(import(QDir(folder.path()).filePath("gone.txt")), docWindow::ImportEnd::Unreadable);
     EXPECT_EQ(w->importFile(std::nullopt), docWindow::ImportEnd::NoFile);
@@ -259,7 +267,12 @@ TEST_F(ImportTest, AFolderGivesASectionForEachFileOfAnImportedKindInNameOrder)
     write("in/README", "no extension");
     write("in/sub/inner.txt", "not entered");
     write("in/broken.pdb", damagedPalmDoc());
+    write("in/core", QByteArray("\x7F"
+                                "ELF\x02\x01\x01\0\0\0",
+                                10));
+    write("in/draft.rtf", "not rtf");
     ModalAnswers::pushPath(imported);
+    ModalAnswers::pushAcknowledge();
     ModalAnswers::pushAcknowledge();
     // The run's window is the one the steps report to; it is kept to be read.
     QPointer<class progressWindow> progress = progressWindow();
@@ -272,12 +285,14 @@ TEST_F(ImportTest, AFolderGivesASectionForEachFileOfAnImportedKindInNameOrder)
     EXPECT_EQ(w->topicsList->ListIndex(), 0);
     // Every item counted, the last one ("sub") skipped but still shown.
     ASSERT_TRUE(progress);
-    EXPECT_EQ(progress->ProgressBar1.Maximum(), 8);
-    EXPECT_EQ(progress->ProgressBar1.Value(), 8);
+    EXPECT_EQ(progress->ProgressBar1.Maximum(), 10);
+    EXPECT_EQ(progress->ProgressBar1.Value(), 10);
     EXPECT_EQ(progress->myLabel.Text(), "Importing file \"sub\"...");
     EXPECT_FALSE(gImportFolder);
     EXPECT_TRUE(w->namedBookmarks.contains("here"));
-    EXPECT_EQ(messages(), QStringList{damagedPalmDocMessage("broken.pdb")});
+    // The refused files are told together at the end, a line each.
+    EXPECT_EQ(messages(), QStringList({damagedPalmDocMessage("broken.pdb"),
+                                       notTextMessage("core") + kCR + notRtfMessage("draft.rtf")}));
 
     // An empty folder shows no progress and still rebuilds the bookmarks.
     QDir().mkpath(QDir(folder.path()).filePath("empty"));

@@ -4,6 +4,8 @@
 
 #include "export/fileImport.h"
 #include "export/palmDoc.h"
+#include "platform/TextEncoding.h"
+#include "storage/documentImport.h"
 #include "storage/FileTypes.h"
 #include "support/fixtureFiles.h"
 #include "support/styledRuns.h"
@@ -76,7 +78,12 @@ TEST_F(FileImportTest, OpeningAnRtfPalmDocOrTextFileMakesAnUntitledDocumentOfIt)
     }
 }
 
-TEST_F(FileImportTest, AFileThatIsNoSoundDatabaseIsRefusedWithWhatIsWrong)
+// The first bytes of a picture, as a file named like text may hold them.
+const QByteArray kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 26);
+
+// A file that is not what its name or its first bytes say is refused,
+// named, with what is wrong with it.
+TEST_F(FileImportTest, AFileThatIsNoSoundDatabaseTextOrRtfIsRefusedWithWhatIsWrong)
 {
     struct Case
     {
@@ -94,6 +101,16 @@ TEST_F(FileImportTest, AFileThatIsNoSoundDatabaseIsRefusedWithWhatIsWrong)
         {"Broken.pdb", damaged, damagedPalmDocMessage("Broken.pdb")},
         // Elsewhere a damaged database is never read as text.
         {"Broken.txt", damaged, damagedPalmDocMessage("Broken.txt")},
+        {"Photo.txt", kPng, notTextMessage("Photo.txt")},
+        {"Program.txt",
+         QByteArray("\x7F"
+                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                    16),
+         notTextMessage("Program.txt")},
+        // Text under an RTF name would come in garbled by the RTF reader.
+        {"Story.rtf", "Caf\xC3\xA9 \xE2\x80\x9Cone\xE2\x80\x9D\nline two\n", notRtfMessage("Story.rtf")},
+        {"Braces.rtf", "{not rtf at all}", notRtfMessage("Braces.rtf")},
+        {"Picture.rtf", kPng, notRtfMessage("Picture.rtf")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -148,31 +165,64 @@ TEST_F(FileImportTest, AFolderImportTakesTextPalmDocAndUnmarkedFiles)
         EXPECT_EQ(importTypeCode(FolderItem(write(c.file, "x"))), QLatin1String(c.type)) << c.file;
 }
 
-TEST_F(FileImportTest, AnRtfNamedFileThatIsNoRtfComesInAsItsText)
+TEST_F(FileImportTest, UnmarkedUtf16AndRtfAfterBlanksOrAMarkComeIn)
 {
-    // Text saved under an RTF name keeps its characters and its lines; RTF
-    // after blanks or a byte-order mark is still read as RTF.
     struct Case
     {
-        const char *bytes;
+        const char *file;
+        QByteArray bytes;
         QString text;
         const char *runs;
     };
+    QByteArray little;
+    QByteArray big;
+    for (const char16_t c : u"Caf\u00E9 one\nline two") {
+        if (c == 0)
+            break;
+        little += char(c & 0xFF);
+        little += char(c >> 8);
+        big += char(c >> 8);
+        big += char(c & 0xFF);
+    }
+    // A NUL past the head of a text is the text's own affair.
+    const QByteArray lateNul = QByteArray(kTextHeadLength, 'x') + QByteArray("\0y", 2);
     const Case cases[] = {
-        {"Caf\xC3\xA9 \xE2\x80\x9Cone\xE2\x80\x9D\nline two\n",
-         QStringLiteral("Café “one”") + kCR + QStringLiteral("line two") + kCR, nullptr},
-        {"\xEF\xBB\xBF\r\n  {\\rtf1 plain {\\b bold}}", QStringLiteral("plain bold"), "plain |*bold*"},
+        {"little.txt", little, QStringLiteral("Caf\u00E9 one") + kCR + QStringLiteral("line two"), nullptr},
+        {"big.txt", big, QStringLiteral("Caf\u00E9 one") + kCR + QStringLiteral("line two"), nullptr},
+        {"late.txt", lateNul, QString(kTextHeadLength, u'x') + QChar(0) + u'y', nullptr},
+        {"story.rtf", "\xEF\xBB\xBF\r\n  {\\rtf1 plain {\\b bold}}", QStringLiteral("plain bold"),
+         "plain |*bold*"},
     };
     w = Window::create<docWindow>();
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.bytes);
-        const ImportedText read = readRtfFile(*w, FolderItem(write("story.rtf", c.bytes)));
+        SCOPED_TRACE(c.file);
+        const FolderItem file(write(c.file, c.bytes));
+        const ImportedText read = isRTFName(file.Name()) ? readRtfFile(*w, file)
+                                                         : readNonRtfFile(file, QStringLiteral("Times"), 12);
         EXPECT_EQ(read.status, ImportStatus::Read);
         EXPECT_EQ(read.styled.Text(), c.text);
         if (c.runs) {
             EXPECT_EQ(styledRuns::describe(read.styled), c.runs);
         }
     }
+}
+
+TEST_F(FileImportTest, ATextFileOverTheLimitIsRefusedUnreadAsTooLarge)
+{
+    // Sparse: the size is there, the bytes are not.
+    QFile huge(write("Huge.txt", "text"));
+    ASSERT_TRUE(huge.resize(kLargestTextFile + 1));
+    const ImportedText read = readNonRtfFile(FolderItem(huge.fileName()), QStringLiteral("Times"), 12);
+    EXPECT_EQ(read.status, ImportStatus::Refused);
+    EXPECT_EQ(read.message, tooLargeMessage("Huge.txt"));
+    EXPECT_EQ(tooLargeMessage("Huge.txt"),
+              "The file \u201CHuge.txt\u201D is too large to import: a text file may hold up to 512 MB.");
+
+    ModalAnswers::clear();
+    ModalAnswers::pushAcknowledge();
+    app->openFile(FolderItem(huge.fileName()));
+    EXPECT_TRUE(QuovelleApp::returnDocWindows().isEmpty());
+    EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{tooLargeMessage("Huge.txt")});
 }
 
 } // namespace

@@ -77,6 +77,43 @@ TEST_F(PalmDocExportTest, WritesTheChosenSectionsWithCodesExpandedOrGone)
     }
 }
 
+TEST_F(PalmDocExportTest, CharactersOutsideWindows1252AreWrittenAsQuestionMarksAndCounted)
+{
+    struct Case
+    {
+        QString text;
+        QString written;
+        int unkept;
+    };
+    const Case cases[] = {
+        // Greek, Cyrillic, CJK and an emoji (one character of two units).
+        {"\u03B1\u03B2 \u0416 \u4E2D\u6587 \U0001F600 caf\u00E9 \u20AC", "?? ? ?? ? caf\u00E9 \u20AC", 6},
+        {"\U0001F600", "?", 1},
+        {"caf\u00E9 \u201Cquoted\u201D", "caf\u00E9 \u201Cquoted\u201D", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        addSection("Lost", c.text);
+        const QString path = dir.filePath("Lost.doc");
+        ModalAnswers::clear();
+        answerRange({int(w->theText.size()) - 2});
+        ModalAnswers::pushPath(path);
+        ModalAnswers::pushAcknowledge();
+        const int beeps = ModalAnswers::beeps();
+        exportPalmDoc();
+        // The file is written all the same.
+        EXPECT_EQ(readPalmDocFile(FolderItem(path)).text, c.written);
+        QStringList told;
+        if (c.unkept > 0)
+            told << unkeptCharactersMessage("Lost.doc", c.unkept);
+        EXPECT_EQ(ModalAnswers::shownTexts().filter("Lost.doc").filter("saved"), told);
+        EXPECT_EQ(ModalAnswers::beeps() > beeps, c.unkept > 0);
+    }
+    EXPECT_EQ(unkeptCharactersMessage("Lost.doc", 1),
+              "The file \"Lost.doc\" was saved, but 1 character has no place in a Palm DOC file, which holds "
+              "only the Windows-1252 characters, and was written as \"?\".");
+}
+
 TEST_F(PalmDocExportTest, ProposesANameThatFitsTheDatabaseName)
 {
     const struct

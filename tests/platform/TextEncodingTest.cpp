@@ -228,7 +228,48 @@ TEST(TextEncoding, DetectsTheEncodingOfImportedText)
         {"caf\xE9\nsecond line", TextEncoding::WindowsLatin1},
         {"caf\x8E\rmixed\n", TextEncoding::WindowsLatin1},
         {"caf\xE9", TextEncoding::WindowsLatin1},
+        // UTF-16 without a mark: every second byte of the head is 0.
+        {QByteArray("a\0b\0\xE9\0\n\0", 8), TextEncoding::UTF16LE},
+        {QByteArray("\0a\0b\0\xE9\0\n", 8), TextEncoding::UTF16BE},
+        {QByteArray("a\0", 2), TextEncoding::UTF16LE},
+        // Zeros in both orders are no UTF-16.
+        {QByteArray("\0\0\0\0", 4), TextEncoding::UTF8},
+        {QByteArray("ab\0\0", 4), TextEncoding::UTF8},
     };
     for (const Case &c : cases)
         EXPECT_EQ(detectTextEncoding(c.bytes), c.expected) << c.bytes.toHex().toStdString();
+}
+
+TEST(TextEncoding, NulBytesInTheHeadThatNoTextReadingExplainsMarkABinaryFile)
+{
+    QByteArray utf16(2 * kTextHeadLength, '\0');
+    for (qsizetype i = 0; i < utf16.size(); i += 2)
+        utf16[i] = 'x';
+    QByteArray lateZero(kTextHeadLength, 'x');
+    lateZero += QByteArray(16, '\0');
+    const QByteArray bothOrders("ab\0\0cd\0\0", 8);
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        bool binary;
+    };
+    const Case cases[] = {
+        {"a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0", 20), true},
+        {"a program",
+         QByteArray("\x7F"
+                    "ELF\x02\x01\x01\0\0\0\0\0",
+                    12),
+         true},
+        {"UTF-8 after its mark", QByteArray("\xEF\xBB\xBFno\0zero", 10), true},
+        {"UTF-16 with its mark", QByteArray("\xFF\xFEh\0i\0", 6), false},
+        {"UTF-32 with its mark", bytesOf({0x00, 0x00, 0xFE, 0xFF, 0x00, 0x00, 0x00, 0x61}), false},
+        {"UTF-16 without a mark", utf16, false},
+        {"zeros in both orders", bothOrders, true},
+        {"a zero past the head", lateZero, false},
+        {"plain text", "no zero at all\n", false},
+        {"nothing", "", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(looksBinary(c.bytes), c.binary) << c.what;
 }

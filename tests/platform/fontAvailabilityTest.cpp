@@ -41,3 +41,25 @@ TEST(FontAvailability, APinnedListIsTheWholeAnswer)
     EXPECT_TRUE(isFontInstalled(QStringLiteral("Times New Roman")));
     EXPECT_FALSE(isFontInstalled(QStringLiteral("Geneva")));
 }
+
+// A document's font table is settled in one go; its answers are those of
+// the names asked one by one, across batches and whatever the order.
+TEST(FontAvailability, NamesSettledTogetherAnswerAsTheyDoAlone)
+{
+    setInstalledFontsForTesting({});
+    QStringList names;
+    for (int i = 0; i < 150; ++i)
+        names << QStringLiteral("No Such Face %1").arg(i);
+    names.insert(3, QStringLiteral("Times New Roman"));
+    names.insert(70, QStringLiteral("arial"));
+    names.insert(71, QStringLiteral("Face, With A Comma"));
+    names.insert(100, QStringLiteral("Liberation Serif"));
+    names << QStringLiteral(" Courier New ") << QStringLiteral("ARIAL") << QString();
+    resolveFontNames(names);
+    for (const QString &name : names) {
+        const QString folded = name.trimmed().toCaseFolded();
+        const bool expected = folded == u"times new roman" || folded == u"arial" ||
+                              folded == u"courier new" || folded == u"liberation serif";
+        EXPECT_EQ(isFontInstalled(name), expected) << name.toStdString();
+    }
+}

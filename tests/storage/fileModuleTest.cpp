@@ -181,6 +181,43 @@ TEST_F(StorageTest, TheBackupCopyIsNamedFromTheDocumentsNameAndStaysWhenTheSaveF
     EXPECT_TRUE(shape.match(files.at(0)).hasMatch() || shape.match(files.at(1)).hasMatch());
 }
 
+// A backup copy that cannot be made names the document and says why; the
+// document stays as it was.
+TEST_F(StorageTest, ABackupCopyThatCannotBeMadeSaysWhichFileAndWhy)
+{
+    addSection(QStringLiteral("One"), {{QStringLiteral("first")}});
+    ASSERT_EQ(save("doc.qvx"), "");
+    const QByteArray old = readFile("doc.qvx");
+    w->theText.at(1)->sText->setText(QStringLiteral("second version"));
+    gSaveCopyFirst = true;
+    ASSERT_TRUE(QFile::setPermissions(home->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString answer = save("doc.qvx");
+    QFile::setPermissions(home->path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(answer, backupCopyFailure("doc.qvx", FolderItem::kLocked));
+    EXPECT_EQ(readFile("doc.qvx"), old);
+    EXPECT_EQ(filesIn(home->path()), QStringList{"doc.qvx"});
+
+    struct Case
+    {
+        int code;
+        const char *why;
+    };
+    const Case cases[] = {
+        {FolderItem::kDiskFull, "there is no space left on the disk"},
+        {FolderItem::kLocked, "its folder is read-only"},
+        {FolderItem::kAccessDenied, "its folder is read-only"},
+        {FolderItem::kIOError, "the system reported error -36"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(
+            backupCopyFailure("doc.qvx", c.code),
+            QStringLiteral("Error: Couldn't duplicate temp file.\rThe backup copy of \u201Cdoc.qvx\u201D "
+                           "could not be made: ") +
+                QLatin1String(c.why) +
+                QStringLiteral(". \u201Cdoc.qvx\u201D was not saved and is as it was."));
+}
+
 // With every backup name taken the last free one is still found, and with
 // none left the save says so instead of searching for ever.
 TEST_F(StorageTest, ASaveWhoseBackupNamesAreAllTakenFailsWithAMessage)

@@ -111,7 +111,8 @@ TEST_F(UndoEditFieldTest, KeysThatChangeNothingCountAsStepsToo)
 {
     if (!focused)
         GTEST_SKIP() << "no keyboard focus under this platform";
-    field().setText(QStringLiteral("x"));
+    // Text made at run time: a literal's characters are shared with no one.
+    field().setText(QString::fromLatin1("x"));
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(field().widget(), Qt::Key_Left);
     EXPECT_EQ(undoItem(), QStringLiteral("Undo Typing 3 (enabled)"));

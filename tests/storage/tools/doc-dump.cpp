@@ -283,12 +283,17 @@ int main(int argc, char **argv)
                     std::fputs(line.toUtf8().constData(), stdout);
                 }
             } else {
-                std::fputs(dumpDocument(*window).toUtf8().constData(), stdout);
+                writeDocumentDump(*window, stdout);
             }
             if (!resave.isEmpty()) {
                 const QString saveError = saveTheDocumentXML(window, FolderItem(resave), QString());
                 if (!saveError.isEmpty()) {
-                    std::fprintf(stderr, "save: %s\n", saveError.toUtf8().constData());
+                    // The message's own line ends (CR) would run its sentences together here.
+                    std::fprintf(stderr, "save: %s\n",
+                                 QString(saveError)
+                                     .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                                     .toUtf8()
+                                     .constData());
                     status = 1;
                 }
             }

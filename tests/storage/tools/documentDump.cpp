@@ -15,26 +15,109 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
+
+// Where the dump goes: a string for tests, or a file written in pieces of
+// UTF-8, so a novel's text never stands in memory a second and third time.
+class DumpSink
+{
+public:
+    explicit DumpSink(std::FILE *file = nullptr) : m_file(file) { m_pending.reserve(kPiece + 64); }
+    ~DumpSink() { flush(); }
+    DumpSink(const DumpSink &) = delete;
+    DumpSink &operator=(const DumpSink &) = delete;
+
+    void put(QStringView text)
+    {
+        if (!m_file) {
+            m_pending += text;
+            return;
+        }
+        // Whole pieces of a long value, so the buffer stays small.
+        while (!text.isEmpty()) {
+            qsizetype take = std::min<qsizetype>(text.size(), kPiece);
+            // A pair of surrogates stays in one piece to encode whole.
+            if (take < text.size() && text.at(take - 1).isHighSurrogate())
+                --take;
+            m_pending += text.first(take);
+            text = text.sliced(take);
+            if (m_pending.size() >= kPiece)
+                flush();
+        }
+    }
+    void put(QChar c) { m_pending += c; }
+    void putLine(QStringView line)
+    {
+        put(line);
+        put(QChar(u'\n'));
+    }
+
+    // The value in quotes: the preferences file's escapes, and quotes and
+    // the other control characters besides, so every value reads on one line.
+    void putEscaped(QStringView text)
+    {
+        put(QChar(u'"'));
+        qsizetype plainFrom = 0;
+        const auto flushPlain = [&](qsizetype to) {
+            if (to > plainFrom)
+                put(text.sliced(plainFrom, to - plainFrom));
+        };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c >= 32 && c != u'\\' && c != u'"')
+                continue;
+            flushPlain(i);
+            plainFrom = i + 1;
+            switch (c) {
+            case u'\\':
+                put(QStringView(u"\\\\"));
+                break;
+            case u'"':
+                put(QStringView(u"\\\""));
+                break;
+            case u'\r':
+                put(QStringView(u"\\r"));
+                break;
+            case u'\n':
+                put(QStringView(u"\\n"));
+                break;
+            case u'\t':
+                put(QStringView(u"\\t"));
+                break;
+            default:
+                put(QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0')));
+            }
+        }
+        flushPlain(text.size());
+        put(QChar(u'"'));
+    }
+
+    QString taken() { return std::exchange(m_pending, QString()); }
+
+private:
+    static constexpr qsizetype kPiece = 64 * 1024;
+
+    void flush()
+    {
+        if (!m_file || m_pending.isEmpty())
+            return;
+        const QByteArray bytes = m_pending.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_file);
+        m_pending.clear();
+    }
+
+    std::FILE *m_file;
+    QString m_pending;
+};
 
 QString escaped(const QString &text)
 {
-    // The preferences file's escapes, and quotes and the other control
-    // characters besides, so every value reads on one line.
-    const QString plain = backslashEscaped(text, true);
-    QString out;
-    out.reserve(plain.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : plain) {
-        if (c == QLatin1Char('"'))
-            out += QLatin1String("\\\"");
-        else if (c.unicode() < 32)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    out += QLatin1Char('"');
-    return out;
+    DumpSink sink;
+    sink.putEscaped(text);
+    return sink.taken();
 }
 
 QString flag(bool value)
@@ -61,79 +144,99 @@ QString headFoot(const char *which, const std::shared_ptr<pSnippetClass> &part)
                       .arg(part->lineWeight);
 }
 
-} // namespace
-
-QString dumpDocument(const docWindow &w)
+void writeDump(const docWindow &w, DumpSink &out)
 {
-    QStringList lines;
-    lines << QStringLiteral("defaultStyle: ") + escaped(w.defaultStyle);
-    lines << QStringLiteral("sectionRange: ") + escaped(w.theSectionRange);
-    lines << QStringLiteral("misc: background=%1 toolbar=%2 view=%3 width=%4 height=%5 column=%6 row=%7")
-                 .arg(w.wpText->BackColor().ToHex(), flag(w.gToolbar))
-                 .arg(w.toolbarCanvasView())
-                 .arg(w.Width())
-                 .arg(w.Height())
-                 .arg(w.oldColumn)
-                 .arg(w.topicsList->ListIndex());
+    out.putLine(QStringLiteral("defaultStyle: ") + escaped(w.defaultStyle));
+    out.putLine(QStringLiteral("sectionRange: ") + escaped(w.theSectionRange));
+    out.putLine(QStringLiteral("misc: background=%1 toolbar=%2 view=%3 width=%4 height=%5 column=%6 row=%7")
+                    .arg(w.wpText->BackColor().ToHex(), flag(w.gToolbar))
+                    .arg(w.toolbarCanvasView())
+                    .arg(w.Width())
+                    .arg(w.Height())
+                    .arg(w.oldColumn)
+                    .arg(w.topicsList->ListIndex()));
     if (const auto &html = w.HTMLPrefs)
-        lines << QStringLiteral("html: oneFile=%1 generateTOC=%2 lcase=%3 keepFonts=%4 template=%5")
-                     .arg(flag(html->oneFile), flag(html->generateTOC), flag(html->lcase),
-                          flag(html->keepFonts), escaped(html->templateName));
+        out.putLine(QStringLiteral("html: oneFile=%1 generateTOC=%2 lcase=%3 keepFonts=%4 template=%5")
+                        .arg(flag(html->oneFile), flag(html->generateTOC), flag(html->lcase),
+                             flag(html->keepFonts), escaped(html->templateName)));
     else
-        lines << QStringLiteral("html: none");
+        out.putLine(QStringLiteral("html: none"));
     if (const auto &p = w.docPrint)
-        lines << QStringLiteral("print: top=%1 bottom=%2 left=%3 right=%4 autoResize=%5 lineSpacing=%6 "
-                                "newPage=%7 footer=%8 header=%9")
-                     .arg(p->topMargin)
-                     .arg(p->bottomMargin)
-                     .arg(p->leftMargin)
-                     .arg(p->rightMargin)
-                     .arg(p->autoResize)
-                     .arg(Str(p->lineSpacing), flag(p->sectionsNewPage), flag(p->useFooter),
-                          flag(p->useHeader));
+        out.putLine(
+            QStringLiteral("print: top=%1 bottom=%2 left=%3 right=%4 autoResize=%5 lineSpacing=%6 "
+                           "newPage=%7 footer=%8 header=%9")
+                .arg(p->topMargin)
+                .arg(p->bottomMargin)
+                .arg(p->leftMargin)
+                .arg(p->rightMargin)
+                .arg(p->autoResize)
+                .arg(Str(p->lineSpacing), flag(p->sectionsNewPage), flag(p->useFooter), flag(p->useHeader)));
     else
-        lines << QStringLiteral("print: none");
-    lines << headFoot("header", w.docHeadFoot[0]);
-    lines << headFoot("footer", w.docHeadFoot[1]);
+        out.putLine(QStringLiteral("print: none"));
+    out.putLine(headFoot("header", w.docHeadFoot[0]));
+    out.putLine(headFoot("footer", w.docHeadFoot[1]));
 
     for (qsizetype i = 1; i < w.theStylesheet.size(); ++i) {
         const auto &style = w.theStylesheet.at(i);
         if (!style)
             continue;
-        lines << QStringLiteral("style %1 %2: font=%3 size=%4 color=%5 bold=%6 italic=%7 underline=%8 key=%9")
-                     .arg(QString::number(i), escaped(style->name), escaped(style->textFont),
-                          QString::number(style->textSize), rgb(style->textColor), flag(style->bold),
-                          flag(style->italic), flag(style->underline))
-                     .arg(style->fkey);
+        out.putLine(
+            QStringLiteral("style %1 %2: font=%3 size=%4 color=%5 bold=%6 italic=%7 underline=%8 key=%9")
+                .arg(QString::number(i), escaped(style->name), escaped(style->textFont),
+                     QString::number(style->textSize), rgb(style->textColor), flag(style->bold),
+                     flag(style->italic), flag(style->underline))
+                .arg(style->fkey));
     }
 
     for (qsizetype i = 1; i < w.theText.size(); ++i) {
         const auto &section = w.theText.at(i);
         if (!section) {
-            lines << QStringLiteral("section %1: none").arg(i);
+            out.putLine(QStringLiteral("section %1: none").arg(i));
             continue;
         }
-        lines << QStringLiteral("section %1 %2: sel=%3+%4 scroll=%5 tag=%6 text=%7")
-                     .arg(QString::number(i), escaped(section->name), QString::number(section->selStart),
-                          QString::number(section->selLength), QString::number(section->scrollPosition),
-                          section->bgColor.ToHex(), escaped(section->text));
+        out.put(QStringLiteral("section %1 %2: sel=%3+%4 scroll=%5 tag=%6 text=")
+                    .arg(QString::number(i), escaped(section->name), QString::number(section->selStart),
+                         QString::number(section->selLength), QString::number(section->scrollPosition),
+                         section->bgColor.ToHex()));
+        out.putEscaped(section->text);
+        out.put(QChar(u'\n'));
         if (section->sText) {
             const StyledText &runs = *section->sText;
+            const QString text = runs.Text();
             for (int j = 0; j < runs.StyleRunCount(); ++j) {
-                const StyleRun run = runs.StyleRun(j);
-                lines << QStringLiteral("  run %1: font=%2 size=%3 color=%4 biu=%5%6%7 text=%8")
-                             .arg(QString::number(j), escaped(run.Font()), QString::number(run.Size()),
-                                  run.TextColor().ToHex(), flag(run.Bold()), flag(run.Italic()),
-                                  flag(run.Underline()), escaped(run.Text()));
+                // The run's text is read in place: a copy of each would
+                // double what a long section costs.
+                const StyleRun run = runs.StyleRunStyle(j);
+                out.put(QStringLiteral("  run %1: font=%2 size=%3 color=%4 biu=%5%6%7 text=")
+                            .arg(QString::number(j), escaped(run.Font()), QString::number(run.Size()),
+                                 run.TextColor().ToHex(), flag(run.Bold()), flag(run.Italic()),
+                                 flag(run.Underline())));
+                const Range range = runs.StyleRunRange(j);
+                out.putEscaped(QStringView(text).sliced(range.StartPos, range.Length));
+                out.put(QChar(u'\n'));
             }
         }
         if (const auto &info = section->info)
-            lines << QStringLiteral("  info: characters=%1 words=%2 paragraphs=%3 sentences=%4 pages=%5")
-                         .arg(info->characterQuantity)
-                         .arg(info->wordQuantity)
-                         .arg(info->paragraphQuantity)
-                         .arg(info->sentenceQuantity)
-                         .arg(info->pageQuantity);
+            out.putLine(QStringLiteral("  info: characters=%1 words=%2 paragraphs=%3 sentences=%4 pages=%5")
+                            .arg(info->characterQuantity)
+                            .arg(info->wordQuantity)
+                            .arg(info->paragraphQuantity)
+                            .arg(info->sentenceQuantity)
+                            .arg(info->pageQuantity));
     }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+QString dumpDocument(const docWindow &w)
+{
+    DumpSink sink;
+    writeDump(w, sink);
+    return sink.taken();
+}
+
+void writeDocumentDump(const docWindow &w, std::FILE *file)
+{
+    DumpSink sink(file);
+    writeDump(w, sink);
 }
