@@ -152,14 +152,18 @@ private:
 QString composeEntities(const EntityMaps &maps, QStringView chars)
 {
     QString out;
-    out.reserve(chars.size());
+    out.reserve(chars.size() + chars.size() / 8);
+    // Characters that stay go over in whole stretches.
+    qsizetype copied = 0;
     for (qsizetype at = 0, units = 0; at < chars.size(); at += units) {
         const QString *text = maps.composed(codePointAt(chars, at, units));
-        if (text)
-            out += *text;
-        else
-            out += chars.mid(at, units);
+        if (!text)
+            continue;
+        out += chars.mid(copied, at - copied);
+        out += *text;
+        copied = at + units;
     }
+    out += chars.mid(copied);
     return out;
 }
 

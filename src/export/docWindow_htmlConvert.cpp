@@ -49,14 +49,42 @@ QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool l
         return lcase ? text.toLower() : text;
     };
     const QString paragraphMark = named("<P>") + kReturn;
+    const QString fontOpen = named("<FONT");
+    const QString fontClose = named("</FONT>");
+    const QString colourName = named(" COLOR=#");
+    const QString sizeName = named(" SIZE=");
+    const QString faceName = named(" FACE=");
+    // The style tags of each of the eight bit sets, opened in the order of
+    // their letters and closed the other way round.
+    QString opening[8];
+    QString closing[8];
+    for (int bits = 0; bits < 8; ++bits) {
+        const QString letterList = getStyle(bits);
+        const QStringList letters = letterList.isEmpty() ? QStringList() : letterList.split(QLatin1Char(','));
+        for (const QString &letter : letters) {
+            const QString name = lcase ? letter.toLower() : letter;
+            opening[bits] += QLatin1Char('<') + name + QLatin1Char('>');
+            closing[bits].prepend(QStringLiteral("</") + name + QLatin1Char('>'));
+        }
+    }
+    // Classic font numbers name no face, so pages carry none and keep the
+    // reader's own font.
+    QString face = RTFexporter::NumToFont2(0);
+    if (face.isEmpty())
+        face = kDefaultFace;
+    const QString faceAttribute = face.compare(kDefaultFace, Qt::CaseInsensitive) == 0
+                                      ? QString()
+                                      : faceName + QLatin1Char('"') + face + QLatin1Char('"');
+
     const QString text = styled.Text();
     QString out;
     out.reserve(text.size() + text.size() / 4);
+    QString attributes;
     int steps = 0;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         const Range range = styled.StyleRunRange(i);
         const StyleRun run = styled.StyleRun(i);
-        QString attributes;
+        attributes.clear();
         if (keepFonts) {
             // The runs keep 8-bit channels; as 16-bit components (each byte
             // twice) they scale back to the same bytes.
@@ -65,31 +93,18 @@ QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool l
             const int green = RTFexporter::normalizeColor(colour.Green() * 257);
             const int blue = RTFexporter::normalizeColor(colour.Blue() * 257);
             if (red != 0 || green != 0 || blue != 0)
-                attributes +=
-                    named(" COLOR=#") + twoHexDigits(red) + twoHexDigits(green) + twoHexDigits(blue);
+                attributes += colourName + twoHexDigits(red) + twoHexDigits(green) + twoHexDigits(blue);
             const int points =
                 run.Size() > 0 ? run.Size() : (gDefaultSize > 0 ? gDefaultSize : kFallbackPoints);
             const int size = htmlSize(points);
             if (size != kDefaultHTMLSize)
-                attributes += named(" SIZE=") + QString::number(size);
-            // Classic font numbers name no face, so pages carry none and
-            // keep the reader's own font.
-            QString face = RTFexporter::NumToFont2(0);
-            if (face.isEmpty())
-                face = kDefaultFace;
-            if (face.compare(kDefaultFace, Qt::CaseInsensitive) != 0)
-                attributes += named(" FACE=") + QLatin1Char('"') + face + QLatin1Char('"');
+                attributes += sizeName + QString::number(size);
+            attributes += faceAttribute;
         }
-        QString fontClose;
-        if (!attributes.isEmpty()) {
-            out += named("<FONT") + attributes + QLatin1Char('>');
-            fontClose = named("</FONT>");
-        }
+        if (!attributes.isEmpty())
+            out += fontOpen + attributes + QLatin1Char('>');
         const int bits = (run.Bold() ? 1 : 0) | (run.Italic() ? 2 : 0) | (run.Underline() ? 4 : 0);
-        const QString letterList = getStyle(bits);
-        const QStringList letters = letterList.isEmpty() ? QStringList() : letterList.split(QLatin1Char(','));
-        for (const QString &letter : letters)
-            out += QLatin1Char('<') + (lcase ? letter.toLower() : letter) + QLatin1Char('>');
+        out += opening[bits];
         const QStringView chars = QStringView(text).mid(range.StartPos, range.Length);
         qsizetype copied = 0;
         for (qsizetype at = chars.indexOf(kReturn); at >= 0; at = chars.indexOf(kReturn, copied)) {
@@ -98,9 +113,9 @@ QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool l
             copied = at + 1;
         }
         out += chars.mid(copied);
-        for (auto letter = letters.crbegin(); letter != letters.crend(); ++letter)
-            out += QStringLiteral("</") + (lcase ? letter->toLower() : *letter) + QLatin1Char('>');
-        out += fontClose;
+        out += closing[bits];
+        if (!attributes.isEmpty())
+            out += fontClose;
         if (showProgress && steps < out.size() / kCharactersPerStep) {
             progressWindow()->updateProgress(QString(), 1);
             ++steps;

@@ -13,6 +13,9 @@
 #include "platform/StyleRun.h"
 #include "text/myEditClass.h"
 
+#include <QHash>
+#include <QStringMatcher>
+
 #include <vector>
 
 namespace {
@@ -23,8 +26,25 @@ constexpr QLatin1StringView kRuleMarker("&lt;HR&gt;");
 constexpr QLatin1StringView kParagraphMark("<p>");
 constexpr QStringView kLinkOpener(u"&lt;\u2022");
 constexpr QStringView kLinkCloser(u"&lt;/\u2022&gt;");
-constexpr QLatin1StringView kRawOpener("&lt;h&gt;");
-constexpr QLatin1StringView kRawCloser("&lt;/h&gt;");
+constexpr QStringView kRawOpener(u"&lt;h&gt;");
+constexpr QStringView kRawCloser(u"&lt;/h&gt;");
+
+// Searches that ignore case, made once: a book-length fragment is searched
+// for each marker from end to end.
+const QStringMatcher &matcher(QStringView pattern)
+{
+    static thread_local QHash<QString, QStringMatcher> made;
+    const QString key = pattern.toString();
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.insert(key, QStringMatcher(key, Qt::CaseInsensitive));
+    return found.value();
+}
+
+qsizetype findIgnoringCase(QStringView text, QStringView pattern, qsizetype from)
+{
+    return matcher(pattern).indexIn(text, from);
+}
 
 template <typename Marker> bool markerAt(QStringView text, qsizetype at, Marker marker)
 {
@@ -103,6 +123,23 @@ bool addressAround(QStringView text, qsizetype floor, qsizetype at, qsizetype &s
     return end - at >= 2;
 }
 
+// The first scheme ("@", or letters ending in "://", any letter case) from
+// from on. The "://" or "@" is found first, as a plain search finds it fast
+// however long the text, and the letters before it are checked after.
+qsizetype findScheme(QStringView s, QStringView scheme, qsizetype from)
+{
+    if (scheme.size() == 1)
+        return s.indexOf(scheme.front(), from);
+    constexpr QStringView kSeparator(u"://");
+    const qsizetype letters = scheme.size() - kSeparator.size();
+    for (qsizetype at = s.indexOf(kSeparator, from + letters); at >= 0; at = s.indexOf(kSeparator, at + 1)) {
+        const qsizetype start = at - letters;
+        if (s.mid(start, letters).compare(scheme.first(letters), Qt::CaseInsensitive) == 0)
+            return start;
+    }
+    return -1;
+}
+
 enum class AddressKind { Mail, Web };
 
 // One link pass: every occurrence of scheme found, the word around the
@@ -113,7 +150,7 @@ QString linkPass(const QString &s, QStringView scheme, qsizetype offset, Address
     qsizetype emitted = 0;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype found = s.indexOf(scheme, from, Qt::CaseInsensitive);
+        const qsizetype found = findScheme(s, scheme, from);
         if (found < 0)
             break;
         qsizetype start = 0;
@@ -218,10 +255,10 @@ QString docWindow::HTMLConvertBookmarks(const QString &s, bool lcase)
     QString out;
     qsizetype copied = 0;
     for (;;) {
-        const qsizetype opener = s.indexOf(kLinkOpener, copied, Qt::CaseInsensitive);
+        const qsizetype opener = findIgnoringCase(s, kLinkOpener, copied);
         if (opener < 0)
             break;
-        const qsizetype closer = s.indexOf(kLinkCloser, opener + kLinkOpener.size(), Qt::CaseInsensitive);
+        const qsizetype closer = findIgnoringCase(s, kLinkCloser, opener + kLinkOpener.size());
         // Without a closer no later opener has one either: they all stay.
         if (closer < 0)
             break;
@@ -252,18 +289,18 @@ QString docWindow::HTMLMakeLinksHot(const QString &s, bool lcase)
 
 QString docWindow::HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
 {
-    qsizetype opener = html.indexOf(kRawOpener, 0, Qt::CaseInsensitive);
+    qsizetype opener = findIgnoringCase(html, kRawOpener, 0);
     if (opener < 0)
         return HTMLMakeLinksHot(html, lcase);
     QString out = HTMLMakeLinksHot(html.left(opener), lcase);
     while (opener >= 0) {
-        const qsizetype closer = html.indexOf(kRawCloser, opener + kRawOpener.size(), Qt::CaseInsensitive);
+        const qsizetype closer = findIgnoringCase(html, kRawCloser, opener + kRawOpener.size());
         if (closer < 0) {
             out += QStringView(html).mid(opener);
             break;
         }
         const qsizetype after = closer + kRawCloser.size();
-        const qsizetype next = html.indexOf(kRawOpener, after, Qt::CaseInsensitive);
+        const qsizetype next = findIgnoringCase(html, kRawOpener, after);
         const qsizetype stretchEnd = next < 0 ? html.size() : next;
         out += QStringView(html).mid(opener, after - opener);
         out += HTMLMakeLinksHot(html.mid(after, stretchEnd - after), lcase);
@@ -277,14 +314,14 @@ QString docWindow::HTMLUnconvertMarkedHTML(const QString &html)
     QString out;
     qsizetype copied = 0;
     for (;;) {
-        const qsizetype opener = html.indexOf(kRawOpener, copied, Qt::CaseInsensitive);
+        const qsizetype opener = findIgnoringCase(html, kRawOpener, copied);
         if (opener < 0)
             break;
-        const qsizetype closer = html.indexOf(kRawCloser, opener, Qt::CaseInsensitive);
+        const qsizetype closer = findIgnoringCase(html, kRawCloser, opener);
         const qsizetype end = closer < 0 ? html.size() : closer + kRawCloser.size();
         QString passage = html.mid(opener, end - opener);
-        passage.remove(kRawOpener, Qt::CaseInsensitive);
-        passage.remove(kRawCloser, Qt::CaseInsensitive);
+        passage.remove(kRawOpener.toString(), Qt::CaseInsensitive);
+        passage.remove(kRawCloser.toString(), Qt::CaseInsensitive);
         passage.replace(QLatin1StringView("&lt;"), QLatin1StringView("<"), Qt::CaseInsensitive);
         passage.replace(QLatin1StringView("&gt;"), QLatin1StringView(">"), Qt::CaseInsensitive);
         out += QStringView(html).mid(copied, opener - copied);
