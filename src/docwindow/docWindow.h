@@ -693,8 +693,6 @@ public:
     // The marked passages lose their markers and their escaped angle
     // brackets, so they reach the page as the HTML the user wrote.
     static QString HTMLUnconvertMarkedHTML(const QString &html);
-    // Kept for its name; it does nothing.
-    static void convertCenterTagToHTML() {}
 
     // Styled text to an HTML fragment (export/docWindow_htmlConvert.cpp).
     // Converts what hiddenEdit holds, working in hiddenEdit4; both keep the
