@@ -58,6 +58,76 @@ QString literalLinks(const QString &s, bool lcase)
     return literalPass(result, "ftp://", 5, false, lcase);
 }
 
+QString literalCentertags(QString s, bool lcase)
+{
+    const QString open = lcase ? "<center>" : "<CENTER>";
+    const QString close = lcase ? "</center>" : "</CENTER>";
+    for (int h = inStr(1, s, "&lt;center&gt;"); h > 0; h = inStr(h, s, "&lt;center&gt;")) {
+        s = s.left(h - 1) + open + s.mid(h - 1 + 14);
+        const int p = inStr(h, s, "<p>");
+        if (p > 0)
+            s = s.left(p - 1) + close + s.mid(p - 1);
+    }
+    for (int i = inStr(1, s, "&lt;HR&gt;"); i > 0; i = inStr(i, s, "&lt;HR&gt;"))
+        s = s.left(i - 1) + (lcase ? "<hr>" : "<HR>") + s.mid(i - 1 + 10);
+    return s;
+}
+
+QString literalBookmarks(QString s, bool lcase)
+{
+    for (int u = inStr(1, s, u"&lt;\u2022"_qs); u > 0; u = inStr(u + 1, s, u"&lt;\u2022"_qs)) {
+        const int v = inStr(u + 5, s, u"&lt;/\u2022&gt;"_qs);
+        if (v == 0)
+            continue;
+        QString span = s.mid(u - 1, v + 10 - u);
+        span.replace("&lt;", "<", Qt::CaseInsensitive);
+        span.replace("&gt;", ">", Qt::CaseInsensitive);
+        span.replace(QChar(0x2022), lcase ? "a" : "A");
+        span.replace("href", lcase ? "href" : "HREF", Qt::CaseInsensitive);
+        s = s.left(u - 1) + span + s.mid(v - 1 + 10);
+    }
+    return s;
+}
+
+QString literalUnconvert(QString s)
+{
+    for (int o = inStr(1, s, "&lt;h&gt;"); o > 0; o = inStr(1, s, "&lt;h&gt;")) {
+        int e = inStr(o, s, "&lt;/h&gt;");
+        if (e == 0)
+            e = int(s.size());
+        QString passage = s.mid(o - 1, e + 10 - o);
+        passage.remove("&lt;h&gt;", Qt::CaseInsensitive);
+        passage.remove("&lt;/h&gt;", Qt::CaseInsensitive);
+        passage.replace("&lt;", "<", Qt::CaseInsensitive);
+        passage.replace("&gt;", ">", Qt::CaseInsensitive);
+        s = s.left(o - 1) + passage + s.mid(e - 1 + 10);
+    }
+    return s;
+}
+
+QString literalMarkedLinks(QString s, bool lcase)
+{
+    int o = inStr(1, s, "&lt;h&gt;");
+    if (o == 0)
+        return literalLinks(s, lcase);
+    const QString first = literalLinks(s.left(o - 1), lcase);
+    s = first + s.mid(o - 1);
+    o = int(first.size()) + 1;
+    for (;;) {
+        const int c = inStr(o + 9, s, "&lt;/h&gt;");
+        if (c == 0)
+            break;
+        const int next = inStr(c + 10, s, "&lt;h&gt;");
+        const int end = next == 0 ? int(s.size()) + 1 : next;
+        const QString stretch = literalLinks(s.mid(c - 1 + 10, end - c - 10), lcase);
+        s = s.left(c - 1 + 10) + stretch + s.mid(end - 1);
+        if (next == 0)
+            break;
+        o = c + 10 + int(stretch.size());
+    }
+    return s;
+}
+
 TEST(HTMLLinksTest, AddressesBecomeLinks)
 {
     const Case lower[] = {
@@ -99,6 +169,41 @@ TEST(HTMLLinksTest, OnePassEqualsLinksMadeOneAtATime)
         const bool lcase = (round % 3) != 0;
         ASSERT_EQ(docWindow::HTMLMakeLinksHot(input, lcase), literalLinks(input, lcase))
             << input.toStdString();
+    }
+}
+
+TEST(HTMLLinksTest, MarkerPassesEqualTheirRulesSearchingAgainAfterEachChange)
+{
+    const QStringList pieces = {"&lt;center&gt;",
+                                "&lt;CENTER&gt;",
+                                "&lt;HR&gt;",
+                                "<p>",
+                                "<P>",
+                                "x",
+                                " ",
+                                u"&lt;\u2022"_qs,
+                                u"&lt;/\u2022&gt;"_qs,
+                                " href=\"a\"",
+                                "&gt;",
+                                "&lt;",
+                                u"\u2022"_qs,
+                                "&lt;h&gt;",
+                                "&lt;/H&gt;",
+                                "jo@x.org",
+                                "http://a",
+                                "\r"};
+    QRandomGenerator random(105);
+    for (int round = 0; round < 3000; ++round) {
+        QString input;
+        const int length = int(random.bounded(12));
+        for (int k = 0; k < length; ++k)
+            input += pieces[int(random.bounded(int(pieces.size())))];
+        const bool lcase = (round % 2) == 0;
+        const std::string shown = input.toStdString();
+        ASSERT_EQ(docWindow::HTMLConvertCentertags(input, lcase), literalCentertags(input, lcase)) << shown;
+        ASSERT_EQ(docWindow::HTMLConvertBookmarks(input, lcase), literalBookmarks(input, lcase)) << shown;
+        ASSERT_EQ(docWindow::HTMLUnconvertMarkedHTML(input), literalUnconvert(input)) << shown;
+        ASSERT_EQ(docWindow::HTMLMakeMarkedLinksHot(input, lcase), literalMarkedLinks(input, lcase)) << shown;
     }
 }
 
