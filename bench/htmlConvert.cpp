@@ -1,0 +1,91 @@
+// The HTML converter on one section of 250,000 to 1,000,000 words in 100
+// style runs per 1,000 words, with entities throughout, a web or mail
+// address every 100 words and a link, centre and page-break code every
+// 1,000: codes, entities, run walk, links and raw passages, as an export of
+// that one section pays for them. The entity pass alone is measured beside.
+#include "support/documentBench.h"
+
+#include "app/htmlCharacterTable.h"
+#include "core/GlobalsModule.h"
+#include "platform/EditField.h"
+#include "platform/Resources.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+StyledText benchHTMLSection(int thousands)
+{
+    static const QStringList words{"the",   "caf\u00E9", "grows", "word",       "&",
+                                   "words", "<until>",   "a",     "na\u00EFve", "end\u2014"};
+    StyledText styled;
+    for (int r = 0; r < thousands * kRunsPerSection; ++r) {
+        QString text;
+        for (int i = 0; i < kWordsPerSection / kRunsPerSection; ++i)
+            text += words.at((r + i) % words.size()) + QLatin1Char(' ');
+        text += r % 2 ? QStringLiteral("http://example.org/page ") : QStringLiteral("writer@example.org ");
+        if (r % 10 == 9)
+            text += QLatin1Char('\r');
+        if (r % 100 == 50)
+            text += QStringLiteral("<C>Centred<link Chapter 2><N>\r");
+        StyleRun run;
+        run.setText(text);
+        run.setSize(10 + r % 5);
+        run.setBold(r % 3 == 0);
+        run.setItalic(r % 7 == 0);
+        styled.AppendStyleRun(run);
+    }
+    return styled;
+}
+
+void readCharacterTable()
+{
+    gHTMLSpecialCharTable =
+        parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
+}
+
+void BM_ConvertOneSectionToHTML(benchmark::State &state)
+{
+    readCharacterTable();
+    docWindow *w = Window::create<docWindow>();
+    const StyledText section = benchHTMLSection(int(state.range(0)));
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        w->hiddenEdit->setStyledText(section);
+        bytes = w->exportHTMLnew(true, true, false).value_or(QString()).size();
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["characters"] = double(bytes);
+    w->closeWithoutAsking();
+}
+BENCHMARK(BM_ConvertOneSectionToHTML)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_WriteEntitiesOverOneSection(benchmark::State &state)
+{
+    readCharacterTable();
+    const StyledText section = benchHTMLSection(int(state.range(0)));
+    for (auto _ : state) {
+        StyledText styled = section;
+        docWindow::replaceSpecialChars(styled);
+        benchmark::DoNotOptimize(styled);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WriteEntitiesOverOneSection)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runDocumentBenchmarks(argc, argv);
+}

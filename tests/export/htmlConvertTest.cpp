@@ -1,0 +1,135 @@
+// A section's styled text to an HTML fragment: the run walk as a table of
+// runs and fragments, and the whole conversion through the window's work
+// fields, codes, entities, links and raw passages included.
+#include "docwindow/docWindowFixture.h"
+
+#include "app/htmlCharacterTable.h"
+#include "platform/Resources.h"
+#include "platform/StyledText.h"
+#include "platform/StyleRun.h"
+
+namespace {
+
+const QString kCR(QChar(13));
+
+StyleRun runOf(const QString &text, int size, quint32 rgb = 0, bool bold = false, bool italic = false,
+               bool underline = false)
+{
+    StyleRun run;
+    run.setText(text);
+    run.setSize(size);
+    run.setTextColor(Color::FromInteger(rgb));
+    run.setBold(bold);
+    run.setItalic(italic);
+    run.setUnderline(underline);
+    return run;
+}
+
+TEST(HTMLFromRunsTest, RunsBecomeFontAndStyleTags)
+{
+    struct Case
+    {
+        QList<StyleRun> runs;
+        bool keepFonts;
+        bool lcase;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{runOf("Hello" + kCR + "world", 10)}, true, true, "Hello<p>" + kCR + "world"},
+        {{runOf("plain", 11)}, true, false, "plain"},
+        {{runOf("text", 12, 0xFF0000, true)}, false, false, "<B>text</B>"},
+        {{runOf("text", 12, 0xFF0000, true)}, false, true, "<b>text</b>"},
+        {{runOf("text", 14, 0xFF0000, true)}, true, true, "<font color=#FF0000 size=4><b>text</b></font>"},
+        {{runOf("text", 12, 0xFF0000, true, true)},
+         true,
+         false,
+         "<FONT COLOR=#FF0000 SIZE=3><B><I>text</I></B></FONT>"},
+        {{runOf("c", 10, 0x0AB0FF)}, true, true, "<font color=#0AB0FF>c</font>"},
+        {{runOf("big", 24), runOf("small", 8)},
+         true,
+         true,
+         "<font size=7>big</font><font size=1>small</font>"},
+        {{runOf("a" + kCR, 10, 0, true)}, true, true, "<b>a<p>" + kCR + "</b>"},
+        {{runOf("", 10, 0, true), runOf("x", 10, 0, false, true, true)},
+         true,
+         true,
+         "<b></b><i><u>x</u></i>"},
+        {{runOf("a\t  b" + kCR + kCR, 13, 0, false, false, true)},
+         true,
+         false,
+         "<FONT SIZE=3><U>a\t  b<P>" + kCR + "<P>" + kCR + "</U></FONT>"},
+    };
+    for (const Case &c : cases) {
+        StyledText styled;
+        for (const StyleRun &run : c.runs)
+            styled.AppendStyleRun(run);
+        EXPECT_EQ(docWindow::HTMLFromRuns(styled, c.keepFonts, c.lcase, false), c.expected)
+            << c.expected.toStdString();
+    }
+}
+
+TEST(HTMLFromRunsTest, PrintAdjustmentMovesTheSize)
+{
+    StyledText styled;
+    styled.AppendStyleRun(runOf("a", 12));
+    gAutoReduce = -2;
+    EXPECT_EQ(docWindow::HTMLFromRuns(styled, true, true, false), "a");
+    gAutoReduce = 4;
+    EXPECT_EQ(docWindow::HTMLFromRuns(styled, true, true, false), "<font size=5>a</font>");
+    gAutoReduce = 0;
+}
+
+class HTMLConvertTest : public DocWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        gHTMLSpecialCharTable =
+            parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
+    }
+
+    void load(const QList<StyleRun> &runs)
+    {
+        StyledText styled;
+        for (const StyleRun &run : runs)
+            styled.AppendStyleRun(run);
+        w->hiddenEdit->setStyledText(styled);
+    }
+};
+
+TEST_F(HTMLConvertTest, SectionBecomesAFragmentWithCodesEntitiesLinksAndRawPassages)
+{
+    load({runOf("<C>Title" + kCR + "a < b & jo@x.org" + kCR +
+                    "<h><i>raw</i> \"q\"</h><N>end<link x><bookmark y><tab>z",
+                10)});
+    gCaseSensitive = true;
+    const std::optional<QString> html = w->exportHTMLnew(false, true, false);
+    ASSERT_TRUE(html);
+    EXPECT_EQ(*html, "<center>Title</center><p>" + kCR +
+                         "a &lt; b &amp; <a href=\"mailto:jo@x.org\">jo@x.org</a><p>" + kCR +
+                         "<i>raw</i> \"q\"<hr>end\tz" + kCR);
+    EXPECT_TRUE(gCaseSensitive);
+    // Both work fields keep the processed text.
+    EXPECT_EQ(w->hiddenEdit->Text(), "&lt;CENTER&gt;Title" + kCR + "a &lt; b &amp; jo@x.org" + kCR +
+                                         "&lt;h&gt;&lt;i&gt;raw&lt;/i&gt; \"q\"&lt;/h&gt;&lt;HR&gt;end\tz");
+    EXPECT_EQ(w->hiddenEdit4->Text(), w->hiddenEdit->Text());
+}
+
+TEST_F(HTMLConvertTest, RunsCountTheEntitiesWrittenInThem)
+{
+    load({runOf("\u00E9t\u00E9 <", 18, 0x00FF00, true), runOf(" & http://a.b" + kCR, 10)});
+    const std::optional<QString> html = w->exportHTMLnew(true, false, false);
+    ASSERT_TRUE(html);
+    EXPECT_EQ(*html, "<FONT COLOR=#00FF00 SIZE=6><B>&eacute;t&eacute; &lt;</B></FONT> &amp; "
+                     "<A HREF=\"http://a.b\">http://a.b</A><P>" +
+                         kCR + kCR);
+}
+
+TEST_F(HTMLConvertTest, EmptySectionIsOneReturn)
+{
+    load({});
+    EXPECT_EQ(w->exportHTMLnew(true, true, false), std::optional<QString>(kCR));
+}
+
+} // namespace
