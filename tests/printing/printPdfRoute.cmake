@@ -2,11 +2,16 @@
 # the job must be refused: a non-zero exit, REFUSED in what it says, no file
 # and no temporary beside it. With FSIZE set the tool may write files of at
 # most FSIZE bytes, as on a disk that fills up (skipped without prlimit).
+# With OLDER set, WORK/out.pdf holds OLDER before the print, and a refused
+# job must leave it so.
 # Otherwise the file must be there and, where poppler-utils are installed,
 # hold PAGES pages of SIZE (as pdfinfo names it) and the text TEXT.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(out "${WORK}/out.pdf")
+if(DEFINED OLDER)
+  file(WRITE "${out}" "${OLDER}")
+endif()
 set(command "${TOOL}" "${INPUT}" --print-pdf "${out}")
 if(DEFINED FSIZE)
   find_program(PRLIMIT prlimit)
@@ -27,7 +32,15 @@ if(DEFINED REFUSED)
   if(at LESS 0)
     message(FATAL_ERROR "the refusal does not say \"${REFUSED}\": ${messages}")
   endif()
-  if(EXISTS "${out}")
+  if(DEFINED OLDER)
+    if(NOT EXISTS "${out}")
+      message(FATAL_ERROR "a refused job took away the older ${out}")
+    endif()
+    file(READ "${out}" kept)
+    if(NOT kept STREQUAL OLDER)
+      message(FATAL_ERROR "a refused job changed the older ${out}: ${kept}")
+    endif()
+  elseif(EXISTS "${out}")
     message(FATAL_ERROR "a refused job wrote ${out}")
   endif()
   file(GLOB left "${WORK}/.*")

@@ -12,7 +12,8 @@
 // chosen; an export that fails exits with 1 and its message. --print-pdf prints every
 // section to the PDF file OUT as File > Print Multiple Sections does with all of them
 // chosen, on the document's page setup (the default one when it carries none of ours)
-// and with its print settings, header and footer; a refused or failed job exits with 1 and its message. With
+// and with its print settings, header and footer; a refused or failed job exits with 1 and its message
+// and leaves an older file of that name as it was. With
 // --import, a new blank document is made and FILE (text, RTF or PalmDOC) goes into it as
 // File > Import > File... brings it; a file the import refuses exits with 1 and its message.
 // Messages the open or save would show go to standard error; a file that does not open exits
@@ -43,6 +44,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +72,16 @@ void chooseEverySection()
         range.checkAll();
         range.OKButton_Action();
     });
+}
+
+// Which file a name stands for, so a print that replaced it is told from
+// one that left an older file of that name as it was; empty when none is.
+QByteArray fileIdentity(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino));
 }
 
 } // namespace
@@ -231,7 +243,9 @@ int main(int argc, char **argv)
                     gUseHeader = print->useHeader;
                     gUseFooter = print->useFooter;
                 }
-                QFile::remove(printPdf);
+                // An older file of that name stays, as in the program: a
+                // print that fails must leave it whole.
+                const QByteArray older = fileIdentity(printPdf);
                 setPrintToPdfFile(printPdf);
                 gPrintPreview = false;
                 window->menuPrintAllSections();
@@ -239,7 +253,8 @@ int main(int argc, char **argv)
                 for (const auto &shown : ModalAnswers::shown())
                     if (shown.kind == ModalAnswers::Kind::Message)
                         exportMessages << shown.text;
-                if (exportMessages.isEmpty() && !QFileInfo::exists(printPdf))
+                const QByteArray printed = fileIdentity(printPdf);
+                if (exportMessages.isEmpty() && (printed.isEmpty() || printed == older))
                     exportMessages << QStringLiteral("print: no PDF was written");
                 if (ModalAnswers::beeps() > 0 || !exportMessages.isEmpty())
                     status = 1;
