@@ -203,6 +203,21 @@ TEST_F(HTMLExportWindowTest, ExportWritesTheOptionsInTheirOrderAndCancelLeavesTh
     }
 }
 
+TEST_F(HTMLExportWindowTest, ReturnAndEnterExportWhileEscapeLeavesTheWindowOpen)
+{
+    for (const QChar key : {QChar(13), QChar(3)}) {
+        gHTMLExport = QStringLiteral("F,T,F,T,");
+        QPointer<HTMLExportWindow> window = HTMLExportWindow::instance();
+        window->fontCheck().Push();
+        EXPECT_FALSE(window->onKeyDown(QString(QChar(27))));
+        EXPECT_FALSE(window->isClosed());
+        EXPECT_TRUE(window->onKeyDown(QString(key)));
+        EXPECT_TRUE(!window || window->isClosed());
+        EXPECT_TRUE(gDialogReturn);
+        EXPECT_EQ(gHTMLExport, "F,T,T,T,");
+    }
+}
+
 TEST_F(HTMLExportWindowTest, TemplateNamesThatLeaveTheFolderAreNeverHandedOn)
 {
     makeTemplates({"Novel-doc.html", "Novel-toc.html"});
