@@ -89,6 +89,20 @@ QByteArray fileIdentity(const QString &path)
     return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino));
 }
 
+// What an export showed joins messages; the opening's own messages are kept
+// for the end. False when the export beeped or said anything.
+bool finishExport(const QStringList &before, QStringList &messages)
+{
+    for (const auto &shown : ModalAnswers::shown())
+        if (shown.kind == ModalAnswers::Kind::Message)
+            messages << shown.text;
+    const bool quiet = ModalAnswers::beeps() == 0 && messages.isEmpty();
+    ModalAnswers::clear();
+    for (const QString &text : before)
+        ModalAnswers::record(ModalAnswers::Kind::Message, text);
+    return quiet;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -296,14 +310,8 @@ int main(int argc, char **argv)
                 ModalAnswers::pushPath(QDir(exportHtml).filePath(proposed));
                 ModalAnswers::pushAcknowledge();
                 window->exportHTMLRoutine();
-                for (const auto &shown : ModalAnswers::shown())
-                    if (shown.kind == ModalAnswers::Kind::Message)
-                        exportMessages << shown.text;
-                if (ModalAnswers::beeps() > 0 || !exportMessages.isEmpty())
+                if (!finishExport(before, exportMessages))
                     status = 1;
-                ModalAnswers::clear();
-                for (const QString &text : before)
-                    ModalAnswers::record(ModalAnswers::Kind::Message, text);
             } else if (exporting) {
                 // Every row ticked and OK, then the file named; whatever the
                 // opening left unanswered goes first.
@@ -318,14 +326,8 @@ int main(int argc, char **argv)
                     window->_ExportasText_Action();
                 else
                     window->_ExportasRTFMenu_Action();
-                for (const auto &shown : ModalAnswers::shown())
-                    if (shown.kind == ModalAnswers::Kind::Message)
-                        exportMessages << shown.text;
-                if (ModalAnswers::beeps() > 0 || !exportMessages.isEmpty())
+                if (!finishExport(before, exportMessages))
                     status = 1;
-                ModalAnswers::clear();
-                for (const QString &text : before)
-                    ModalAnswers::record(ModalAnswers::Kind::Message, text);
             } else if (stats) {
                 window->gatherStats(true);
                 for (qsizetype i = 0; i < gStats.size(); ++i) {
