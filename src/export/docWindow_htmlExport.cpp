@@ -75,20 +75,11 @@ QStringList linesOf(const QString &text)
     return text.split(kReturn);
 }
 
-struct ExportOptions
-{
-    bool oneFile = true;
-    bool generateTOC = false;
-    bool keepFonts = false;
-    bool lcase = true;
-    QString templateName;
-};
-
 // The option string: four "T"/"F" fields, then the template name, which is
 // everything after the fourth comma, so a name may hold commas.
-ExportOptions readOptions(const QString &options)
+HTMLPrefsClass readOptions(const QString &options)
 {
-    ExportOptions read;
+    HTMLPrefsClass read;
     QString rest = options;
     bool flags[4] = {};
     for (bool &flag : flags) {
@@ -154,14 +145,11 @@ bool writePage(const QString &path, const QString &page, Shortfalls &shortfalls)
 void docWindow::exportHTMLRoutine()
 {
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
-    const ExportOptions options = readOptions(gHTMLExport);
-    if (!HTMLPrefs)
-        HTMLPrefs = std::make_shared<HTMLPrefsClass>();
-    HTMLPrefs->oneFile = options.oneFile;
-    HTMLPrefs->generateTOC = options.generateTOC;
-    HTMLPrefs->keepFonts = options.keepFonts;
-    HTMLPrefs->lcase = options.lcase;
-    HTMLPrefs->templateName = options.templateName;
+    const HTMLPrefsClass options = readOptions(gHTMLExport);
+    if (HTMLPrefs)
+        *HTMLPrefs = options;
+    else
+        HTMLPrefs = std::make_shared<HTMLPrefsClass>(options);
     if (chosen.isEmpty())
         return;
 
