@@ -286,8 +286,12 @@ void docWindow::exportHTMLRoutine()
             shortfalls.outside(pageNames[i]);
             continue;
         }
-        if (showProgress)
+        // The window opens once and is retitled for each page: showing it
+        // anew for every page would cost more than writing the page.
+        if (showProgress && !(progressWindow::current() && progressWindow::current()->inited))
             progressWindow()->startProgress(savingTitle(pagePath), QString(), 0);
+        else if (showProgress)
+            progressWindow()->setTitle(savingTitle(pagePath));
 
         std::optional<QString> html;
         if (withContents) {
