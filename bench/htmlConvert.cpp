@@ -2,7 +2,9 @@
 // style runs per 1,000 words, with entities throughout, a web or mail
 // address every 100 words and a link, centre and page-break code every
 // 1,000: codes, entities, run walk, links and raw passages, as an export of
-// that one section pays for them. The entity pass alone is measured beside.
+// that one section pays for them. The entity pass alone is measured beside,
+// and the whole export of a manuscript of 250 to 1,000 sections of 1,000
+// words each, into one file and as separate pages with a contents page.
 #include "support/documentBench.h"
 
 #include "app/htmlCharacterTable.h"
@@ -11,6 +13,8 @@
 #include "platform/Resources.h"
 
 #include <benchmark/benchmark.h>
+#include <QDir>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -77,6 +81,47 @@ void BM_WriteEntitiesOverOneSection(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_WriteEntitiesOverOneSection)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// oneFile "T": one page; "F": a page each, linked, with the contents page.
+void exportManuscript(benchmark::State &state, const QString &oneFile)
+{
+    readCharacterTable();
+    docWindow *w = benchManuscript(int(state.range(0)));
+    QStringList names;
+    for (int i = 1; i < w->theText.size(); ++i)
+        names << w->theText.at(i)->name;
+    QTemporaryDir out;
+    for (auto _ : state) {
+        gSectionRange = names.join(QLatin1Char('\t'));
+        gHTMLExport = oneFile + QStringLiteral(",F,T,T,");
+        ModalAnswers::pushPath(QDir(out.path()).filePath(QStringLiteral("book.html")));
+        w->exportHTMLRoutine();
+    }
+    state.SetComplexityN(state.range(0));
+    w->closeWithoutAsking();
+}
+
+void BM_ExportManuscriptAsOneHTMLFile(benchmark::State &state)
+{
+    exportManuscript(state, QStringLiteral("T"));
+}
+BENCHMARK(BM_ExportManuscriptAsOneHTMLFile)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_ExportManuscriptAsHTMLPages(benchmark::State &state)
+{
+    exportManuscript(state, QStringLiteral("F"));
+}
+BENCHMARK(BM_ExportManuscriptAsHTMLPages)
     ->Arg(250)
     ->Arg(500)
     ->Arg(1000)

@@ -706,6 +706,23 @@ public:
     // text, returns as paragraph marks. With showProgress the open progress
     // window moves at most once a run, one step per 500 characters written.
     static QString HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress);
+
+    // Templates and the export itself (export/docWindow_htmlExport.cpp).
+    // The page and contents templates of a pair: name + "-doc.html" and
+    // name + "-toc.html" in "HTML Templates", each else the folder's
+    // "default-" file, else the built-in one. An empty name, or one that is
+    // not a bare file name there, takes the built-in pair. Files are read as
+    // UTF-8, else Windows-1252, their line ends made returns.
+    static void HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &tocTemplate);
+    // Every link with an empty target reduced to its text; an opening with
+    // no "</a>" after it stays.
+    static QString HTMLstripBlankHREF(const QString &text);
+    // Writes the sections gSectionRange names with the options gHTMLExport
+    // holds (stored into HTMLPrefs first): one section as one page, several
+    // into one page or as one page each with a contents page. Asks only for
+    // the file; what it could not convert or write it names in one message
+    // at the end.
+    void exportHTMLRoutine();
     // ---- end HTML export
 
     // ---- Import of files and folders (export/docWindow_import.cpp) -------

@@ -8,6 +8,7 @@
 // is never looked at again, which is where searching again after each
 // change would have found the next one.
 #include "docwindow/docWindow.h"
+#include "export/htmlSpans.h"
 
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
@@ -56,45 +57,6 @@ QString tag(const char *lower, bool lcase)
 {
     const QString text = QString::fromLatin1(lower);
     return lcase ? text : text.toUpper();
-}
-
-// A code of the text and what stands in its place.
-struct Replacement
-{
-    qsizetype start = 0;
-    qsizetype length = 0;
-    QString text;
-};
-
-// styled with each replacement (in order, not overlapping) made in the
-// style of the first character it replaces; every other character keeps
-// its run.
-StyledText replaceSpans(const StyledText &styled, const std::vector<Replacement> &replacements)
-{
-    const QString text = styled.Text();
-    StyledText result;
-    size_t next = 0;
-    qsizetype pos = 0;
-    for (int i = 0; i < styled.StyleRunCount(); ++i) {
-        const Range range = styled.StyleRunRange(i);
-        StyleRun run = styled.StyleRun(i);
-        QString chars;
-        pos = std::max<qsizetype>(pos, range.StartPos);
-        while (pos < range.EndPos()) {
-            if (next < replacements.size() && replacements[next].start < range.EndPos()) {
-                const Replacement &r = replacements[next++];
-                chars += QStringView(text).mid(pos, r.start - pos);
-                chars += r.text;
-                pos = r.start + r.length;
-            } else {
-                chars += QStringView(text).mid(pos, range.EndPos() - pos);
-                pos = range.EndPos();
-            }
-        }
-        run.setText(chars);
-        result.AppendStyleRun(run);
-    }
-    return result;
 }
 
 // The word around at, bounded as a mail or web address is: to the left up
@@ -332,4 +294,32 @@ QString docWindow::HTMLUnconvertMarkedHTML(const QString &html)
         return html;
     out += QStringView(html).mid(copied);
     return out;
+}
+
+StyledText replaceSpans(const StyledText &styled, const std::vector<Replacement> &replacements)
+{
+    const QString text = styled.Text();
+    StyledText result;
+    size_t next = 0;
+    qsizetype pos = 0;
+    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+        const Range range = styled.StyleRunRange(i);
+        StyleRun run = styled.StyleRun(i);
+        QString chars;
+        pos = std::max<qsizetype>(pos, range.StartPos);
+        while (pos < range.EndPos()) {
+            if (next < replacements.size() && replacements[next].start < range.EndPos()) {
+                const Replacement &r = replacements[next++];
+                chars += QStringView(text).mid(pos, r.start - pos);
+                chars += r.text;
+                pos = r.start + r.length;
+            } else {
+                chars += QStringView(text).mid(pos, range.EndPos() - pos);
+                pos = range.EndPos();
+            }
+        }
+        run.setText(chars);
+        result.AppendStyleRun(run);
+    }
+    return result;
 }

@@ -126,10 +126,14 @@ void removeStaleTemporaries(const QByteArray &folder, const QString &name)
 {
     const QRegularExpression ours(QStringLiteral("^\\.") + QRegularExpression::escape(name) +
                                   QStringLiteral("\\.[0-9a-f]{1,8}\\.tmp$"));
+    // Unsorted, and the cheap test first: a folder of a thousand exported
+    // pages is looked through once for every page written into it.
+    const QString prefix = QLatin1Char('.') + name + QLatin1Char('.');
     const QStringList names = QDir(QFile::decodeName(folder))
-                                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+                                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                                             QDir::Unsorted);
     for (const QString &candidate : names) {
-        if (!ours.match(candidate).hasMatch())
+        if (!candidate.startsWith(prefix) || !ours.match(candidate).hasMatch())
             continue;
         const QByteArray path = folder + '/' + QFile::encodeName(candidate);
         struct stat st;

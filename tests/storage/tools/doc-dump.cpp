@@ -1,5 +1,6 @@
 // doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]
-//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]
+//          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT |
+//           --export-html DIR [--separate]]
 // doc-dump --import FILE [--resave OUT]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
@@ -9,7 +10,10 @@
 // row, TAB-separated; with an export, nothing) and, with
 // --resave, saves it again to OUT. --export-rtf, --export-text and --export-pdb write every
 // section to OUT as File > Export as RTF, as Text or as Palm DOC does with all of them
-// chosen; an export that fails exits with 1 and its message. --print-pdf prints every
+// chosen; an export that fails exits with 1 and its message. --export-html writes every
+// section into the folder DIR as File > Export as HTML does with all of them chosen and the
+// document's own HTML settings: one page, or with --separate one page per section and the
+// contents page the template asks for. --print-pdf prints every
 // section to the PDF file OUT as File > Print Multiple Sections does with all of them
 // chosen, on the document's page setup (the default one when it carries none of ours)
 // and with its print settings, header and footer; a refused or failed job exits with 1 and its message
@@ -39,6 +43,7 @@
 #include "storage/pageSetupString.h"
 #include "support/tempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -84,6 +89,20 @@ QByteArray fileIdentity(const QString &path)
     return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino));
 }
 
+// What an export showed joins messages; the opening's own messages are kept
+// for the end. False when the export beeped or said anything.
+bool finishExport(const QStringList &before, QStringList &messages)
+{
+    for (const auto &shown : ModalAnswers::shown())
+        if (shown.kind == ModalAnswers::Kind::Message)
+            messages << shown.text;
+    const bool quiet = ModalAnswers::beeps() == 0 && messages.isEmpty();
+    ModalAnswers::clear();
+    for (const QString &text : before)
+        ModalAnswers::record(ModalAnswers::Kind::Message, text);
+    return quiet;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -99,6 +118,8 @@ int main(int argc, char **argv)
     QString exportRtf;
     QString exportText;
     QString printPdf;
+    QString exportHtml;
+    bool separate = false;
     QString find;
     QString replacement;
     bool importing = false;
@@ -123,6 +144,10 @@ int main(int argc, char **argv)
             exportRtf = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QLatin1String("--export-text") && i + 1 < argc)
             exportText = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--export-html") && i + 1 < argc)
+            exportHtml = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--separate"))
+            separate = true;
         else if (arg == QLatin1String("--print-pdf") && i + 1 < argc)
             printPdf = QString::fromLocal8Bit(argv[++i]);
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
@@ -130,7 +155,7 @@ int main(int argc, char **argv)
         else {
             std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
                                  "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
-                                 "--print-pdf OUT]\n"
+                                 "--print-pdf OUT | --export-html DIR [--separate]]\n"
                                  "       doc-dump --import FILE [--resave OUT]\n");
             return 2;
         }
@@ -139,7 +164,8 @@ int main(int argc, char **argv)
         std::fprintf(
             stderr,
             "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] "
-            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT]\n"
+            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT | "
+            "--export-html DIR [--separate]]\n"
             "       doc-dump --import FILE [--resave OUT]\n");
         return 2;
     }
@@ -155,6 +181,8 @@ int main(int argc, char **argv)
     const bool exporting = !exportRtf.isEmpty() || !exportText.isEmpty() || !exportPdb.isEmpty();
     if (!printPdf.isEmpty())
         printPdf = QFileInfo(printPdf).absoluteFilePath();
+    if (!exportHtml.isEmpty())
+        exportHtml = QFileInfo(exportHtml).absoluteFilePath();
 
     gQtHandler = qInstallMessageHandler(dropPlatformNotices);
     TempHome home;
@@ -165,6 +193,7 @@ int main(int argc, char **argv)
     Menu();
     app->addMenuHandlers();
     assignPreferenceDefaults();
+    app->initHTMLSpecialChars();
 
     int status = 0;
     bool opened = false;
@@ -261,6 +290,28 @@ int main(int argc, char **argv)
                 ModalAnswers::clear();
                 for (const QString &text : before)
                     ModalAnswers::record(ModalAnswers::Kind::Message, text);
+            } else if (!exportHtml.isEmpty()) {
+                // Every row ticked and OK, the options as the document holds
+                // them (the layout chosen here), the file named as proposed.
+                const QStringList before = ModalAnswers::shownTexts();
+                ModalAnswers::clear();
+                chooseEverySection();
+                window->loadSelectionRange();
+                window->commitShownSection();
+                const auto prefs = window->HTMLPrefs ? window->HTMLPrefs : std::make_shared<HTMLPrefsClass>();
+                const auto flag = [](bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); };
+                gHTMLExport = QStringList{flag(!separate), flag(prefs->generateTOC), flag(prefs->keepFonts),
+                                          flag(prefs->lcase), prefs->templateName}
+                                  .join(QLatin1Char(','));
+                const bool one = !gSectionRange.isEmpty() && !gSectionRange.contains(QLatin1Char('\t'));
+                const QString proposed = docWindow::HTMLPageFilename(
+                    one && window->theText.size() > 1 ? window->theText.at(1)->name : window->Title());
+                QDir().mkpath(exportHtml);
+                ModalAnswers::pushPath(QDir(exportHtml).filePath(proposed));
+                ModalAnswers::pushAcknowledge();
+                window->exportHTMLRoutine();
+                if (!finishExport(before, exportMessages))
+                    status = 1;
             } else if (exporting) {
                 // Every row ticked and OK, then the file named; whatever the
                 // opening left unanswered goes first.
@@ -275,14 +326,8 @@ int main(int argc, char **argv)
                     window->_ExportasText_Action();
                 else
                     window->_ExportasRTFMenu_Action();
-                for (const auto &shown : ModalAnswers::shown())
-                    if (shown.kind == ModalAnswers::Kind::Message)
-                        exportMessages << shown.text;
-                if (ModalAnswers::beeps() > 0 || !exportMessages.isEmpty())
+                if (!finishExport(before, exportMessages))
                     status = 1;
-                ModalAnswers::clear();
-                for (const QString &text : before)
-                    ModalAnswers::record(ModalAnswers::Kind::Message, text);
             } else if (stats) {
                 window->gatherStats(true);
                 for (qsizetype i = 0; i < gStats.size(); ++i) {

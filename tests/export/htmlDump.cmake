@@ -1,0 +1,27 @@
+# Runs doc-dump FILE --export-html OUTPUT [--separate] into a fresh folder and
+# compares the pages written with the expected folder's, name for name and
+# byte for byte.
+file(REMOVE_RECURSE "${OUTPUT}")
+set(arguments "${INPUT}" --export-html "${OUTPUT}")
+if(SEPARATE)
+  list(APPEND arguments --separate)
+endif()
+execute_process(COMMAND "${TOOL}" ${arguments} RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "doc-dump --export-html ${INPUT} failed (${status}): ${errors}")
+endif()
+file(GLOB written RELATIVE "${OUTPUT}" "${OUTPUT}/*")
+file(GLOB expected RELATIVE "${EXPECTED}" "${EXPECTED}/*")
+list(SORT written)
+list(SORT expected)
+if(NOT written STREQUAL expected)
+  message(FATAL_ERROR "doc-dump --export-html wrote ${written}, expected ${expected}")
+endif()
+foreach(page IN LISTS expected)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUTPUT}/${page}" "${EXPECTED}/${page}"
+                  RESULT_VARIABLE different)
+  if(different)
+    file(READ "${OUTPUT}/${page}" text)
+    message(FATAL_ERROR "doc-dump --export-html wrote ${page}:\n${text}\nexpected the bytes of ${EXPECTED}/${page}")
+  endif()
+endforeach()

@@ -1,0 +1,170 @@
+// Export as HTML past its dialogs: the pages each mode writes, byte for
+// byte, from a template pair in a temporary support folder; and names and
+// templates that must not break it.
+#include "docwindow/docWindowFixture.h"
+#include "export/htmlTemplateFiles.h"
+
+#include "app/htmlCharacterTable.h"
+#include "platform/Resources.h"
+
+#include <QTemporaryDir>
+
+class HTMLExportTest : public DocWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        gHTMLSpecialCharTable =
+            parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
+        ASSERT_TRUE(out.isValid());
+        folder = templatesFolder();
+        w->setTitle(QStringLiteral("Book"));
+    }
+
+    // Runs the export as the command does once the options window said
+    // Export..., the file named name in the output folder.
+    void exportAs(const QString &range, const QString &options, const QString &name)
+    {
+        gSectionRange = range;
+        gHTMLExport = options;
+        ModalAnswers::pushPath(path(name));
+        w->exportHTMLRoutine();
+        EXPECT_EQ(ModalAnswers::pending(), 0);
+    }
+
+    QString path(const QString &name) const { return QDir(out.path()).filePath(name); }
+    QStringList written() const
+    {
+        return QDir(out.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir out;
+    QString folder;
+};
+
+TEST_F(HTMLExportTest, PlaceholdersAreFilledAsEachModeSays)
+{
+    addSection("Alpha", "first <link gamma>");
+    addSection("Beta", "second");
+    addSection("Gamma", "third");
+    writeFile(folder + "/site-doc.html",
+              "<title>{TITLE}</title>\n"
+              "<p>{previousFile}|{previousname}|{nextfile}|{nextname}|{TOCfilename}</p>\n"
+              "<nav>{section}</nav>\n"
+              "{sectiontext}\n");
+    writeFile(folder + "/site-toc.html", "<h1>{title}</h1>\n<li>{Section}</li>\nend\n");
+    writeFile(folder + "/plain-doc.html",
+              "<title>{title}</title>\n{sectiontext}|{previousname}|{nextfile}\n");
+    writeFile(folder + "/default-doc.html", "<title>{title}</title>\n{sectiontext}\n{nextfile}\n");
+
+    exportAs("Alpha\tBeta\tGamma", "F,F,F,T,site", "book.html");
+    EXPECT_EQ(written(), (QStringList{"alpha.html", "beta.html", "book.html", "gamma.html"}));
+    const QByteArray nav = "<nav><b>Alpha</b></nav><nav><a href=\"beta.html\">Beta</a></nav>"
+                           "<nav><a href=\"gamma.html\">Gamma</a></nav>\n";
+    EXPECT_EQ(readFile(path("alpha.html")), "<title>Alpha</title>\n<p>||beta.html|Beta|book.html</p>\n" +
+                                                nav + "first <a href=\"gamma.html\">Gamma</a>\n\n\n");
+    EXPECT_EQ(readFile(path("beta.html")),
+              "<title>Beta</title>\n<p>alpha.html|Alpha|gamma.html|Gamma|book.html</p>\n"
+              "<nav><a href=\"alpha.html\">Alpha</a></nav><nav><b>Beta</b></nav>"
+              "<nav><a href=\"gamma.html\">Gamma</a></nav>\nsecond\n\n\n");
+    EXPECT_EQ(readFile(path("gamma.html")).left(60),
+              "<title>Gamma</title>\n<p>beta.html|Beta|||book.html</p>\n<nav>");
+    EXPECT_EQ(readFile(path("book.html")), "<h1>Book</h1>\n"
+                                           "<li><a href=\"alpha.html\">Alpha</a></li>\n"
+                                           "<li><a href=\"beta.html\">Beta</a></li>\n"
+                                           "<li><a href=\"gamma.html\">Gamma</a></li>\n"
+                                           "\nend\n\n");
+
+    // Upper-case tags, and a page template without "{TOCfilename}": no
+    // contents page, empty navigation, link codes dropped.
+    QDir(out.path()).removeRecursively();
+    QDir().mkpath(out.path());
+    exportAs("Alpha\tGamma", "F,T,F,F,plain", "book.html");
+    EXPECT_EQ(written(), (QStringList{"alpha.html", "gamma.html"}));
+    EXPECT_EQ(readFile(path("alpha.html")), "<title>Alpha</title>\nfirst \n||\n");
+
+    // One file and a single section take the "default" pair whatever the
+    // options name.
+    exportAs("Alpha\tBeta", "T,F,F,F,site", "whole.html");
+    EXPECT_EQ(readFile(path("whole.html")), "<title>Book</title>\n\n<H2>Alpha</H2>\nfirst \n\n<HR>\n"
+                                            "<H2>Beta</H2>\nsecond\n\n\n{nextfile}\n");
+    exportAs("Beta", "F,F,F,T,site", "one.html");
+    EXPECT_EQ(readFile(path("one.html")), "<title>Beta</title>\nsecond\n\n{nextfile}\n");
+    // The options are kept with the document, the name after the fourth comma whole.
+    exportAs("Beta", "F,T,T,F,a,b", "one.html");
+    EXPECT_FALSE(w->HTMLPrefs->oneFile);
+    EXPECT_TRUE(w->HTMLPrefs->generateTOC);
+    EXPECT_TRUE(w->HTMLPrefs->keepFonts);
+    EXPECT_FALSE(w->HTMLPrefs->lcase);
+    EXPECT_EQ(w->HTMLPrefs->templateName, "a,b");
+    EXPECT_EQ(ModalAnswers::beeps(), 0);
+}
+
+TEST_F(HTMLExportTest, PageNamesStayUniqueAndTheContentsNameIsKeptOut)
+{
+    addSection("Alpha", "a");
+    addSection("A b", "b");
+    addSection("a_b", "c");
+    exportAs("Alpha\tA b\ta_b", "F,F,F,T,", "alpha.html");
+    EXPECT_EQ(written(), (QStringList{"a_b-2.html", "a_b.html", "alpha-2.html", "alpha.html"}));
+    const QByteArray contents = readFile(path("alpha.html"));
+    EXPECT_TRUE(contents.contains("<a href=\"alpha-2.html\">Alpha</a>")) << contents.constData();
+    EXPECT_TRUE(contents.contains("<a href=\"a_b-2.html\">a_b</a>")) << contents.constData();
+    EXPECT_TRUE(readFile(path("alpha-2.html")).contains("<a href=\"a_b.html\">A b</a>"));
+}
+
+TEST_F(HTMLExportTest, BadNamesAndTemplatesStayInTheFolderAndAreReported)
+{
+    const QStringList names{"../../x", "a/b", "<script>", "&", "   ", "\U0001F600 smile", "Notes"};
+    for (const QString &name : names)
+        addSection(name, "text of " + name + " <link &>");
+    // The folder chosen lies one level down, so anything that climbed
+    // would show beside it.
+    QTemporaryDir parent;
+    out.remove();
+    const QString chosen = QDir(parent.path()).filePath("site");
+    QDir().mkpath(chosen);
+    // A folder where one page should go: that page cannot be written.
+    QDir().mkpath(QDir(chosen).filePath("notes.html"));
+    gSectionRange = names.join('\t');
+    gHTMLExport = "F,F,F,T,";
+    ModalAnswers::pushPath(QDir(chosen).filePath("index.html"));
+    ModalAnswers::pushAcknowledge();
+    w->exportHTMLRoutine();
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"site"});
+    const QStringList pages = QDir(chosen).entryList(QDir::Files);
+    EXPECT_EQ(pages, (QStringList{"&.html", "<script>.html", "_._.._x.html", "___.html", "__smile.html",
+                                  "a_b.html", "index.html"}));
+    for (const QString &page : pages) {
+        const QByteArray bytes = readFile(QDir(chosen).filePath(page));
+        EXPECT_FALSE(bytes.contains("<script>")) << page.toStdString();
+        EXPECT_FALSE(bytes.contains('\r')) << page.toStdString();
+    }
+    const QByteArray contents = readFile(QDir(chosen).filePath("index.html"));
+    EXPECT_TRUE(contents.contains("<a href=\"%3Cscript%3E.html\">&lt;script&gt;</a>"))
+        << contents.constData();
+    EXPECT_TRUE(contents.contains("<a href=\"%26.html\">&amp;</a>"));
+    EXPECT_FALSE(contents.contains("notes.html"));
+    // The link code names "&": it links there with the escaped title.
+    EXPECT_TRUE(
+        readFile(QDir(chosen).filePath("a_b.html")).contains("text of a/b <a href=\"%26.html\">&amp;</a>"));
+    const QStringList shown = ModalAnswers::shownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.last().contains("notes.html")) << shown.last().toStdString();
+    EXPECT_EQ(ModalAnswers::beeps(), 1);
+}
+
+TEST_F(HTMLExportTest, TemplatesWithoutPlaceholdersOrInOtherEncodingsStillWrite)
+{
+    addSection("One", "1");
+    addSection("Two", "2");
+    writeFile(folder + "/bare-doc.html", "caf\xE9 plain\r\nno placeholders\r\n");
+    writeFile(folder + "/CAPS-doc.html", "<TITLE>{TITLE}</TITLE>{SECTIONTEXT}{TOCFILENAME}");
+    exportAs("One\tTwo", "F,F,F,T,bare", "index.html");
+    EXPECT_EQ(readFile(path("one.html")), "caf\xC3\xA9 plain\nno placeholders\n");
+    exportAs("One\tTwo", "F,F,F,T,CAPS", "index.html");
+    EXPECT_EQ(readFile(path("two.html")), "<TITLE>Two</TITLE>2\nindex.html");
+    EXPECT_TRUE(readFile(path("index.html")).startsWith("<!DOCTYPE html>\n"));
+}

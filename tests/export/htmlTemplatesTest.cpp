@@ -1,0 +1,86 @@
+// The templates a name finds in the support folder, and blank links.
+#include "docwindow/docWindowFixture.h"
+#include "export/htmlTemplateFiles.h"
+
+namespace {
+
+const QString kCR(QChar(13));
+
+QString builtInPage()
+{
+    return QString(returnDefaultTemplate(QStringLiteral("DOC Template"))).replace(QLatin1Char('\n'), kCR);
+}
+
+QString builtInContents()
+{
+    return QString(returnDefaultTemplate(QStringLiteral("TOC Template"))).replace(QLatin1Char('\n'), kCR);
+}
+
+} // namespace
+
+TEST(HTMLstripBlankHREFTest, BlankLinksKeepTheirText)
+{
+    struct Case
+    {
+        QString input;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"<a href=\"\">Previous</a> <a href=\"x.html\">Next</a>", "Previous <a href=\"x.html\">Next</a>"},
+        {"<a href=\"\">A</a>|<a href=\"\">B</a>", "A|B"},
+        {"<A HREF=\"\">Up</A> end", "Up end"},
+        {"<a href=\"\">open and no end", "<a href=\"\">open and no end"},
+        {"<a href=\"\">x</a> <a href=\"\">open", "x <a href=\"\">open"},
+        {"<a href=\"\"><a href=\"\">x</a></a>y", "xy"},
+        {"<a href=\"\" class=\"n\">kept</a> <a href=''>kept</a>",
+         "<a href=\"\" class=\"n\">kept</a> <a href=''>kept</a>"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(docWindow::HTMLstripBlankHREF(c.input), c.expected) << c.input.toStdString();
+}
+
+class HTMLTemplatesTest : public DocWindowTest
+{
+};
+
+TEST_F(HTMLTemplatesTest, EachTemplateFallsBackOnItsOwn)
+{
+    const QString folder = templatesFolder();
+    writeFile(folder + "/pair-doc.html", "pair page\r\n{sectiontext}\r\n");
+    writeFile(folder + "/pair-toc.html", "pair contents\n{section}\n");
+    writeFile(folder + "/half-doc.html", "caf\xE9 half\rpage");
+    writeFile(folder + "/default-toc.html", "default contents");
+    // Beside the folder, where a climbing name would find them.
+    writeFile(folder + "/../outside-doc.html", "outside");
+    writeFile(folder + "/../outside-toc.html", "outside");
+    struct Case
+    {
+        QString name;
+        QString page;
+        QString contents;
+    };
+    const Case cases[] = {
+        {"pair", "pair page" + kCR + "{sectiontext}" + kCR, "pair contents" + kCR + "{section}" + kCR},
+        {"half", "caf\u00E9 half" + kCR + "page", "default contents"},
+        {"missing", builtInPage(), "default contents"},
+        {"", builtInPage(), builtInContents()},
+        {"../outside", builtInPage(), builtInContents()},
+        {"sub/../pair", builtInPage(), builtInContents()},
+        {".hidden", builtInPage(), builtInContents()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString page = "stale";
+        QString contents = "stale";
+        docWindow::HTMLreturnTemplates(c.name, page, contents);
+        EXPECT_EQ(page, c.page);
+        EXPECT_EQ(contents, c.contents);
+    }
+    // Without the folder, the built-in pair.
+    QDir(folder).removeRecursively();
+    QString page;
+    QString contents;
+    docWindow::HTMLreturnTemplates(QStringLiteral("pair"), page, contents);
+    EXPECT_EQ(page, builtInPage());
+    EXPECT_EQ(contents, builtInContents());
+}
