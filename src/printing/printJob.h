@@ -155,9 +155,10 @@ private:
     void endLine();
     void pageFullTest();
     void pageBreakCode();
-    // Rule of a new printed page: the footer of the page that ends, the
-    // next page number, a new sheet when in range, the header. A page the
-    // page-full test left waiting keeps its line and pen.
+    // Begins the first page waiting for text: the footer of the page that
+    // ends, the next page number, a new sheet when in range, the header.
+    // The line being built and the pen belong to the last waiting page and
+    // stay as they are.
     void beginPrintedPage();
     // The header (header true) or footer of a printed page, naming the
     // section in which the page began.
@@ -178,8 +179,10 @@ private:
     bool m_pageHasText = false;
     bool m_pageFromFullTest = false;
     bool m_linesEndedOnPage = false;
-    bool m_pagePending = false;
-    QString m_pendingSection;
+    // Printed pages begun in the layout that wait for their first text, so
+    // that none is printed or counted after the last text: the section each
+    // began in.
+    QStringList m_waitingSections;
     bool m_done = false;
     ProgressScope *m_progress = nullptr;
     // While a print pass runs: when it began, and how it opens the progress

@@ -46,6 +46,18 @@ bool holdsText(QStringView piece)
     return false;
 }
 
+bool pageHoldsText(const pLineClass &page)
+{
+    for (const auto &line : page.lines) {
+        if (!line)
+            continue;
+        for (qsizetype k = 1; k < line->s.size(); ++k)
+            if (holdsText(line->s[k]))
+                return true;
+    }
+    return false;
+}
+
 bool isPageBreakCode(QStringView text)
 {
     return text.size() >= 3 && text.first(3).compare(u"<N>", Qt::CaseInsensitive) == 0;
@@ -80,7 +92,7 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
     doProgress = false;
     m_text = gTheText;
     m_run = 0;
-    m_pagePending = false;
+    m_waitingSections.clear();
     m_pageHasText = false;
     m_pageFromFullTest = false;
     m_linesEndedOnPage = false;
@@ -147,9 +159,9 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
     }
 
     if (sink == Sink::Keep) {
-        // A last page that the page-full test began and that nothing was
-        // put on is no page of the text.
-        if (m_pageFromFullTest && !m_pageHasText && currentPage > 1) {
+        // Pages after the last text are no pages of the text, whichever way
+        // they began; a text with none keeps its one page.
+        while (currentPage > 1 && !pageHoldsText(*pages[currentPage])) {
             pages.removeLast();
             sectionList.removeLast();
             --currentPage;
@@ -157,8 +169,8 @@ void PrintJob::layOut(Sink sink, PrintSurface *g)
         totalPages = currentPage;
         currentPage = 1;
     } else {
-        // A page still waiting for its first text is left out; the page
-        // before it ends here.
+        // Pages still waiting for their first text are left out; the page
+        // before them ends here.
         if (!stopped)
             drawPageEdge(false, m_pageNumber, m_pageSection);
         if (sink == Sink::Count && !stopped)
@@ -379,8 +391,8 @@ void PrintJob::addSnippet(bool bold, const Color &color, bool italic, const QStr
 void PrintJob::place(const QString &piece, int width)
 {
     if (holdsText(piece)) {
-        // The page waiting since the page-full test begins with its first text.
-        if (m_pagePending)
+        // The pages waiting for text begin with it, blank ones before it too.
+        while (!m_waitingSections.isEmpty() && !m_done)
             beginPrintedPage();
         m_pageHasText = true;
     }
@@ -405,7 +417,7 @@ void PrintJob::endLine()
         if (doProgress)
             progressStep(QString());
     }
-    if (m_sink == Sink::Print && !m_pagePending && withinPageRange(m_pageNumber, *m_g)) {
+    if (m_sink == Sink::Print && m_waitingSections.isEmpty() && withinPageRange(m_pageNumber, *m_g)) {
         if (printTrace) {
             const QStringList &pieces = pages[currentPage]->lines[currentLine]->s;
             *printTrace << QStringLiteral("line %1 %2 %3")
@@ -437,10 +449,7 @@ void PrintJob::pageFullTest()
     } else {
         // The page begins when its first text comes, so that a last page
         // with nothing on it is never printed.
-        if (m_pagePending)
-            beginPrintedPage();
-        m_pagePending = true;
-        m_pendingSection = defaultSection;
+        m_waitingSections << defaultSection;
         m_linesEndedOnPage = false;
         x = leftMargin;
         y = topMargin;
@@ -455,12 +464,10 @@ void PrintJob::pageBreakCode()
         // The page-full test has just begun a page: the code takes that
         // page over instead of leaving it blank.
         m_pageFromFullTest = false;
-        if (m_sink == Sink::Keep) {
+        if (m_sink == Sink::Keep)
             sectionList[currentPage] = defaultSection;
-        } else {
-            m_pendingSection = defaultSection;
-            beginPrintedPage();
-        }
+        else if (!m_waitingSections.isEmpty())
+            m_waitingSections.last() = defaultSection;
         return;
     }
     if (m_sink == Sink::Keep) {
@@ -477,7 +484,15 @@ void PrintJob::pageBreakCode()
             lineHoldsText = holdsText(line.s[k]);
         if (lineHoldsText)
             endLine();
-        beginPrintedPage();
+        // The new page waits for its text as after a full page, and starts
+        // from an empty line as the preview's does.
+        m_waitingSections << defaultSection;
+        m_linesEndedOnPage = false;
+        currentLine = 0;
+        pages[currentPage]->lines.resize(1);
+        addLine();
+        x = leftMargin;
+        y = topMargin;
     }
     m_pageFromFullTest = false;
     m_pageHasText = false;

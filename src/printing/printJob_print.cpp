@@ -53,30 +53,11 @@ bool PrintJob::withinPageRange(int page, const PrintSurface &g) const
 
 void PrintJob::beginPrintedPage()
 {
-    const bool pending = m_pagePending;
-    m_pagePending = false;
+    // Drawing the footer and the header moves the pen.
     const int keptX = x;
     const int keptY = y;
     drawPageEdge(false, m_pageNumber, m_pageSection);
-
-    const std::shared_ptr<pSnippetClass> line = pages[currentPage]->lines[currentLine];
-    const int snippets = currentSnippet;
-    const QString current = defaultSection;
-    if (pending)
-        defaultSection = m_pendingSection;
-    currentPage = 0;
-    currentLine = 0;
-    pages = {nullptr};
-    sectionList = {QString()};
-    addPage();
-    addLine();
-    m_pageSection = defaultSection;
-    defaultSection = current;
-    if (pending) {
-        pages[currentPage]->lines[currentLine] = line;
-        currentSnippet = snippets;
-    }
-
+    m_pageSection = m_waitingSections.takeFirst();
     ++m_pageNumber;
     if (m_sink == Sink::Print && withinPageRange(m_pageNumber, *m_g)) {
         if (printTrace)
@@ -84,14 +65,8 @@ void PrintJob::beginPrintedPage()
         m_g->NextPage();
     }
     drawPageEdge(true, m_pageNumber, m_pageSection);
-    if (pending) {
-        x = keptX;
-        y = keptY;
-    } else {
-        x = leftMargin;
-        y = topMargin;
-        m_linesEndedOnPage = false;
-    }
+    x = keptX;
+    y = keptY;
     m_pageHasText = false;
     // Nothing after the range's last page is drawn.
     if (m_sink == Sink::Print && m_pageNumber > m_g->LastPage())

@@ -10,6 +10,7 @@
 #include "core/progressWindow.h"
 #include "core/StatsClass.h"
 #include "docwindow/docWindow.h"
+#include "export/HTMLExportWindow.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
 #include "platform/HotHelpArea.h"
@@ -128,7 +129,10 @@ QStringList unreadableHelp(QWidget &top, HotHelpArea &area)
     const QFont font = drawingFont(QStringLiteral("SmallSystem"), 0);
     const QFontMetrics metrics(font);
     const QWidget &canvas = *area.canvas().widget();
-    static const QRegularExpression otherDesktopsKeys(QStringLiteral("\\b(Option|Command|Control|Cmd)\\b"));
+    // "Control" is a key only as one ("Control-click", "the Control key"),
+    // not as the verb of "Control the appearance".
+    static const QRegularExpression otherDesktopsKeys(
+        QStringLiteral("\\b(Option|Command|Cmd)\\b|\\bControl(?=[-+]| key| click)"));
     for (QWidget *control : top.findChildren<QWidget *>()) {
         if (!control->isVisibleTo(&top))
             continue;
@@ -237,6 +241,8 @@ TEST_F(CaptionsTest, NoCaptionOfAnyWindowIsCutOff)
              stats->update();
              return stats;
          }},
+        {"HTML export", [] { return HTMLExportWindow::instance(); },
+         [](Window *w) { return &static_cast<HTMLExportWindow *>(w)->hotHelp(); }},
         {"confirm", [] { return ConfirmDialog::instance(); }},
         {"save changes", [] { return ConfirmSaveDialog::instance(); }},
         {"progress", [] { return progressWindow(); }},

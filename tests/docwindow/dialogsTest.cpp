@@ -5,6 +5,7 @@
 
 #include "app/ConfirmSaveDialog.h"
 #include "docwindow/InsertLinkDialog.h"
+#include "export/HTMLExportWindow.h"
 #include "printing/documentPrefs.h"
 #include "printing/HeadFootDialog.h"
 #include "sections/ConfirmDialog.h"
@@ -80,6 +81,14 @@ protected:
             {"Insert Link", [] { return InsertLinkDialog::instance(); }},
             {"Document Settings", [] { return documentPrefs::instance(); }},
             {"Header and Footer", [] { return HeadFootDialog::instance(); }},
+            {"HTML Export",
+             [] {
+                 // Several sections and separate files, so every option is
+                 // enabled.
+                 gSectionRange = QStringLiteral("One\tTwo");
+                 gHTMLExport = QStringLiteral("F,T,F,T,");
+                 return HTMLExportWindow::instance();
+             }},
         };
     }
 

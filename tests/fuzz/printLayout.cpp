@@ -128,6 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int p = 1; p <= previewed; ++p)
         if (!job.pages.at(p) || job.pages.at(p)->lines.size() < 2)
             __builtin_trap(); // every page has a line
+    // The layout ends on its last page that holds text, or on its one page.
+    if (previewed > 1) {
+        bool text = false;
+        for (const auto &line : job.pages.at(previewed)->lines)
+            for (qsizetype k = 1; line && k < line->s.size(); ++k)
+                for (QChar c : line->s[k])
+                    text = text || c != QChar(13);
+        if (!text)
+            __builtin_trap();
+    }
 
     job.printDoc(surface, false);
     if (job.totalPages != previewed)

@@ -172,11 +172,7 @@ TEST_F(PrintDocTest, PrintedPagesBreakWhereThePreviewsDo)
         job.pageWidth = width;
         for (qsizetype t = 0; t < texts.size(); ++t) {
             SCOPED_TRACE(testing::Message() << "text " << t << " width " << width);
-            auto styled = std::make_shared<StyledText>();
-            for (const StyleRun &r : texts[t])
-                styled->AppendStyleRun(r);
-            gTheStyledText = styled;
-            gTheText = styled->Text() + QChar(13);
+            setText(texts[t]);
             job.buildDoc();
             const int previewPages = job.totalPages;
             const QStringList previewed = previewedText();
@@ -186,6 +182,58 @@ TEST_F(PrintDocTest, PrintedPagesBreakWhereThePreviewsDo)
             EXPECT_EQ(surface.sheets(), previewPages - 1);
             EXPECT_EQ(printedText(trace), previewed);
         }
+    }
+}
+
+// The preview and the printout end on the last page that holds text: no
+// page is begun for what follows it, and the sheets, the sections and the
+// count agree page for page.
+TEST_F(PrintDocTest, NoPageIsBegunAfterTheLastText)
+{
+    gSectionRange = QStringLiteral("One\tTwo\tThree");
+    QStringList lines;
+    for (int i = 1; i <= 46; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    // A first section that ends exactly at the foot of its page.
+    const QString full = QChar(0) + lines.join(QChar(13)) + QChar(13);
+    const QString next = QStringLiteral("#<N>").replace(u'#', QChar(0));
+    struct Case
+    {
+        const char *name;
+        QList<StyleRun> runs;
+        QStringList sections;
+    };
+    const Case cases[] = {
+        {"a full page", {printRun(lines.join(QChar(13)))}, {"One"}},
+        {"a last section without text",
+         {printRun(full + next + QStringLiteral("Second\r") + next)},
+         {"One", "Two"}},
+        {"an empty section before one with text",
+         {printRun(full + next + QChar(13) + next + QStringLiteral("Third"))},
+         {"One", "Two", "Three"}},
+        {"a code in the last paragraph's last run",
+         {printRun(QStringLiteral("before ")), printRun(QStringLiteral("<N>"), 12, true)},
+         {"One"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(c.runs);
+        job.buildDoc();
+        EXPECT_EQ(job.totalPages, c.sections.size());
+        EXPECT_EQ(job.sectionList.mid(1), c.sections);
+        const QStringList previewed = previewedText();
+        RangeSurface surface;
+        const QStringList trace = printed(surface);
+        EXPECT_EQ(job.totalPages, c.sections.size()) << "counted";
+        QStringList events;
+        for (int page = 1; page <= c.sections.size(); ++page) {
+            if (page > 1)
+                events << QStringLiteral("sheet %1").arg(page);
+            events << QStringLiteral("header %1 %2").arg(page).arg(c.sections[page - 1])
+                   << QStringLiteral("footer %1 %2").arg(page).arg(c.sections[page - 1]);
+        }
+        EXPECT_EQ(pageEvents(trace), events);
+        EXPECT_EQ(printedText(trace), previewed);
     }
 }
 

@@ -77,7 +77,8 @@ protected:
 
     // The print text as the print window hands it over: the return appended
     // to the plain text only.
-    void setText(std::initializer_list<StyleRun> runs)
+    void setText(std::initializer_list<StyleRun> runs) { setText(QList<StyleRun>(runs)); }
+    void setText(const QList<StyleRun> &runs)
     {
         auto styled = std::make_shared<StyledText>();
         for (const StyleRun &r : runs)

@@ -360,11 +360,7 @@ TEST_F(PrintLayoutTest, SegmentsWrapIntoLinesAndPiecesOfTheirRuns)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         job.pageWidth = c.pageWidth;
-        auto styled = std::make_shared<StyledText>();
-        for (const StyleRun &r : c.runs)
-            styled->AppendStyleRun(r);
-        gTheStyledText = styled;
-        gTheText = styled->Text() + QChar(13);
+        setText(c.runs);
         job.buildDoc();
         ASSERT_EQ(job.totalPages, 1);
         QStringList lines;
@@ -459,6 +455,12 @@ TEST_F(PrintLayoutTest, PageBreakCodesBeginPagesButNoBlankOnesOfTheLayoutsMaking
         {"a code at the very start gives a blank first page", QStringLiteral("<N>a"), 2},
         {"a last line at the limit begins no page", page, 1},
         {"empty lines after it do not either", page + QStringLiteral("\r\r"), 1},
+        {"nor does a page of empty lines", page + QString(60, QChar(13)), 1},
+        {"a page of empty lines before text stays", page + QString(50, QChar(13)) + QStringLiteral("b"), 3},
+        {"a last code that only the return follows begins no page", QStringLiteral("a\r<N>"), 1},
+        {"nor does one after a full page", page + QStringLiteral("\r<N>"), 1},
+        {"nor do codes and empty lines at the end", QStringLiteral("a\r<N>\r\r<n>\r"), 1},
+        {"a code alone still leaves the one page", QStringLiteral("<N>"), 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -240,6 +240,36 @@ TEST_F(PrintPdfTest, PagesOutsideTheChosenRangeAreLeftOutYetCounted)
     }
 }
 
+// The print ends on the last page that holds text: no blank sheet follows,
+// and "##" counts none. Twelve-point lines on Letter with inch margins: the
+// 46th reaches the foot of the page.
+TEST_F(PrintPdfTest, NoBlankSheetFollowsTheLastText)
+{
+    QStringList lines;
+    for (int i = 1; i <= 46; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    const int full = addSection(QStringLiteral("Full"), lines.join(QChar(13)));
+    w->theText[full]->sText->setSize(0, int(w->theText[full]->text.size()), 12);
+    setPair(QStringLiteral("#s"), QStringLiteral("\t\tPage #p of ##"));
+    showSection(full);
+    w->menuPrintSection();
+    EXPECT_EQ(pageCount(), 1);
+    EXPECT_TRUE(squeezed(pages().value(0)).endsWith(QStringLiteral("Line 46 Page 1 of 1")))
+        << pages().value(0).toStdString();
+
+    // Each section on a new page, the last one empty: the next section's
+    // page still begins after the full one, the empty one's does not.
+    addSection(QStringLiteral("Beta"), QStringLiteral("The last words."));
+    addSection(QStringLiteral("Gamma"));
+    gNewPageForSection = true;
+    printAll();
+    EXPECT_EQ(pageCount(), 2);
+    const QStringList texts = pages();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(squeezed(texts[0]).endsWith(QStringLiteral("Line 46 Page 1 of 2"))) << texts[0].toStdString();
+    EXPECT_EQ(squeezed(texts[1]), QStringLiteral("Beta The last words. Page 2 of 2"));
+}
+
 // Whether row y of the picture holds any ink between x from and to (points).
 bool inkInRow(const Picture &picture, int y, int from, int to)
 {
