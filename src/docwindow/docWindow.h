@@ -723,6 +723,10 @@ public:
     // the file; what it could not convert or write it names in one message
     // at the end.
     void exportHTMLRoutine();
+    // File > Export as HTML (export/docWindow_htmlExportCommand.cpp): asks
+    // for the sections and the options, then runs exportHTMLRoutine; with
+    // Alt held it does nothing.
+    bool _ExportasHTML_Action();
     // ---- end HTML export
 
     // ---- Import of files and folders (export/docWindow_import.cpp) -------

@@ -21,8 +21,6 @@ const QStringList &docWindow::unavailableCommands()
     // document is in front, and disabled by the enabling pass until the
     // work behind it exists.
     static const QStringList names{
-        // TODO(subsystem 16): the range dialog, HTML options and HTML export.
-        QStringLiteral("ExportasHTML"),
         // TODO(subsystem 20): the preferences window, and the rest of the
         // document settings window.
         QStringLiteral("filePreferences"),
@@ -92,6 +90,7 @@ void docWindow::AddMenuHandlers()
     bind("UtilitiesMarkasHTML", &docWindow::_UtilitiesMarkasHTML_Action);
     bind("EditGlossary", &docWindow::_EditGlossary_Action);
     bind("ExportasText", &docWindow::_ExportasText_Action);
+    bind("ExportasHTML", &docWindow::_ExportasHTML_Action);
     bind("ExportasRTFMenu", &docWindow::_ExportasRTFMenu_Action);
     // Print Current Section previews while Option is held.
     bindMenuHandler(QStringLiteral("FilePrint"), [this](int) {
