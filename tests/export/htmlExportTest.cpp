@@ -168,3 +168,71 @@ TEST_F(HTMLExportTest, TemplatesWithoutPlaceholdersOrInOtherEncodingsStillWrite)
     EXPECT_EQ(readFile(path("two.html")), "<TITLE>Two</TITLE>2\nindex.html");
     EXPECT_TRUE(readFile(path("index.html")).startsWith("<!DOCTYPE html>\n"));
 }
+
+TEST_F(HTMLExportTest, OverlongNamesHugeTemplatesAndUnclosedCodesEndAndKeepTheText)
+{
+    const QString longName = QString(300, QLatin1Char('n'));
+    QByteArray huge = "<title>{title}</title>\n{sectiontext}\n{TOCfilename}\n";
+    while (huge.size() < 10 * 1024 * 1024)
+        huge += "<p>filler line of a very large template</p>\n";
+    struct Case
+    {
+        const char *what;
+        QString name;
+        QString text;
+        QByteArray pageTemplate; // the support folder's "default" pages, or none
+        QByteArray kept;         // what the section's page must hold
+    };
+    const Case cases[] = {
+        {"300-character name", longName, "long one", {}, "long one"},
+        {"10 MB template", "Big", "big one", huge, "big one"},
+        {"raw opener without closer",
+         "Raw",
+         "before <h>raw <b>bold</b> after",
+         {},
+         "before raw <b>bold</b> after"},
+        {"link code without >", "Link", "see <link Plain and more", {}, "see &lt;link Plain and more"},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        for (const char *options : {"F,F,F,T,default", "T,F,F,F,default"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + options);
+            QDir(out.path()).removeRecursively();
+            QDir().mkpath(QDir(out.path()).filePath("site"));
+            QFile::remove(folder + "/default-doc.html");
+            if (!c.pageTemplate.isEmpty())
+                writeFile(folder + "/default-doc.html", c.pageTemplate);
+            // Sections gather in the one document; each export chooses its own pair.
+            const QString name = c.name + QString::number(++run);
+            const QString plain = "Plain" + QString::number(run);
+            addSection(name, c.text);
+            addSection(plain, "plain text");
+            const int beepsBefore = ModalAnswers::beeps();
+            exportAs(name + '\t' + plain, options, "site/index.html");
+
+            EXPECT_EQ(written(), QStringList{"site"});
+            // Every page could be written: nothing to report.
+            EXPECT_EQ(ModalAnswers::beeps(), beepsBefore)
+                << ModalAnswers::shownTexts().join(QLatin1Char('|')).toStdString();
+            const QDir site(path("site"));
+            const QStringList pages = site.entryList(QDir::Files);
+            qint64 total = 0;
+            QByteArray all;
+            for (const QString &page : pages) {
+                EXPECT_LE(page.toUtf8().size(), 40) << page.toStdString();
+                const QByteArray bytes = readFile(site.filePath(page));
+                total += bytes.size();
+                all += bytes;
+            }
+            EXPECT_LT(total, 3 * (c.pageTemplate.size() + 4096));
+            EXPECT_TRUE(all.contains(c.kept)) << all.left(2000).constData();
+            EXPECT_TRUE(all.contains("plain text"));
+            // The section's title arrives whole, however short its page name.
+            EXPECT_TRUE(all.contains(name.toUtf8()));
+            if (options[0] == 'F')
+                EXPECT_EQ(pages.size(), 3) << pages.join(' ').toStdString();
+            else
+                EXPECT_EQ(pages, QStringList{"index.html"});
+        }
+    }
+}
