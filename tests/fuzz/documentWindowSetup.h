@@ -4,13 +4,16 @@
 // application in a home of its own, the menus, the settings at their
 // defaults, and a fresh document window for each input.
 #include "app/App.h"
+#include "app/htmlCharacterTable.h"
 #include "app/Menu.h"
 #include "core/appPreferences.h"
 #include "core/PrintGlobals.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
+#include "core/GlobalsModule.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
+#include "platform/Resources.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
 
@@ -53,6 +56,18 @@ inline void prepareDocumentReaders()
     // Lives for the process, as the fuzzer does.
     static DocumentReaderEnvironment *environment = new DocumentReaderEnvironment;
     Q_UNUSED(environment)
+}
+
+// The HTML export's entity table, read once as start-up reads it.
+inline void prepareHTMLExport()
+{
+    prepareDocumentReaders();
+    static const bool tableRead = [] {
+        gHTMLSpecialCharTable =
+            parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
+        return true;
+    }();
+    Q_UNUSED(tableRead)
 }
 
 // Delivers every event an input left posted (layouts, timers' follow-ups,

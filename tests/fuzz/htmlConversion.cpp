@@ -8,10 +8,8 @@
 // address pieces (low five bits) in one of four styles (the next two).
 #include "documentWindowSetup.h"
 
-#include "app/htmlCharacterTable.h"
 #include "core/GlobalsModule.h"
 #include "platform/EditField.h"
-#include "platform/Resources.h"
 #include "platform/StyleRun.h"
 
 #include <cstdint>
@@ -63,13 +61,7 @@ void check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    prepareDocumentReaders();
-    static const bool tableRead = [] {
-        gHTMLSpecialCharTable =
-            parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
-        return true;
-    }();
-    Q_UNUSED(tableRead)
+    prepareHTMLExport();
     if (size < 1)
         return 0;
     StyledText text;

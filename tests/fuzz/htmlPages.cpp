@@ -8,10 +8,8 @@
 // next one's name.
 #include "documentWindowSetup.h"
 
-#include "app/htmlCharacterTable.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_support.h"
-#include "platform/Resources.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,13 +31,7 @@ void check(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    prepareDocumentReaders();
-    static const bool tableRead = [] {
-        gHTMLSpecialCharTable =
-            parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
-        return true;
-    }();
-    Q_UNUSED(tableRead)
+    prepareHTMLExport();
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype cut = input.indexOf('\xFF');
     const QByteArray pageTemplate = cut < 0 ? input : input.left(cut);
