@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -48,6 +49,17 @@ template <typename Hook> bool paintInCell(QPainter *painter, const QRect &cell, 
 }
 
 } // namespace
+
+// A row keeps what the program attaches to it and, for a folder row, whether
+// it is open; the rows shown are the list's rows, children included.
+class ListRow : public QTreeWidgetItem
+{
+public:
+    explicit ListRow(const QString &text) : QTreeWidgetItem(QStringList{text}) {}
+    std::any tag;
+    bool folder = false;
+    bool expanded = false;
+};
 
 // The field of a cell open for typing. Each key goes to the list's
 // onCellKeyDown first, which may refuse it.
@@ -96,7 +108,7 @@ public:
         initStyleOption(&opt, index);
         const QWidget *widget = opt.widget;
         const QStyle *style = widget ? widget->style() : QApplication::style();
-        const int row = index.row();
+        const int row = m_list->rowOfIndex(index);
         const int column = index.column();
 
         const bool backgroundDone =
@@ -133,7 +145,7 @@ public:
     {
         if (m_list->ColumnType(index.column()) != Listbox::TypeEditable)
             return nullptr;
-        auto *editor = new CellEditor(m_list, index.row(), index.column(), parent);
+        auto *editor = new CellEditor(m_list, m_list->rowOfIndex(index), index.column(), parent);
         m_list->m_cellEditor = editor;
         return editor;
     }
@@ -267,7 +279,7 @@ protected:
 
     void startDrag(Qt::DropActions) override
     {
-        const int row = indexOfTopLevelItem(currentItem());
+        const int row = m_list->rowOf(currentItem());
         if (row < 0)
             return;
         std::optional<DragItem> drag = m_list->makeRowDrag(row);
@@ -309,9 +321,9 @@ protected:
         viewport()->update();
         const QPoint at = event->position().toPoint();
         if (isOwnReorder(event->mimeData())) {
-            const int row = indexOfTopLevelItem(currentItem());
+            const int row = m_list->rowOf(currentItem());
             QTreeWidgetItem *target = itemAt(at);
-            int dropAt = target ? indexOfTopLevelItem(target) : topLevelItemCount();
+            int dropAt = target ? m_list->rowOf(target) : m_list->ListCount();
             if (target && dropIndicatorPosition() == BelowItem)
                 ++dropAt;
             // The list moves the rows itself; Qt must not remove them as well.
@@ -382,6 +394,17 @@ Listbox::Listbox(QWidget *parent) : m_tree(new ListTree(this, parent))
     });
     QObject::connect(m_tree->header(), &QHeaderView::sectionClicked, m_tree,
                      [this](int column) { headingClicked(column); });
+    // The user opening or closing a folder row, by its arrow or a key, takes
+    // the same road as the program writing Expanded.
+    m_tree->setExpandsOnDoubleClick(false);
+    QObject::connect(m_tree, &QTreeWidget::itemExpanded, m_tree, [this](QTreeWidgetItem *item) {
+        if (!m_syncingExpansion)
+            setExpanded(rowOf(item), true);
+    });
+    QObject::connect(m_tree, &QTreeWidget::itemCollapsed, m_tree, [this](QTreeWidgetItem *item) {
+        if (!m_syncingExpansion)
+            setExpanded(rowOf(item), false);
+    });
 }
 
 Listbox::~Listbox()
@@ -402,13 +425,159 @@ void Listbox::AddRow(const QString &text)
 
 void Listbox::InsertRow(int row, const QString &text)
 {
-    row = qBound(0, row, ListCount());
-    auto *item = new QTreeWidgetItem(QStringList{text});
+    insertItem(row, new ListRow(text));
+}
+
+void Listbox::AddFolder(const QString &text)
+{
+    auto *item = new ListRow(text);
+    item->folder = true;
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (!m_hierarchical) {
+        m_hierarchical = true;
+        m_tree->setRootIsDecorated(true);
+    }
+    insertItem(ListCount(), item);
+}
+
+void Listbox::insertItem(int row, ListRow *item)
+{
     if (m_columnTypes.contains(TypeEditable))
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     applyAlignments(item);
-    m_tree->insertTopLevelItem(row, item);
-    m_lastIndex = row;
+    invalidateRows();
+    if (m_expanding && row >= ListCount()) {
+        // A row added while a folder opens is that folder's child.
+        m_expanding->addChild(item);
+    } else if (QTreeWidgetItem *before = m_hierarchical ? itemAtRow(row) : nullptr) {
+        QTreeWidgetItem *parent = before->parent();
+        if (parent)
+            parent->insertChild(parent->indexOfChild(before), item);
+        else
+            m_tree->insertTopLevelItem(m_tree->indexOfTopLevelItem(before), item);
+    } else {
+        m_tree->insertTopLevelItem(qBound(0, row, m_tree->topLevelItemCount()), item);
+    }
+    invalidateRows();
+    m_lastIndex = rowOf(item);
+}
+
+bool Listbox::RowIsFolder(int row) const
+{
+    return static_cast<ListRow *>(checkedRow(row))->folder;
+}
+
+bool Listbox::Expanded(int row) const
+{
+    const auto *item = static_cast<ListRow *>(checkedRow(row));
+    return item->folder && item->expanded;
+}
+
+void Listbox::setExpanded(int row, bool expanded)
+{
+    auto *item = static_cast<ListRow *>(checkedRow(row));
+    if (!item->folder || item->expanded == expanded) {
+        // The view may have moved on its own; it shows the row's state.
+        syncExpansion(item);
+        return;
+    }
+    item->expanded = expanded;
+    if (expanded) {
+        {
+            const QScopedValueRollback<ListRow *> filling(m_expanding, item);
+            if (onExpandRow)
+                runGuarded([this, row] { onExpandRow(row); });
+        }
+        syncExpansion(item);
+        return;
+    }
+    // Closed, a folder holds no rows: they are made again when it opens.
+    bool selectionLost = false;
+    {
+        const QScopedValueRollback<bool> setting(m_settingIndex, true);
+        for (int i = 0; i < item->childCount(); ++i)
+            selectionLost = selectionLost || holdsSelection(item->child(i));
+        qDeleteAll(item->takeChildren());
+        invalidateRows();
+        syncExpansion(item);
+    }
+    if (selectionLost)
+        raiseChange();
+}
+
+int Listbox::RowDepth(int row) const
+{
+    int depth = 0;
+    for (const QTreeWidgetItem *item = checkedRow(row)->parent(); item; item = item->parent())
+        ++depth;
+    return depth;
+}
+
+std::any Listbox::RowTag(int row) const
+{
+    return static_cast<ListRow *>(checkedRow(row))->tag;
+}
+
+void Listbox::setRowTag(int row, std::any tag)
+{
+    static_cast<ListRow *>(checkedRow(row))->tag = std::move(tag);
+}
+
+void Listbox::syncExpansion(ListRow *item)
+{
+    const QScopedValueRollback<bool> syncing(m_syncingExpansion, true);
+    item->setExpanded(item->folder && item->expanded);
+}
+
+bool Listbox::holdsSelection(const QTreeWidgetItem *item)
+{
+    if (item->isSelected())
+        return true;
+    for (int i = 0; i < item->childCount(); ++i)
+        if (holdsSelection(item->child(i)))
+            return true;
+    return false;
+}
+
+void Listbox::invalidateRows()
+{
+    m_rowsValid = false;
+}
+
+const QList<QTreeWidgetItem *> &Listbox::rows() const
+{
+    if (!m_rowsValid) {
+        m_rows.clear();
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+            m_rows << *it;
+        m_rowsValid = true;
+    }
+    return m_rows;
+}
+
+QTreeWidgetItem *Listbox::itemAtRow(int row) const
+{
+    if (!m_hierarchical)
+        return m_tree->topLevelItem(row);
+    const QList<QTreeWidgetItem *> &all = rows();
+    return row >= 0 && row < all.size() ? all.at(row) : nullptr;
+}
+
+int Listbox::rowOf(const QTreeWidgetItem *item) const
+{
+    if (!item)
+        return -1;
+    if (!m_hierarchical)
+        return m_tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item));
+    return int(rows().indexOf(const_cast<QTreeWidgetItem *>(item)));
+}
+
+int Listbox::rowOfIndex(const QModelIndex &index) const
+{
+    if (!m_hierarchical || !index.parent().isValid())
+        return m_hierarchical ? rowOf(m_tree->topLevelItem(index.row())) : index.row();
+    const QTreeWidgetItem *parent = itemAtRow(rowOfIndex(index.parent()));
+    return parent ? rowOf(parent->child(index.row())) : -1;
 }
 
 void Listbox::RemoveRow(int row)
@@ -416,7 +585,7 @@ void Listbox::RemoveRow(int row)
     QTreeWidgetItem *item = checkedRow(row);
     // The selection does not move on to a neighbour: with the selected row
     // gone, none is selected.
-    const bool wasSelected = item->isSelected();
+    const bool wasSelected = holdsSelection(item);
     {
         const QScopedValueRollback<bool> setting(m_settingIndex, true);
         if (wasSelected && m_selectionType == SelectionSingle) {
@@ -424,6 +593,7 @@ void Listbox::RemoveRow(int row)
             m_tree->setCurrentItem(nullptr);
         }
         delete item;
+        invalidateRows();
     }
     if (wasSelected)
         raiseChange();
@@ -431,12 +601,12 @@ void Listbox::RemoveRow(int row)
 
 int Listbox::ListCount() const
 {
-    return m_tree->topLevelItemCount();
+    return m_hierarchical ? int(rows().size()) : m_tree->topLevelItemCount();
 }
 
 QString Listbox::List(int row) const
 {
-    const QTreeWidgetItem *item = m_tree->topLevelItem(row);
+    const QTreeWidgetItem *item = itemAtRow(row);
     return item ? item->text(0) : QString();
 }
 
@@ -453,6 +623,7 @@ QString Listbox::Text() const
 void Listbox::DeleteAllRows()
 {
     m_tree->clear();
+    invalidateRows();
     m_lastIndex = -1;
 }
 
@@ -543,8 +714,8 @@ int Listbox::ColumnContentWidth(int column) const
     // The cell's text stands inside the style's margin, and a cell drawn by
     // its owner inside one more.
     const int margin = 4 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
-    for (int row = 0; row < m_tree->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = m_tree->topLevelItem(row);
+    for (int row = 0; row < ListCount(); ++row) {
+        const QTreeWidgetItem *item = itemAtRow(row);
         const QString text = item->text(column);
         if (!text.isEmpty())
             needed = qMax(needed, QFontMetrics(cellFont(item, column)).horizontalAdvance(text) + margin);
@@ -598,7 +769,7 @@ void Listbox::updateEditable()
                                            QAbstractItemView::EditKeyPressed
                                      : QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < ListCount(); ++row) {
-        QTreeWidgetItem *item = m_tree->topLevelItem(row);
+        QTreeWidgetItem *item = itemAtRow(row);
         item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
     }
 }
@@ -624,7 +795,7 @@ void Listbox::cellEdited(int row, int column, const QString &text)
 {
     if (m_writingCell)
         return;
-    QTreeWidgetItem *item = m_tree->topLevelItem(row);
+    QTreeWidgetItem *item = itemAtRow(row);
     if (!item)
         return;
     {
@@ -676,6 +847,7 @@ void Listbox::headingClicked(int column)
     {
         const QScopedValueRollback<bool> setting(m_settingIndex, true);
         m_tree->sortItems(column, Qt::AscendingOrder);
+        invalidateRows();
     }
     setHeadingIndex(column);
 }
@@ -684,7 +856,7 @@ int Listbox::ListIndex() const
 {
     int selected = -1;
     for (QTreeWidgetItem *item : m_tree->selectedItems()) {
-        const int row = m_tree->indexOfTopLevelItem(item);
+        const int row = rowOf(item);
         if (selected < 0 || row < selected)
             selected = row;
     }
@@ -695,7 +867,7 @@ void Listbox::setListIndex(int row)
 {
     {
         const QScopedValueRollback<bool> setting(m_settingIndex, true);
-        QTreeWidgetItem *item = m_tree->topLevelItem(row);
+        QTreeWidgetItem *item = itemAtRow(row);
         m_tree->clearSelection();
         if (item) {
             m_tree->setCurrentItem(item);
@@ -770,7 +942,7 @@ void Listbox::setColumnAlignment(int column, int alignment)
     m_columnAlignments[column] =
         alignment >= AlignDefault && alignment <= AlignRight ? alignment : AlignDefault;
     for (int row = 0; row < ListCount(); ++row)
-        applyAlignments(m_tree->topLevelItem(row));
+        applyAlignments(itemAtRow(row));
 }
 
 void Listbox::applyAlignments(QTreeWidgetItem *item) const
@@ -876,7 +1048,7 @@ int Listbox::RowFromXY(int x, int y) const
     Q_UNUSED(x)
     // The row is decided by the height alone, also beside the columns.
     const QModelIndex index = m_tree->indexAt(QPoint(m_tree->header()->sectionViewportPosition(0), y));
-    return index.isValid() ? m_tree->indexOfTopLevelItem(m_tree->itemFromIndex(index)) : -1;
+    return index.isValid() ? rowOfIndex(index) : -1;
 }
 
 bool Listbox::Visible() const
@@ -970,7 +1142,7 @@ std::optional<DragItem> Listbox::makeRowDrag(int row)
         // would land.
         QList<QTreeWidgetItem *> items;
         for (int r : rowsToMove(row))
-            items << m_tree->topLevelItem(r);
+            items << itemAtRow(r);
         const std::unique_ptr<QMimeData> rows = static_cast<ListTree *>(m_tree.data())->rowsData(items);
         if (rows)
             for (const QString &format : rows->formats())
@@ -996,7 +1168,7 @@ void Listbox::contextualClick(int x, int y)
 
 QTreeWidgetItem *Listbox::checkedRow(int row) const
 {
-    QTreeWidgetItem *item = m_tree->topLevelItem(row);
+    QTreeWidgetItem *item = itemAtRow(row);
     if (!item)
         throw OutOfBoundsException(QStringLiteral("Listbox row %1 of %2").arg(row).arg(ListCount()));
     return item;
@@ -1010,12 +1182,12 @@ void Listbox::checkColumn(int column) const
 
 QList<int> Listbox::rowsToMove(int row) const
 {
-    QTreeWidgetItem *item = m_tree->topLevelItem(row);
+    QTreeWidgetItem *item = itemAtRow(row);
     if (m_selectionType != SelectionMultiple || !item || !item->isSelected())
         return {row};
     QList<int> rows;
     for (int r = 0; r < ListCount(); ++r)
-        if (m_tree->topLevelItem(r)->isSelected())
+        if (itemAtRow(r)->isSelected())
             rows << r;
     return rows;
 }
@@ -1039,6 +1211,7 @@ void Listbox::dragReorder(int row, int newPosition)
         for (auto it = moving.crbegin(); it != moving.crend(); ++it)
             items.prepend(m_tree->takeTopLevelItem(*it));
         m_tree->insertTopLevelItems(newPosition, items);
+        invalidateRows();
         m_tree->clearSelection();
         m_tree->setCurrentItem(dragged);
         for (QTreeWidgetItem *item : items)

@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 #include "platform/DragItem.h"
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,7 +13,9 @@
 
 class Graphics;
 class MenuItem;
+class ListRow;
 class QFont;
+class QModelIndex;
 class Picture;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -29,6 +32,10 @@ class QWidget;
 //
 // Points (x, y) in events and in RowFromXY are pixels from the top left of
 // the rows' area, below the headings.
+//
+// Folder rows hold rows of their own only while they are open: opening one
+// raises onExpandRow, and the rows added from there become its children;
+// closing it drops them. Rows are numbered as shown, children included.
 class Listbox
 {
 public:
@@ -50,9 +57,26 @@ public:
 
     QWidget *widget() const;
 
+    // Called from onExpandRow, AddRow and AddFolder add a child of the
+    // opening folder row, after the children it has so far.
     void AddRow(const QString &text);
+    // A folder row, closed.
+    void AddFolder(const QString &text);
     // At row, the rows from there on moving down; past the end it appends.
+    // The new row is a sibling of the row it goes before.
     void InsertRow(int row, const QString &text);
+    // Throw OutOfBoundsException.
+    bool RowIsFolder(int row) const;
+    // Writing true on a closed folder row raises onExpandRow(row) before it
+    // returns; false on an open one removes its children. Nothing happens
+    // on a plain row.
+    bool Expanded(int row) const;
+    void setExpanded(int row, bool expanded);
+    // 0 for a row at the top level.
+    int RowDepth(int row) const;
+    // What the program attaches to a row; empty until set.
+    std::any RowTag(int row) const;
+    void setRowTag(int row, std::any tag);
     // Throws OutOfBoundsException.
     void RemoveRow(int row);
     int ListCount() const;
@@ -168,7 +192,8 @@ public:
     // Rows dragged to a new place inside the list.
     bool EnableDragReorder() const { return m_dragReorder; }
     void setEnableDragReorder(bool enable);
-    // Moves row to newPosition as a drop there does: onDragReorderRows runs
+    // In a list without folder rows, moves row to newPosition as a drop
+    // there does: onDragReorderRows runs
     // first with the row's new position (after the move) and -1, and true
     // from it leaves the rows as they are. When row is one of several
     // selected rows, all of them move as one block in their order, the
@@ -202,6 +227,8 @@ public:
 
     std::function<void()> onChange;
     std::function<void()> onDoubleClick;
+    // A folder row is opening and takes the rows added now as its children.
+    std::function<void(int row)> onExpandRow;
     // True takes the press: the list neither selects nor starts a drag.
     std::function<bool(int x, int y)> onMouseDown;
     std::function<void(int x, int y)> onMouseUp;
@@ -247,6 +274,14 @@ private:
     void applyColumnWidths();
     void applyAlignments(QTreeWidgetItem *item) const;
     QFont cellFont(const QTreeWidgetItem *item, int column) const;
+    void insertItem(int row, ListRow *item);
+    void syncExpansion(ListRow *item);
+    static bool holdsSelection(const QTreeWidgetItem *item);
+    void invalidateRows();
+    const QList<QTreeWidgetItem *> &rows() const;
+    QTreeWidgetItem *itemAtRow(int row) const;
+    int rowOf(const QTreeWidgetItem *item) const;
+    int rowOfIndex(const QModelIndex &index) const;
 
     QPointer<QTreeWidget> m_tree;
     QPointer<QWidget> m_cellEditor;
@@ -266,4 +301,11 @@ private:
     bool m_settingIndex = false;
     bool m_writingCell = false;
     bool m_contextualClickSelects = true;
+    // Set once the first folder row arrives; a flat list keeps the view's
+    // own row numbers.
+    bool m_hierarchical = false;
+    bool m_syncingExpansion = false;
+    ListRow *m_expanding = nullptr;
+    mutable QList<QTreeWidgetItem *> m_rows;
+    mutable bool m_rowsValid = false;
 };

@@ -720,3 +720,131 @@ TEST(Listbox, EditableCellsChangeAsTypedAndKeepWhatTheProgramWrites)
     EXPECT_EQ(rows(f.list), (QStringList{"One", "Put back", "Three", "Four"}));
     EXPECT_EQ(f.changes, (QList<int>{1, 2}));
 }
+
+namespace {
+
+// A list of folders whose children are named after them, "A" opening on
+// "A.1", "A.2" and a folder "A.sub", with each expansion recorded.
+struct FolderFixture
+{
+    FolderFixture() : list(&parent)
+    {
+        list.AddFolder("A");
+        list.AddRow("plain");
+        list.AddFolder("B");
+        list.onExpandRow = [this](int row) {
+            expanded << row;
+            const QString name = list.List(row);
+            list.AddRow(name + ".1");
+            list.AddRow(name + ".2");
+            if (list.RowDepth(row) == 0)
+                list.AddFolder(name + ".sub");
+        };
+        list.onChange = [this] { changes << list.ListIndex(); };
+    }
+    QWidget parent;
+    Listbox list;
+    QList<int> expanded;
+    QList<int> changes;
+};
+
+} // namespace
+
+TEST(Listbox, AFolderRowTakesTheRowsAddedWhileItOpensAndDropsThemWhenItCloses)
+{
+    FolderFixture f;
+    EXPECT_EQ(rows(f.list), (QStringList{"A", "plain", "B"}));
+    EXPECT_TRUE(f.list.RowIsFolder(0));
+    EXPECT_FALSE(f.list.RowIsFolder(1));
+    EXPECT_FALSE(f.list.Expanded(0));
+
+    // The rows are there when the write returns, right below their folder.
+    f.list.setExpanded(2, true);
+    EXPECT_EQ(f.expanded, (QList<int>{2}));
+    EXPECT_EQ(rows(f.list), (QStringList{"A", "plain", "B", "B.1", "B.2", "B.sub"}));
+    EXPECT_EQ(f.list.LastIndex(), 5);
+    f.list.setExpanded(5, true); // a folder inside a folder
+    EXPECT_EQ(rows(f.list), (QStringList{"A", "plain", "B", "B.1", "B.2", "B.sub", "B.sub.1", "B.sub.2"}));
+    EXPECT_EQ(f.list.RowDepth(6), 2);
+    f.list.setExpanded(0, true);
+    EXPECT_EQ(rows(f.list), (QStringList{"A", "A.1", "A.2", "A.sub", "plain", "B", "B.1", "B.2", "B.sub",
+                                         "B.sub.1", "B.sub.2"}));
+    EXPECT_EQ(f.list.RowDepth(5), 0);
+    EXPECT_EQ(f.list.RowDepth(1), 1);
+
+    // Writing the state it has, or writing it on a plain row, does nothing.
+    f.list.setExpanded(0, true);
+    f.list.setExpanded(4, true);
+    EXPECT_EQ(f.expanded, (QList<int>{2, 5, 0}));
+
+    // Selected, a child goes with its folder, and the list says so once.
+    f.list.setListIndex(9);
+    EXPECT_EQ(f.list.Text(), "B.sub.1");
+    f.changes.clear();
+    f.list.setExpanded(5, false);
+    EXPECT_EQ(rows(f.list), (QStringList{"A", "A.1", "A.2", "A.sub", "plain", "B"}));
+    EXPECT_EQ(f.changes, (QList<int>{-1}));
+    EXPECT_FALSE(f.list.Expanded(5));
+
+    // Opened again, it asks for its rows again.
+    f.list.setExpanded(5, true);
+    EXPECT_EQ(f.list.ListCount(), 9);
+    EXPECT_EQ(f.expanded, (QList<int>{2, 5, 0, 5}));
+}
+
+TEST(Listbox, FolderRowsKeepTagsAndAnswerByTheirShownNumber)
+{
+    FolderFixture f;
+    f.list.setRowTag(2, QStringLiteral("tag of B"));
+    f.list.setExpanded(0, true);
+    // "B" moved down by the three children of "A"; its tag moved with it.
+    EXPECT_EQ(f.list.List(5), "B");
+    EXPECT_EQ(std::any_cast<QString>(f.list.RowTag(5)), "tag of B");
+    EXPECT_FALSE(f.list.RowTag(1).has_value());
+
+    f.list.setListIndex(2);
+    EXPECT_EQ(f.list.ListIndex(), 2);
+    EXPECT_EQ(f.list.Text(), "A.2");
+    f.list.setCell(2, 0, "renamed");
+    EXPECT_EQ(f.list.Cell(2, 0), "renamed");
+    f.list.RemoveRow(0); // a folder goes with its children
+    EXPECT_EQ(rows(f.list), (QStringList{"plain", "B"}));
+    EXPECT_THROW(f.list.RowIsFolder(2), OutOfBoundsException);
+    EXPECT_THROW(f.list.setExpanded(7, true), OutOfBoundsException);
+
+    // A row inserted before a child becomes that child's sibling.
+    f.list.setExpanded(1, true);
+    f.list.InsertRow(3, "inserted");
+    EXPECT_EQ(rows(f.list), (QStringList{"plain", "B", "B.1", "inserted", "B.2", "B.sub"}));
+    EXPECT_EQ(f.list.RowDepth(3), 1);
+    f.list.DeleteAllRows();
+    EXPECT_EQ(f.list.ListCount(), 0);
+}
+
+TEST(Listbox, TheUserOpensAndClosesAFolderRowThroughTheSameRoad)
+{
+    FolderFixture f;
+    auto *tree = static_cast<QTreeWidget *>(f.list.widget());
+    tree->expandItem(tree->topLevelItem(2)); // what a click on the arrow does
+    EXPECT_EQ(f.expanded, (QList<int>{2}));
+    EXPECT_TRUE(f.list.Expanded(2));
+    EXPECT_EQ(f.list.ListCount(), 6);
+    tree->collapseItem(tree->topLevelItem(2));
+    EXPECT_FALSE(f.list.Expanded(2));
+    EXPECT_EQ(f.list.ListCount(), 3);
+
+    // A double click is the program's to answer; it opens nothing by itself.
+    int doubleClicks = 0;
+    f.list.onDoubleClick = [&] { ++doubleClicks; };
+    tree->show();
+    f.list.setListIndex(0);
+    const QRect cell = tree->visualItemRect(tree->topLevelItem(0));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, cell.center(), tree->viewport()->mapToGlobal(cell.center()), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &event);
+    }
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_FALSE(f.list.Expanded(0));
+}
