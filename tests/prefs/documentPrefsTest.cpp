@@ -1,4 +1,4 @@
-#include "printing/documentPrefs.h"
+#include "prefs/documentPrefs.h"
 #include "core/PrintGlobals.h"
 #include "docwindow/docWindowFixture.h"
 #include "platform/EditField.h"
