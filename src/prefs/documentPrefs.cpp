@@ -115,9 +115,12 @@ void documentPrefs::createControls()
         if (framed)
             onTop.push_back(control);
     };
+    // A frame sinks beneath everything when made: it must show over the tab
+    // panel's page that holds it.
     auto group = [content](const QString &caption) {
         auto box = std::make_unique<GroupBox>(content);
         box->setCaption(caption);
+        box->widget()->raise();
         return box;
     };
     auto check = [content, &smallFont](const QString &caption) {
