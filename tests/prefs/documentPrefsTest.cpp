@@ -733,4 +733,27 @@ TEST_F(DocumentPrefsTest, EachExplainedControlSaysWhatItDoesWhileThePointerRests
     EXPECT_EQ(p.helpText, "Save all changes made within this dialog.");
 }
 
+// The keys a one-line field leaves to its window still close the window from
+// a number field: Return for "Save", Escape for "Don't Save".
+TEST_F(DocumentPrefsTest, ReturnAndEscapeInANumberFieldReachTheButtons)
+{
+    struct Case
+    {
+        Qt::Key key;
+        bool saved;
+    };
+    for (const Case &c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Escape, false}}) {
+        SCOPED_TRACE(c.saved ? "Return" : "Escape");
+        setMargins(72, 72, 72, 72);
+        documentPrefs &p = open();
+        p.TabPanel1->setValue(1);
+        p.MarginEdit(1)->setText(QStringLiteral("2"));
+        gDialogReturn = !c.saved;
+        QTest::keyClick(p.MarginEdit(1)->widget(), c.key);
+        EXPECT_FALSE(documentPrefs::exists());
+        EXPECT_EQ(gDialogReturn, c.saved);
+        EXPECT_EQ(gPrintMargins->right, c.saved ? 144 : 72);
+    }
+}
+
 } // namespace
