@@ -14,25 +14,6 @@
 #include "spelling/EFSpellingClass.h"
 #include "storage/documentDefaults.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
-namespace {
-
-// A margin in points to the whole points a document keeps: the nearest, and
-// within what the document can hold.
-int wholePoints(double points)
-{
-    if (std::isnan(points))
-        return 0;
-    constexpr double highest = std::numeric_limits<int>::max();
-    constexpr double lowest = std::numeric_limits<int>::min();
-    return int(std::lround(std::clamp(points, lowest, highest)));
-}
-
-} // namespace
-
 bool docWindow::_fileDocumentPreferences_Action()
 {
     // A window made without a document file takes the settings in force.
@@ -61,15 +42,8 @@ bool docWindow::_fileDocumentPreferences_Action()
         wpText->Refresh();
         copyPrintHeadToDocHead();
         textHasChanged(true);
-        docPrint->topMargin = wholePoints(gPrintMargins->top);
-        docPrint->bottomMargin = wholePoints(gPrintMargins->bottom);
-        docPrint->leftMargin = wholePoints(gPrintMargins->left);
-        docPrint->rightMargin = wholePoints(gPrintMargins->right);
-        docPrint->autoResize = gAutoReduce;
-        docPrint->lineSpacing = gTheLeading;
-        docPrint->sectionsNewPage = gNewPageForSection;
-        docPrint->useFooter = gUseFooter;
-        docPrint->useHeader = gUseHeader;
+        // The margins as whole points, in the record the document holds.
+        *docPrint = *currentPrintSettings();
         if (QuovelleApp *app = theApp()) {
             const QString problem = app->savePrefs();
             if (!problem.isEmpty())
