@@ -107,12 +107,12 @@ void documentPrefs::createControls()
     QWidget *content = contentWidget();
     const QFont smallFont = drawingFont(QStringLiteral("SmallSystem"), 0);
     // Made in this order, each control would lie over those before it; the
-    // frames are put beneath every other control at the end, so that none
-    // hides what it frames.
+    // controls are brought over the frames at the end, so that no frame
+    // hides what it holds.
     std::vector<QWidget *> onTop;
-    auto printing = [this, &onTop](QWidget *control, bool framed = true) {
+    auto printing = [this, &onTop](QWidget *control, bool isFrame = false) {
         TabPanel1->attach(kPrintingPage, control);
-        if (framed)
+        if (!isFrame)
             onTop.push_back(control);
     };
     // A frame sinks beneath everything when made: it must show over the tab
@@ -179,10 +179,10 @@ void documentPrefs::createControls()
     explain(ButtonCancel->widget(), QStringLiteral("Don't save any changes made within this dialog."));
 
     place(printGroupBox, group(QStringLiteral("Header/Footer")), 30, 58, 194, 123);
-    printing(printGroupBox->widget(), false);
+    printing(printGroupBox->widget(), true);
     explain(printGroupBox->widget(), QStringLiteral("Set options for the header used when printing."));
     place(MarginGroupBox, group(QStringLiteral("Margins")), 240, 58, 250, 90);
-    printing(MarginGroupBox->widget(), false);
+    printing(MarginGroupBox->widget(), true);
     explain(MarginGroupBox->widget(), QStringLiteral("Define the top, left, right, and bottom margins used "
                                                      "for printing your document."));
     margin(0, 279, 82);
@@ -210,7 +210,7 @@ void documentPrefs::createControls()
     explain(CheckSectionNewPage->widget(),
             QStringLiteral("Enable this to ensure all Sections start on a fresh page."));
     place(GroupBox1, group(QStringLiteral("Printing Options")), 30, 198, 376, 80);
-    printing(GroupBox1->widget(), false);
+    printing(GroupBox1->widget(), true);
     place(AutoResizeEdit, numberField(std::make_unique<EditField>(content)), 134, 221, 50, 22);
     AutoResizeEdit->onKeyDown = [this](const QString &key) { return AutoResizeEdit_KeyDown(key); };
     printing(AutoResizeEdit->widget());
