@@ -731,6 +731,28 @@ TEST_F(DocumentPrefsTest, EachExplainedControlSaysWhatItDoesWhileThePointerRests
         hover(silent, QEvent::Leave);
     }
     EXPECT_EQ(p.helpText, "Save all changes made within this dialog.");
+
+    // The line is drawn in black from its top left, over two lines when
+    // long, and blank once the pointer has left.
+    auto darkRows = [&p] {
+        const QImage image = p.hotHelp->widget()->grab().toImage();
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 80) {
+                    rows << y;
+                    break;
+                }
+        return rows;
+    };
+    hover(p.CheckAutoResize->widget(), QEvent::Enter);
+    const QList<int> rows = darkRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_GE(rows.first(), 3);
+    EXPECT_LE(rows.first(), 16);
+    EXPECT_GT(rows.last() - rows.first(), 16);
+    hover(p.CheckAutoResize->widget(), QEvent::Leave);
+    EXPECT_TRUE(darkRows().isEmpty());
 }
 
 // The keys a one-line field leaves to its window still close the window from
