@@ -9,6 +9,8 @@
 #pragma once
 
 #include <functional>
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -93,9 +95,17 @@ public:
 private:
     void markAsDirty();
     // The section's position in theText (from 1); -1 when no section has
-    // the name, 0 without a document. Reads the names once per call.
+    // the name, 0 without a document.
     int returnSectionIndex(const QString &sectionName);
     static docWindow *frontDoc();
+
+    // Section positions by folded name, made in one pass over the names of
+    // indexedDoc. A script that works through the sections by name asks for
+    // each in turn, so the positions are kept for the run and a position is
+    // trusted only while its section still bears the name; a name that is
+    // not found makes them anew.
+    QPointer<docWindow> m_indexedDoc;
+    QHash<QString, int> m_positions;
 };
 
 // Marks line lineIndex with errorNumber in every open script editor window

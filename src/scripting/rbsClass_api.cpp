@@ -90,13 +90,24 @@ int rbsClass::returnSectionIndex(const QString &sectionName)
     docWindow *w = frontDoc();
     if (!w)
         return 0;
-    // One pass over the names for the call, however many sections there are.
-    QHash<QString, int> positions;
-    positions.reserve(w->theText.size());
-    for (int i = w->theText.size() - 1; i >= 1; --i)
+    const QString key = folded(sectionName);
+    const auto bears = [w, &key](int position) {
+        return position > 0 && position < w->theText.size() && w->theText.at(position) &&
+               w->theText.at(position)->name.compare(key, Qt::CaseInsensitive) == 0;
+    };
+    if (m_indexedDoc == w) {
+        const int known = m_positions.value(key, -1);
+        if (bears(known))
+            return known;
+    }
+    // One pass over the names; the first section of a name is the one found.
+    m_indexedDoc = w;
+    m_positions.clear();
+    m_positions.reserve(w->theText.size());
+    for (int i = int(w->theText.size()) - 1; i >= 1; --i)
         if (w->theText.at(i))
-            positions.insert(folded(w->theText.at(i)->name), i);
-    return positions.value(folded(sectionName), -1);
+            m_positions.insert(folded(w->theText.at(i)->name), i);
+    return m_positions.value(key, -1);
 }
 
 QVariant rbsClass::getSectionList()

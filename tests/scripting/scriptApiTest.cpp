@@ -139,11 +139,22 @@ const QList<ApiCase> &apiCases()
          "Intro",
          {{"Intro", "Once upon\ra time!"}}},
         {"deletes the current section", "deleteSection\nPrint getSectionName", "", "Body,End", "", {}},
-        {"leaves one default section after deleting all",
-         "deleteAllSections\nPrint \"[\" + getSectionName + \"]\", selStart\ndeleteSection",
+        {"leaves one section holding the text area after deleting all",
+         "deleteAllSections\nPrint \"[\" + getSectionName + \"]\", selStart\ndeleteSection\ntypeText "
+         "\"kept\"",
          "[]\t0",
          "Untitled",
          "Untitled",
+         {{"Untitled", "kept"}}},
+        {"finds sections by name after renames, moves and additions in one run",
+         "Print getSectionText(\"Body\")\nrenameSection \"Body\", \"Middle\"\n"
+         "Print exists(\"Body\"), getSectionText(\"middle\")\n"
+         "Call rearrangeSections(Array(\"End\", \"Middle\", \"Intro\"))\nCall newSection(\"Body\", "
+         "\"again\")\n"
+         "Print getSectionText(\"End\"), getSectionText(\"Body\"), getSectionText(\"Intro\")",
+         "the body text|False\tthe body text|The end\tagain\tOnce upon\ra time",
+         "End,Middle,Intro,Body",
+         "Body",
          {}},
         {"duplicates the current section",
          "duplicateSection \"\", \"\"",
