@@ -1,37 +1,22 @@
 #pragma once
 
-#include "app/App.h"
-#include "app/Menu.h"
-#include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
-#include "core/GlobalsModule_recent.h"
 #include "core/scriptModuleSettings.h"
-#include "docwindow/docWindow.h"
-#include "platform/Listbox.h"
-#include "platform/ModalAnswers.h"
-#include "platform/StyledText.h"
-#include "platform/Window.h"
+#include "docwindow/docWindowFixture.h"
 #include "scripting/rbsClass.h"
-#include "spelling/EFSpellingClass.h"
-#include "support/tempHome.h"
 
-#include <gtest/gtest.h>
-#include <memory>
-#include <QPointer>
+#include <QList>
+#include <utility>
 
 // The application with one document of three sections, Intro shown. A
 // script's printed text is collected in printed, one entry per Print.
-class ScriptHostTest : public ::testing::Test
+class ScriptHostTest : public DocWindowTest
 {
 protected:
     void SetUp() override
     {
-        home = std::make_unique<TempHome>();
-        ModalAnswers::clear();
-        app = std::make_unique<QuovelleApp>();
-        Menu();
-        app->addMenuHandlers();
-        assignPreferenceDefaults();
+        DocWindowTest::SetUp();
+        w->closeWithoutAsking();
         w = makeDocument({{"Intro", "Once upon\ra time"}, {"Body", "the body text"}, {"End", "The end"}});
         rbsClass::printHandler = [this](const QString &text) { printed << text; };
     }
@@ -40,30 +25,21 @@ protected:
     {
         rbsClass::printHandler = nullptr;
         rbsClass::reportHandler = nullptr;
-        for (Window *window : Window::allWindows())
-            window->closeWithoutAsking();
-        app.reset();
-        resetPaletteHooks();
-        resetGlobalsModule();
-        ModalAnswers::clear();
-        home.reset();
+        DocWindowTest::TearDown();
     }
 
+    // A new document window in front holding the sections, the first shown
+    // and nothing marked changed.
     QPointer<docWindow> makeDocument(const QList<std::pair<QString, QString>> &sections)
     {
-        QPointer<docWindow> document = Window::create<docWindow>();
-        for (const auto &[name, text] : sections) {
-            auto section = std::make_shared<TextClass>();
-            section->name = name;
-            section->text = text;
-            section->sText = std::make_shared<StyledText>();
-            section->sText->setText(text);
-            document->appendSection(section);
-        }
+        const QPointer<docWindow> shown = w;
+        w = Window::create<docWindow>();
+        for (const auto &[name, text] : sections)
+            addSection(name, text);
         if (!sections.isEmpty())
-            document->topicsList->setListIndex(0);
-        document->textHasChanged(false);
-        return document;
+            showSection(1);
+        w->textHasChanged(false);
+        return std::exchange(w, shown);
     }
 
     void run(const QString &source, bool fromEditor = false)
@@ -97,8 +73,5 @@ protected:
         return row < 0 ? QString() : w->topicsList->List(row);
     }
 
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<QuovelleApp> app;
-    QPointer<docWindow> w;
     QStringList printed;
 };
