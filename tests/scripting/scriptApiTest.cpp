@@ -183,6 +183,12 @@ const QList<ApiCase> &apiCases()
          "Intro,Body,End",
          "Intro",
          {}},
+        {"round-trips the clipboard and dates today",
+         "setClipboard \"clip\"\nPrint getClipboard, Mid(today, 5, 1), Len(today)",
+         "clip\t-\t10",
+         "Intro,Body,End",
+         "Intro",
+         {}},
         {"gives CR and TAB", "Print Asc(returnChar), Asc(tabChar)", "13\t9", "Intro,Body,End", "Intro", {}},
     };
     return cases;

@@ -150,3 +150,12 @@ TEST_F(ScriptHostTest, TheApplicationRunsAScriptAgainstTheFrontDocument)
     app->runScript(QStringLiteral("List.qvsc"), QStringLiteral("Print getSectionName"));
     EXPECT_EQ(printed, QStringList{QStringLiteral("List.qvsc:Intro")});
 }
+
+TEST_F(ScriptHostTest, UpdateStatusShowsItsTextInTheProgressWindow)
+{
+    rbsClass::printHandler = [this](const QString &) {
+        printed << progressWindow::current()->myLabel.Text();
+    };
+    run(QStringLiteral("updateStatus \"Halfway\"\nPrint 1"));
+    EXPECT_EQ(printed, QStringList{QStringLiteral("Halfway")});
+}
