@@ -4,7 +4,7 @@
 // findAndReplace through all sections. Each row runs the whole script as
 // the Scripts palette runs it, progress window and all; the "loop only" row
 // is the same walk over the names without the API calls, the interpreter's
-// own share. Each must stay linear in the sections (BigO below).
+// own share. Each must stay linear in the sections (the BigO rows).
 #include "support/documentBench.h"
 
 #include "core/GlobalsModule.h"
@@ -36,14 +36,11 @@ const char *const kLoopOnly = "Dim names() As String\n"
                               "Next\n";
 const char *const kJoinAll = "Dim joined As String = joinSections(getSectionList, \"#sectionname#\")\n";
 const char *const kReplaceAll = "findAndReplace \"#ALL#\", \"the\", \"THE\", False\n";
-const char *const kScripts[] = {kEachByName, kLoopOnly, kJoinAll, kReplaceAll};
-
-// Arguments: sections, and which script (0 each by name, 1 loop only, 2
-// join all, 3 replace in all).
-void BM_Script(benchmark::State &state)
+// Argument: the number of sections.
+void BM_Script(benchmark::State &state, const char *script)
 {
     const int sections = int(state.range(0));
-    const QString source = QString::fromLatin1(kScripts[state.range(1)]);
+    const QString source = QString::fromLatin1(script);
     rbsClass::printHandler = [&state](const QString &text) { state.SkipWithError(qPrintable(text)); };
     rbsClass::reportHandler = rbsClass::printHandler;
     for (auto _ : state) {
@@ -63,17 +60,20 @@ void BM_Script(benchmark::State &state)
     state.SetComplexityN(sections);
 }
 
-void scriptArguments(benchmark::internal::Benchmark *b)
-{
-    for (const int script : {0, 1, 2, 3})
-        for (const int sections : {250, 500, 1000})
-            b->Args({sections, script});
-}
-BENCHMARK(BM_Script)
-    ->ArgNames({"sections", "script"})
-    ->Apply(scriptArguments)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+#define QV_SCRIPT_BENCHMARK(name, script)                                                                    \
+    BENCHMARK_CAPTURE(BM_Script, name, script)                                                               \
+        ->ArgName("sections")                                                                                \
+        ->Arg(250)                                                                                           \
+        ->Arg(500)                                                                                           \
+        ->Arg(1000)                                                                                          \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->Iterations(2)                                                                                      \
+        ->Complexity(benchmark::oN)
+
+QV_SCRIPT_BENCHMARK(each_by_name, kEachByName);
+QV_SCRIPT_BENCHMARK(loop_only, kLoopOnly);
+QV_SCRIPT_BENCHMARK(join_all, kJoinAll);
+QV_SCRIPT_BENCHMARK(replace_all, kReplaceAll);
 
 } // namespace
 
