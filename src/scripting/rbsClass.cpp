@@ -25,10 +25,6 @@ namespace {
 
 bool gScriptRunning = false;
 
-// The engine polls every few thousand steps; events run no more often than
-// this, so a busy script stays fast and the window still answers.
-constexpr qint64 kYieldMilliseconds = 25;
-
 // The platform's line ending, which the reports put between their parts.
 const QString kLineEnd = QStringLiteral("\n");
 

@@ -36,6 +36,9 @@ public:
     // while one runs only beeps.
     void executeScript(const QString &source, const QString &title, bool fromEditor);
     static bool isRunning();
+    // While a script runs, pending events run this often: in the engine's
+    // polls and in the API's loops over the sections.
+    static constexpr int kYieldMilliseconds = 25;
 
     // The engine's events; line counts from 0.
     void RuntimeError(int line, const ScriptException &error);

@@ -39,7 +39,7 @@ public:
     SectionLoopYield() { m_since.start(); }
     void operator()()
     {
-        if (m_since.elapsed() < 25)
+        if (m_since.elapsed() < rbsClass::kYieldMilliseconds)
             return;
         Application::DoEvents(1);
         m_since.restart();
