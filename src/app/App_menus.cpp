@@ -10,6 +10,7 @@
 #include "core/GlobalsModule_support.h"
 #include "core/prefsModule.h"
 #include "core/windowItemClass.h"
+#include "help/updateWindow.h"
 #include "platform/FileDialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
@@ -56,6 +57,7 @@ void QuovelleApp::addMenuHandlers()
     bind(QStringLiteral("windowMenuItem"), [this](int index) { return _windowMenuItem_Action(index); });
     bind(QStringLiteral("helpEmailBugReport"), [this](int) { return _helpEmailBugReport_Action(); });
     bind(QStringLiteral("helpGotoVDSWebsite"), [this](int) { return _helpGotoVDSWebsite_Action(); });
+    bind(QStringLiteral("HelpCheckWebsiteforUpdates"), [this](int) { return _HelpCheckWebsiteforUpdates_Action(); });
     bind(QStringLiteral("WindowCycleThroughWindows"),
          [this](int) { return _WindowCycleThroughWindows_Action(); });
     bind(QStringLiteral("HelpShowSupportFolder"), [this](int) { return _HelpShowSupportFolder_Action(); });
@@ -78,8 +80,8 @@ void QuovelleApp::addMenuHandlers()
         return true;
     });
     // TODO(subsystem 20): bind filePreferences to the preferences window.
-    // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
-    // HelpCheckWebsiteforUpdates once the help windows and the update check exist.
+    // TODO(subsystem 21): bind HelpInstructions and HelpZEZavureingManual
+    // once the help windows exist.
     // TODO(subsystem 18): bind WindowShowScriptsPalette to the scripts palette.
 }
 
@@ -225,7 +227,7 @@ bool QuovelleApp::_HelpShowSupportFolder_Action()
 
 bool QuovelleApp::_HelpCheckWebsiteforUpdates_Action()
 {
-    // TODO(subsystem 21): show the update window modally.
+    updateWindow::instance()->ShowModal();
     return false;
 }
 
