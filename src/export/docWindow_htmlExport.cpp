@@ -75,6 +75,30 @@ QStringList linesOf(const QString &text)
     return text.split(kReturn);
 }
 
+// A single page and a one-file page have no neighbours and no contents
+// page: the template's lines that link to the contents page are left out,
+// and what is left of its navigation is emptied, so no page shows a
+// placeholder or a link that leads nowhere. The template is cleared before
+// it is filled, so text the writer typed is never touched.
+QString withoutNavigation(const QString &pageTemplate)
+{
+    static const QString contentsLink = QStringLiteral("{TOCfilename}");
+    QString page;
+    page.reserve(pageTemplate.size());
+    bool firstLine = true;
+    for (const QString &line : linesOf(pageTemplate)) {
+        if (holds(line, contentsLink) && !holds(line, QStringLiteral("{sectiontext}")))
+            continue;
+        if (!firstLine)
+            page += kReturn;
+        page += line;
+        firstLine = false;
+    }
+    for (const char *empty : {"{previousfile}", "{previousname}", "{nextfile}", "{nextname}", "{TOCfilename}"})
+        fill(page, QString::fromLatin1(empty), QString());
+    return page;
+}
+
 // The option string: four "T"/"F" fields, then the template name, which is
 // everything after the fourth comma, so a name may hold commas.
 HTMLPrefsClass readOptions(const QString &options)
@@ -185,11 +209,11 @@ void docWindow::exportHTMLRoutine()
         std::optional<ProgressScope> progress;
         if (length > kQuietSectionLength)
             progress.emplace(savingTitle(path), QString(), length / kCharactersPerStep);
-        QString page = pageTemplate;
+        QString page = withoutNavigation(pageTemplate);
         fill(page, QStringLiteral("{title}"), HTMLReplaceSpecialCharsString(section.name));
         if (const auto html = convert(section, progress.has_value())) {
             fill(page, QStringLiteral("{sectiontext}"), *html);
-            writePage(path, page, shortfalls);
+            writePage(path, HTMLstripBlankHREF(page), shortfalls);
         }
         progress.reset();
         shortfalls.report();
@@ -208,7 +232,7 @@ void docWindow::exportHTMLRoutine()
     if (options.oneFile) {
         if (showProgress)
             progress.emplace(savingTitle(path), QString(), int(total / kCharactersPerStep));
-        QString page = pageTemplate;
+        QString page = withoutNavigation(pageTemplate);
         fill(page, QStringLiteral("{title}"), HTMLReplaceSpecialCharsString(Title()));
         // Headings go before each section that converted; one that did not
         // is left out with its heading.
