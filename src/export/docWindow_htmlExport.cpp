@@ -94,7 +94,8 @@ QString withoutNavigation(const QString &pageTemplate)
         page += line;
         firstLine = false;
     }
-    for (const char *empty : {"{previousfile}", "{previousname}", "{nextfile}", "{nextname}", "{TOCfilename}"})
+    for (const char *empty :
+         {"{previousfile}", "{previousname}", "{nextfile}", "{nextname}", "{TOCfilename}"})
         fill(page, QString::fromLatin1(empty), QString());
     return page;
 }
@@ -153,11 +154,16 @@ private:
     QStringList m_lines;
 };
 
-// Pages are UTF-8 with LF line ends; the file is replaced whole or not at all.
+// Pages are UTF-8 with LF line ends.
+QByteArray pageBytes(const QString &page)
+{
+    return QString(page).replace(kReturn, QLatin1Char('\n')).toUtf8();
+}
+
+// The file is replaced whole or not at all.
 bool writePage(const QString &path, const QString &page, Shortfalls &shortfalls)
 {
-    const QString failure =
-        saveFileAtomically(path, QString(page).replace(kReturn, QLatin1Char('\n')).toUtf8());
+    const QString failure = saveFileAtomically(path, pageBytes(page));
     if (failure.isEmpty())
         return true;
     shortfalls.unwritten(failure);
@@ -300,6 +306,9 @@ void docWindow::exportHTMLRoutine()
     }
     const QStringList contentsLines = linesOf(contentsText);
     QString contentsEntries;
+    // The pages take their places together once all are written, so a set
+    // of a thousand pages costs one flush to the disk, not a thousand.
+    AtomicFileBatch pages;
 
     for (int i = 0; i < n; ++i) {
         const TextClass &section = *chosen[i];
@@ -418,8 +427,11 @@ void docWindow::exportHTMLRoutine()
             }
             page = rebuilt;
         }
-        if (!writePage(pagePath, HTMLstripBlankHREF(page), shortfalls))
+        if (const QString failure = pages.add(pagePath, pageBytes(HTMLstripBlankHREF(page)));
+            !failure.isEmpty()) {
+            shortfalls.unwritten(failure);
             continue;
+        }
         if (withContents) {
             for (const QString &line : contentsLines) {
                 const qsizetype at = line.indexOf(kPlaceholderSection, 0, Qt::CaseInsensitive);
@@ -434,8 +446,12 @@ void docWindow::exportHTMLRoutine()
         QString contents;
         for (const QString &line : contentsLines)
             contents += (holds(line, kPlaceholderSection) ? contentsEntries : line) + kReturn;
-        writePage(path, HTMLstripBlankHREF(contents), shortfalls);
+        if (const QString failure = pages.add(path, pageBytes(HTMLstripBlankHREF(contents)));
+            !failure.isEmpty())
+            shortfalls.unwritten(failure);
     }
+    for (const QString &failure : pages.commit())
+        shortfalls.unwritten(failure);
     if (showProgress)
         progressWindow()->stopProgress();
     shortfalls.report();

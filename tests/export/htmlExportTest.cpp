@@ -135,7 +135,8 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
     exportAs("B&eta", "F,F,F,T,table", "single.html");
     exportAs("Alpha\tB&eta\tGamma", "T,F,F,T,table", "whole.html");
     exportAs("Alpha\tB&eta\tGamma", "F,F,F,T,table", "book.html");
-    const QString pages[] = {"single.html", "whole.html", "alpha.html", "b&eta.html", "gamma.html", "book.html"};
+    const QString pages[] = {"single.html", "whole.html", "alpha.html",
+                             "b&eta.html",  "gamma.html", "book.html"};
     struct Case
     {
         const char *key;
@@ -180,9 +181,11 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
     EXPECT_TRUE(readFile(path("whole.html"))
                     .contains("text=[\n<h2>Alpha</h2>\nfirst\n\n<hr>\n<h2>B&amp;eta</h2>\nsecond\n\n<hr>\n"
                               "<h2>Gamma</h2>\nthird\n\n]\n"));
-    EXPECT_TRUE(readFile(path("book.html"))
-                    .endsWith("list=[<a href=\"alpha.html\">Alpha</a>]\nlist=[<a href=\"b%26eta.html\">B&amp;eta</a>]\n"
-                              "list=[<a href=\"gamma.html\">Gamma</a>]\n\n\n"));
+    EXPECT_TRUE(
+        readFile(path("book.html"))
+            .endsWith(
+                "list=[<a href=\"alpha.html\">Alpha</a>]\nlist=[<a href=\"b%26eta.html\">B&amp;eta</a>]\n"
+                "list=[<a href=\"gamma.html\">Gamma</a>]\n\n\n"));
 
     // The built-in pair: navigation on linked pages only, and no page
     // shows a placeholder or a link that leads nowhere.
@@ -196,8 +199,8 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
                                         "{previousname}", "{nextfile}", "{nextname}", "{section}"})
             EXPECT_FALSE(bytes.contains(placeholder)) << placeholder << " in " << page.toStdString();
         EXPECT_FALSE(bytes.contains("href=\"\"")) << page.toStdString();
-        EXPECT_EQ(bytes.contains("<a href=\"book.html\">Contents</a>"), page != "single.html" && page != "whole.html"
-                                                                         && page != "book.html")
+        EXPECT_EQ(bytes.contains("<a href=\"book.html\">Contents</a>"),
+                  page != "single.html" && page != "whole.html" && page != "book.html")
             << page.toStdString();
     }
     EXPECT_TRUE(readFile(path("single.html")).contains("<title>B&amp;eta</title>"));
