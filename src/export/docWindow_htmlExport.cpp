@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QChar kReturn(13);
@@ -54,6 +56,36 @@ QString tag(const char *lower, bool lcase)
 void fill(QString &page, const QString &placeholder, const QString &value)
 {
     page.replace(placeholder, value, Qt::CaseInsensitive);
+}
+
+// A placeholder and what takes its place.
+using Filling = std::pair<QLatin1StringView, QString>;
+
+// The text with every placeholder of fillings replaced, letter case
+// ignored, in one forward scan: what a placeholder became is not searched
+// again.
+QString filled(QStringView text, const std::vector<Filling> &fillings)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('{')); at >= 0;
+         at = text.indexOf(QLatin1Char('{'), at + 1)) {
+        const QStringView rest = text.mid(at);
+        for (const auto &[placeholder, value] : fillings) {
+            if (!rest.startsWith(placeholder, Qt::CaseInsensitive))
+                continue;
+            out += text.mid(copied, at - copied);
+            out += value;
+            copied = at + placeholder.size();
+            at = copied - 1;
+            break;
+        }
+    }
+    if (copied == 0)
+        return text.toString();
+    out += text.mid(copied);
+    return out;
 }
 
 bool holds(const QString &text, const QString &part)
@@ -312,8 +344,6 @@ void docWindow::exportHTMLRoutine()
 
     for (int i = 0; i < n; ++i) {
         const TextClass &section = *chosen[i];
-        QString page = pageTemplate;
-        fill(page, QStringLiteral("{title}"), titles[i]);
         const QString pagePath = QDir::cleanPath(folder.filePath(pageNames[i]));
         if (QFileInfo(pagePath).absolutePath() != QFileInfo(folderPath).absoluteFilePath()) {
             shortfalls.outside(pageNames[i]);
@@ -327,14 +357,16 @@ void docWindow::exportHTMLRoutine()
             progressWindow()->setTitle(savingTitle(pagePath));
 
         std::optional<QString> html;
+        std::vector<Filling> navigation;
         if (withContents) {
             // Link codes become empty link placeholders in the style of the
             // code; their titles are filled in after the conversion, so a
             // title carries its entities once.
-            hiddenEdit->setStyledText(section.sText ? *section.sText : StyledText());
-            if (!section.sText)
-                hiddenEdit->setText(section.text);
-            const StyledText styled = hiddenEdit->StyledText();
+            StyledText styled;
+            if (section.sText)
+                styled = *section.sText;
+            else
+                styled.setText(section.text);
             const QString text = styled.Text();
             static const QStringMatcher linkCode(QStringLiteral("<link "), Qt::CaseInsensitive);
             std::vector<Replacement> codes;
@@ -388,25 +420,28 @@ void docWindow::exportHTMLRoutine()
                     linked += QStringView(*html).mid(copied);
                     html = linked;
                 }
-                fill(page, QStringLiteral("{sectiontext}"), *html);
-                fill(page, QStringLiteral("{previousfile}"),
-                     i == 0 ? QString() : pageTarget(pageNames[i - 1]));
-                fill(page, QStringLiteral("{previousname}"), i == 0 ? QString() : titles[i - 1]);
-                fill(page, QStringLiteral("{TOCfilename}"), pageTarget(contentsName));
-                fill(page, QStringLiteral("{nextfile}"),
-                     i == n - 1 ? QString() : pageTarget(pageNames[i + 1]));
-                fill(page, QStringLiteral("{nextname}"), i == n - 1 ? QString() : titles[i + 1]);
+                navigation = {
+                    {"{previousfile}"_L1, i == 0 ? QString() : pageTarget(pageNames[i - 1])},
+                    {"{previousname}"_L1, i == 0 ? QString() : titles[i - 1]},
+                    {"{TOCfilename}"_L1, pageTarget(contentsName)},
+                    {"{nextfile}"_L1, i == n - 1 ? QString() : pageTarget(pageNames[i + 1])},
+                    {"{nextname}"_L1, i == n - 1 ? QString() : titles[i + 1]},
+                };
             }
         } else {
             html = convert(section, showProgress);
-            if (html) {
-                fill(page, QStringLiteral("{sectiontext}"), *html);
-                for (const char *empty : {"{previousfile}", "{previousname}", "{nextfile}", "{nextname}"})
-                    fill(page, QString::fromLatin1(empty), QString());
-            }
+            for (const QLatin1StringView empty :
+                 {"{previousfile}"_L1, "{previousname}"_L1, "{nextfile}"_L1, "{nextname}"_L1})
+                navigation.emplace_back(empty, QString());
         }
         if (!html)
             continue;
+        // The navigation reaches into the section's text as well, the page's
+        // title does not.
+        std::vector<Filling> fillings = navigation;
+        fillings.emplace_back("{title}"_L1, titles[i]);
+        fillings.emplace_back("{sectiontext}"_L1, filled(*html, navigation));
+        QString page = filled(pageTemplate, fillings);
 
         if (holds(page, kPlaceholderSection)) {
             // Each line holding "{section}" once for every page, the page's

@@ -107,7 +107,9 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
 {
     addSection("Alpha", "first");
     addSection("B&eta", "second");
-    addSection("Gamma", "third");
+    // Placeholders the writer typed: a linked page fills the navigation in
+    // its text as well, never the title.
+    addSection("Gamma", "third {PreviousName} {TITLE}");
     const QByteArray pageTemplate = "title=[{title}]\n"
                                     "previousfile=[{previousfile}]\n"
                                     "previousname=[{previousname}]\n"
@@ -172,7 +174,8 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
           "Gamma</b>]",
           "list=[<a href=\"alpha.html\">Alpha</a>]"}},
         {"text",
-         {"text=[second", "text=[", "text=[first", "text=[second", "text=[third", "text=[{sectiontext}]"}},
+         {"text=[second", "text=[", "text=[first", "text=[second", "text=[third B&amp;eta {TITLE}",
+          "text=[{sectiontext}]"}},
     };
     for (const Case &c : cases) {
         for (int p = 0; p < 6; ++p)
@@ -180,7 +183,7 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
     }
     EXPECT_TRUE(readFile(path("whole.html"))
                     .contains("text=[\n<h2>Alpha</h2>\nfirst\n\n<hr>\n<h2>B&amp;eta</h2>\nsecond\n\n<hr>\n"
-                              "<h2>Gamma</h2>\nthird\n\n]\n"));
+                              "<h2>Gamma</h2>\nthird {PreviousName} {TITLE}\n\n]\n"));
     EXPECT_TRUE(
         readFile(path("book.html"))
             .endsWith(
