@@ -183,9 +183,15 @@ QString docWindow::HTMLConvertCentertags(const QString &s, bool lcase)
     int openPassages = 0;
     qsizetype copied = 0;
     for (qsizetype at = 0; at < s.size(); ++at) {
+        // Only "&lt;" opens a marker, and "<" a paragraph mark only while
+        // a passage is open: every other tag and entity is passed at once.
         const QChar c = s[at];
-        if (c != QLatin1Char('&') && c != QLatin1Char('<'))
+        if (c == QLatin1Char('&')) {
+            if (at + 1 >= s.size() || (s[at + 1] != QLatin1Char('l') && s[at + 1] != QLatin1Char('L')))
+                continue;
+        } else if (c != QLatin1Char('<') || openPassages == 0) {
             continue;
+        }
         QString replacement;
         qsizetype length = 0;
         if (markerAt(s, at, kCentreMarker)) {
