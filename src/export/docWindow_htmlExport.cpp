@@ -13,6 +13,7 @@
 #include "export/htmlSpans.h"
 #include "platform/EditField.h"
 #include "platform/FileDialogs.h"
+#include "platform/FolderItem.h"
 #include "platform/MsgBox.h"
 #include "platform/saveFileAtomically.h"
 
@@ -192,14 +193,28 @@ QByteArray pageBytes(const QString &page)
     return QString(page).replace(kReturn, QLatin1Char('\n')).toUtf8();
 }
 
+// The creator code the settings name for pages: the four characters after
+// the first "(" of "Application (CODE)", or the first four when there is
+// none, a shorter one filled with blanks as codes are. Kept best effort,
+// where the file system keeps such codes.
+void markCreator(const QString &path)
+{
+    const qsizetype open = gHTMLCreator.indexOf(QLatin1Char('('));
+    const QString code = gHTMLCreator.mid(open < 0 ? 0 : open + 1, 4);
+    if (!code.isEmpty())
+        FolderItem(path).setMacCreator(code.leftJustified(4, QLatin1Char(' ')));
+}
+
 // The file is replaced whole or not at all.
 bool writePage(const QString &path, const QString &page, Shortfalls &shortfalls)
 {
     const QString failure = saveFileAtomically(path, pageBytes(page));
-    if (failure.isEmpty())
-        return true;
-    shortfalls.unwritten(failure);
-    return false;
+    if (!failure.isEmpty()) {
+        shortfalls.unwritten(failure);
+        return false;
+    }
+    markCreator(path);
+    return true;
 }
 
 } // namespace
@@ -341,6 +356,7 @@ void docWindow::exportHTMLRoutine()
     // The pages take their places together once all are written, so a set
     // of a thousand pages costs one flush to the disk, not a thousand.
     AtomicFileBatch pages;
+    QStringList writtenPaths;
 
     for (int i = 0; i < n; ++i) {
         const TextClass &section = *chosen[i];
@@ -467,6 +483,7 @@ void docWindow::exportHTMLRoutine()
             shortfalls.unwritten(failure);
             continue;
         }
+        writtenPaths << pagePath;
         if (withContents) {
             for (const QString &line : contentsLines) {
                 const qsizetype at = line.indexOf(kPlaceholderSection, 0, Qt::CaseInsensitive);
@@ -484,9 +501,14 @@ void docWindow::exportHTMLRoutine()
         if (const QString failure = pages.add(path, pageBytes(HTMLstripBlankHREF(contents)));
             !failure.isEmpty())
             shortfalls.unwritten(failure);
+        else
+            writtenPaths << path;
     }
-    for (const QString &failure : pages.commit())
+    const QStringList unwritten = pages.commit();
+    for (const QString &failure : unwritten)
         shortfalls.unwritten(failure);
+    for (const QString &written : writtenPaths)
+        markCreator(written);
     if (showProgress)
         progressWindow()->stopProgress();
     shortfalls.report();

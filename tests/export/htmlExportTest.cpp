@@ -5,6 +5,7 @@
 #include "export/htmlTemplateFiles.h"
 
 #include "app/htmlCharacterTable.h"
+#include "platform/FolderItem.h"
 #include "platform/Resources.h"
 
 #include <QTemporaryDir>
@@ -207,6 +208,30 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
             << page.toStdString();
     }
     EXPECT_TRUE(readFile(path("single.html")).contains("<title>B&amp;eta</title>"));
+}
+
+// Every page written carries the creator code the settings name, where the
+// file system keeps such codes.
+TEST_F(HTMLExportTest, PagesCarryTheCreatorCodeOfTheSettings)
+{
+    if (!FolderItem(out.path()).setExtendedAttribute("user.probe", "1"))
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    addSection("One", "1");
+    addSection("Two", "2");
+    struct Case
+    {
+        const char *creator;
+        const char *code;
+    };
+    const Case cases[] = {{"Safari.app (MACS)", "MACS"}, {"Netscape", "Nets"}, {"Odd (ab", "ab  "}};
+    for (const Case &c : cases) {
+        gHTMLCreator = QString::fromLatin1(c.creator);
+        exportAs("One", "F,F,F,T,", "single.html");
+        exportAs("One\tTwo", "T,F,F,T,", "whole.html");
+        exportAs("One\tTwo", "F,F,F,T,", "index.html");
+        for (const char *page : {"single.html", "whole.html", "index.html", "one.html", "two.html"})
+            EXPECT_EQ(FolderItem(path(page)).MacCreator(), c.code) << c.creator << " " << page;
+    }
 }
 
 TEST_F(HTMLExportTest, PageNamesStayUniqueAndTheContentsNameIsKeptOut)
