@@ -123,6 +123,8 @@ QString linkPass(const QString &s, QStringView scheme, qsizetype offset, Address
             from = found + (kind == AddressKind::Mail ? 2 : scheme.size());
             continue;
         }
+        if (emitted == 0)
+            out.reserve(s.size() + s.size() / 4);
         QString word = s.mid(start, end - start);
         if (word.size() >= 8 && word.startsWith(QLatin1StringView("&lt;"), Qt::CaseInsensitive) &&
             word.endsWith(QLatin1StringView("&gt;"), Qt::CaseInsensitive))
@@ -230,6 +232,8 @@ QString docWindow::HTMLConvertBookmarks(const QString &s, bool lcase)
         // Without a closer no later opener has one either: they all stay.
         if (closer < 0)
             break;
+        if (copied == 0)
+            out.reserve(s.size());
         QString span = s.mid(opener, closer + kLinkCloser.size() - opener);
         span.replace(QLatin1StringView("&lt;"), QLatin1StringView("<"), Qt::CaseInsensitive);
         span.replace(QLatin1StringView("&gt;"), QLatin1StringView(">"), Qt::CaseInsensitive);
@@ -261,6 +265,7 @@ QString docWindow::HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
     if (opener < 0)
         return HTMLMakeLinksHot(html, lcase);
     QString out = HTMLMakeLinksHot(html.left(opener), lcase);
+    out.reserve(html.size() + html.size() / 4);
     while (opener >= 0) {
         const qsizetype closer = findIgnoringCase(html, kRawCloser, opener + kRawOpener.size());
         if (closer < 0) {
@@ -287,6 +292,8 @@ QString docWindow::HTMLUnconvertMarkedHTML(const QString &html)
             break;
         const qsizetype closer = findIgnoringCase(html, kRawCloser, opener);
         const qsizetype end = closer < 0 ? html.size() : closer + kRawCloser.size();
+        if (copied == 0)
+            out.reserve(html.size());
         QString passage = html.mid(opener, end - opener);
         passage.remove(kRawOpener.toString(), Qt::CaseInsensitive);
         passage.remove(kRawCloser.toString(), Qt::CaseInsensitive);
