@@ -55,40 +55,21 @@ StyledText benchHTMLSection(int thousands)
     return styled;
 }
 
-// benchManuscript's shape (100 runs of 10 words a chapter, five sizes,
-// bold and italic) with entities throughout, a web or mail address every
-// ten runs and a link code to the next chapter in the middle.
+// benchManuscript with entities throughout, a web or mail address every
+// ten runs and a link code to the next chapter in the middle of each.
 docWindow *benchLinkedManuscript(int sections)
 {
     static const QStringList words{"the",   "caf\u00E9", "grows", "word",       "&",
                                    "words", "<until>",   "a",     "na\u00EFve", "end\u2014"};
-    auto *w = Window::create<docWindow>();
-    for (int s = 0; s < sections; ++s) {
-        auto section = std::make_shared<TextClass>();
-        section->name = QStringLiteral("Chapter %1").arg(s + 1);
-        section->sText = std::make_shared<StyledText>();
-        for (int r = 0; r < kRunsPerSection; ++r) {
-            QString text;
-            for (int i = 0; i < kWordsPerSection / kRunsPerSection; ++i)
-                text += words.at((r + i) % words.size()) + QLatin1Char(' ');
-            if (r % 10 == 4)
-                text += r % 20 == 4 ? QStringLiteral("http://example.org/page ")
-                                    : QStringLiteral("writer@example.org ");
-            if (r % 10 == 9)
-                text += QLatin1Char('\r');
-            if (r == kRunsPerSection / 2)
-                text += QStringLiteral("<link Chapter %1> ").arg((s + 1) % sections + 1);
-            StyleRun run;
-            run.setText(text);
-            run.setSize(10 + r % 5);
-            run.setBold(r % 3 == 0);
-            run.setItalic(r % 7 == 0);
-            section->sText->AppendStyleRun(run);
-        }
-        section->text = section->sText->Text();
-        w->appendSection(section);
-    }
-    return w;
+    return benchManuscript(sections, words, [sections](int s, int r) {
+        QString text;
+        if (r % 10 == 4)
+            text += r % 20 == 4 ? QStringLiteral("http://example.org/page ")
+                                : QStringLiteral("writer@example.org ");
+        if (r == kRunsPerSection / 2)
+            text += QStringLiteral("<link Chapter %1> ").arg((s + 1) % sections + 1);
+        return text;
+    });
 }
 
 void readCharacterTable()

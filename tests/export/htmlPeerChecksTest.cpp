@@ -2,12 +2,9 @@
 // error in the pages of any mode, and a browser follows the linked pages'
 // previous, next, contents and link-code links to every page. Each case
 // runs when its program is installed and reports a skip otherwise.
-#include "docwindow/docWindowFixture.h"
-#include "export/htmlTemplateFiles.h"
+#include "export/htmlExportFixture.h"
 
-#include "app/htmlCharacterTable.h"
 #include "platform/Color.h"
-#include "platform/Resources.h"
 #include "platform/StyleRun.h"
 
 #include <QDir>
@@ -55,15 +52,12 @@ Ran run(const QString &program, const QStringList &arguments)
 
 } // namespace
 
-class HTMLPeerChecksTest : public DocWindowTest
+class HTMLPeerChecksTest : public HTMLExportTest
 {
 protected:
     void SetUp() override
     {
-        DocWindowTest::SetUp();
-        gHTMLSpecialCharTable =
-            parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
-        ASSERT_TRUE(out.isValid());
+        HTMLExportTest::SetUp();
         w->setTitle(QStringLiteral("Tom & Jerry's <Book>"));
         // Everything the converter makes: fonts, sizes, colours, styles,
         // paragraphs, entities, centring, rules, addresses, link codes and
@@ -97,24 +91,17 @@ protected:
     }
 
     // Exports the sections into a folder of its own; the pages written.
-    QStringList exportAs(const QString &range, const QString &options, const QString &folder,
-                         const QString &name)
+    QStringList exportInto(const QString &into, const QString &range, const QString &options,
+                           const QString &name)
     {
-        const QString into = QDir(out.path()).filePath(folder);
-        QDir().mkpath(into);
-        gSectionRange = range;
-        gHTMLExport = options;
-        ModalAnswers::pushPath(QDir(into).filePath(name));
-        w->exportHTMLRoutine();
-        EXPECT_EQ(ModalAnswers::pending(), 0);
+        QDir().mkpath(path(into));
+        exportAs(range, options, into + QLatin1Char('/') + name);
         EXPECT_EQ(ModalAnswers::beeps(), 0);
         QStringList pages;
-        for (const QString &page : QDir(into).entryList(QDir::Files))
-            pages << QDir(into).filePath(page);
+        for (const QString &page : QDir(path(into)).entryList(QDir::Files))
+            pages << QDir(path(into)).filePath(page);
         return pages;
     }
-
-    QTemporaryDir out;
 };
 
 TEST_F(HTMLPeerChecksTest, TidyFindsNoErrorInThePagesOfAnyMode)
@@ -127,10 +114,10 @@ TEST_F(HTMLPeerChecksTest, TidyFindsNoErrorInThePagesOfAnyMode)
     for (const char *options : {"F,F,T,T,", "T,F,T,F,", "F,F,F,T,"}) {
         // A single section, one file, linked pages; each with and without
         // fonts and in either case.
-        pages << exportAs(QStringLiteral("Alpha"), QString::fromLatin1(options),
-                          QStringLiteral("single") + options[0] + options[4], QStringLiteral("alpha.html"));
-        pages << exportAs(all, QString::fromLatin1(options), QStringLiteral("many") + options[0] + options[4],
-                          QStringLiteral("index.html"));
+        const QString suffix = QString::fromLatin1(options).remove(QLatin1Char(','));
+        pages << exportInto("single" + suffix, QStringLiteral("Alpha"), QString::fromLatin1(options),
+                            QStringLiteral("alpha.html"));
+        pages << exportInto("many" + suffix, all, QString::fromLatin1(options), QStringLiteral("index.html"));
     }
     ASSERT_EQ(pages.size(), 12) << pages.join(QLatin1Char(' ')).toStdString();
     for (const QString &page : pages) {
@@ -148,10 +135,10 @@ TEST_F(HTMLPeerChecksTest, ABrowserReachesEveryLinkedPageThroughTheirLinks)
     const QString chromium = peerProgram({QStringLiteral("chromium"), QStringLiteral("chromium-browser")});
     if (chromium.isEmpty())
         GTEST_SKIP() << "Chromium is not installed";
-    const QStringList pages = exportAs(QStringLiteral("Alpha\tBeta & Co\tGamma"), QStringLiteral("F,F,F,T,"),
-                                       QStringLiteral("site"), QStringLiteral("index.html"));
+    const QStringList pages = exportInto(QStringLiteral("site"), QStringLiteral("Alpha\tBeta & Co\tGamma"),
+                                         QStringLiteral("F,F,F,T,"), QStringLiteral("index.html"));
     ASSERT_EQ(pages.size(), 4) << pages.join(QLatin1Char(' ')).toStdString();
-    const QDir site(QDir(out.path()).filePath(QStringLiteral("site")));
+    const QDir site(path(QStringLiteral("site")));
 
     // The links of a page as the browser's document holds them, resolved
     // to the file each leads to.
