@@ -324,6 +324,7 @@ void docWindow::exportHTMLRoutine()
     QStringList pageNames;
     QStringList titles;
     QHash<QString, int> byTarget;
+    QHash<QString, int> byName;
     {
         QSet<QString> taken{contentsName.toCaseFolded()};
         for (const auto &section : chosen) {
@@ -334,6 +335,9 @@ void docWindow::exportHTMLRoutine()
                 name = stem + QLatin1Char('-') + QString::number(copy) + QStringLiteral(".html");
             taken.insert(name.toCaseFolded());
             byTarget.insert(pageTarget(name), int(pageNames.size()));
+            // A link code leads to the first chosen section of its name.
+            if (!byName.contains(section->name.toCaseFolded()))
+                byName.insert(section->name.toCaseFolded(), int(pageNames.size()));
             pageNames << name;
             titles << HTMLReplaceSpecialCharsString(section->name);
         }
@@ -390,12 +394,8 @@ void docWindow::exportHTMLRoutine()
                 const qsizetype q = text.indexOf(QLatin1Char('>'), p + 6);
                 if (q < 0)
                     break;
-                const QString name = extractSectionName(text.mid(p, q - p + 1));
-                int target = -1;
-                for (int j = 0; j < n && target < 0; ++j) {
-                    if (chosen[j]->name.compare(name, Qt::CaseInsensitive) == 0)
-                        target = j;
-                }
+                const int target =
+                    byName.value(extractSectionName(text.mid(p, q - p + 1)).toCaseFolded(), -1);
                 QString placeholder;
                 if (target >= 0)
                     placeholder = QStringLiteral("<\u2022 ") + tag("href=", lcase) + kQuote +
