@@ -15,6 +15,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Window.h"
+#include "prefs/applicationPrefs.h"
 #include "stats/InfoPalette.h"
 #include "storage/FileTypes.h"
 #include "storage/documentImport.h"
@@ -77,7 +78,7 @@ void QuovelleApp::addMenuHandlers()
         palette->setVisible(!palette->Visible());
         return true;
     });
-    // TODO(subsystem 20): bind filePreferences to the preferences window.
+    bind(QStringLiteral("filePreferences"), [this](int) { return _filePreferences_Action(); });
     // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
     // HelpCheckWebsiteforUpdates once the help windows and the update check exist.
     // TODO(subsystem 18): bind WindowShowScriptsPalette to the scripts palette.
@@ -342,7 +343,7 @@ bool QuovelleApp::_RecentMenuItem_Action(int index)
 
 bool QuovelleApp::_filePreferences_Action()
 {
-    // TODO(subsystem 20): show the application preferences window modally first.
+    applicationPrefs::instance()->ShowModal();
     EnableMenuItems();
     const QString problem = savePrefs();
     if (!problem.isEmpty())

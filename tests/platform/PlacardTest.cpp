@@ -1,5 +1,5 @@
-#include "platform/HoverWatch.h"
 #include "platform/Placard.h"
+#include "platform/HoverWatch.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -17,7 +17,8 @@ TEST(Placard, ADisabledPlacardStillTellsThePointersComingAndGoing)
     EXPECT_EQ(placard.widget()->focusPolicy(), Qt::NoFocus);
     QStringList seen;
     HoverWatch hover;
-    hover.watch(placard.widget(), [&] { seen << "enter"; }, [&] { seen << "leave"; });
+    hover.watch(
+        placard.widget(), [&] { seen << "enter"; }, [&] { seen << "leave"; });
     for (QEvent::Type type : {QEvent::Enter, QEvent::Leave}) {
         QEvent event(type);
         QCoreApplication::sendEvent(placard.widget(), &event);
