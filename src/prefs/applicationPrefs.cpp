@@ -106,65 +106,85 @@ applicationPrefs::label *applicationPrefs::labelAt(int index) const
     return found == labels.end() ? nullptr : found->second.get();
 }
 
+void applicationPrefs::makeGroup(std::unique_ptr<GroupBox> &box, const char *name, const QString &caption,
+                                 int page, int left, int top, int width, int height, const QString &help)
+{
+    box = std::make_unique<GroupBox>(contentWidget());
+    registerControl(QString::fromLatin1(name), box->widget(), page);
+    box->setCaption(caption);
+    place(box->widget(), left, top, width, height);
+    if (!help.isEmpty())
+        bindHelp(box->widget(), help);
+}
+
+void applicationPrefs::makeCheck(std::unique_ptr<CheckBox> &box, const char *name, const QString &caption,
+                                 int page, int left, int top, int width, int height, const QString &font,
+                                 const QString &help)
+{
+    box = std::make_unique<CheckBox>(contentWidget());
+    registerControl(QString::fromLatin1(name), box->widget(), page);
+    box->setCaption(caption);
+    place(box->widget(), left, top, width, height);
+    setFont(box->widget(), font);
+    if (!help.isEmpty())
+        bindHelp(box->widget(), help);
+}
+
+void applicationPrefs::placePopup(PopupMenu &menu, const QString &name, int page, int left, int top,
+                                  int width, int height, const QStringList &rows)
+{
+    registerControl(name, menu.widget(), page);
+    place(menu.widget(), left, top, width, height);
+    setFont(menu.widget(), kSystem);
+    for (const QString &row : rows)
+        menu.AddRow(row);
+    if (!rows.isEmpty())
+        menu.setListIndex(0);
+}
+
+void applicationPrefs::makePopup(std::unique_ptr<PopupMenu> &menu, const char *name, int page, int left,
+                                 int top, int width, int height, const QStringList &rows)
+{
+    menu = std::make_unique<PopupMenu>(contentWidget());
+    placePopup(*menu, QString::fromLatin1(name), page, left, top, width, height, rows);
+}
+
+void applicationPrefs::makeLabel(int index, const QString &text, int page, int left, int top, int width,
+                                 int height, int align, bool multiLine)
+{
+    auto made = std::make_unique<label>(contentWidget(), index);
+    registerControl(QStringLiteral("label(%1)").arg(index), made->widget(), page);
+    made->setText(text);
+    made->setTextAlign(align);
+    made->setMultiLine(multiLine);
+    made->setTextFont(kSmallSystem);
+    place(made->widget(), left, top, width, height);
+    labels[index] = std::move(made);
+}
+
+void applicationPrefs::makeButton(std::unique_ptr<PushButton> &made, const char *name, const QString &caption,
+                                  int page, int left, int top, int width, int height)
+{
+    made = std::make_unique<PushButton>(contentWidget());
+    registerControl(QString::fromLatin1(name), made->widget(), page);
+    made->setCaption(caption);
+    place(made->widget(), left, top, width, height);
+    setFont(made->widget(), kSystem);
+}
+
+void applicationPrefs::makeRadio(std::unique_ptr<RadioButton> &made, QWidget *parent, const char *name,
+                                 const QString &caption, int page, int left, int top, int width, int height)
+{
+    made = std::make_unique<RadioButton>(parent);
+    registerControl(QString::fromLatin1(name), made->widget(), page);
+    made->setCaption(caption);
+    place(made->widget(), left, top, width, height);
+    setFont(made->widget(), kSmallSystem);
+}
+
 void applicationPrefs::_CreateControls0()
 {
     QWidget *content = contentWidget();
-    const auto group = [&](std::unique_ptr<GroupBox> &box, const char *name, const QString &caption, int page,
-                           int left, int top, int width, int height) {
-        box = std::make_unique<GroupBox>(content);
-        registerControl(QString::fromLatin1(name), box->widget(), page);
-        box->setCaption(caption);
-        place(box->widget(), left, top, width, height);
-    };
-    const auto check = [&](std::unique_ptr<CheckBox> &box, const char *name, const QString &caption, int page,
-                           int left, int top, int width, int height, const QString &font) {
-        box = std::make_unique<CheckBox>(content);
-        registerControl(QString::fromLatin1(name), box->widget(), page);
-        box->setCaption(caption);
-        place(box->widget(), left, top, width, height);
-        setFont(box->widget(), font);
-    };
-    const auto popup = [&](PopupMenu &menu, const QString &name, int page, int left, int top, int width,
-                           int height, const QStringList &rows) {
-        registerControl(name, menu.widget(), page);
-        place(menu.widget(), left, top, width, height);
-        setFont(menu.widget(), kSystem);
-        for (const QString &row : rows)
-            menu.AddRow(row);
-        if (!rows.isEmpty())
-            menu.setListIndex(0);
-    };
-    const auto makePopup = [&](std::unique_ptr<PopupMenu> &menu, const char *name, int page, int left,
-                               int top, int width, int height, const QStringList &rows) {
-        menu = std::make_unique<PopupMenu>(content);
-        popup(*menu, QString::fromLatin1(name), page, left, top, width, height, rows);
-    };
-    const auto makeLabel = [&](int index, const QString &text, int page, int left, int top, int width,
-                               int height, int align) {
-        auto made = std::make_unique<label>(content, index);
-        registerControl(QStringLiteral("label(%1)").arg(index), made->widget(), page);
-        made->setText(text);
-        made->setTextAlign(align);
-        made->setTextFont(kSmallSystem);
-        place(made->widget(), left, top, width, height);
-        labels[index] = std::move(made);
-    };
-    const auto button = [&](std::unique_ptr<PushButton> &made, const char *name, const QString &caption,
-                            int page, int left, int top, int width, int height) {
-        made = std::make_unique<PushButton>(content);
-        registerControl(QString::fromLatin1(name), made->widget(), page);
-        made->setCaption(caption);
-        place(made->widget(), left, top, width, height);
-        setFont(made->widget(), kSystem);
-    };
-    const auto radio = [&](std::unique_ptr<RadioButton> &made, QWidget *parent, const char *name,
-                           const QString &caption, int page, int left, int top, int width, int height) {
-        made = std::make_unique<RadioButton>(parent);
-        registerControl(QString::fromLatin1(name), made->widget(), page);
-        made->setCaption(caption);
-        place(made->widget(), left, top, width, height);
-        setFont(made->widget(), kSmallSystem);
-    };
 
     // 1 to 8: the tab panel, the frames and the buttons below it.
     TabPanel1 = std::make_unique<TabPanel>(content);
@@ -175,7 +195,7 @@ void applicationPrefs::_CreateControls0()
     setFont(TabPanel1->widget(), kSystem);
     bindHelp(TabPanel1->widget(), QStringLiteral("The tab panel allows you to choose between several sets of "
                                                  "Preferences. Click the tab name to switch between sets."));
-    group(updateGroupBox, "updateGroupBox", QStringLiteral("Software Update"), 3, 293, 59, 269, 94);
+    makeGroup(updateGroupBox, "updateGroupBox", QStringLiteral("Software Update"), 3, 293, 59, 269, 94);
     bindHelp(
         updateGroupBox->widget(),
         QStringLiteral("Controls automatic checking the VDS website for Quovelle updates. No information "
@@ -185,11 +205,11 @@ void applicationPrefs::_CreateControls0()
     place(nullGroup0->widget(), 15, 335, 368, 65);
     nullGroup0->setTextFont(QStringLiteral("Geneva"));
     nullGroup0->setTextSize(10);
-    group(TabGroupBox, "TabGroupBox", QStringLiteral("Tab Key Inserts"), 1, 28, 56, 140, 60);
+    makeGroup(TabGroupBox, "TabGroupBox", QStringLiteral("Tab Key Inserts"), 1, 28, 56, 140, 60);
     bindHelp(TabGroupBox->widget(),
              QStringLiteral("Set the number of spaces inserted when you press the \"tab\" key."));
-    group(AutosaveGroupBox, "AutosaveGroupBox", QStringLiteral("Automatic Document Save"), 4, 34, 59, 375,
-          60);
+    makeGroup(AutosaveGroupBox, "AutosaveGroupBox", QStringLiteral("Automatic Document Save"), 4, 34, 59, 375,
+              60);
     bindHelp(AutosaveGroupBox->widget(),
              QStringLiteral("Set the number of minutes between automatic saves. If set "
                             "to zero, autosave is off."));
@@ -200,11 +220,11 @@ void applicationPrefs::_CreateControls0()
     hotHelp->widget()->setFocusPolicy(Qt::NoFocus);
     hotHelp->onPaint = [this](Graphics &g) { hotHelp_Paint(g); };
     bindHelp(hotHelp->widget(), QStringLiteral("Point at items to learn about what they do."));
-    button(ButtonOK, "ButtonOK", QStringLiteral("Save"), 0, 510, 377, 72, 20);
+    makeButton(ButtonOK, "ButtonOK", QStringLiteral("Save"), 0, 510, 377, 72, 20);
     ButtonOK->setDefault(true);
     ButtonOK->onAction = [this] { ButtonOK_Action(); };
     bindHelp(ButtonOK->widget(), QStringLiteral("Save all changes made within this dialog."));
-    button(ButtonCancel, "ButtonCancel", QStringLiteral("Don't Save"), 0, 408, 377, 90, 20);
+    makeButton(ButtonCancel, "ButtonCancel", QStringLiteral("Don't Save"), 0, 408, 377, 90, 20);
     ButtonCancel->setCancel(true);
     ButtonCancel->onAction = [this] { ButtonCancel_Action(); };
     bindHelp(ButtonCancel->widget(), QStringLiteral("Don't save any changes made within this dialog."));
@@ -213,8 +233,8 @@ void applicationPrefs::_CreateControls0()
     makePopup(tabPopup, "tabPopup", 1, 42, 85, 50, 20,
               numberRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) << QStringLiteral("<tab>"));
     makeLabel(1, QStringLiteral("spaces"), 1, 109, 87, 40, 16, StaticText::AlignLeft);
-    check(secondsCheck, "secondsCheck", QStringLiteral("Clock with Seconds"), 1, 418, 109, 130, 20,
-          kSmallSystem);
+    makeCheck(secondsCheck, "secondsCheck", QStringLiteral("Clock with Seconds"), 1, 418, 109, 130, 20,
+              kSmallSystem);
     // The time is taken as the pointer comes, and stays while it rests.
     bindHelp(secondsCheck->widget(), [] {
         return QStringLiteral("Check this box if you want the on-screen clock to show seconds: ") +
@@ -224,29 +244,29 @@ void applicationPrefs::_CreateControls0()
     makeLabel(16, QStringLiteral("minutes."), 4, 334, 88, 60, 16, StaticText::AlignLeft);
     makePopup(savePopup, "savePopup", 4, 219, 86, 100, 20,
               numberRows({0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30}));
-    group(openGroup, "openGroup", QStringLiteral("When Quovelle opens:"), 3, 34, 59, 233, 151);
+    makeGroup(openGroup, "openGroup", QStringLiteral("When Quovelle opens:"), 3, 34, 59, 233, 151);
     // The launch choices exclude one another, and only one another.
     openGroup->widget()->setObjectName(QStringLiteral("frame"));
-    radio(doNothingRadio, openGroup->widget(), "doNothingRadio", QStringLiteral("Do nothing"), 3, 47, 88, 200,
-          20);
+    makeRadio(doNothingRadio, openGroup->widget(), "doNothingRadio", QStringLiteral("Do nothing"), 3, 47, 88,
+              200, 20);
     bindHelp(doNothingRadio->widget(),
              QStringLiteral("With this checked, Quovelle opens no blank or default document upon launch."));
-    radio(doBlankRadio, openGroup->widget(), "doBlankRadio", QStringLiteral("Open blank document"), 3, 47,
-          113, 200, 20);
+    makeRadio(doBlankRadio, openGroup->widget(), "doBlankRadio", QStringLiteral("Open blank document"), 3, 47,
+              113, 200, 20);
     bindHelp(doBlankRadio->widget(),
              QStringLiteral("This option opens a blank, untitled document when you launch Quovelle."));
-    radio(doLastFileRadio, openGroup->widget(), "doLastFileRadio", QStringLiteral("Open last frontmost file"),
-          3, 47, 140, 200, 20);
+    makeRadio(doLastFileRadio, openGroup->widget(), "doLastFileRadio",
+              QStringLiteral("Open last frontmost file"), 3, 47, 140, 200, 20);
     bindHelp(doLastFileRadio->widget(),
              QStringLiteral("This option allows Quovelle to reopen the last used file "
                             "the next time you launch the program."));
-    group(specialGroup, "specialGroup", QStringLiteral("Special Features"), 1, 183, 56, 200, 138);
-    check(quoteCheck, "quoteCheck", QStringLiteral("Automatic \"Smart\" Quotes"), 1, 199, 85, 170, 20,
-          kSmallSystem);
+    makeGroup(specialGroup, "specialGroup", QStringLiteral("Special Features"), 1, 183, 56, 200, 138);
+    makeCheck(quoteCheck, "quoteCheck", QStringLiteral("Automatic \"Smart\" Quotes"), 1, 199, 85, 170, 20,
+              kSmallSystem);
     bindHelp(quoteCheck->widget(),
              QStringLiteral("Turns automatic generation of smart (curly) quotes on or off. "
                             "If on, quotes will be converted as you type."));
-    group(dateGroup, "dateGroup", QStringLiteral("Date and Time Formats"), 1, 27, 213, 355, 95);
+    makeGroup(dateGroup, "dateGroup", QStringLiteral("Date and Time Formats"), 1, 27, 213, 355, 95);
     bindHelp(dateGroup->widget(),
              QStringLiteral("The date/time insert commands use the primary format by default. You may use a "
                             "glossary entry as a secondary date or time format."));
@@ -254,36 +274,36 @@ void applicationPrefs::_CreateControls0()
     makeLabel(12, QStringLiteral("Secondary:"), 1, 32, 276, 65, 16, StaticText::AlignRight);
     for (int index : {0, 1}) {
         datePopups[size_t(index)] = std::make_unique<datePopup>(content, index);
-        popup(*datePopups[size_t(index)], QStringLiteral("datePopup(%1)").arg(index), 1, 105,
-              index ? 276 : 243, 125, 22, {});
+        placePopup(*datePopups[size_t(index)], QStringLiteral("datePopup(%1)").arg(index), 1, 105,
+                   index ? 276 : 243, 125, 22, {});
     }
     for (int index : {0, 1}) {
         timePopups[size_t(index)] = std::make_unique<timePopup>(content, index);
-        popup(*timePopups[size_t(index)], QStringLiteral("timePopup(%1)").arg(index), 1, 243,
-              index ? 276 : 243, 125, 22, {});
+        placePopup(*timePopups[size_t(index)], QStringLiteral("timePopup(%1)").arg(index), 1, 243,
+                   index ? 276 : 243, 125, 22, {});
     }
-    group(GroupBox2, "GroupBox2", QStringLiteral("Export File Creator"), 5, 28, 62, 260, 75);
+    makeGroup(GroupBox2, "GroupBox2", QStringLiteral("Export File Creator"), 5, 28, 62, 260, 75);
     bindHelp(GroupBox2->widget(),
              QStringLiteral("This sets the Creator type used for documents exported as HTML. "
                             "You may add your own applications to the list."));
     makePopup(HTMLFileTypePopup, "HTMLFileTypePopup", 5, 44, 97, 225, 22, {});
-    bindHelp(HTMLFileTypePopup->widget(),
-             QStringLiteral("Choose an existing type or add a type of your own (by "
-                            "specifying the creating application)."));
-    check(AutoGlossaryCheck, "AutoGlossaryCheck", QStringLiteral("Auto-Expand Glossary"), 1, 199, 111, 170,
-          20, kSmallSystem);
+    bindHelp(*HTMLFileTypePopup, QStringLiteral("Choose an existing type or add a type of your own (by "
+                                                "specifying the creating application)."));
+    makeCheck(AutoGlossaryCheck, "AutoGlossaryCheck", QStringLiteral("Auto-Expand Glossary"), 1, 199, 111,
+              170, 20, kSmallSystem);
     bindHelp(AutoGlossaryCheck->widget(),
              QStringLiteral("Checking this will cause glossary items to expand "
                             "automatically as you type them. Enabling can slow typing."));
 
     // 30 to 39: the backup settings.
-    group(AutoBackGroup, "AutoBackGroup", QStringLiteral("Automatic Document Backup"), 4, 34, 143, 377, 172);
+    makeGroup(AutoBackGroup, "AutoBackGroup", QStringLiteral("Automatic Document Backup"), 4, 34, 143, 377,
+              172);
     bindHelp(AutoBackGroup->widget(),
              QStringLiteral(
                  "Quovelle can automatically save backups of your documents to a particular folder. Set "
                  "frequency to 0 to turn off this feature."));
     makePopup(autoBakPopup, "autoBakPopup", 4, 234, 172, 100, 20, numberRows({0, 15, 30, 45, 60}));
-    bindHelp(autoBakPopup->widget(),
+    bindHelp(*autoBakPopup,
              QStringLiteral(
                  "Set the number of minutes between automatic backups. If set to zero, autobackup is off."),
              false);
@@ -292,8 +312,8 @@ void applicationPrefs::_CreateControls0()
     place(Placard1->widget(), 49, 269, 350, 40);
     Placard1->setEnabled(false);
     bindHelp(Placard1->widget(), QStringLiteral("The backup folder location."));
-    button(AutoBackLocButton, "AutoBackLocButton", QStringLiteral("Select Backup Folder:"), 4, 50, 237, 160,
-           20);
+    makeButton(AutoBackLocButton, "AutoBackLocButton", QStringLiteral("Select Backup Folder:"), 4, 50, 237,
+               160, 20);
     AutoBackLocButton->onAction = [this] { AutoBackLocButton_Action(); };
     bindHelp(AutoBackLocButton->widget(),
              QStringLiteral("Click to choose a folder where backup documents will be saved."));
@@ -301,7 +321,7 @@ void applicationPrefs::_CreateControls0()
     makePopup(AutoBackMaxPopup, "AutoBackMaxPopup", 4, 227, 204, 100, 20,
               numberRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 50, 100}));
     bindHelp(
-        AutoBackMaxPopup->widget(),
+        *AutoBackMaxPopup,
         QStringLiteral("This will save this many backup versions of each document before overwriting the "
                        "oldest backup."),
         false);
@@ -318,19 +338,20 @@ void applicationPrefs::_CreateControls0()
               StaticText::AlignLeft);
 
     // 40 to 50.
-    check(displayLinesCheck, "displayLinesCheck", QStringLiteral("Display Lines"), 2, 50, 89, 170, 20,
-          kSmallSystem);
+    makeCheck(displayLinesCheck, "displayLinesCheck", QStringLiteral("Display Lines"), 2, 50, 89, 170, 20,
+              kSmallSystem);
     displayLinesCheck->onAction = [this] { displayLinesCheck_Action(); };
     bindHelp(displayLinesCheck->widget(),
              QStringLiteral("Displays dotted divider lines between Sections in List."));
-    group(linesGroup, "linesGroup", QStringLiteral("Section List Divider Lines"), 2, 34, 59, 200, 135);
+    makeGroup(linesGroup, "linesGroup", QStringLiteral("Section List Divider Lines"), 2, 34, 59, 200, 135);
     bindHelp(linesGroup->widget(),
              QStringLiteral("Use this to display lines between items in the Section List."));
-    radio(thinDotRadio, content, "thinDotRadio", QStringLiteral("Thin Dotted"), 2, 69, 115, 140, 20);
-    radio(thinSolidRadio, content, "thinSolidRadio", QStringLiteral("Thin Solid"), 2, 69, 139, 140, 20);
-    radio(thickSolidRadio, content, "thickSolidRadio", QStringLiteral("Thick Solid"), 2, 69, 163, 140, 20);
-    group(sectionTextDividerGroupBox, "sectionTextDividerGroupBox", QStringLiteral("Section Text Divider"), 2,
-          264, 59, 301, 251);
+    makeRadio(thinDotRadio, content, "thinDotRadio", QStringLiteral("Thin Dotted"), 2, 69, 115, 140, 20);
+    makeRadio(thinSolidRadio, content, "thinSolidRadio", QStringLiteral("Thin Solid"), 2, 69, 139, 140, 20);
+    makeRadio(thickSolidRadio, content, "thickSolidRadio", QStringLiteral("Thick Solid"), 2, 69, 163, 140,
+              20);
+    makeGroup(sectionTextDividerGroupBox, "sectionTextDividerGroupBox",
+              QStringLiteral("Section Text Divider"), 2, 264, 59, 301, 251);
     bindHelp(
         sectionTextDividerGroupBox->widget(),
         QStringLiteral("This is where you control what text Quovelle inserts between Sections when you merge "
@@ -357,19 +378,19 @@ void applicationPrefs::_CreateControls0()
     StaticText3->setTextAlign(StaticText::AlignLeft);
     StaticText3->setTextFont(kSmallSystem);
     place(StaticText3->widget(), 280, 89, 269, 70);
-    radio(doAllRadio, openGroup->widget(), "doAllRadio", QStringLiteral("Open all previously open files"), 3,
-          47, 167, 200, 20);
+    makeRadio(doAllRadio, openGroup->widget(), "doAllRadio", QStringLiteral("Open all previously open files"),
+              3, 47, 167, 200, 20);
     bindHelp(doAllRadio->widget(),
              QStringLiteral("With this checked, Quovelle reopens every document that was open "
                             "when you last quit."));
-    check(splashCheck, "splashCheck", QStringLiteral("Don't Display Splash Screen"), 0, 669, 69, 220, 20,
-          kSystem);
+    makeCheck(splashCheck, "splashCheck", QStringLiteral("Don't Display Splash Screen"), 0, 669, 69, 220, 20,
+              kSystem);
     bindHelp(splashCheck->widget(),
              QStringLiteral("Turns off Quovelle's opening 'splash' screen during launch."));
     // Beyond the window's right edge: it holds its setting, and nobody sees it.
     splashCheck->widget()->hide();
-    group(sectionFontSizeGroupBox, "sectionFontSizeGroupBox", QStringLiteral("Section List Font/Size"), 2, 34,
-          210, 200, 100);
+    makeGroup(sectionFontSizeGroupBox, "sectionFontSizeGroupBox", QStringLiteral("Section List Font/Size"), 2,
+              34, 210, 200, 100);
     bindHelp(sectionFontSizeGroupBox->widget(),
              QStringLiteral("This sets the font and text size of the Section List."));
 }
@@ -377,74 +398,38 @@ void applicationPrefs::_CreateControls0()
 void applicationPrefs::_CreateControls1()
 {
     QWidget *content = contentWidget();
-    const auto makeLabel = [&](int index, const QString &text, int page, int left, int top, int width,
-                               int height, int align, bool multiLine = false) {
-        auto made = std::make_unique<label>(content, index);
-        registerControl(QStringLiteral("label(%1)").arg(index), made->widget(), page);
-        made->setText(text);
-        made->setTextAlign(align);
-        made->setMultiLine(multiLine);
-        made->setTextFont(kSmallSystem);
-        place(made->widget(), left, top, width, height);
-        labels[index] = std::move(made);
-    };
-    const auto makePopup = [&](std::unique_ptr<PopupMenu> &menu, const char *name, int left, int top,
-                               int width, int height) {
-        menu = std::make_unique<PopupMenu>(content);
-        registerControl(QString::fromLatin1(name), menu->widget(), 2);
-        place(menu->widget(), left, top, width, height);
-        setFont(menu->widget(), kSystem);
-    };
-    const auto check = [&](std::unique_ptr<CheckBox> &box, const char *name, const QString &caption, int page,
-                           int left, int top, int width, int height, const QString &font,
-                           const QString &help) {
-        box = std::make_unique<CheckBox>(content);
-        registerControl(QString::fromLatin1(name), box->widget(), page);
-        box->setCaption(caption);
-        place(box->widget(), left, top, width, height);
-        setFont(box->widget(), font);
-        if (!help.isEmpty())
-            bindHelp(box->widget(), help);
-    };
-    const auto group = [&](std::unique_ptr<GroupBox> &box, const char *name, const QString &caption, int page,
-                           int left, int top, int width, int height, const QString &help) {
-        box = std::make_unique<GroupBox>(content);
-        registerControl(QString::fromLatin1(name), box->widget(), page);
-        box->setCaption(caption);
-        place(box->widget(), left, top, width, height);
-        if (!help.isEmpty())
-            bindHelp(box->widget(), help);
-    };
 
     // 51 to 62.
     makeLabel(8, QStringLiteral("Font:"), 2, 43, 240, 50, 20, StaticText::AlignLeft);
     makeLabel(9, QStringLiteral("Size:"), 2, 43, 278, 50, 20, StaticText::AlignLeft);
-    makePopup(sectionFontPopup, "sectionFontPopup", 90, 240, 130, 20);
-    makePopup(sectionSizePopup, "sectionSizePopup", 90, 277, 130, 20);
-    check(dateClockCheck, "dateClockCheck", QStringLiteral("Date/Clock"), 1, 418, 84, 130, 20, kSmallSystem,
-          QStringLiteral(
-              "Check to display the date and clock items in the lower right corner of document windows."));
+    makePopup(sectionFontPopup, "sectionFontPopup", 2, 90, 240, 130, 20);
+    makePopup(sectionSizePopup, "sectionSizePopup", 2, 90, 277, 130, 20);
+    makeCheck(
+        dateClockCheck, "dateClockCheck", QStringLiteral("Date/Clock"), 1, 418, 84, 130, 20, kSmallSystem,
+        QStringLiteral(
+            "Check to display the date and clock items in the lower right corner of document windows."));
     dateClockCheck->onAction = [this] { dateClockCheck_Action(); };
-    group(GroupBox6, "GroupBox6", QStringLiteral("Display"), 1, 402, 56, 165, 138, {});
-    check(styleInfoCheck, "styleInfoCheck", QStringLiteral("Text Styling Info"), 1, 418, 135, 130, 20,
-          kSmallSystem,
-          QStringLiteral(
-              "This displays the font, size, and other characteristics of the selected text at the bottom "
-              "of document windows."));
-    check(infoDisplayCheck, "infoDisplayCheck", QStringLiteral("Live Stats"), 1, 418, 161, 130, 20,
-          kSmallSystem,
-          QStringLiteral(
-              "This displays character, word, and paragraph count of the current text at the bottom of "
-              "document windows when you pause typing."));
-    check(
+    makeGroup(GroupBox6, "GroupBox6", QStringLiteral("Display"), 1, 402, 56, 165, 138);
+    makeCheck(
+        styleInfoCheck, "styleInfoCheck", QStringLiteral("Text Styling Info"), 1, 418, 135, 130, 20,
+        kSmallSystem,
+        QStringLiteral(
+            "This displays the font, size, and other characteristics of the selected text at the bottom "
+            "of document windows."));
+    makeCheck(infoDisplayCheck, "infoDisplayCheck", QStringLiteral("Live Stats"), 1, 418, 161, 130, 20,
+              kSmallSystem,
+              QStringLiteral(
+                  "This displays character, word, and paragraph count of the current text at the bottom of "
+                  "document windows when you pause typing."));
+    makeCheck(
         externalGlossariesCheck, "externalGlossariesCheck", QStringLiteral("Use External Glossaries"), 1, 199,
         137, 170, 20, kSmallSystem,
         QStringLiteral("Checking this enables any glossary files in your Glossaries Folder. You must restart "
                        "Quovelle for new files to function."));
     makeLabel(10, QStringLiteral("Format Divider Using Stylesheet:"), 2, 280, 220, 270, 20,
               StaticText::AlignLeft);
-    makePopup(dividerStylePopup, "dividerStylePopup", 280, 245, 270, 20);
-    bindHelp(dividerStylePopup->widget(),
+    makePopup(dividerStylePopup, "dividerStylePopup", 2, 280, 245, 270, 20);
+    bindHelp(*dividerStylePopup,
              QStringLiteral(
                  "Select a stylesheet that will be used to format the divider text. If you set this to a "
                  "stylesheet that isn't in the current document, the document's default style will be "
@@ -456,10 +441,10 @@ void applicationPrefs::_CreateControls1()
               2, 280, 273, 270, 28, StaticText::AlignLeft, true);
 
     // 63 to 73.
-    group(pageGroupBox, "pageGroupBox", QStringLiteral("Page Calculations"), 1, 402, 210, 165, 100,
-          QStringLiteral(
-              "For page count estimates, Quovelle divides the number of words in your document by the "
-              "number of words per page you enter here."));
+    makeGroup(pageGroupBox, "pageGroupBox", QStringLiteral("Page Calculations"), 1, 402, 210, 165, 100,
+              QStringLiteral(
+                  "For page count estimates, Quovelle divides the number of words in your document by the "
+                  "number of words per page you enter here."));
     makeLabel(0, QStringLiteral("Words Per Page:"), 1, 418, 240, 130, 16, StaticText::AlignLeft);
     pageEdit = std::make_unique<EditField>(content);
     registerControl(QStringLiteral("pageEdit"), pageEdit->widget(), 1);
@@ -470,17 +455,18 @@ void applicationPrefs::_CreateControls1()
     bindHelp(pageEdit->widget(), QStringLiteral("Enter how many words (on average) are on a page. A typical "
                                                 "letter-size page has about 250 words."));
     makeLabel(2, QStringLiteral("(250 is standard)"), 1, 418, 287, 130, 16, StaticText::AlignCenter);
-    check(autoNameCheck, "autoNameCheck", QStringLiteral("Auto-Name New Sections"), 1, 199, 163, 170, 20,
-          kSmallSystem,
-          QStringLiteral(
-              "If checked, Quovelle will automatically name new Sections. Otherwise, it will prompt you "
-              "for the name."));
-    check(autoUpdateCheck, "autoUpdateCheck", QStringLiteral("Automatically check for updates"), 3, 306, 87,
-          242, 20, kSystem,
-          QStringLiteral(
-              "If checked, Quovelle checks for updates on launch. You should only enable this if you have "
-              "a full-time Internet connection. You can manually check for updates via the 'Check for "
-              "Updates' command on the Help menu."));
+    makeCheck(autoNameCheck, "autoNameCheck", QStringLiteral("Auto-Name New Sections"), 1, 199, 163, 170, 20,
+              kSmallSystem,
+              QStringLiteral(
+                  "If checked, Quovelle will automatically name new Sections. Otherwise, it will prompt you "
+                  "for the name."));
+    makeCheck(
+        autoUpdateCheck, "autoUpdateCheck", QStringLiteral("Automatically check for updates"), 3, 306, 87,
+        242, 20, kSystem,
+        QStringLiteral(
+            "If checked, Quovelle checks for updates on launch. You should only enable this if you have "
+            "a full-time Internet connection. You can manually check for updates via the 'Check for "
+            "Updates' command on the Help menu."));
     checkNowButton = std::make_unique<PushButton>(content);
     registerControl(QStringLiteral("checkNowButton"), checkNowButton->widget(), 3);
     checkNowButton->setCaption(QStringLiteral("Check Now"));
@@ -491,7 +477,7 @@ void applicationPrefs::_CreateControls1()
     // checkNowButton_Action then shows it modally.
     checkNowButton->setEnabled(false);
     bindHelp(checkNowButton->widget(), QStringLiteral("This will check for new versions right now."));
-    group(GroupBox1, "GroupBox1", QStringLiteral("Misc"), 0, 645, 28, 269, 140, {});
+    makeGroup(GroupBox1, "GroupBox1", QStringLiteral("Misc"), 0, 645, 28, 269, 140);
     GroupBox1->widget()->hide();
     sectionInsertVariableButton = std::make_unique<BevelButton>(content);
     registerControl(QStringLiteral("sectionInsertVariableButton"), sectionInsertVariableButton->widget(), 2);
@@ -502,11 +488,11 @@ void applicationPrefs::_CreateControls1()
     sectionInsertVariableButton->onAction = [this] { sectionInsertVariableButton_Action(); };
     bindHelp(sectionInsertVariableButton->widget(),
              QStringLiteral("Use this menu to insert blank lines or the Section Name."));
-    group(docSaveGroup, "docSaveGroup", QStringLiteral("On Document Save"), 4, 421, 59, 144, 60,
-          QStringLiteral(
-              "For security, saves a backup copy of the file before each save. The drawback is saving "
-              "files takes longer."));
-    check(saveCopyCheck, "saveCopyCheck", QStringLiteral("Save Copy"), 4, 432, 86, 117, 18, kSystem, {});
+    makeGroup(docSaveGroup, "docSaveGroup", QStringLiteral("On Document Save"), 4, 421, 59, 144, 60,
+              QStringLiteral(
+                  "For security, saves a backup copy of the file before each save. The drawback is saving "
+                  "files takes longer."));
+    makeCheck(saveCopyCheck, "saveCopyCheck", QStringLiteral("Save Copy"), 4, 432, 86, 117, 18, kSystem);
     saveCopyCheck->setValue(true);
 }
 

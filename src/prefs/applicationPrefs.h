@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "platform/ControlArrayMember.h"
 #include "platform/FolderItem.h"
 #include "platform/GroupBox.h"
 #include "platform/PopupMenu.h"
@@ -40,41 +41,21 @@ class applicationPrefs : public Window
 public:
     // Members of the window's control arrays: like controls of one name,
     // told apart by their index.
-    class nullGroup : public GroupBox
+    class nullGroup : public ControlArrayMember<GroupBox>
     {
-    public:
-        nullGroup(QWidget *parent, int index) : GroupBox(parent), m_index(index) {}
-        int Index() const { return m_index; }
-
-    private:
-        int m_index;
+        using ControlArrayMember::ControlArrayMember;
     };
-    class label : public StaticText
+    class label : public ControlArrayMember<StaticText>
     {
-    public:
-        label(QWidget *parent, int index) : StaticText(parent), m_index(index) {}
-        int Index() const { return m_index; }
-
-    private:
-        int m_index;
+        using ControlArrayMember::ControlArrayMember;
     };
-    class datePopup : public PopupMenu
+    class datePopup : public ControlArrayMember<PopupMenu>
     {
-    public:
-        datePopup(QWidget *parent, int index) : PopupMenu(parent), m_index(index) {}
-        int Index() const { return m_index; }
-
-    private:
-        int m_index;
+        using ControlArrayMember::ControlArrayMember;
     };
-    class timePopup : public PopupMenu
+    class timePopup : public ControlArrayMember<PopupMenu>
     {
-    public:
-        timePopup(QWidget *parent, int index) : PopupMenu(parent), m_index(index) {}
-        int Index() const { return m_index; }
-
-    private:
-        int m_index;
+        using ControlArrayMember::ControlArrayMember;
     };
 
     applicationPrefs();
@@ -199,10 +180,28 @@ private:
     void _CreateControls0();
     void _CreateControls1();
     void registerControl(const QString &name, QWidget *control, int page);
+    // Each builds a control of the content, registers it and places it in
+    // window coordinates.
+    void makeGroup(std::unique_ptr<GroupBox> &box, const char *name, const QString &caption, int page,
+                   int left, int top, int width, int height, const QString &help = {});
+    void makeCheck(std::unique_ptr<CheckBox> &box, const char *name, const QString &caption, int page,
+                   int left, int top, int width, int height, const QString &font, const QString &help = {});
+    void placePopup(PopupMenu &menu, const QString &name, int page, int left, int top, int width, int height,
+                    const QStringList &rows);
+    void makePopup(std::unique_ptr<PopupMenu> &menu, const char *name, int page, int left, int top, int width,
+                   int height, const QStringList &rows = {});
+    void makeLabel(int index, const QString &text, int page, int left, int top, int width, int height,
+                   int align, bool multiLine = false);
+    void makeButton(std::unique_ptr<PushButton> &made, const char *name, const QString &caption, int page,
+                    int left, int top, int width, int height);
+    void makeRadio(std::unique_ptr<RadioButton> &made, QWidget *parent, const char *name,
+                   const QString &caption, int page, int left, int top, int width, int height);
     // Binds the pointer's coming and going over control to the help line;
     // without onExit the text stays after the pointer has left.
     void bindHelp(QWidget *control, std::function<QString()> text, bool onExit = true);
     void bindHelp(QWidget *control, const QString &text, bool onExit = true);
+    // A popup's pointer stays over it while its rows are open.
+    void bindHelp(PopupMenu &popup, const QString &text, bool onExit = true);
     void setHelpText(const QString &text);
     void storeDateFormats();
     void fillDividerStylePopup();

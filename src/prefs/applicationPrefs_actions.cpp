@@ -184,3 +184,11 @@ void applicationPrefs::bindHelp(QWidget *control, const QString &text, bool onEx
     bindHelp(
         control, [text] { return text; }, onExit);
 }
+
+void applicationPrefs::bindHelp(PopupMenu &popup, const QString &text, bool onExit)
+{
+    m_helpTexts.insert(popup.widget(), [text] { return text; });
+    popup.onMouseEnter = [this, text] { setHelpText(text); };
+    if (onExit)
+        popup.onMouseExit = [this] { setHelpText({}); };
+}

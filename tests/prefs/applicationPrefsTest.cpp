@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -83,8 +84,14 @@ protected:
 
     void save() { prefs->ButtonOK->Push(); }
 
+    // As the desktop tells it.
     static void hover(QWidget *control, QEvent::Type type)
     {
+        if (type == QEvent::Enter) {
+            QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QCoreApplication::sendEvent(control, &event);
+            return;
+        }
         QEvent event(type);
         QCoreApplication::sendEvent(control, &event);
     }
@@ -985,6 +992,30 @@ TEST_F(ApplicationPrefsTest, TheHelpLineWrapsWithinTheCanvas)
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < 4; ++x)
             ASSERT_GE(qGray(shot.pixel(x, y)), 100) << x << "," << y;
+    }
+}
+
+TEST_F(ApplicationPrefsTest, ReturnSavesAndEscapeLeavesEverySetting)
+{
+    struct Case
+    {
+        int key;
+        QString text;
+        bool saved;
+    };
+    const Case cases[] = {{Qt::Key_Return, "\r", true}, {Qt::Key_Escape, QString(QChar(27)), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        SetUp();
+        gAutosave = 5;
+        open();
+        choose(*prefs->savePopup, "10");
+        QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+        QCoreApplication::sendEvent(prefs->widget(), &event);
+        EXPECT_TRUE(prefs->isClosed());
+        EXPECT_EQ(gDialogReturn, c.saved);
+        EXPECT_EQ(gAutosave, c.saved ? 10 : 5);
+        TearDown();
     }
 }
 
