@@ -15,7 +15,9 @@
 #include "platform/RadioButton.h"
 #include "platform/StaticText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -40,6 +42,17 @@ QString applicationName(const FolderItem &file)
         }
     }
     return file.Name();
+}
+
+// Where the desktop keeps the entries of its installed applications: the
+// first of its folders for them that holds any.
+QString applicationsFolder()
+{
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        if (!QDir(folder).entryList({QStringLiteral("*.desktop")}, QDir::Files).isEmpty())
+            return folder;
+    }
+    return {};
 }
 
 } // namespace
@@ -73,7 +86,8 @@ void applicationPrefs::HTMLFileTypePopup_Change()
         m_htmlRowBefore = popup.ListIndex();
         return;
     }
-    const QString path = GetOpenFolderItemPath(QStringLiteral("Applications (*.desktop);;All files (*)"));
+    const QString path = GetOpenFolderItemPath(QStringLiteral("Applications (*.desktop);;All files (*)"),
+                                               applicationsFolder());
     const std::optional<FolderItem> chosen = path.isEmpty() ? std::nullopt : GetFolderItem(path);
     if (!chosen) {
         // The command row is no application: the row before it comes back.

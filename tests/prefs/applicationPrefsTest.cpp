@@ -743,8 +743,13 @@ TEST_F(ApplicationPrefsTest, TheHtmlEditorListGrowsByTheChosenApplication)
     EXPECT_EQ(prefs->HTMLFileTypePopup->Text(), "b (BBBB)");
     EXPECT_EQ(gHTMLCreatorList.size(), 4);
 
+    // The dialog opens where the desktop keeps its applications' entries.
+    const QString applications = QDir(home.dataHome()).filePath("applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile::copy(entry, applications + "/writer.desktop");
     ModalAnswers::pushPath(entry);
     prefs->HTMLFileTypePopup->setListIndex(prefs->HTMLFileTypePopup->ListCount() - 1);
+    EXPECT_EQ(ModalAnswers::shown().last().detail, applications);
     EXPECT_EQ(gHTMLCreatorList.last(), kPageWriter);
     EXPECT_EQ(rows(*prefs->HTMLFileTypePopup),
               (QStringList{"a (AAAA)", "b (BBBB)", "a (AAAA)", kPageWriter, "", "Select an HTML Editor..."}));
