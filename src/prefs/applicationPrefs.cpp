@@ -26,13 +26,10 @@ QPointer<applicationPrefs> gApplicationPrefs;
 const QString kSystem = QStringLiteral("System");
 const QString kSmallSystem = QStringLiteral("SmallSystem");
 
-void place(QWidget *control, int left, int top, int width, int height)
+// Places are in window coordinates; a control held by a frame of its own
+// counts from that frame's origin.
+void place(QWidget *control, int left, int top, int width, int height, QPoint origin = {})
 {
-    // Controls framed by a widget of their own count from its origin.
-    QPoint origin;
-    if (QWidget *parent = control->parentWidget();
-        parent && !parent->isWindow() && parent->objectName() == "frame")
-        origin = parent->pos();
     control->setGeometry(left - origin.x(), top - origin.y(), width, height);
 }
 
@@ -178,7 +175,7 @@ void applicationPrefs::makeRadio(std::unique_ptr<RadioButton> &made, QWidget *pa
     made = std::make_unique<RadioButton>(parent);
     registerControl(QString::fromLatin1(name), made->widget(), page);
     made->setCaption(caption);
-    place(made->widget(), left, top, width, height);
+    place(made->widget(), left, top, width, height, parent == contentWidget() ? QPoint() : parent->pos());
     setFont(made->widget(), kSmallSystem);
 }
 
@@ -245,8 +242,8 @@ void applicationPrefs::_CreateControls0()
     makePopup(savePopup, "savePopup", 4, 219, 86, 100, 20,
               numberRows({0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30}));
     makeGroup(openGroup, "openGroup", QStringLiteral("When Quovelle opens:"), 3, 34, 59, 233, 151);
-    // The launch choices exclude one another, and only one another.
-    openGroup->widget()->setObjectName(QStringLiteral("frame"));
+    // The launch choices lie in their group, so that they exclude one
+    // another and only one another.
     makeRadio(doNothingRadio, openGroup->widget(), "doNothingRadio", QStringLiteral("Do nothing"), 3, 47, 88,
               200, 20);
     bindHelp(doNothingRadio->widget(),
