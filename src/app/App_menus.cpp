@@ -16,9 +16,10 @@
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Window.h"
+#include "prefs/applicationPrefs.h"
 #include "stats/InfoPalette.h"
-#include "storage/FileTypes.h"
 #include "storage/documentImport.h"
+#include "storage/FileTypes.h"
 
 #include <QPointer>
 
@@ -57,7 +58,8 @@ void QuovelleApp::addMenuHandlers()
     bind(QStringLiteral("windowMenuItem"), [this](int index) { return _windowMenuItem_Action(index); });
     bind(QStringLiteral("helpEmailBugReport"), [this](int) { return _helpEmailBugReport_Action(); });
     bind(QStringLiteral("helpGotoVDSWebsite"), [this](int) { return _helpGotoVDSWebsite_Action(); });
-    bind(QStringLiteral("HelpCheckWebsiteforUpdates"), [this](int) { return _HelpCheckWebsiteforUpdates_Action(); });
+    bind(QStringLiteral("HelpCheckWebsiteforUpdates"),
+         [this](int) { return _HelpCheckWebsiteforUpdates_Action(); });
     bind(QStringLiteral("WindowCycleThroughWindows"),
          [this](int) { return _WindowCycleThroughWindows_Action(); });
     bind(QStringLiteral("HelpShowSupportFolder"), [this](int) { return _HelpShowSupportFolder_Action(); });
@@ -79,7 +81,7 @@ void QuovelleApp::addMenuHandlers()
         palette->setVisible(!palette->Visible());
         return true;
     });
-    // TODO(subsystem 20): bind filePreferences to the preferences window.
+    bind(QStringLiteral("filePreferences"), [this](int) { return _filePreferences_Action(); });
     // TODO(subsystem 21): bind HelpInstructions and HelpZEZavureingManual
     // once the help windows exist.
     // TODO(subsystem 18): bind WindowShowScriptsPalette to the scripts palette.
@@ -307,7 +309,8 @@ bool QuovelleApp::_ImportFolder_Action()
 
 bool QuovelleApp::_ImportFile_Action()
 {
-    const QString path = GetOpenFolderItemPath(FileTypes::dialogFilter(QStringLiteral("exportRTF;prc;simpletext;binary")));
+    const QString path =
+        GetOpenFolderItemPath(FileTypes::dialogFilter(QStringLiteral("exportRTF;prc;simpletext;binary")));
     if (path.isEmpty())
         return false;
     const FolderItem file(path);
@@ -344,7 +347,7 @@ bool QuovelleApp::_RecentMenuItem_Action(int index)
 
 bool QuovelleApp::_filePreferences_Action()
 {
-    // TODO(subsystem 20): show the application preferences window modally first.
+    applicationPrefs::instance()->ShowModal();
     EnableMenuItems();
     const QString problem = savePrefs();
     if (!problem.isEmpty())

@@ -816,6 +816,9 @@ public:
     bool _UtilitiesSpeakText_Action();
     bool _UtilitiesLookupDefinition_Action();
     bool _UtilitiesLookupSynonym_Action();
+    // The application preferences over this document; what was saved takes
+    // effect at once.
+    bool _filePreferences_Action();
     // The commands this window binds whose work is not there yet: each is
     // bound, so that it never reaches the application, and kept disabled.
     static const QStringList &unavailableCommands();

@@ -20,8 +20,6 @@ const QStringList &docWindow::unavailableCommands()
     // document is in front, and disabled by the enabling pass until the
     // work behind it exists.
     static const QStringList names{
-        // TODO(subsystem 20): the preferences window.
-        QStringLiteral("filePreferences"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
         QStringLiteral("CheckSpelling"),
     };
@@ -68,6 +66,7 @@ void docWindow::AddMenuHandlers()
     bindIndexed("CaseItem", &docWindow::_CaseItem_Action);
     bind("ImportFolder", &docWindow::menuImportFolder);
     bind("FileRevert", &docWindow::_FileRevert_Action);
+    bind("filePreferences", &docWindow::_filePreferences_Action);
     bind("FilePageSetup", &docWindow::_FilePageSetup_Action);
     bind("UtilitiesOpenViewWindow", &docWindow::_UtilitiesOpenViewWindow_Action);
     bind("ImportFile", &docWindow::menuImportFile);
