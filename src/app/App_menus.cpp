@@ -10,6 +10,8 @@
 #include "core/GlobalsModule_support.h"
 #include "core/prefsModule.h"
 #include "core/windowItemClass.h"
+#include "help/helpWindowWebQVHelp.h"
+#include "help/helpWindowWebScriptHelp.h"
 #include "platform/FileDialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
@@ -78,8 +80,9 @@ void QuovelleApp::addMenuHandlers()
         return true;
     });
     // TODO(subsystem 20): bind filePreferences to the preferences window.
-    // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
-    // HelpCheckWebsiteforUpdates once the help windows and the update check exist.
+    bind(QStringLiteral("HelpInstructions"), [this](int) { return _HelpInstructions_Action(); });
+    bind(QStringLiteral("HelpZEZavureingManual"), [this](int) { return _HelpZEZavureingManual_Action(); });
+    // TODO(subsystem 21): bind HelpCheckWebsiteforUpdates once the update check exists.
     // TODO(subsystem 18): bind WindowShowScriptsPalette to the scripts palette.
 }
 
@@ -210,7 +213,10 @@ void QuovelleApp::showHelp(bool scripting)
         MsgBox(QStringLiteral("Sorry, I couldn't find the help files."));
         return;
     }
-    // TODO(subsystem 21): helpWindowWebScriptHelp / helpWindowWebQVHelp helpShow(folder).
+    if (scripting)
+        helpWindowWebScriptHelp::instance()->helpShow(folder);
+    else
+        helpWindowWebQVHelp::instance()->helpShow(folder);
 }
 
 bool QuovelleApp::_HelpShowSupportFolder_Action()

@@ -152,8 +152,8 @@ bool HTMLViewer::mayShow(const QUrl &url) const
     const QFileInfo target(QFileInfo(url.toLocalFile()).canonicalFilePath());
     if (target.filePath().isEmpty() || !target.isFile())
         return false;
-    const QString folder = canonicalFolder(
-        m_linkFolder.isEmpty() ? QFileInfo(m_currentPath).absolutePath() : m_linkFolder);
+    const QString folder =
+        canonicalFolder(m_linkFolder.isEmpty() ? QFileInfo(m_currentPath).absolutePath() : m_linkFolder);
     return !folder.isEmpty() && target.filePath().startsWith(folder + QLatin1Char('/'));
 }
 

@@ -1,13 +1,13 @@
-#include "platform/FolderItem.h"
 #include "platform/HTMLViewer.h"
+#include "platform/FolderItem.h"
 #include "platform/ModalAnswers.h"
 #include "platform/ShowURL.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -122,8 +122,10 @@ TEST_F(HTMLViewerTest, LoadsNothingRemoteAndNothingFromOutsideItsFolder)
     viewer->LoadPage(FolderItem(help + "/a.html"));
     QTextBrowser *browser = viewer->browser();
     EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("pic.png")).isNull());
-    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl("http://example.com/x.png")).isNull());
-    EXPECT_TRUE(browser->loadResource(QTextDocument::StyleSheetResource, QUrl("https://example.com/s.css")).isNull());
+    EXPECT_TRUE(
+        browser->loadResource(QTextDocument::ImageResource, QUrl("http://example.com/x.png")).isNull());
+    EXPECT_TRUE(
+        browser->loadResource(QTextDocument::StyleSheetResource, QUrl("https://example.com/s.css")).isNull());
     EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl("../outside.html")).isNull());
     EXPECT_TRUE(browser->loadResource(QTextDocument::HtmlResource, QUrl("escape.html")).isNull());
 }
