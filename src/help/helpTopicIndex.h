@@ -19,7 +19,8 @@ public:
         FolderItem file;
         // A child of the nearest earlier page that is not a child.
         bool indent = false;
-        // The page's text without its tags.
+        // The page's text without its tags, case-folded once here so that
+        // the search, which ignores case, compares plain characters.
         QString searchText;
     };
 

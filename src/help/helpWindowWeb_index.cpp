@@ -47,7 +47,7 @@ void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
         const QString path = QFileInfo(item->NativePath()).canonicalFilePath();
         if (!m_pageByPath.contains(path))
             m_pageByPath.insert(path, m_pages.Count());
-        m_pages.add(title, *item, child, helpStripHTML(text));
+        m_pages.add(title, *item, child, helpStripHTML(text).toCaseFolded());
         if (!child)
             firstPage = false;
     }

@@ -31,13 +31,14 @@ void helpWindowWeb::findButton_Action()
     m_firstSearch = false;
     findButton->setCaption(QStringLiteral("Find Next"));
     const QString find = findEdit->Text();
+    const QString folded = find.toCaseFolded();
     const int n = m_pages.Count();
     const int s = topicsList->ListIndex() < 0 ? -1 : helpReturnIndex(topicsList->Text());
     // From the page after the chosen topic round to that topic's own page; an
     // empty text is on no page.
     for (int k = 1; k <= n && !find.isEmpty(); ++k) {
         const int p = (s + k) % n;
-        if (m_pages.page(p).searchText.contains(find, Qt::CaseInsensitive)) {
+        if (m_pages.page(p).searchText.contains(folded)) {
             helpSelectTopic(m_pages.page(p).title);
             return;
         }

@@ -168,7 +168,7 @@ TEST_F(HelpIndexTest, PagesWithoutAGoodTitleOrWithARepeatedOneStillGetATopicOfTh
     EXPECT_EQ(topicsOf(*w), expected);
     // Each page keeps its own text, so the positions of title, file and text agree.
     EXPECT_EQ(w->helpPages().page(4).file.Name(), "5.html");
-    EXPECT_EQ(w->helpPages().page(6).searchText, "Open 1 < 2 and no end");
+    EXPECT_EQ(w->helpPages().page(6).searchText, "open 1 < 2 and no end");
     EXPECT_EQ(w->helpPages().page(7).searchText.size(), 4 + 10 * 1024 * 1024);
     EXPECT_EQ(w->helpReturnIndex("SAME (3)"), 4);
     EXPECT_EQ(w->helpReturnIndex("same"), 2);

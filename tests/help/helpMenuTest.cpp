@@ -92,8 +92,9 @@ TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
             else
                 window = helpWindowWebScriptHelp::instance();
             EXPECT_EQ(window->Visible(), test.shown != nullptr);
-            if (test.shown)
+            if (test.shown) {
                 EXPECT_EQ(window->hViewer->Title(), test.shown);
+            }
             EXPECT_EQ(ModalAnswers::shownTexts(),
                       test.missing ? QStringList{"Sorry, I couldn't find the help files."} : QStringList{});
             helpWindowWebQVHelp::instance()->closeWithoutAsking();

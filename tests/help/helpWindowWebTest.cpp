@@ -335,8 +335,9 @@ TEST_F(HelpSearchTest, EachPressFindsTheNextPageWithTheTextGoingRoundPastTheLast
     std::vector<HelpEntry> pages;
     static const char *names[] = {"0.html", "1.html", "2.html", "3.html", "4.html", "5.html", "6.html"};
     for (int p = 0; p < 7; ++p)
-        pages.push_back(
-            {names[p], helpPage("P" + QByteArray::number(p), p == 2 || p == 5 ? "a Needle here" : "hay")});
+        pages.push_back({names[p], helpPage("P" + QByteArray::number(p), p == 2 || p == 5 ? "a Needle here"
+                                                                         : p == 6 ? "summer \xC3\xA9t\xC3\xA9"
+                                                                                  : "hay")});
     helpWindowWeb *w = showOn(pages);
     w->topicsList->setListIndex(3);
     find(*w, "NEEDLE");
@@ -350,6 +351,8 @@ TEST_F(HelpSearchTest, EachPressFindsTheNextPageWithTheTextGoingRoundPastTheLast
     // Text on the chosen page alone is found there, after every other page.
     find(*w, "p5");
     EXPECT_EQ(w->topicsList->Text(), "P5");
+    find(*w, QString::fromUtf8("\xC3\x89T\xC3\x89"));
+    EXPECT_EQ(w->topicsList->Text(), "P6");
     EXPECT_EQ(ModalAnswers::beeps(), 0);
 }
 
