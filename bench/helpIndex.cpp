@@ -6,6 +6,7 @@
 #include "help/helpWindowWeb.h"
 #include "platform/EditField.h"
 #include "platform/FolderItem.h"
+#include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 
 #include <benchmark/benchmark.h>
@@ -80,6 +81,25 @@ void BM_SearchForAWordOnNoPage(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * kFolders * kPagesPerFolder * kPageBytes);
 }
 BENCHMARK(BM_SearchForAWordOnNoPage)->Unit(benchmark::kMillisecond);
+
+// A click on a page of the last folder: the list follows the page, opening
+// and closing every folder above it on the way.
+void BM_SelectTopicInTheLastFolder(benchmark::State &state)
+{
+    helpWindowWeb *window = Window::create<helpWindowWeb>();
+    window->helpShow(FolderItem(helpFolder()));
+    const QString title = QStringLiteral("Chapter %1 page 5").arg(kFolders - 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int r = window->topicsList->ListCount() - 1; r >= 0; --r)
+            window->topicsList->setExpanded(r, false);
+        window->topicsList->setListIndex(0);
+        state.ResumeTiming();
+        window->helpSelectTopic(title);
+    }
+    window->closeWithoutAsking();
+}
+BENCHMARK(BM_SelectTopicInTheLastFolder)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
