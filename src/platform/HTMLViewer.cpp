@@ -64,6 +64,8 @@ private:
 
 HTMLViewer::HTMLViewer(QWidget *parent) : m_browser(new ViewerBrowser(this, parent))
 {
+    // Pages change only through LoadPage and followed links, which report
+    // each new title; the browser keeps no history to go back through.
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
     m_browser->setReadOnly(true);
@@ -105,6 +107,7 @@ void HTMLViewer::LoadPage(const FolderItem &file)
         m_browser->m_loadingPage = true;
         m_browser->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
         m_browser->m_loadingPage = false;
+        m_browser->clearHistory();
     }
     if (onTitleChanged)
         onTitleChanged(Title());
@@ -172,6 +175,7 @@ void HTMLViewer::linkClicked(const QUrl &link)
     const bool samePage = page == m_browser->source().adjusted(QUrl::RemoveFragment);
     m_currentPath = url.toLocalFile();
     m_browser->setSource(url);
+    m_browser->clearHistory();
     // Within the page only the place in view changes; the title stays.
     if (!samePage && onTitleChanged)
         onTitleChanged(Title());

@@ -13,6 +13,15 @@
 #include <utility>
 #include <vector>
 
+// Writes bytes to a new file, making the folders on its way.
+inline void writeHelpFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 // A page file: its path under the help folder and its bytes; a path ending
 // in "/" makes an empty folder.
 using HelpEntry = std::pair<const char *, QByteArray>;
@@ -46,12 +55,10 @@ protected:
         QDir().mkpath(root);
         for (const auto &[path, bytes] : entries) {
             const QString full = root + QLatin1Char('/') + QString::fromUtf8(path);
-            QDir().mkpath(QFileInfo(full).absolutePath());
             if (full.endsWith(QLatin1Char('/')))
-                continue;
-            QFile file(full);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
+                QDir().mkpath(full);
+            else
+                writeHelpFile(full, bytes);
         }
         return FolderItem(root);
     }

@@ -1,5 +1,7 @@
 // The Help menu's two manuals: the printable one with Alt held when it is
 // installed, else the help window on the installed pages, else a message.
+#include "helpFixture.h"
+
 #include "app/App.h"
 #include "app/Menu.h"
 #include "app/menuItemAccess.h"
@@ -21,18 +23,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
 
 TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
 {
@@ -64,12 +54,12 @@ TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
                              "/Documentation";
         QDir().mkpath(docs);
         if (test.pdf) {
-            writeFile(docs + "/Quovelle Manual.pdf", "%PDF");
-            writeFile(docs + "/Quovelle Scripting Manual.pdf", "%PDF");
+            writeHelpFile(docs + "/Quovelle Manual.pdf", "%PDF");
+            writeHelpFile(docs + "/Quovelle Scripting Manual.pdf", "%PDF");
         }
         if (test.pages) {
-            writeFile(docs + "/qvmanual_html/index.html", "<title>Manual start</title>");
-            writeFile(docs + "/qvscripting_html/index.html", "<title>Scripting start</title>");
+            writeHelpFile(docs + "/qvmanual_html/index.html", "<title>Manual start</title>");
+            writeHelpFile(docs + "/qvscripting_html/index.html", "<title>Scripting start</title>");
         }
         {
             QuovelleApp app;
@@ -112,7 +102,7 @@ TEST(HelpMenuTest, TheEditMenuCopiesAndSelectsAllOfAPageAndChangesNothing)
     ModalAnswers::clear();
     const QString pages = SpecialFolder::ApplicationData().Child(QStringLiteral("Quovelle")).NativePath() +
                           "/Documentation/qvmanual_html";
-    writeFile(pages + "/index.html", "<title>Start</title><p>Words to copy</p>");
+    writeHelpFile(pages + "/index.html", "<title>Start</title><p>Words to copy</p>");
     {
         QuovelleApp app;
         Menu();

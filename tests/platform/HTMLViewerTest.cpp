@@ -75,6 +75,9 @@ TEST_F(HTMLViewerTest, ReportsTheTitleOfEveryPageShownAndFollowsLinksInsideTheFo
     EXPECT_EQ(titles, (QStringList{"Alpha", "Bravo"}));
     EXPECT_EQ(viewer->Title(), "Bravo");
     EXPECT_EQ(QFileInfo(viewer->currentPath()).fileName(), "b c.html");
+    // No way back that would change the page unreported.
+    viewer->browser()->backward();
+    EXPECT_EQ(viewer->Title(), "Bravo");
     // A place within the page moves the view only.
     viewer->followLink(QStringLiteral("#top"));
     EXPECT_EQ(titles.size(), 2);
