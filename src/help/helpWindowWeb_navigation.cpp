@@ -1,5 +1,6 @@
 #include "help/helpWindowWeb.h"
 
+#include "core/brixLibrary.h"
 #include "platform/EditField.h"
 #include "platform/HTMLViewer.h"
 #include "platform/Listbox.h"
@@ -124,7 +125,7 @@ void helpWindowWeb::helpSelectTopic(const QString &title)
 void helpWindowWeb::hViewer_StatusChanged(const QString &text)
 {
     QString line;
-    if (text.contains(QLatin1Char('/'))) {
+    if (contains(text, QStringLiteral("/"))) {
         QString s = text;
         s.replace(QLatin1String("%20"), QLatin1String(" "));
         line =
