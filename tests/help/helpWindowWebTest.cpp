@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
 #include "platform/Graphics.h"
+#include "platform/GroupBox.h"
 #include "platform/HTMLViewer.h"
 #include "platform/MouseCursor.h"
 #include "platform/PushButton.h"
@@ -286,6 +287,13 @@ TEST_F(HelpWindowTest, AClickWithoutADragLaysTheColumnsOutAtTheFirstDivider)
     EXPECT_EQ(w->status->widget()->width(), 700 - 130);
     EXPECT_EQ(w->findEdit->widget()->width(), 525);
     EXPECT_EQ(w->findButton->widget()->x(), 558);
+    // A taller window: the columns grow, the status line and the search move down.
+    w->setHeight(w->Height() + 50);
+    for (QWidget *column : {w->topicsList->widget(), w->moveBar->widget(), w->hViewer->widget()})
+        EXPECT_EQ(column->height(), 335);
+    EXPECT_EQ(w->status->widget()->y(), 370);
+    EXPECT_EQ(w->GroupBox1->widget()->y(), 383);
+    EXPECT_EQ(w->label1->widget()->geometry(), QRect(115, 4, 570, 22));
 }
 
 TEST_F(HelpWindowTest, TheGripIsThreeLightAndDarkLinePairsAcrossTheSplittersMiddle)
