@@ -17,6 +17,7 @@
 #include "platform/textFunctions.h"
 #include "platform/Toolbar.h"
 #include "platform/Window.h"
+#include "scripting/rbsClass.h"
 #include "spelling/EFSpellingClass.h"
 #include "stats/StatsDialog.h"
 #include "text/styleDialog.h"
@@ -219,9 +220,8 @@ void QuovelleApp::showStylePalette()
 
 void QuovelleApp::runScript(const QString &name, const QString &source)
 {
-    Q_UNUSED(name)
-    Q_UNUSED(source)
-    // TODO(subsystem 18): a new rbsClass's executeScript(source, name, false).
+    rbsClass runner;
+    runner.executeScript(source, name, false);
 }
 
 void QuovelleApp::openSampleDoc()

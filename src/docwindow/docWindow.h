@@ -773,6 +773,13 @@ public:
     static bool printJobRunning();
     // ---- end printing
 
+    // ---- Preferences (prefs/docWindow_prefs.cpp) -------------------------
+    // Document Settings: this document's print settings, header and footer
+    // and text background in the document preferences window; "Save" gives
+    // them to the document, marks it changed and writes the preferences.
+    bool _fileDocumentPreferences_Action();
+    // ---- end preferences
+
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
     bool _FileSave_Action();

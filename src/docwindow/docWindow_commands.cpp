@@ -12,7 +12,6 @@
 #include "platform/MsgBox.h"
 #include "platform/Speech.h"
 #include "platform/textFunctions.h"
-#include "printing/documentPrefs.h"
 #include "spelling/EFSpellingClass.h"
 
 const QStringList &docWindow::unavailableCommands()
@@ -21,8 +20,7 @@ const QStringList &docWindow::unavailableCommands()
     // document is in front, and disabled by the enabling pass until the
     // work behind it exists.
     static const QStringList names{
-        // TODO(subsystem 20): the preferences window, and the rest of the
-        // document settings window.
+        // TODO(subsystem 20): the preferences window.
         QStringLiteral("filePreferences"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
         QStringLiteral("CheckSpelling"),
@@ -42,10 +40,7 @@ void docWindow::AddMenuHandlers()
     for (const QString &name : unavailableCommands())
         bindMenuHandler(name, [](int) { return true; });
 
-    bindMenuHandler(QStringLiteral("fileDocumentPreferences"), [this](int) {
-        showDocumentPrefs(*this);
-        return true;
-    });
+    bind("fileDocumentPreferences", &docWindow::_fileDocumentPreferences_Action);
     bind("EditSelectAll", &docWindow::_EditSelectAll_Action);
     bind("FileSave", &docWindow::_FileSave_Action);
     bind("FileSaveAs", &docWindow::_FileSaveAs_Action);
