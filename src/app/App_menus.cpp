@@ -10,6 +10,8 @@
 #include "core/GlobalsModule_support.h"
 #include "core/prefsModule.h"
 #include "core/windowItemClass.h"
+#include "help/helpWindowWebQVHelp.h"
+#include "help/helpWindowWebScriptHelp.h"
 #include "help/updateWindow.h"
 #include "platform/FileDialogs.h"
 #include "platform/Keyboard.h"
@@ -82,8 +84,8 @@ void QuovelleApp::addMenuHandlers()
         return true;
     });
     bind(QStringLiteral("filePreferences"), [this](int) { return _filePreferences_Action(); });
-    // TODO(subsystem 21): bind HelpInstructions and HelpZEZavureingManual
-    // once the help windows exist.
+    bind(QStringLiteral("HelpInstructions"), [this](int) { return _HelpInstructions_Action(); });
+    bind(QStringLiteral("HelpZEZavureingManual"), [this](int) { return _HelpZEZavureingManual_Action(); });
     // TODO(subsystem 18): bind WindowShowScriptsPalette to the scripts palette.
 }
 
@@ -214,7 +216,10 @@ void QuovelleApp::showHelp(bool scripting)
         MsgBox(QStringLiteral("Sorry, I couldn't find the help files."));
         return;
     }
-    // TODO(subsystem 21): helpWindowWebScriptHelp / helpWindowWebQVHelp helpShow(folder).
+    if (scripting)
+        helpWindowWebScriptHelp::instance()->helpShow(folder);
+    else
+        helpWindowWebQVHelp::instance()->helpShow(folder);
 }
 
 bool QuovelleApp::_HelpShowSupportFolder_Action()
