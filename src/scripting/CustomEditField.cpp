@@ -1,6 +1,7 @@
 #include "scripting/CustomEditField.h"
 
 #include "platform/MsgBox.h"
+#include "platform/Picture.h"
 #include "scripting/PaTrie.h"
 #include "scripting/scriptSyntaxLexer.h"
 
@@ -17,6 +18,8 @@ constexpr int kIconMarker = 0;
 constexpr int kFirstBackgroundMarker = 2;
 constexpr int kLastBackgroundMarker = 20;
 constexpr int kCompletionList = 1;
+constexpr int kRuleMarker = 1;
+const QColor kRuleColour(0xCC, 0xCC, 0xCC);
 
 bool isWordChar(QChar c)
 {
@@ -40,6 +43,8 @@ CustomEditField::CustomEditField(QWidget *parent)
     setMarginType(kIconMargin, SymbolMargin);
     setMarginWidth(kIconMargin, 16);
     setMarginMarkerMask(kIconMargin, 1 << kIconMarker);
+    markerDefine(Underline, kRuleMarker);
+    setMarkerBackgroundColor(kRuleColour, kRuleMarker);
     setMarginMarkerMask(kNumberMargin, 0);
     setMarginSensitivity(kNumberMargin, true);
     setMarginSensitivity(kIconMargin, true);
@@ -205,6 +210,11 @@ void CustomEditField::LineIcon(int line, const QPixmap &picture)
         return;
     markerDefine(picture, kIconMarker);
     markerAdd(line, kIconMarker);
+}
+
+void CustomEditField::LineIcon(int line, const Picture &picture)
+{
+    LineIcon(line, picture.ToQPixmap());
 }
 
 bool CustomEditField::hasLineIcon(int line) const
@@ -375,13 +385,14 @@ void CustomEditField::refreshLineBackgrounds()
     m_shaded = view;
     for (const int marker : std::as_const(m_backgroundMarkers))
         markerDeleteAll(marker);
-    if (!backgroundForLine)
-        return;
+    markerDeleteAll(kRuleMarker);
     // Only the lines on screen are shaded, so a long script costs no more
     // per keystroke than a short one.
     for (int line = first; line <= last; ++line) {
+        if (ruleBelowLine && ruleBelowLine(line))
+            markerAdd(line, kRuleMarker);
         QColor colour;
-        if (backgroundForLine(line, colour)) {
+        if (backgroundForLine && backgroundForLine(line, colour)) {
             const int marker = markerForColour(colour);
             if (marker >= 0)
                 markerAdd(line, marker);

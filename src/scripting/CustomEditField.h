@@ -9,6 +9,7 @@
 #include <Qsci/qsciscintilla.h>
 
 class PaTrie;
+class Picture;
 class QPixmap;
 class scriptSyntaxLexer;
 
@@ -52,6 +53,7 @@ public:
 
     // The gutter picture of a line (the error mark).
     void LineIcon(int line, const QPixmap &picture);
+    void LineIcon(int line, const Picture &picture);
     bool hasLineIcon(int line) const;
     void ClearLineIcons();
     // Dirty-line marks are not shown in this field; clearing them is a no-op
@@ -82,6 +84,8 @@ public:
 
     // The background a line gets; asked for every line shown.
     std::function<bool(int line, QColor &colour)> backgroundForLine;
+    // Whether a line shown gets the rule below it.
+    std::function<bool(int line)> ruleBelowLine;
     void refreshLineBackgrounds();
 
 signals:

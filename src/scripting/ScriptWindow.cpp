@@ -77,6 +77,7 @@ ScriptWindow::ScriptWindow() : Window(Kind::Document)
     TestField->backgroundForLine = [this](int line, QColor &colour) {
         return TestField_UseBackgroundColorForLine(line, colour);
     };
+    TestField->ruleBelowLine = [this](int line) { return TestField_PaintBelowLine(line); };
     connect(TestField, &CustomEditField::selChanged, this, &ScriptWindow::TestField_SelChanged);
     connect(TestField, &CustomEditField::dirtyChanged, this, [this](bool) { TestField_TextChanged(); });
     connect(TestField, &QsciScintilla::textChanged, this, &ScriptWindow::TestField_TextChanged);
@@ -192,6 +193,11 @@ bool ScriptWindow::TestField_UseBackgroundColorForLine(int lineIndex, QColor &co
         return true;
     }
     return false;
+}
+
+bool ScriptWindow::TestField_PaintBelowLine(int lineIndex) const
+{
+    return scriptModule.currentLineHighlight && lineIndex == TestField->CaretLine();
 }
 
 void ScriptWindow::TestField_GutterClicked(int lineIndex)

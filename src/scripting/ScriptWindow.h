@@ -74,6 +74,8 @@ public:
     void TestField_SelChanged(int line, int column, int length);
     void TestField_TextChanged();
     bool TestField_UseBackgroundColorForLine(int lineIndex, QColor &colour) const;
+    // The caret line's rule, drawn while the caret line is highlighted.
+    bool TestField_PaintBelowLine(int lineIndex) const;
     void TestField_GutterClicked(int lineIndex);
     void TestField_EnableMenuItems();
     void runScriptButton_Action();

@@ -137,7 +137,8 @@ QString decodeScriptFile(const QByteArray &data)
     default:
         break;
     }
-    QString text = decodeText(data, decodeAs);
+    // One leading U+FEFF is the byte-order mark; a second one is text.
+    QString text = decodeText(data, decodeAs, false);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     // One pass: CR LF and CR alone become LF.

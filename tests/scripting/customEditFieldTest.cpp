@@ -1,6 +1,8 @@
 #include "scriptTestWindows.h"
 
+#include "core/applicationResources.h"
 #include "core/scriptModuleSettings.h"
+#include "platform/Picture.h"
 #include "scripting/PaTrie.h"
 #include "scripting/scriptTables.h"
 
@@ -68,7 +70,7 @@ TEST_F(EditField, LineIconsAndGutterMessages)
     EXPECT_TRUE(w->errorList->isEmpty());
     w->errorList->insert(1, 12);
     w->errorList->insert(2, 0);
-    f.LineIcon(1, QPixmap(8, 8));
+    f.LineIcon(1, *errordata());
     EXPECT_TRUE(f.hasLineIcon(1));
     w->TestField_GutterClicked(2);
     EXPECT_TRUE(w->fieldInfoText().isEmpty()) << "error number 0 shows nothing";

@@ -75,6 +75,7 @@ TEST(DecodeScriptFile, DecodesAsGuessedWithLfLineEnds)
         {"CR LF", "a\r\nb\r\n", QStringLiteral("a\nb\n")},
         {"mixed", "a\r\n\rb\nc", QStringLiteral("a\n\nb\nc")},
         {"UTF-8 mark dropped", "\xEF\xBB\xBFx", QStringLiteral("x")},
+        {"a second U+FEFF is text", "\xEF\xBB\xBF\xEF\xBB\xBFx", QStringLiteral("\uFEFFx")},
         {"UTF-16 BE with mark", bytes({0xFE, 0xFF, 0, 'h', 0, 0xE9, 0, '\r'}), QStringLiteral("h\u00E9\n")},
         {"UTF-16 LE with mark", bytes({0xFF, 0xFE, 'h', 0, 0xE9, 0}), QStringLiteral("h\u00E9")},
         {"UTF-16 BE without mark", bytes({0, 'h', 0, 0xE9}), QStringLiteral("h\u00E9")},

@@ -107,6 +107,20 @@ TEST_F(ScriptMenus, EnablingFollowsTheFieldAndTheFile)
     EXPECT_TRUE(enabled("EditRedo"));
 }
 
+TEST_F(ScriptMenus, CommandKeysAreEnabledBeforeTheyAct)
+{
+    MenuBar &bar = ScriptMenuBar::shared();
+    ScriptWindow *w = makeWindow(QStringLiteral("x = 1\n"));
+    w->document = FolderItem(QStringLiteral("/tmp/unwritten.qvsc"));
+    const QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z"));
+    const QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"));
+    EXPECT_FALSE(bar.handleKeyPress(undo)) << "nothing to undo";
+    EXPECT_FALSE(bar.handleKeyPress(save)) << "nothing to save";
+    w->TestField->setSelText(QStringLiteral("y"));
+    EXPECT_TRUE(bar.handleKeyPress(undo));
+    EXPECT_EQ(w->TestField->Text(), "x = 1\n");
+}
+
 TEST_F(ScriptMenus, ChecksFollowTheSharedSettings)
 {
     MenuBar &bar = ScriptMenuBar::shared();
