@@ -179,6 +179,7 @@ TEST_F(ScriptFiles, SaveAsTakesTheNameAndSaveClearsTheErrorMarks)
     const QString target = dir.filePath(QStringLiteral("named.txt"));
     ModalAnswers::pushPath(target);
     EXPECT_TRUE(w->saveAs());
+    EXPECT_EQ(ModalAnswers::shownTexts().back(), "Save: " + title) << "the title is the proposed name";
     EXPECT_EQ(w->Title(), "named.txt");
     ASSERT_TRUE(w->document);
     EXPECT_EQ(w->document->NativePath(), target);
@@ -187,6 +188,36 @@ TEST_F(ScriptFiles, SaveAsTakesTheNameAndSaveClearsTheErrorMarks)
 
     EXPECT_TRUE(w->save());
     EXPECT_FALSE(w->TestField->hasLineIcon(1)) << "Save clears them";
+}
+
+TEST_F(ScriptFiles, TemplateWithoutAUserNamesNoAuthor)
+{
+    const QByteArray user = qgetenv("USER");
+    qunsetenv("USER");
+    scriptModule.NewDocument();
+    const QString line = scriptModule.frontmostWindow()->TestField->GetLine(4);
+    qputenv("USER", user);
+    EXPECT_EQ(line, QStringLiteral("// Copyright %1 by \n").arg(QDate::currentDate().year()));
+}
+
+TEST_F(ScriptFiles, OpenScriptDialogOpensOrBringsToFront)
+{
+    const QString path = write(QStringLiteral("dialog.qvsc"), "x\n");
+    scriptModule.NewDocument();
+    ScriptWindow *untitled = scriptModule.frontmostWindow();
+    ModalAnswers::pushPath(QString());
+    EXPECT_TRUE(untitled->_FileOpenFile_Action());
+    EXPECT_EQ(scriptWindows().size(), 1) << "cancelling changes nothing";
+    ModalAnswers::pushPath(path);
+    untitled->_FileOpenFile_Action();
+    ScriptWindow *opened = scriptModule.frontmostWindow();
+    EXPECT_EQ(opened->Title(), "dialog.qvsc");
+    EXPECT_TRUE(ModalAnswers::shownTexts().back().contains(QStringLiteral("*.qvsc")));
+    untitled->Show();
+    ModalAnswers::pushPath(path);
+    untitled->_FileOpenFile_Action();
+    EXPECT_EQ(scriptModule.frontmostWindow(), opened) << "the window that shows it comes to the front";
+    EXPECT_EQ(scriptWindows().size(), 2);
 }
 
 TEST_F(ScriptFiles, UntitledNumbersAreNeverReused)
