@@ -88,6 +88,10 @@ TEST(SyntaxDefinition, IsMadeOfTheEnginesWordsAndColoursALine)
     EXPECT_EQ(int(numberStyles.at(numbers.indexOf("42"))), scriptSyntaxLexer::Number);
     EXPECT_EQ(int(numberStyles.at(numbers.indexOf("&hFF") + 2)), scriptSyntaxLexer::Number);
     EXPECT_EQ(int(numberStyles.at(numbers.indexOf("done"))), scriptSyntaxLexer::Comment);
+    const QByteArray indented = "  Print Str(i) ' count";
+    const QByteArray indentedStyles = lexer.styleLine(indented);
+    EXPECT_EQ(int(indentedStyles.at(2)), scriptSyntaxLexer::Keyword);
+    EXPECT_EQ(int(indentedStyles.at(8)), scriptSyntaxLexer::Function);
     const QByteArray remark = "remark = 1: Rem the rest";
     const QByteArray remStyles = lexer.styleLine(remark);
     EXPECT_EQ(int(remStyles.at(0)), scriptSyntaxLexer::Default) << "rem only as a whole word";
