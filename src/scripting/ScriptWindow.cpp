@@ -12,6 +12,7 @@
 #include "scripting/PaTrie.h"
 #include "scripting/ScriptMenuBar.h"
 #include "scripting/scriptTables.h"
+#include "scripting/scriptWindowWidth.h"
 #include "scripting/SimpleEditFieldControls.h"
 
 #include <QColor>
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kWidth = 663;
 constexpr int kHeight = 600;
 constexpr int kStripHeight = 18;
 constexpr int kButtonWidth = 100;
@@ -52,23 +52,23 @@ ScriptWindow::ScriptWindow() : Window(Kind::Document)
     setMinHeight(64);
     setMaxWidth(32000);
     setMaxHeight(32000);
-    setWidth(kWidth);
+    setWidth(kScriptWindowWidth);
     setHeight(kHeight);
 
     QWidget *content = contentWidget();
     fieldInfo = new SimpleEditFieldControls(content);
-    fieldInfo->setGeometry(0, 0, kWidth - kButtonWidth, kStripHeight);
+    fieldInfo->setGeometry(0, 0, kScriptWindowWidth - kButtonWidth, kStripHeight);
     setControlLocks(fieldInfo, true, true, true, false);
 
     TestField = new CustomEditField(content);
     TestField->setObjectName(QStringLiteral("TestField"));
-    TestField->setGeometry(0, kStripHeight, kWidth, kHeight - kStripHeight);
+    TestField->setGeometry(0, kStripHeight, kScriptWindowWidth, kHeight - kStripHeight);
     setControlLocks(TestField, true, true, true, true);
 
     runScriptButton = new QToolButton(content);
     runScriptButton->setText(QStringLiteral("Run Script"));
     runScriptButton->setFocusPolicy(Qt::NoFocus);
-    runScriptButton->setGeometry(kWidth - kButtonWidth, 0, kButtonWidth, kStripHeight);
+    runScriptButton->setGeometry(kScriptWindowWidth - kButtonWidth, 0, kButtonWidth, kStripHeight);
     QFont small = runScriptButton->font();
     small.setPointSizeF(qMax(7.0, small.pointSizeF() - 2));
     runScriptButton->setFont(small);

@@ -89,6 +89,10 @@ void scriptModuleSettings::refreshAllWindows()
 
 int scriptModuleSettings::calcWidestLine(const QString &text) const
 {
+    // An empty script has no line to measure; its window opens at the
+    // size a new script window has.
+    if (text.isEmpty())
+        return kScriptWindowWidth;
     QFont font = fontName.isEmpty() || fontName.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0
                      ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
                      : QFont(fontName);

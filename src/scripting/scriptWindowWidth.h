@@ -6,6 +6,9 @@ class QFontMetrics;
 
 // Room beside the widest line for the gutter and the scroll bar.
 inline constexpr int kWidthMargin = 75;
+// The width a script window is made with, and keeps when it has no text to
+// measure.
+inline constexpr int kScriptWindowWidth = 663;
 
 // The width of a script window whose widest line is that many pixels, on a
 // screen whose available width is available: the line and the margin, or

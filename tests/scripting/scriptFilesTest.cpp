@@ -238,6 +238,8 @@ TEST(ScriptWindowWidth, WidestLineKeptOnTheScreen)
     EXPECT_EQ(scriptWindowWidth(899, 1024), 974);
     EXPECT_EQ(scriptWindowWidth(900, 1024), 924);
     EXPECT_EQ(scriptWindowWidth(100, 1024), 175);
+    EXPECT_EQ(scriptModule.calcWidestLine(QString()), kScriptWindowWidth)
+        << "an empty script opens full size";
 }
 
 } // namespace
