@@ -104,9 +104,25 @@ int CustomEditField::unitPos(long bytePosition) const
                SendScintilla(SCI_COUNTCODEUNITS, lineStart, bytePosition));
 }
 
+void CustomEditField::putWholeText(const QString &text)
+{
+    // By length, not as a C string, so a NUL in the text is kept.
+    const QByteArray utf8 = text.toUtf8();
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, utf8.size(), utf8.constData());
+}
+
+QString CustomEditField::Text() const
+{
+    const long size = SendScintilla(SCI_GETLENGTH);
+    QByteArray bytes(size + 1, '\0');
+    SendScintilla(SCI_GETTEXT, size + 1, bytes.data());
+    return QString::fromUtf8(bytes.constData(), size);
+}
+
 void CustomEditField::setText(const QString &text)
 {
-    QsciScintilla::setText(text);
+    putWholeText(text);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     m_forcedDirty = false;
@@ -118,7 +134,7 @@ void CustomEditField::setText(const QString &text)
 
 void CustomEditField::replaceAllTextKeepingDirty(const QString &text)
 {
-    QsciScintilla::setText(text);
+    putWholeText(text);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     m_forcedDirty = true;
@@ -152,13 +168,28 @@ void CustomEditField::setSelLength(int length)
 
 QString CustomEditField::SelText() const
 {
-    return selectedText();
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    return textRange(start, end);
+}
+
+QString CustomEditField::textRange(long start, long end) const
+{
+    if (end <= start)
+        return {};
+    QByteArray bytes(end - start + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, start, end, bytes.data());
+    return QString::fromUtf8(bytes.constData(), end - start);
 }
 
 void CustomEditField::setSelText(const QString &text)
 {
+    const QByteArray utf8 = text.toUtf8();
     beginUndoAction();
-    replaceSelectedText(text);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    SendScintilla(SCI_REPLACETARGET, utf8.size(), utf8.constData());
+    const long end = SendScintilla(SCI_GETTARGETEND);
+    SendScintilla(SCI_SETSEL, end, end);
     endUndoAction();
 }
 
@@ -183,7 +214,8 @@ QString CustomEditField::GetLine(int line) const
 {
     if (line < 0 || line >= lines())
         return {};
-    return text(line);
+    const long end = line + 1 < lines() ? SendScintilla(SCI_POSITIONFROMLINE, line + 1) : length();
+    return textRange(SendScintilla(SCI_POSITIONFROMLINE, line), end);
 }
 
 void CustomEditField::SelectLine(int line, bool redraw)

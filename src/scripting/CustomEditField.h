@@ -24,7 +24,7 @@ public:
     explicit CustomEditField(QWidget *parent = nullptr);
     ~CustomEditField() override;
 
-    QString Text() const { return text(); }
+    QString Text() const;
     void setText(const QString &text) override;
     // The whole text replaced as the user's own edit that leaves nothing to
     // undo: the field counts as changed.
@@ -100,6 +100,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void putWholeText(const QString &text);
+    QString textRange(long start, long end) const;
     long bytePos(int position) const;
     int unitPos(long bytePosition) const;
     void reportSelection();

@@ -89,6 +89,30 @@ TEST_F(ScriptFiles, OpenShowsLfAndSaveWritesUtf8WithLf)
     }
 }
 
+TEST_F(ScriptFiles, AnyBytesOpenInAWindow)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        qsizetype shownLength;
+    };
+    const Case cases[] = {
+        {"odd-utf16.qvsc", QByteArray("\xFE\xFF\x00\x61\x00", 5), 2},
+        {"cut-utf8.qvsc", "ab\xE2\x82", 4},
+        {"nul.qvsc", QByteArray("\0\0\xFF", 3), 3},
+        {"one-long-line.qvsc", QByteArray(10 * 1024 * 1024, 'x'), 10 * 1024 * 1024},
+    };
+    for (const Case &c : cases) {
+        ScriptWindow *w = open(write(QString::fromLatin1(c.name), c.bytes));
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_TRUE(w->Visible()) << c.name;
+        EXPECT_EQ(w->TestField->Text().size(), c.shownLength) << c.name;
+        EXPECT_GE(w->Width(), 64) << c.name;
+        w->closeWithoutAsking();
+    }
+}
+
 TEST_F(ScriptFiles, OneWindowPerFileByCanonicalPath)
 {
     const QString path = write(QStringLiteral("one.qvsc"), "x = 1\n");
