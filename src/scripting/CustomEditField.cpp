@@ -48,6 +48,7 @@ CustomEditField::CustomEditField(QWidget *parent)
     setMarginMarkerMask(kNumberMargin, 0);
     setMarginSensitivity(kNumberMargin, true);
     setMarginSensitivity(kIconMargin, true);
+    SendScintilla(SCI_SETMARGINLEFT, 0, 8);
     setTabWidth(3);
     setIndentationsUseTabs(false);
     setAutoIndent(true);

@@ -45,18 +45,31 @@ TEST(ScriptMenuBar, HoldsFileEditAndSettingsOnly)
     EXPECT_EQ(bar.Lookup(QStringLiteral("ScriptTextSize"), 3)->Text(), "16");
 }
 
-TEST(ScriptMenuBar, CtrlPlusAlsoReplacesAndFindsNext)
+TEST(ScriptMenuBar, CommandKeysReachTheirItems)
 {
     ScriptMenuBar &bar = ScriptMenuBar::shared();
-    const QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier, QStringLiteral("+"));
-    const QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier);
-    const QKeyEvent equal(QEvent::KeyPress, Qt::Key_Equal, Qt::ControlModifier, QStringLiteral("="));
-    ASSERT_NE(bar.itemForKey(plus), nullptr);
-    EXPECT_EQ(bar.itemForKey(plus)->Name(), "FindReplaceFindNext");
-    ASSERT_NE(bar.itemForKey(shifted), nullptr);
-    EXPECT_EQ(bar.itemForKey(shifted)->Name(), "FindReplaceFindNext");
-    ASSERT_NE(bar.itemForKey(equal), nullptr);
-    EXPECT_EQ(bar.itemForKey(equal)->Name(), "FindReplace");
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+        const char *item;
+    } cases[] = {
+        {Qt::Key_Plus, Qt::ControlModifier, "+", "FindReplaceFindNext"},
+        {Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier, "", "FindReplaceFindNext"},
+        {Qt::Key_Equal, Qt::ControlModifier, "=", "FindReplace"},
+        {Qt::Key_Apostrophe, Qt::ControlModifier, "'", "EditComment"},
+        {Qt::Key_BracketLeft, Qt::ControlModifier, "[", "EditIndentLeft"},
+        {Qt::Key_BracketRight, Qt::ControlModifier, "]", "EditIndentRight"},
+        {Qt::Key_G, Qt::ControlModifier, "g", "FindFindNext"},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Z", "EditRedo"},
+    };
+    for (const auto &c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+        const MenuItem *item = bar.itemForKey(event);
+        ASSERT_NE(item, nullptr) << c.item;
+        EXPECT_EQ(item->Name(), c.item);
+    }
 }
 
 using ScriptMenus = ScriptWindowsTest;
