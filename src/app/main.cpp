@@ -7,6 +7,7 @@
 #include "platform/DragItem.h"
 #include "platform/QvApplication.h"
 #include "platform/Window.h"
+#include "scripting/qvscFileTypes.h"
 #include "storage/FileTypes.h"
 
 #include <QCoreApplication>
@@ -41,11 +42,11 @@ int main(int argc, char **argv)
 
     int exitCode = 0;
     FileTypes::_Initialize();
+    qvscFileTypes::_Initialize();
     // Drops name the kinds of files they take by the table's names.
     DragItem::setFileTypeMatcher(&FileTypes::fileIsOfType);
     {
         QuovelleApp app;
-        // TODO(subsystem 18): qvscFileTypes._Initialize.
         Menu();
         app.addMenuHandlers();
         app.applicationWindow();

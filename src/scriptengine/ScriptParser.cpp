@@ -1522,6 +1522,26 @@ private:
 
 } // namespace
 
+QStringList scriptReservedWords()
+{
+    QStringList words;
+    for (const QString &w : reservedWords())
+        words.append(w);
+    words.sort();
+    return words;
+}
+
+QStringList scriptTypeNames()
+{
+    return {QStringLiteral("boolean"), QStringLiteral("color"),    QStringLiteral("currency"),
+            QStringLiteral("date"),    QStringLiteral("double"),   QStringLiteral("integer"),
+            QStringLiteral("int8"),    QStringLiteral("int16"),    QStringLiteral("int32"),
+            QStringLiteral("int64"),   QStringLiteral("object"),   QStringLiteral("single"),
+            QStringLiteral("string"),  QStringLiteral("text"),     QStringLiteral("uint8"),
+            QStringLiteral("uint16"),  QStringLiteral("uint32"),   QStringLiteral("uint64"),
+            QStringLiteral("variant"), QStringLiteral("auto")};
+}
+
 std::unique_ptr<Program> compileScript(const QString &source, const ScriptContext *context)
 {
     std::vector<Token> tokens;
