@@ -77,6 +77,7 @@ void helpWindowWeb::_CreateControls0()
     setControlLocks(topicsList->widget(), true, true, false, true);
     topicsList->setTextFont(QStringLiteral("Geneva"));
     topicsList->setTextSize(0);
+    topicsList->setRequiresSelection(true);
     topicsList->onDoubleClick = [this] { topicsList_DoubleClick(); };
     topicsList->onChange = [this] { topicsList_Change(); };
     topicsList->onExpandRow = [this](int row) { topicsList_ExpandRow(row); };

@@ -196,6 +196,8 @@ protected:
                                                          const QEvent *event) const override
     {
         QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
+        if (m_list->m_requiresSelection && !index.isValid() && !selectedItems().isEmpty())
+            return QItemSelectionModel::NoUpdate;
         if (selectionMode() == SingleSelection && command.testFlag(QItemSelectionModel::Deselect)) {
             command.setFlag(QItemSelectionModel::Deselect, false);
             command |= QItemSelectionModel::ClearAndSelect;

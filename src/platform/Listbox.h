@@ -152,6 +152,10 @@ public:
     bool Selected(int row) const;
     void setSelected(int row, bool selected);
     int SelCount() const;
+    // Once a row is selected the user cannot leave none selected: a click
+    // below the rows, or a Ctrl-click on the row, keeps it.
+    bool RequiresSelection() const { return m_requiresSelection; }
+    void setRequiresSelection(bool required) { m_requiresSelection = required; }
 
     // Throws OutOfBoundsException for a row or column past the end.
     bool CellBold(int row, int column) const;
@@ -301,6 +305,7 @@ private:
     bool m_settingIndex = false;
     bool m_writingCell = false;
     bool m_contextualClickSelects = true;
+    bool m_requiresSelection = false;
     // Set once the first folder row arrives; a flat list keeps the view's
     // own row numbers.
     bool m_hierarchical = false;

@@ -848,3 +848,23 @@ TEST(Listbox, TheUserOpensAndClosesAFolderRowThroughTheSameRoad)
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_FALSE(f.list.Expanded(0));
 }
+
+TEST(Listbox, ARequiredSelectionStaysWhenTheUserClicksBelowTheRows)
+{
+    for (bool required : {false, true}) {
+        SCOPED_TRACE(required);
+        Fixture f;
+        f.list.setRequiresSelection(required);
+        auto *tree = static_cast<QTreeWidget *>(f.list.widget());
+        tree->resize(200, 300);
+        tree->show();
+        f.list.setListIndex(1);
+        const QPoint below(20, 280); // under the four rows
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, below, tree->viewport()->mapToGlobal(below), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &event);
+        }
+        EXPECT_EQ(f.list.ListIndex(), required ? 1 : -1);
+    }
+}
