@@ -15,6 +15,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Window.h"
+#include "scripting/scriptPalette.h"
 #include "stats/InfoPalette.h"
 #include "storage/FileTypes.h"
 #include "storage/documentImport.h"
@@ -80,7 +81,7 @@ void QuovelleApp::addMenuHandlers()
     // TODO(subsystem 20): bind filePreferences to the preferences window.
     // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
     // HelpCheckWebsiteforUpdates once the help windows and the update check exist.
-    // TODO(subsystem 18): bind WindowShowScriptsPalette to the scripts palette.
+    bind(QStringLiteral("WindowShowScriptsPalette"), [this](int) { return _WindowShowScriptsPalette_Action(); });
 }
 
 void QuovelleApp::enableItem(const QString &name, bool enabled)
@@ -393,7 +394,9 @@ bool QuovelleApp::_WindowCycleThroughWindows_Action()
 bool QuovelleApp::_WindowShowScriptsPalette_Action()
 {
     if (gScriptPalette) {
-        // TODO(subsystem 18): hide the scripts palette.
+        // Hidden, the palette keeps its rows and its frame for the next showing.
+        if (scriptPalette::exists())
+            scriptPalette::instance()->Hide();
         gScriptPalette = false;
     } else {
         gScriptPalette = true;

@@ -1061,6 +1061,18 @@ void Listbox::setVisible(bool visible)
     m_tree->setVisible(visible);
 }
 
+QString Listbox::HelpTag() const
+{
+    return m_tree->toolTip();
+}
+
+void Listbox::setHelpTag(const QString &tag)
+{
+    // The rows' area takes the pointer's rests; the frame around it too.
+    m_tree->setToolTip(tag);
+    m_tree->viewport()->setToolTip(tag);
+}
+
 bool Listbox::Enabled() const
 {
     return m_tree->isEnabled();

@@ -183,6 +183,9 @@ public:
 
     bool Visible() const;
     void setVisible(bool visible);
+    // The text shown when the pointer rests over the list.
+    QString HelpTag() const;
+    void setHelpTag(const QString &tag);
     bool Enabled() const;
     void setEnabled(bool enabled);
     // Draws the list again when events next run, or now.

@@ -381,9 +381,9 @@ TEST_F(AppTest, MenuEnablingFollowsTheWindowsAndTheSettings)
         EXPECT_EQ(HelpInstructions()->Text(), test.expectedManual);
         EXPECT_EQ(WindowShowScriptsPalette()->Text(), test.expectedScripts);
         EXPECT_TRUE(FileNew()->Enabled());
+        EXPECT_TRUE(WindowShowScriptsPalette()->Enabled());
         // Commands whose code is still to come stay disabled.
         EXPECT_FALSE(HelpCheckWebsiteforUpdates()->Enabled());
-        EXPECT_FALSE(WindowShowScriptsPalette()->Enabled());
         for (Window *window : windows)
             window->closeWithoutAsking();
     }
