@@ -278,6 +278,7 @@ private:
     void applyAlignments(QTreeWidgetItem *item) const;
     QFont cellFont(const QTreeWidgetItem *item, int column) const;
     void insertItem(int row, ListRow *item);
+    static int descendantCount(const QTreeWidgetItem *item);
     void syncExpansion(ListRow *item);
     static bool holdsSelection(const QTreeWidgetItem *item);
     void invalidateRows();
