@@ -81,7 +81,8 @@ void QuovelleApp::addMenuHandlers()
     // TODO(subsystem 20): bind filePreferences to the preferences window.
     // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
     // HelpCheckWebsiteforUpdates once the help windows and the update check exist.
-    bind(QStringLiteral("WindowShowScriptsPalette"), [this](int) { return _WindowShowScriptsPalette_Action(); });
+    bind(QStringLiteral("WindowShowScriptsPalette"),
+         [this](int) { return _WindowShowScriptsPalette_Action(); });
 }
 
 void QuovelleApp::enableItem(const QString &name, bool enabled)

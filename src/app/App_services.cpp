@@ -187,13 +187,13 @@ void QuovelleApp::showScriptPalette()
     if (gScriptPaletteLocation.isEmpty() || Keyboard::OptionKey()) {
         // The lower right of the main screen's working area.
         const Screen main(0);
-        gScriptPaletteLocation =
-            QStringLiteral("%1 %2 %3 %4")
-                .arg(main.AvailableTop() + main.AvailableHeight() - scriptPalette::kInitialHeight -
-                     kScriptPaletteBottomMargin)
-                .arg(main.AvailableLeft() + main.AvailableWidth() - scriptPalette::kInitialWidth - kPaletteMargin)
-                .arg(scriptPalette::kInitialWidth)
-                .arg(scriptPalette::kInitialHeight);
+        gScriptPaletteLocation = QStringLiteral("%1 %2 %3 %4")
+                                     .arg(main.AvailableTop() + main.AvailableHeight() -
+                                          scriptPalette::kInitialHeight - kScriptPaletteBottomMargin)
+                                     .arg(main.AvailableLeft() + main.AvailableWidth() -
+                                          scriptPalette::kInitialWidth - kPaletteMargin)
+                                     .arg(scriptPalette::kInitialWidth)
+                                     .arg(scriptPalette::kInitialHeight);
     }
     scriptPalette *palette = scriptPalette::instance();
     palette->init(paletteScriptsLocation());

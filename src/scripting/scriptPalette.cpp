@@ -225,6 +225,8 @@ void scriptPalette::updateList()
             openAbove.append(path);
         }
     }
+    // The rebuild dropped the selection, and the buttons follow.
+    scriptLB_Change();
 }
 
 void scriptPalette::scriptLB_ExpandRow(int row)

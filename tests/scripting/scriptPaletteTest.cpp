@@ -8,6 +8,7 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
+#include "core/prefsModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Keyboard.h"
@@ -380,6 +381,7 @@ TEST_F(ScriptPaletteTest, DuplicateWritesTheNextNumberedCopyBesideTheScript)
     EXPECT_EQ(copy.readAll(), kHeader + "one\n");
     EXPECT_EQ(shown(), (QStringList{"+Sub", "Tally.qvsc", "Tally1.qvsc", "Tally2.qvsc"}));
     EXPECT_EQ(list().ListIndex(), -1);
+    EXPECT_EQ(enabledButtons(), "New");
 
     list().setExpanded(rowOf("Sub"), true);
     select("Deep.qvsc.qvsc");
@@ -512,6 +514,11 @@ TEST_F(ScriptPaletteTest, TheWindowMenuShowsAndHidesThePaletteWhereItWasLeft)
     p->setTop(60);
     p->setWidth(250);
     EXPECT_EQ(gScriptPaletteLocation, "60 100 250 300");
+    // Preferences written while the palette is open and no place is stored
+    // take the palette's own.
+    gScriptPaletteLocation.clear();
+    ASSERT_EQ(savePrefs(), "");
+    EXPECT_EQ(pGetDirective("scriptpalettelocation"), "60 100 250 300");
 
     item->action()->trigger();
     EXPECT_FALSE(gScriptPalette);
