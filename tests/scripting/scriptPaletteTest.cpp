@@ -1,32 +1,22 @@
 // The Scripts palette on a Scripts folder of a temporary home: which files it
 // lists, how folders open and are reopened after a rebuild, the selection's
 // buttons and description, its commands and its frame.
-#include "scripting/scriptPalette.h"
-#include "app/App.h"
-#include "app/Menu.h"
-#include "core/appPreferences.h"
-#include "core/GlobalsModule.h"
-#include "core/GlobalsModule_recent.h"
+#include "../docwindow/docWindowFixture.h"
+
 #include "core/GlobalsModule_support.h"
 #include "core/prefsModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/BevelButton.h"
-#include "platform/Keyboard.h"
-#include "platform/Listbox.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
-#include "platform/ModalAnswers.h"
 #include "platform/Screen.h"
-#include "platform/Window.h"
+#include "scripting/scriptPalette.h"
 #include "scripting/scriptPalette_editor.h"
-#include "support/tempHome.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -55,18 +45,19 @@ public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
 
-class ScriptPaletteTest : public ::testing::Test
+class ScriptPaletteTest : public DocWindowTest
 {
 protected:
+    std::unique_ptr<QuovelleApp> makeApp() override
+    {
+        auto made = std::make_unique<WatchingApp>();
+        watching = made.get();
+        return made;
+    }
+
     void SetUp() override
     {
-        home = std::make_unique<TempHome>();
-        ModalAnswers::clear();
-        app = std::make_unique<WatchingApp>();
-        Menu();
-        app->addMenuHandlers();
-        assignPreferenceDefaults();
-        document = Window::create<docWindow>();
+        DocWindowTest::SetUp();
         // While the support folder is missing, every key names it.
         QDir().mkpath(returnSupportFileLocation(QString())->NativePath());
         scripts = returnSupportFileLocation(QStringLiteral("Scripts"))->NativePath();
@@ -76,15 +67,8 @@ protected:
 
     void TearDown() override
     {
-        for (Window *window : Window::allWindows())
-            window->closeWithoutAsking();
-        app.reset();
-        resetPaletteHooks();
-        resetGlobalsModule();
-        Keyboard::clearTestModifiers();
-        ModalAnswers::clear();
+        DocWindowTest::TearDown();
         scriptEditorRequests().clear();
-        home.reset();
     }
 
     // Writes a file below the Scripts folder, making the folders on the way.
@@ -139,9 +123,7 @@ protected:
     }
     bool exists(const QString &path) { return QFileInfo::exists(scripts + "/" + path); }
 
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<WatchingApp> app;
-    QPointer<docWindow> document;
+    WatchingApp *watching = nullptr;
     QString scripts;
 };
 
@@ -310,7 +292,7 @@ TEST_F(ScriptPaletteTest, TheSelectionSetsTheButtonsAndTheTooltip)
     EXPECT_EQ(enabledButtons(), "New");
     EXPECT_EQ(list().HelpTag(), "");
 
-    document->closeWithoutAsking();
+    w->closeWithoutAsking();
     select("Count.qvsc");
     EXPECT_EQ(enabledButtons(), "");
 }
@@ -324,9 +306,9 @@ TEST_F(ScriptPaletteTest, RunPassesTheFileNameAndItsTextAndRefusesTheLibrary)
 
     select("Caf\u00e9.qvsc");
     palette()->tinyButton(4).Push();
-    ASSERT_EQ(app->runs.size(), 1);
-    EXPECT_EQ(app->runs.first().name, "Caf\u00e9.qvsc");
-    EXPECT_EQ(app->runs.first().source, "// ZEZavure API=\"1.0\"\rPrint \"\u20ac\"\r");
+    ASSERT_EQ(watching->runs.size(), 1);
+    EXPECT_EQ(watching->runs.first().name, "Caf\u00e9.qvsc");
+    EXPECT_EQ(watching->runs.first().source, "// ZEZavure API=\"1.0\"\rPrint \"\u20ac\"\r");
     EXPECT_EQ(ModalAnswers::beeps(), 0);
 
     for (const char *refused : {"library.qvsc", "Folder", ""}) {
@@ -337,7 +319,7 @@ TEST_F(ScriptPaletteTest, RunPassesTheFileNameAndItsTextAndRefusesTheLibrary)
             list().setListIndex(-1);
         palette()->doCommand("Run Script");
     }
-    EXPECT_EQ(app->runs.size(), 1);
+    EXPECT_EQ(watching->runs.size(), 1);
     EXPECT_EQ(ModalAnswers::beeps(), 3);
 
     palette()->doCommand("Run");
@@ -485,7 +467,7 @@ TEST_F(ScriptPaletteTest, TheContextualMenuOffersWhatTheSelectionAllows)
     QDesktopServices::unsetUrlHandler("file");
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(scripts)});
 
-    document->closeWithoutAsking();
+    w->closeWithoutAsking();
     EXPECT_EQ(menu(), "");
 }
 
@@ -533,6 +515,23 @@ TEST_F(ScriptPaletteTest, TheWindowMenuShowsAndHidesThePaletteWhereItWasLeft)
     EXPECT_FALSE(p->onCancelClose(false));
     EXPECT_FALSE(gScriptPalette);
     Window::setTestCanPlaceWindows(std::nullopt);
+}
+
+TEST_F(ScriptPaletteTest, StartUpReopensThePaletteThatWasOpenAtTheLastQuit)
+{
+    write("Tool.qvsc", kHeader);
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        gScriptPalette = open;
+        for (const QuovelleApp::StartUpStep &step : app->startUpSteps())
+            if (step.name == "palettes")
+                step.run();
+        ASSERT_EQ(scriptPalette::exists(), open);
+    }
+    scriptPalette *p = scriptPalette::instance();
+    EXPECT_TRUE(p->Visible());
+    EXPECT_EQ(p->sourceFolder, FolderItem(scripts));
+    EXPECT_FALSE(gScriptPaletteLocation.isEmpty());
 }
 
 TEST_F(ScriptPaletteTest, WithoutAStoredPlaceThePaletteOpensAtTheLowerRight)
