@@ -501,6 +501,12 @@ TEST_F(ScriptPaletteTest, TheWindowMenuShowsAndHidesThePaletteWhereItWasLeft)
     gScriptPaletteLocation.clear();
     ASSERT_EQ(savePrefs(), "");
     EXPECT_EQ(pGetDirective("scriptpalettelocation"), "60 100 250 300");
+    // Where the desktop places windows itself, the stored place stays.
+    Window::setTestCanPlaceWindows(false);
+    gScriptPaletteLocation = "5 6 250 300";
+    p->setHeight(320);
+    EXPECT_EQ(gScriptPaletteLocation, "5 6 250 320");
+    Window::setTestCanPlaceWindows(true);
 
     item->action()->trigger();
     EXPECT_FALSE(gScriptPalette);
