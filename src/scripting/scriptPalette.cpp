@@ -25,7 +25,6 @@ QPointer<scriptPalette> gScriptPaletteWindow;
 
 const QString kScriptEnding = QStringLiteral(".qvsc");
 const QString kUnusedScripts = QStringLiteral("Unused Scripts");
-const QString kLibrary = QStringLiteral("library.qvsc");
 
 constexpr int kListHeight = 280;
 constexpr int kButtonTop = 281;
@@ -260,6 +259,11 @@ QString scriptPalette::returnFirstCommentLines(const QString &text)
     return text;
 }
 
+bool scriptPalette::isLibrary(const FolderItem &item)
+{
+    return item.Name().compare(QStringLiteral("library.qvsc"), Qt::CaseInsensitive) == 0;
+}
+
 std::optional<FolderItem> scriptPalette::selectedItem() const
 {
     return rowItem(*m_scriptLB, m_scriptLB->ListIndex());
@@ -284,7 +288,7 @@ void scriptPalette::scriptLB_Change()
     }
     m_scriptLB->setHelpTag(
         ReplaceLineEndings(returnFirstCommentLines(readText(*item)), QStringLiteral("\n")));
-    const bool library = item->Name().compare(kLibrary, Qt::CaseInsensitive) == 0;
+    const bool library = isLibrary(*item);
     for (int i = 1; i < int(m_tinyButtons.size()); ++i)
         m_tinyButtons[size_t(i)]->setEnabled(!library || i == 1);
 }

@@ -83,6 +83,9 @@ public:
     bool scriptLB_ConstructContextualMenu(MenuItem &base, int x, int y);
     bool scriptLB_ContextualMenuAction(MenuItem &item);
     void scriptLB_DoubleClick();
+    // Whether the item is "library.qvsc", which the palette edits but never
+    // runs, copies or hides.
+    static bool isLibrary(const FolderItem &item);
     // Where a copy of file goes: its name without ".qvsc", then 1, 2, 3...
     // and ".qvsc", in its own folder; the first that is free.
     static FolderItem returnUniqueFile(const FolderItem &file);

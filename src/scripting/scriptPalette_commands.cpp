@@ -11,11 +11,6 @@ namespace {
 
 const QString kScriptEnding = QStringLiteral(".qvsc");
 
-bool isLibrary(const FolderItem &item)
-{
-    return item.Name().compare(QStringLiteral("library.qvsc"), Qt::CaseInsensitive) == 0;
-}
-
 bool isScript(const std::optional<FolderItem> &item)
 {
     return item && item->Exists() && !item->Directory();
