@@ -4,17 +4,30 @@
 // 1,000: codes, entities, run walk, links and raw passages, as an export of
 // that one section pays for them. The entity pass alone is measured beside,
 // and the whole export of a manuscript of 250 to 1,000 sections of 1,000
-// words each, into one file and as separate pages with a contents page.
+// words each, into one file and as separate pages with a contents page:
+// plain chapters, and chapters as a writer fills them, with entities
+// throughout, ten web and mail addresses and a link code to the next
+// chapter in each.
+//
+// The whole program is timed from outside on the same document: with
+// QV_HTML_BENCH_DIR set, the 1,000-chapter document is saved there as
+// "linked.qvx" and kept, and
+//   build/tests/doc-dump $QV_HTML_BENCH_DIR/linked.qvx --export-html OUT [--separate]
+// opens and exports it as File > Export as HTML does.
 #include "support/documentBench.h"
 
 #include "app/htmlCharacterTable.h"
 #include "core/GlobalsModule.h"
 #include "platform/EditField.h"
+#include "platform/FolderItem.h"
 #include "platform/Resources.h"
+#include "storage/fileModule.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -40,6 +53,23 @@ StyledText benchHTMLSection(int thousands)
         styled.AppendStyleRun(run);
     }
     return styled;
+}
+
+// benchManuscript with entities throughout, a web or mail address every
+// ten runs and a link code to the next chapter in the middle of each.
+docWindow *benchLinkedManuscript(int sections)
+{
+    static const QStringList words{"the",   "caf\u00E9", "grows", "word",       "&",
+                                   "words", "<until>",   "a",     "na\u00EFve", "end\u2014"};
+    return benchManuscript(sections, words, [sections](int s, int r) {
+        QString text;
+        if (r % 10 == 4)
+            text += r % 20 == 4 ? QStringLiteral("http://example.org/page ")
+                                : QStringLiteral("writer@example.org ");
+        if (r == kRunsPerSection / 2)
+            text += QStringLiteral("<link Chapter %1> ").arg((s + 1) % sections + 1);
+        return text;
+    });
 }
 
 void readCharacterTable()
@@ -88,10 +118,11 @@ BENCHMARK(BM_WriteEntitiesOverOneSection)
     ->Complexity();
 
 // oneFile "T": one page; "F": a page each, linked, with the contents page.
-void exportManuscript(benchmark::State &state, const QString &oneFile)
+void exportManuscript(benchmark::State &state, const QString &oneFile,
+                      docWindow *(*make)(int) = benchManuscript)
 {
     readCharacterTable();
-    docWindow *w = benchManuscript(int(state.range(0)));
+    docWindow *w = make(int(state.range(0)));
     QStringList names;
     for (int i = 1; i < w->theText.size(); ++i)
         names << w->theText.at(i)->name;
@@ -128,9 +159,45 @@ BENCHMARK(BM_ExportManuscriptAsHTMLPages)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+void BM_ExportLinkedManuscriptAsOneHTMLFile(benchmark::State &state)
+{
+    exportManuscript(state, QStringLiteral("T"), benchLinkedManuscript);
+}
+BENCHMARK(BM_ExportLinkedManuscriptAsOneHTMLFile)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_ExportLinkedManuscriptAsHTMLPages(benchmark::State &state)
+{
+    exportManuscript(state, QStringLiteral("F"), benchLinkedManuscript);
+}
+BENCHMARK(BM_ExportLinkedManuscriptAsHTMLPages)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void saveLinkedManuscript()
+{
+    const QString folder = qEnvironmentVariable("QV_HTML_BENCH_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    docWindow *w = benchLinkedManuscript(1000);
+    const QString answer =
+        saveTheDocumentXML(w, FolderItem(QDir(folder).filePath(QStringLiteral("linked.qvx"))), QString());
+    if (!answer.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(answer));
+    w->closeWithoutAsking();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runDocumentBenchmarks(argc, argv);
+    return runDocumentBenchmarks(argc, argv, saveLinkedManuscript);
 }

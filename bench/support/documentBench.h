@@ -29,11 +29,11 @@ constexpr int kRunsPerSection = 100;
 
 // A manuscript of the given number of sections, each of 1,000 words in 100
 // style runs of two fonts, five sizes, some bold and some italic, and a
-// paragraph every ten runs.
-inline docWindow *benchManuscript(int sections)
+// paragraph every ten runs; the words taken in turn from words, and after
+// each run's words what extra gives for that section and run (both from 0).
+inline docWindow *benchManuscript(int sections, const QStringList &words,
+                                  const std::function<QString(int, int)> &extra = {})
 {
-    static const QStringList words{"the",  "manuscript", "grows", "word",    "by",
-                                   "word", "until",      "a",     "chapter", "ends."};
     auto *w = Window::create<docWindow>();
     for (int s = 0; s < sections; ++s) {
         auto section = std::make_shared<TextClass>();
@@ -43,6 +43,8 @@ inline docWindow *benchManuscript(int sections)
             QString text;
             for (int i = 0; i < kWordsPerSection / kRunsPerSection; ++i)
                 text += words.at((r + i) % words.size()) + QLatin1Char(' ');
+            if (extra)
+                text += extra(s, r);
             if (r % 10 == 9)
                 text += QLatin1Char('\r');
             StyleRun run;
@@ -57,6 +59,13 @@ inline docWindow *benchManuscript(int sections)
         w->appendSection(section);
     }
     return w;
+}
+
+inline docWindow *benchManuscript(int sections)
+{
+    static const QStringList words{"the",  "manuscript", "grows", "word",    "by",
+                                   "word", "until",      "a",     "chapter", "ends."};
+    return benchManuscript(sections, words);
 }
 
 // benchManuscript with ten bookmark codes spread over each section, as a

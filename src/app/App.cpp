@@ -11,6 +11,7 @@
 #include "docwindow/docWindow.h"
 #include "export/RtfEditField.h"
 #include "export/RTFexporter.h"
+#include "help/updateWindow.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
@@ -59,6 +60,42 @@ QString QuovelleApp::LongVersion()
 #else
     return QCoreApplication::applicationVersion();
 #endif
+}
+
+namespace {
+
+QString gTestVersion;
+
+int versionField(int index)
+{
+    return QuovelleApp::ShortVersion().section(QLatin1Char('.'), index, index).toInt();
+}
+
+} // namespace
+
+QString QuovelleApp::ShortVersion()
+{
+    return gTestVersion.isEmpty() ? LongVersion() : gTestVersion;
+}
+
+int QuovelleApp::MajorVersion()
+{
+    return versionField(0);
+}
+
+int QuovelleApp::MinorVersion()
+{
+    return versionField(1);
+}
+
+int QuovelleApp::BugVersion()
+{
+    return versionField(2);
+}
+
+void QuovelleApp::setTestVersion(const QString &version)
+{
+    gTestVersion = version;
 }
 
 void QuovelleApp::onOpen()
@@ -133,8 +170,11 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                              box->Close();
                      }});
     steps.push_back({QStringLiteral("updateCheck"), {}, [this] {
-                         // TODO(subsystem 21): when gAutomaticUpdate is on, show the update
-                         // window modally with automaticCheck set.
+                         if (gAutomaticUpdate) {
+                             updateWindow *check = updateWindow::instance();
+                             check->automaticCheck = true;
+                             check->ShowModal();
+                         }
                          readyToOpen = true;
                      }});
     steps.push_back({QStringLiteral("palettes"), {}, [this] {

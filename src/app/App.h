@@ -62,6 +62,14 @@ public:
 
     // The version text the About box and the error report show.
     static QString LongVersion();
+    // The running version's numbers, major first, and its short text; the
+    // update check compares them with the published version.
+    static int MajorVersion();
+    static int MinorVersion();
+    static int BugVersion();
+    static QString ShortVersion();
+    // Tests: the version the program reports as running; empty restores it.
+    static void setTestVersion(const QString &version);
 
     // Events.
     void onOpen() override;

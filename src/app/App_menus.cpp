@@ -10,15 +10,19 @@
 #include "core/GlobalsModule_support.h"
 #include "core/prefsModule.h"
 #include "core/windowItemClass.h"
+#include "help/helpWindowWebQVHelp.h"
+#include "help/helpWindowWebScriptHelp.h"
+#include "help/updateWindow.h"
 #include "platform/FileDialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Window.h"
+#include "prefs/applicationPrefs.h"
 #include "scripting/scriptPalette.h"
 #include "stats/InfoPalette.h"
-#include "storage/FileTypes.h"
 #include "storage/documentImport.h"
+#include "storage/FileTypes.h"
 
 #include <QPointer>
 
@@ -57,6 +61,8 @@ void QuovelleApp::addMenuHandlers()
     bind(QStringLiteral("windowMenuItem"), [this](int index) { return _windowMenuItem_Action(index); });
     bind(QStringLiteral("helpEmailBugReport"), [this](int) { return _helpEmailBugReport_Action(); });
     bind(QStringLiteral("helpGotoVDSWebsite"), [this](int) { return _helpGotoVDSWebsite_Action(); });
+    bind(QStringLiteral("HelpCheckWebsiteforUpdates"),
+         [this](int) { return _HelpCheckWebsiteforUpdates_Action(); });
     bind(QStringLiteral("WindowCycleThroughWindows"),
          [this](int) { return _WindowCycleThroughWindows_Action(); });
     bind(QStringLiteral("HelpShowSupportFolder"), [this](int) { return _HelpShowSupportFolder_Action(); });
@@ -78,9 +84,9 @@ void QuovelleApp::addMenuHandlers()
         palette->setVisible(!palette->Visible());
         return true;
     });
-    // TODO(subsystem 20): bind filePreferences to the preferences window.
-    // TODO(subsystem 21): bind HelpInstructions, HelpZEZavureingManual and
-    // HelpCheckWebsiteforUpdates once the help windows and the update check exist.
+    bind(QStringLiteral("filePreferences"), [this](int) { return _filePreferences_Action(); });
+    bind(QStringLiteral("HelpInstructions"), [this](int) { return _HelpInstructions_Action(); });
+    bind(QStringLiteral("HelpZEZavureingManual"), [this](int) { return _HelpZEZavureingManual_Action(); });
     bind(QStringLiteral("WindowShowScriptsPalette"),
          [this](int) { return _WindowShowScriptsPalette_Action(); });
 }
@@ -212,7 +218,10 @@ void QuovelleApp::showHelp(bool scripting)
         MsgBox(QStringLiteral("Sorry, I couldn't find the help files."));
         return;
     }
-    // TODO(subsystem 21): helpWindowWebScriptHelp / helpWindowWebQVHelp helpShow(folder).
+    if (scripting)
+        helpWindowWebScriptHelp::instance()->helpShow(folder);
+    else
+        helpWindowWebQVHelp::instance()->helpShow(folder);
 }
 
 bool QuovelleApp::_HelpShowSupportFolder_Action()
@@ -227,7 +236,7 @@ bool QuovelleApp::_HelpShowSupportFolder_Action()
 
 bool QuovelleApp::_HelpCheckWebsiteforUpdates_Action()
 {
-    // TODO(subsystem 21): show the update window modally.
+    updateWindow::instance()->ShowModal();
     return false;
 }
 
@@ -307,7 +316,8 @@ bool QuovelleApp::_ImportFolder_Action()
 
 bool QuovelleApp::_ImportFile_Action()
 {
-    const QString path = GetOpenFolderItemPath(FileTypes::dialogFilter(QStringLiteral("exportRTF;prc;simpletext;binary")));
+    const QString path =
+        GetOpenFolderItemPath(FileTypes::dialogFilter(QStringLiteral("exportRTF;prc;simpletext;binary")));
     if (path.isEmpty())
         return false;
     const FolderItem file(path);
@@ -344,7 +354,7 @@ bool QuovelleApp::_RecentMenuItem_Action(int index)
 
 bool QuovelleApp::_filePreferences_Action()
 {
-    // TODO(subsystem 20): show the application preferences window modally first.
+    applicationPrefs::instance()->ShowModal();
     EnableMenuItems();
     const QString problem = savePrefs();
     if (!problem.isEmpty())

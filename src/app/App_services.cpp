@@ -17,6 +17,7 @@
 #include "platform/textFunctions.h"
 #include "platform/Toolbar.h"
 #include "platform/Window.h"
+#include "scripting/rbsClass.h"
 #include "scripting/scriptPalette.h"
 #include "scripting/scriptPalette_editor.h"
 #include "spelling/EFSpellingClass.h"
@@ -240,9 +241,8 @@ void QuovelleApp::showStylePalette()
 
 void QuovelleApp::runScript(const QString &name, const QString &source)
 {
-    Q_UNUSED(name)
-    Q_UNUSED(source)
-    // TODO(subsystem 18): a new rbsClass's executeScript(source, name, false).
+    rbsClass runner;
+    runner.executeScript(source, name, false);
 }
 
 void QuovelleApp::openSampleDoc()

@@ -6,9 +6,11 @@
 #include "core/GlobalsModule_colors.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/styledTextModule.h"
+#include "game/C4Window.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
+#include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
@@ -216,8 +218,10 @@ bool docWindow::onMouseDown(int x, int y)
 {
     Q_UNUSED(x)
     Q_UNUSED(y)
-    // TODO(subsystem 22): with Option held, the hidden game shown modally.
-    return false;
+    if (!Keyboard::OptionGesture())
+        return false;
+    C4Window::instance()->ShowModal();
+    return true;
 }
 
 bool docWindow::onCancelClose(bool appQuitting)

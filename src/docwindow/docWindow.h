@@ -773,6 +773,13 @@ public:
     static bool printJobRunning();
     // ---- end printing
 
+    // ---- Preferences (prefs/docWindow_prefs.cpp) -------------------------
+    // Document Settings: this document's print settings, header and footer
+    // and text background in the document preferences window; "Save" gives
+    // them to the document, marks it changed and writes the preferences.
+    bool _fileDocumentPreferences_Action();
+    // ---- end preferences
+
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
     bool _FileSave_Action();
@@ -809,6 +816,9 @@ public:
     bool _UtilitiesSpeakText_Action();
     bool _UtilitiesLookupDefinition_Action();
     bool _UtilitiesLookupSynonym_Action();
+    // The application preferences over this document; what was saved takes
+    // effect at once.
+    bool _filePreferences_Action();
     // The commands this window binds whose work is not there yet: each is
     // bound, so that it never reaches the application, and kept disabled.
     static const QStringList &unavailableCommands();

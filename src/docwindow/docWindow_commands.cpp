@@ -12,7 +12,6 @@
 #include "platform/MsgBox.h"
 #include "platform/Speech.h"
 #include "platform/textFunctions.h"
-#include "printing/documentPrefs.h"
 #include "spelling/EFSpellingClass.h"
 
 const QStringList &docWindow::unavailableCommands()
@@ -21,9 +20,6 @@ const QStringList &docWindow::unavailableCommands()
     // document is in front, and disabled by the enabling pass until the
     // work behind it exists.
     static const QStringList names{
-        // TODO(subsystem 20): the preferences window, and the rest of the
-        // document settings window.
-        QStringLiteral("filePreferences"),
         // TODO(subsystem 19): starting the spelling checker and its dialog.
         QStringLiteral("CheckSpelling"),
     };
@@ -42,10 +38,7 @@ void docWindow::AddMenuHandlers()
     for (const QString &name : unavailableCommands())
         bindMenuHandler(name, [](int) { return true; });
 
-    bindMenuHandler(QStringLiteral("fileDocumentPreferences"), [this](int) {
-        showDocumentPrefs(*this);
-        return true;
-    });
+    bind("fileDocumentPreferences", &docWindow::_fileDocumentPreferences_Action);
     bind("EditSelectAll", &docWindow::_EditSelectAll_Action);
     bind("FileSave", &docWindow::_FileSave_Action);
     bind("FileSaveAs", &docWindow::_FileSaveAs_Action);
@@ -73,6 +66,7 @@ void docWindow::AddMenuHandlers()
     bindIndexed("CaseItem", &docWindow::_CaseItem_Action);
     bind("ImportFolder", &docWindow::menuImportFolder);
     bind("FileRevert", &docWindow::_FileRevert_Action);
+    bind("filePreferences", &docWindow::_filePreferences_Action);
     bind("FilePageSetup", &docWindow::_FilePageSetup_Action);
     bind("UtilitiesOpenViewWindow", &docWindow::_UtilitiesOpenViewWindow_Action);
     bind("ImportFile", &docWindow::menuImportFile);

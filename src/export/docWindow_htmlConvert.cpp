@@ -26,6 +26,7 @@ constexpr int kDefaultHTMLSize = 2;
 constexpr int kFallbackPoints = 12;
 // The progress bar moves one step for this many characters written.
 constexpr double kCharactersPerStep = 500.0;
+constexpr int kStepsPerReport = 16;
 
 QString twoHexDigits(int value)
 {
@@ -81,6 +82,7 @@ QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool l
     out.reserve(text.size() + text.size() / 4);
     QString attributes;
     int steps = 0;
+    int unreported = 0;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         const Range range = styled.StyleRunRange(i);
         const StyleRun run = styled.StyleRun(i);
@@ -116,11 +118,20 @@ QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool l
         out += closing[bits];
         if (!attributes.isEmpty())
             out += fontClose;
+        // One step per run at most, while fewer steps were made than the
+        // output's length allows; the steps reach the window a bunch at a
+        // time, as a window redrawn for every step would cost more than the
+        // conversion.
         if (showProgress && steps < out.size() / kCharactersPerStep) {
-            progressWindow()->updateProgress(QString(), 1);
             ++steps;
+            if (++unreported >= kStepsPerReport) {
+                progressWindow()->updateProgress(QString(), unreported);
+                unreported = 0;
+            }
         }
     }
+    if (unreported > 0)
+        progressWindow()->updateProgress(QString(), unreported);
     return out;
 }
 

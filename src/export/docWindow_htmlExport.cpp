@@ -13,6 +13,7 @@
 #include "export/htmlSpans.h"
 #include "platform/EditField.h"
 #include "platform/FileDialogs.h"
+#include "platform/FolderItem.h"
 #include "platform/MsgBox.h"
 #include "platform/saveFileAtomically.h"
 
@@ -27,6 +28,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -56,6 +59,36 @@ void fill(QString &page, const QString &placeholder, const QString &value)
     page.replace(placeholder, value, Qt::CaseInsensitive);
 }
 
+// A placeholder and what takes its place.
+using Filling = std::pair<QLatin1StringView, QString>;
+
+// The text with every placeholder of fillings replaced, letter case
+// ignored, in one forward scan: what a placeholder became is not searched
+// again.
+QString filled(QStringView text, const std::vector<Filling> &fillings)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('{')); at >= 0;
+         at = text.indexOf(QLatin1Char('{'), at + 1)) {
+        const QStringView rest = text.mid(at);
+        for (const auto &[placeholder, value] : fillings) {
+            if (!rest.startsWith(placeholder, Qt::CaseInsensitive))
+                continue;
+            out += text.mid(copied, at - copied);
+            out += value;
+            copied = at + placeholder.size();
+            at = copied - 1;
+            break;
+        }
+    }
+    if (copied == 0)
+        return text.toString();
+    out += text.mid(copied);
+    return out;
+}
+
 bool holds(const QString &text, const QString &part)
 {
     return text.contains(part, Qt::CaseInsensitive);
@@ -73,6 +106,31 @@ QString pageTarget(const QString &pageName)
 QStringList linesOf(const QString &text)
 {
     return text.split(kReturn);
+}
+
+// A single page and a one-file page have no neighbours and no contents
+// page: the template's lines that link to the contents page are left out,
+// and what is left of its navigation is emptied, so no page shows a
+// placeholder or a link that leads nowhere. The template is cleared before
+// it is filled, so text the writer typed is never touched.
+QString withoutNavigation(const QString &pageTemplate)
+{
+    static const QString contentsLink = QStringLiteral("{TOCfilename}");
+    QString page;
+    page.reserve(pageTemplate.size());
+    bool firstLine = true;
+    for (const QString &line : linesOf(pageTemplate)) {
+        if (holds(line, contentsLink) && !holds(line, QStringLiteral("{sectiontext}")))
+            continue;
+        if (!firstLine)
+            page += kReturn;
+        page += line;
+        firstLine = false;
+    }
+    for (const char *empty :
+         {"{previousfile}", "{previousname}", "{nextfile}", "{nextname}", "{TOCfilename}"})
+        fill(page, QString::fromLatin1(empty), QString());
+    return page;
 }
 
 // The option string: four "T"/"F" fields, then the template name, which is
@@ -129,15 +187,34 @@ private:
     QStringList m_lines;
 };
 
-// Pages are UTF-8 with LF line ends; the file is replaced whole or not at all.
+// Pages are UTF-8 with LF line ends.
+QByteArray pageBytes(const QString &page)
+{
+    return QString(page).replace(kReturn, QLatin1Char('\n')).toUtf8();
+}
+
+// The creator code the settings name for pages: the four characters after
+// the first "(" of "Application (CODE)", or the first four when there is
+// none, a shorter one filled with blanks as codes are. Kept best effort,
+// where the file system keeps such codes.
+void markCreator(const QString &path)
+{
+    const qsizetype open = gHTMLCreator.indexOf(QLatin1Char('('));
+    const QString code = gHTMLCreator.mid(open < 0 ? 0 : open + 1, 4);
+    if (!code.isEmpty())
+        FolderItem(path).setMacCreator(code.leftJustified(4, QLatin1Char(' ')));
+}
+
+// The file is replaced whole or not at all.
 bool writePage(const QString &path, const QString &page, Shortfalls &shortfalls)
 {
-    const QString failure =
-        saveFileAtomically(path, QString(page).replace(kReturn, QLatin1Char('\n')).toUtf8());
-    if (failure.isEmpty())
-        return true;
-    shortfalls.unwritten(failure);
-    return false;
+    const QString failure = saveFileAtomically(path, pageBytes(page));
+    if (!failure.isEmpty()) {
+        shortfalls.unwritten(failure);
+        return false;
+    }
+    markCreator(path);
+    return true;
 }
 
 } // namespace
@@ -185,11 +262,11 @@ void docWindow::exportHTMLRoutine()
         std::optional<ProgressScope> progress;
         if (length > kQuietSectionLength)
             progress.emplace(savingTitle(path), QString(), length / kCharactersPerStep);
-        QString page = pageTemplate;
+        QString page = withoutNavigation(pageTemplate);
         fill(page, QStringLiteral("{title}"), HTMLReplaceSpecialCharsString(section.name));
         if (const auto html = convert(section, progress.has_value())) {
             fill(page, QStringLiteral("{sectiontext}"), *html);
-            writePage(path, page, shortfalls);
+            writePage(path, HTMLstripBlankHREF(page), shortfalls);
         }
         progress.reset();
         shortfalls.report();
@@ -208,7 +285,7 @@ void docWindow::exportHTMLRoutine()
     if (options.oneFile) {
         if (showProgress)
             progress.emplace(savingTitle(path), QString(), int(total / kCharactersPerStep));
-        QString page = pageTemplate;
+        QString page = withoutNavigation(pageTemplate);
         fill(page, QStringLiteral("{title}"), HTMLReplaceSpecialCharsString(Title()));
         // Headings go before each section that converted; one that did not
         // is left out with its heading.
@@ -247,6 +324,7 @@ void docWindow::exportHTMLRoutine()
     QStringList pageNames;
     QStringList titles;
     QHash<QString, int> byTarget;
+    QHash<QString, int> byName;
     {
         QSet<QString> taken{contentsName.toCaseFolded()};
         for (const auto &section : chosen) {
@@ -257,6 +335,9 @@ void docWindow::exportHTMLRoutine()
                 name = stem + QLatin1Char('-') + QString::number(copy) + QStringLiteral(".html");
             taken.insert(name.toCaseFolded());
             byTarget.insert(pageTarget(name), int(pageNames.size()));
+            // A link code leads to the first chosen section of its name.
+            if (!byName.contains(section->name.toCaseFolded()))
+                byName.insert(section->name.toCaseFolded(), int(pageNames.size()));
             pageNames << name;
             titles << HTMLReplaceSpecialCharsString(section->name);
         }
@@ -276,11 +357,13 @@ void docWindow::exportHTMLRoutine()
     }
     const QStringList contentsLines = linesOf(contentsText);
     QString contentsEntries;
+    // The pages take their places together once all are written, so a set
+    // of a thousand pages costs one flush to the disk, not a thousand.
+    AtomicFileBatch pages;
+    QStringList writtenPaths;
 
     for (int i = 0; i < n; ++i) {
         const TextClass &section = *chosen[i];
-        QString page = pageTemplate;
-        fill(page, QStringLiteral("{title}"), titles[i]);
         const QString pagePath = QDir::cleanPath(folder.filePath(pageNames[i]));
         if (QFileInfo(pagePath).absolutePath() != QFileInfo(folderPath).absoluteFilePath()) {
             shortfalls.outside(pageNames[i]);
@@ -294,14 +377,16 @@ void docWindow::exportHTMLRoutine()
             progressWindow()->setTitle(savingTitle(pagePath));
 
         std::optional<QString> html;
+        std::vector<Filling> navigation;
         if (withContents) {
             // Link codes become empty link placeholders in the style of the
             // code; their titles are filled in after the conversion, so a
             // title carries its entities once.
-            hiddenEdit->setStyledText(section.sText ? *section.sText : StyledText());
-            if (!section.sText)
-                hiddenEdit->setText(section.text);
-            const StyledText styled = hiddenEdit->StyledText();
+            StyledText styled;
+            if (section.sText)
+                styled = *section.sText;
+            else
+                styled.setText(section.text);
             const QString text = styled.Text();
             static const QStringMatcher linkCode(QStringLiteral("<link "), Qt::CaseInsensitive);
             std::vector<Replacement> codes;
@@ -309,12 +394,8 @@ void docWindow::exportHTMLRoutine()
                 const qsizetype q = text.indexOf(QLatin1Char('>'), p + 6);
                 if (q < 0)
                     break;
-                const QString name = extractSectionName(text.mid(p, q - p + 1));
-                int target = -1;
-                for (int j = 0; j < n && target < 0; ++j) {
-                    if (chosen[j]->name.compare(name, Qt::CaseInsensitive) == 0)
-                        target = j;
-                }
+                const int target =
+                    byName.value(extractSectionName(text.mid(p, q - p + 1)).toCaseFolded(), -1);
                 QString placeholder;
                 if (target >= 0)
                     placeholder = QStringLiteral("<\u2022 ") + tag("href=", lcase) + kQuote +
@@ -355,25 +436,28 @@ void docWindow::exportHTMLRoutine()
                     linked += QStringView(*html).mid(copied);
                     html = linked;
                 }
-                fill(page, QStringLiteral("{sectiontext}"), *html);
-                fill(page, QStringLiteral("{previousfile}"),
-                     i == 0 ? QString() : pageTarget(pageNames[i - 1]));
-                fill(page, QStringLiteral("{previousname}"), i == 0 ? QString() : titles[i - 1]);
-                fill(page, QStringLiteral("{TOCfilename}"), pageTarget(contentsName));
-                fill(page, QStringLiteral("{nextfile}"),
-                     i == n - 1 ? QString() : pageTarget(pageNames[i + 1]));
-                fill(page, QStringLiteral("{nextname}"), i == n - 1 ? QString() : titles[i + 1]);
+                navigation = {
+                    {"{previousfile}"_L1, i == 0 ? QString() : pageTarget(pageNames[i - 1])},
+                    {"{previousname}"_L1, i == 0 ? QString() : titles[i - 1]},
+                    {"{TOCfilename}"_L1, pageTarget(contentsName)},
+                    {"{nextfile}"_L1, i == n - 1 ? QString() : pageTarget(pageNames[i + 1])},
+                    {"{nextname}"_L1, i == n - 1 ? QString() : titles[i + 1]},
+                };
             }
         } else {
             html = convert(section, showProgress);
-            if (html) {
-                fill(page, QStringLiteral("{sectiontext}"), *html);
-                for (const char *empty : {"{previousfile}", "{previousname}", "{nextfile}", "{nextname}"})
-                    fill(page, QString::fromLatin1(empty), QString());
-            }
+            for (const QLatin1StringView empty :
+                 {"{previousfile}"_L1, "{previousname}"_L1, "{nextfile}"_L1, "{nextname}"_L1})
+                navigation.emplace_back(empty, QString());
         }
         if (!html)
             continue;
+        // The navigation reaches into the section's text as well, the page's
+        // title does not.
+        std::vector<Filling> fillings = navigation;
+        fillings.emplace_back("{title}"_L1, titles[i]);
+        fillings.emplace_back("{sectiontext}"_L1, filled(*html, navigation));
+        QString page = filled(pageTemplate, fillings);
 
         if (holds(page, kPlaceholderSection)) {
             // Each line holding "{section}" once for every page, the page's
@@ -394,8 +478,12 @@ void docWindow::exportHTMLRoutine()
             }
             page = rebuilt;
         }
-        if (!writePage(pagePath, HTMLstripBlankHREF(page), shortfalls))
+        if (const QString failure = pages.add(pagePath, pageBytes(HTMLstripBlankHREF(page)));
+            !failure.isEmpty()) {
+            shortfalls.unwritten(failure);
             continue;
+        }
+        writtenPaths << pagePath;
         if (withContents) {
             for (const QString &line : contentsLines) {
                 const qsizetype at = line.indexOf(kPlaceholderSection, 0, Qt::CaseInsensitive);
@@ -410,8 +498,17 @@ void docWindow::exportHTMLRoutine()
         QString contents;
         for (const QString &line : contentsLines)
             contents += (holds(line, kPlaceholderSection) ? contentsEntries : line) + kReturn;
-        writePage(path, HTMLstripBlankHREF(contents), shortfalls);
+        if (const QString failure = pages.add(path, pageBytes(HTMLstripBlankHREF(contents)));
+            !failure.isEmpty())
+            shortfalls.unwritten(failure);
+        else
+            writtenPaths << path;
     }
+    const QStringList unwritten = pages.commit();
+    for (const QString &failure : unwritten)
+        shortfalls.unwritten(failure);
+    for (const QString &written : writtenPaths)
+        markCreator(written);
     if (showProgress)
         progressWindow()->stopProgress();
     shortfalls.report();

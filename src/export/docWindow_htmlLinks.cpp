@@ -123,6 +123,8 @@ QString linkPass(const QString &s, QStringView scheme, qsizetype offset, Address
             from = found + (kind == AddressKind::Mail ? 2 : scheme.size());
             continue;
         }
+        if (emitted == 0)
+            out.reserve(s.size() + s.size() / 4);
         QString word = s.mid(start, end - start);
         if (word.size() >= 8 && word.startsWith(QLatin1StringView("&lt;"), Qt::CaseInsensitive) &&
             word.endsWith(QLatin1StringView("&gt;"), Qt::CaseInsensitive))
@@ -183,9 +185,15 @@ QString docWindow::HTMLConvertCentertags(const QString &s, bool lcase)
     int openPassages = 0;
     qsizetype copied = 0;
     for (qsizetype at = 0; at < s.size(); ++at) {
+        // Only "&lt;" opens a marker, and "<" a paragraph mark only while
+        // a passage is open: every other tag and entity is passed at once.
         const QChar c = s[at];
-        if (c != QLatin1Char('&') && c != QLatin1Char('<'))
+        if (c == QLatin1Char('&')) {
+            if (at + 1 >= s.size() || (s[at + 1] != QLatin1Char('l') && s[at + 1] != QLatin1Char('L')))
+                continue;
+        } else if (c != QLatin1Char('<') || openPassages == 0) {
             continue;
+        }
         QString replacement;
         qsizetype length = 0;
         if (markerAt(s, at, kCentreMarker)) {
@@ -224,6 +232,8 @@ QString docWindow::HTMLConvertBookmarks(const QString &s, bool lcase)
         // Without a closer no later opener has one either: they all stay.
         if (closer < 0)
             break;
+        if (copied == 0)
+            out.reserve(s.size());
         QString span = s.mid(opener, closer + kLinkCloser.size() - opener);
         span.replace(QLatin1StringView("&lt;"), QLatin1StringView("<"), Qt::CaseInsensitive);
         span.replace(QLatin1StringView("&gt;"), QLatin1StringView(">"), Qt::CaseInsensitive);
@@ -255,6 +265,7 @@ QString docWindow::HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
     if (opener < 0)
         return HTMLMakeLinksHot(html, lcase);
     QString out = HTMLMakeLinksHot(html.left(opener), lcase);
+    out.reserve(html.size() + html.size() / 4);
     while (opener >= 0) {
         const qsizetype closer = findIgnoringCase(html, kRawCloser, opener + kRawOpener.size());
         if (closer < 0) {
@@ -281,6 +292,8 @@ QString docWindow::HTMLUnconvertMarkedHTML(const QString &html)
             break;
         const qsizetype closer = findIgnoringCase(html, kRawCloser, opener);
         const qsizetype end = closer < 0 ? html.size() : closer + kRawCloser.size();
+        if (copied == 0)
+            out.reserve(html.size());
         QString passage = html.mid(opener, end - opener);
         passage.remove(kRawOpener.toString(), Qt::CaseInsensitive);
         passage.remove(kRawCloser.toString(), Qt::CaseInsensitive);

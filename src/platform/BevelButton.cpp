@@ -3,7 +3,9 @@
 #include "platform/Application.h"
 #include "platform/Picture.h"
 
+#include <QAction>
 #include <QIcon>
+#include <QMenu>
 #include <QToolButton>
 
 BevelButton::BevelButton(QWidget *parent) : m_button(new QToolButton(parent))
@@ -99,4 +101,51 @@ void BevelButton::setBounds(int left, int top, int width, int height)
 void BevelButton::Push()
 {
     m_button->click();
+}
+
+bool BevelButton::HasMenu() const
+{
+    return !m_menu.isNull();
+}
+
+void BevelButton::setHasMenu(bool hasMenu)
+{
+    if (hasMenu == HasMenu())
+        return;
+    if (!hasMenu) {
+        m_button->setMenu(nullptr);
+        delete m_menu.data();
+        return;
+    }
+    m_menu = new QMenu(m_button);
+    m_button->setMenu(m_menu);
+    m_button->setPopupMode(QToolButton::InstantPopup);
+    QObject::connect(m_menu, &QMenu::triggered, m_button, [this](QAction *action) {
+        chooseMenuRow(int(m_menu->actions().indexOf(action)));
+    });
+}
+
+void BevelButton::AddRow(const QString &text)
+{
+    setHasMenu(true);
+    m_menu->addAction(text);
+}
+
+int BevelButton::MenuCount() const
+{
+    return m_menu ? int(m_menu->actions().size()) : 0;
+}
+
+QString BevelButton::MenuRow(int row) const
+{
+    return row >= 0 && row < MenuCount() ? m_menu->actions().at(row)->text() : QString();
+}
+
+void BevelButton::chooseMenuRow(int row)
+{
+    if (!Enabled() || row < 0 || row >= MenuCount())
+        return;
+    m_menuValue = row;
+    if (onAction)
+        runGuarded([this] { onAction(); });
 }

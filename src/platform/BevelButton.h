@@ -6,6 +6,7 @@
 #include <QString>
 
 class Picture;
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -41,10 +42,26 @@ public:
     // Clicks the button as the user would: a disabled button does nothing.
     void Push();
 
+    // A button with a menu opens its rows when pressed; choosing one sets
+    // MenuValue to its number, counted from 0, and raises Action. Closing
+    // the menu without a choice raises nothing.
+    bool HasMenu() const;
+    void setHasMenu(bool hasMenu);
+    void AddRow(const QString &text);
+    int MenuCount() const;
+    QString MenuRow(int row) const;
+    int MenuValue() const { return m_menuValue; }
+    void setMenuValue(int row) { m_menuValue = row; }
+    // Chooses a row of the menu as the user would: a disabled button, or a
+    // row that is not there, does nothing.
+    void chooseMenuRow(int row);
+
     std::function<void()> onAction;
 
 private:
     QPointer<QToolButton> m_button;
     std::shared_ptr<Picture> m_icon;
     bool m_toggles = false;
+    QPointer<QMenu> m_menu;
+    int m_menuValue = 0;
 };

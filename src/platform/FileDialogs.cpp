@@ -20,13 +20,14 @@ QString startFolder()
 
 } // namespace
 
-QString GetOpenFolderItemPath(const QString &filter)
+QString GetOpenFolderItemPath(const QString &filter, const QString &folder)
 {
     const QString what = QStringLiteral("Open: ") + filter;
-    ModalAnswers::record(ModalAnswers::Kind::File, what);
+    ModalAnswers::record(ModalAnswers::Kind::File, what, folder);
     if (auto answer = ModalAnswers::takePath(what))
         return *answer;
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), startFolder(), filter);
+    const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : startFolder();
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), start, filter);
 }
 
 QString GetSaveFolderItemPath(const QString &filter, const QString &defaultName)

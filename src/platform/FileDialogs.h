@@ -5,7 +5,8 @@
 // The file dialogs, as paths: empty when the user cancels. Filters are Qt name
 // filters ("Documents (*.qvx);;All files (*)"), empty for every file.
 
-QString GetOpenFolderItemPath(const QString &filter = {});
+// It opens in folder when that is a folder, else where the others open.
+QString GetOpenFolderItemPath(const QString &filter = {}, const QString &folder = {});
 // The name the user types is used exactly, with no extension added; the
 // dialog itself asks before replacing a file.
 QString GetSaveFolderItemPath(const QString &filter, const QString &defaultName);

@@ -89,6 +89,18 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2)
     });
 }
 
+void Graphics::FillOval(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    paint([&](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_foreColor.ToQColor());
+        p.drawEllipse(QRectF(x, y, width, height));
+    });
+}
+
 void Graphics::ClearRect(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)

@@ -48,6 +48,8 @@ public:
     // The outline inside the rectangle, one pen wide.
     void DrawRect(int x, int y, int width, int height);
     void DrawLine(int x1, int y1, int x2, int y2);
+    // The ellipse that fits the rectangle, filled.
+    void FillOval(int x, int y, int width, int height);
     // Back to white.
     void ClearRect(int x, int y, int width, int height);
     // One line, never wrapped, its left edge at x and its baseline at y.

@@ -83,6 +83,17 @@ void PopupMenu::AddRow(const QString &text)
     m_combo->setCurrentIndex(selected);
 }
 
+void PopupMenu::InsertRow(int row, const QString &text)
+{
+    // The selected row stays selected, one further down when the new row
+    // comes before it.
+    const int selected = m_combo->currentIndex();
+    const int at = qBound(0, row, m_combo->count());
+    const QSignalBlocker quiet(m_combo);
+    m_combo->insertItem(at, text);
+    m_combo->setCurrentIndex(selected >= at ? selected + 1 : selected);
+}
+
 void PopupMenu::AddSeparator()
 {
     const int selected = m_combo->currentIndex();

@@ -23,6 +23,8 @@ public:
     QWidget *widget() const;
 
     void AddRow(const QString &text);
+    // A row at that place, the rows from there on moving down one.
+    void InsertRow(int row, const QString &text);
     void AddSeparator();
     void DeleteAllRows();
     int ListCount() const;

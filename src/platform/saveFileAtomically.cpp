@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -121,25 +124,37 @@ QByteArray temporaryName(const QByteArray &folder, const QString &name)
 // A save that died between its write and its rename (a crash, a kill) left
 // its temporary behind; the next save of the same file takes such leftovers
 // away before it writes, so they cannot pile up. Only names made above for
-// this very file, and only plain files of ours, are ever removed.
-void removeStaleTemporaries(const QByteArray &folder, const QString &name)
+// these very files, and only plain files of ours, are ever removed. The
+// folder is read once however many files are saved into it together.
+void removeStaleTemporaries(const QByteArray &folder, const QSet<QString> &names)
 {
-    const QRegularExpression ours(QStringLiteral("^\\.") + QRegularExpression::escape(name) +
-                                  QStringLiteral("\\.[0-9a-f]{1,8}\\.tmp$"));
-    // Unsorted, and the cheap test first: a folder of a thousand exported
-    // pages is looked through once for every page written into it.
-    const QString prefix = QLatin1Char('.') + name + QLatin1Char('.');
-    const QStringList names = QDir(QFile::decodeName(folder))
-                                  .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
-                                             QDir::Unsorted);
-    for (const QString &candidate : names) {
-        if (!candidate.startsWith(prefix) || !ours.match(candidate).hasMatch())
+    static const QRegularExpression ours(QStringLiteral("^\\.(.+)\\.[0-9a-f]{1,8}\\.tmp$"));
+    const QStringList entries =
+        QDir(QFile::decodeName(folder))
+            .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QString &candidate : entries) {
+        if (!candidate.startsWith(QLatin1Char('.')) || !candidate.endsWith(QLatin1StringView(".tmp")))
+            continue;
+        const QRegularExpressionMatch match = ours.match(candidate);
+        if (!match.hasMatch() || !names.contains(match.captured(1)))
             continue;
         const QByteArray path = folder + '/' + QFile::encodeName(candidate);
         struct stat st;
         if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
             ::unlink(path.constData());
     }
+}
+
+// Everything written to the file system of folder reaches the disk: one
+// flush for a batch instead of one per file.
+bool syncFileSystem(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace
@@ -194,7 +209,8 @@ QString AtomicFileWriter::begin()
     if (writeProtected(dir))
         return failure(QStringLiteral("its folder is locked"));
 
-    removeStaleTemporaries(m_folder, m_name);
+    if (!m_batched)
+        removeStaleTemporaries(m_folder, {m_name});
     // A hidden, random name beside the target: the rename then stays on one
     // file system, and nothing else will ever pick the same name.
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
@@ -261,6 +277,16 @@ qint64 AtomicFileWriter::writeData(const char *data, qint64 size)
 
 QString AtomicFileWriter::commit()
 {
+    if (const QString error = settle(true); !error.isEmpty())
+        return error;
+    const QString error = publish();
+    if (error.isEmpty())
+        syncFolder(m_folder);
+    return error;
+}
+
+QString AtomicFileWriter::settle(bool sync)
+{
     if (m_fd < 0)
         return failure(QStringLiteral("nothing was written"));
     QIODevice::close();
@@ -270,16 +296,25 @@ QString AtomicFileWriter::commit()
     };
     if (!flushBuffer())
         return abandon(m_error);
-    if (::fsync(m_fd) != 0)
+    if (sync && ::fsync(m_fd) != 0)
         return abandon(errno);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
         return abandon(errno);
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
-        return abandon(errno);
+    return {};
+}
+
+QString AtomicFileWriter::publish()
+{
+    if (m_temporary.isEmpty())
+        return failure(QStringLiteral("nothing was written"));
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0) {
+        const int error = errno;
+        discard();
+        return failure(systemError(error));
+    }
     m_temporary.clear();
-    syncFolder(m_folder);
     return {};
 }
 
@@ -296,4 +331,58 @@ void AtomicFileWriter::discard()
         ::unlink(m_temporary.constData());
         m_temporary.clear();
     }
+}
+
+AtomicFileBatch::~AtomicFileBatch() = default;
+
+QString AtomicFileBatch::add(const QString &path, const QByteArray &bytes)
+{
+    auto file = std::make_unique<AtomicFileWriter>(path);
+    file->m_batched = true;
+    if (const QString error = file->begin(); !error.isEmpty())
+        return error;
+    file->write(bytes);
+    if (const QString error = file->settle(false); !error.isEmpty())
+        return error;
+    if (std::find(m_folders.begin(), m_folders.end(), file->m_folder) == m_folders.end())
+        m_folders.push_back(file->m_folder);
+    m_files.push_back(std::move(file));
+    return {};
+}
+
+QStringList AtomicFileBatch::commit()
+{
+    QStringList errors;
+    // A file system that cannot be flushed at once has each file flushed
+    // on its own: no file takes its name before its bytes are on the disk.
+    bool synced = true;
+    for (const QByteArray &folder : m_folders)
+        synced = syncFileSystem(folder) && synced;
+    for (auto &file : m_files) {
+        if (!synced) {
+            const int fd = ::open(file->m_temporary.constData(), O_RDONLY | O_CLOEXEC);
+            const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (!flushed) {
+                errors << file->failure(systemError(error));
+                file->discard();
+                continue;
+            }
+        }
+        if (const QString error = file->publish(); !error.isEmpty())
+            errors << error;
+    }
+    for (const QByteArray &folder : m_folders)
+        syncFolder(folder);
+    // Leftovers of earlier saves of these names go once all are in place.
+    QHash<QByteArray, QSet<QString>> names;
+    for (const auto &file : m_files)
+        names[file->m_folder].insert(file->m_name);
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        removeStaleTemporaries(it.key(), it.value());
+    m_files.clear();
+    m_folders.clear();
+    return errors;
 }

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 // Writes every file a user would miss. The bytes go to a temporary file in the
 // same folder, are flushed to the disk, and the temporary then takes the
@@ -49,6 +53,13 @@ private:
     QString failure(const QString &why) const;
     bool flushBuffer();
 
+    friend class AtomicFileBatch;
+    // Flushes and closes the temporary, synced to the disk unless a batch
+    // syncs all of its files at once.
+    QString settle(bool sync);
+    // The settled temporary takes the file's name.
+    QString publish();
+
     QString m_path;
     QString m_name;
     QByteArray m_target;
@@ -56,7 +67,34 @@ private:
     QByteArray m_temporary;
     bool m_exists = false;
     int m_fd = -1;
+    // A batch looks for leftover temporaries once for all its files.
+    bool m_batched = false;
     // The first write error; every later write fails as well.
     int m_error = 0;
     QByteArray m_buffer;
+};
+
+// The same promise for many files written together (a set of linked
+// pages): each file is either its old self or its new self, whole, never a
+// half-written one; the files take their names only once all of them are
+// on the disk, in the order they were added, and a batch that is never
+// committed leaves every old file as it was and no temporaries behind.
+class AtomicFileBatch
+{
+public:
+    AtomicFileBatch() = default;
+    ~AtomicFileBatch();
+    AtomicFileBatch(const AtomicFileBatch &) = delete;
+    AtomicFileBatch &operator=(const AtomicFileBatch &) = delete;
+
+    // Writes the bytes for path; nothing shows under its name yet. Returns
+    // an error text, empty on success; a file that failed is not committed.
+    QString add(const QString &path, const QByteArray &bytes);
+    // Puts every added file in its place; the error texts of those that
+    // could not be, in the order added.
+    QStringList commit();
+
+private:
+    std::vector<std::unique_ptr<AtomicFileWriter>> m_files;
+    std::vector<QByteArray> m_folders;
 };

@@ -17,7 +17,7 @@
 #include "platform/StaticText.h"
 #include "platform/TabPanel.h"
 #include "platform/textFunctions.h"
-#include "printing/documentPrefs.h"
+#include "prefs/documentPrefs.h"
 #include "printing/printJob.h"
 
 #include <algorithm>

@@ -12,7 +12,9 @@
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -54,7 +56,12 @@ std::shared_ptr<docPrintingClass> currentPrintSettings()
 {
     auto settings = std::make_shared<docPrintingClass>();
     const MarginClass margins = gPrintMargins ? *gPrintMargins : MarginClass{72, 72, 72, 72};
-    auto whole = [](double points) { return std::isfinite(points) ? int(std::lround(points)) : 0; };
+    // The nearest whole point, within what a document holds.
+    auto whole = [](double points) {
+        constexpr double lowest = std::numeric_limits<int>::min();
+        constexpr double highest = std::numeric_limits<int>::max();
+        return std::isnan(points) ? 0 : int(std::lround(std::clamp(points, lowest, highest)));
+    };
     settings->topMargin = whole(margins.top);
     settings->bottomMargin = whole(margins.bottom);
     settings->leftMargin = whole(margins.left);

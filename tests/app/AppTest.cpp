@@ -381,9 +381,8 @@ TEST_F(AppTest, MenuEnablingFollowsTheWindowsAndTheSettings)
         EXPECT_EQ(HelpInstructions()->Text(), test.expectedManual);
         EXPECT_EQ(WindowShowScriptsPalette()->Text(), test.expectedScripts);
         EXPECT_TRUE(FileNew()->Enabled());
+        EXPECT_TRUE(HelpCheckWebsiteforUpdates()->Enabled());
         EXPECT_TRUE(WindowShowScriptsPalette()->Enabled());
-        // Commands whose code is still to come stay disabled.
-        EXPECT_FALSE(HelpCheckWebsiteforUpdates()->Enabled());
         for (Window *window : windows)
             window->closeWithoutAsking();
     }

@@ -6,7 +6,7 @@
 #include "app/ConfirmSaveDialog.h"
 #include "docwindow/InsertLinkDialog.h"
 #include "export/HTMLExportWindow.h"
-#include "printing/documentPrefs.h"
+#include "prefs/documentPrefs.h"
 #include "printing/HeadFootDialog.h"
 #include "sections/ConfirmDialog.h"
 #include "sections/MoveSectionsDialog.h"

@@ -1,47 +1,9 @@
 // Export as HTML past its dialogs: the pages each mode writes, byte for
 // byte, from a template pair in a temporary support folder; and names and
 // templates that must not break it.
-#include "docwindow/docWindowFixture.h"
-#include "export/htmlTemplateFiles.h"
+#include "export/htmlExportFixture.h"
 
-#include "app/htmlCharacterTable.h"
-#include "platform/Resources.h"
-
-#include <QTemporaryDir>
-
-class HTMLExportTest : public DocWindowTest
-{
-protected:
-    void SetUp() override
-    {
-        DocWindowTest::SetUp();
-        gHTMLSpecialCharTable =
-            parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
-        ASSERT_TRUE(out.isValid());
-        folder = templatesFolder();
-        w->setTitle(QStringLiteral("Book"));
-    }
-
-    // Runs the export as the command does once the options window said
-    // Export..., the file named name in the output folder.
-    void exportAs(const QString &range, const QString &options, const QString &name)
-    {
-        gSectionRange = range;
-        gHTMLExport = options;
-        ModalAnswers::pushPath(path(name));
-        w->exportHTMLRoutine();
-        EXPECT_EQ(ModalAnswers::pending(), 0);
-    }
-
-    QString path(const QString &name) const { return QDir(out.path()).filePath(name); }
-    QStringList written() const
-    {
-        return QDir(out.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    }
-
-    QTemporaryDir out;
-    QString folder;
-};
+#include "platform/FolderItem.h"
 
 TEST_F(HTMLExportTest, PlaceholdersAreFilledAsEachModeSays)
 {
@@ -88,9 +50,9 @@ TEST_F(HTMLExportTest, PlaceholdersAreFilledAsEachModeSays)
     // options name.
     exportAs("Alpha\tBeta", "T,F,F,F,site", "whole.html");
     EXPECT_EQ(readFile(path("whole.html")), "<title>Book</title>\n\n<H2>Alpha</H2>\nfirst \n\n<HR>\n"
-                                            "<H2>Beta</H2>\nsecond\n\n\n{nextfile}\n");
+                                            "<H2>Beta</H2>\nsecond\n\n\n\n");
     exportAs("Beta", "F,F,F,T,site", "one.html");
-    EXPECT_EQ(readFile(path("one.html")), "<title>Beta</title>\nsecond\n\n{nextfile}\n");
+    EXPECT_EQ(readFile(path("one.html")), "<title>Beta</title>\nsecond\n\n\n");
     // The options are kept with the document, the name after the fourth comma whole.
     exportAs("Beta", "F,T,T,F,a,b", "one.html");
     EXPECT_FALSE(w->HTMLPrefs->oneFile);
@@ -99,6 +61,138 @@ TEST_F(HTMLExportTest, PlaceholdersAreFilledAsEachModeSays)
     EXPECT_FALSE(w->HTMLPrefs->lcase);
     EXPECT_EQ(w->HTMLPrefs->templateName, "a,b");
     EXPECT_EQ(ModalAnswers::beeps(), 0);
+}
+
+// Every placeholder, one template line each, as the single page, the
+// one-file page, each of three linked pages and the contents page fill it.
+TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
+{
+    addSection("Alpha", "first");
+    addSection("B&eta", "second");
+    // Placeholders the writer typed: a linked page fills the navigation in
+    // its text as well, never the title.
+    addSection("Gamma", "third {PreviousName} {TITLE}");
+    const QByteArray pageTemplate = "title=[{title}]\n"
+                                    "previousfile=[{previousfile}]\n"
+                                    "previousname=[{previousname}]\n"
+                                    "nextfile=[{nextfile}]\n"
+                                    "nextname=[{nextname}]\n"
+                                    "toc=[{TOCfilename}]\n"
+                                    "back=[<a href=\"{previousfile}\">Back</a>]\n"
+                                    "list=[{section}]\n"
+                                    "text=[{sectiontext}]\n";
+    // Single and one-file pages take the "default" pair, linked pages the named one.
+    writeFile(folder + "/default-doc.html", pageTemplate);
+    writeFile(folder + "/table-doc.html", pageTemplate);
+    writeFile(folder + "/table-toc.html", "title=[{title}]\ntoc=[{TOCfilename}]\nnextname=[{nextname}]\n"
+                                          "text=[{sectiontext}]\nlist=[{section}]\n");
+    const char *const kOut = "(left out)";
+    // The line of a page that starts with key and "=", without its line end.
+    const auto lineOf = [&](const QString &page, const QByteArray &key) -> QByteArray {
+        const QByteArray bytes = readFile(path(page));
+        for (const QByteArray &line : bytes.split('\n'))
+            if (line.startsWith(key + "="))
+                return line;
+        return kOut;
+    };
+
+    exportAs("B&eta", "F,F,F,T,table", "single.html");
+    exportAs("Alpha\tB&eta\tGamma", "T,F,F,T,table", "whole.html");
+    exportAs("Alpha\tB&eta\tGamma", "F,F,F,T,table", "book.html");
+    const QString pages[] = {"single.html", "whole.html", "alpha.html",
+                             "b&eta.html",  "gamma.html", "book.html"};
+    struct Case
+    {
+        const char *key;
+        const char *filled[6]; // in the order of pages
+    };
+    const Case cases[] = {
+        {"title",
+         {"title=[B&amp;eta]", "title=[Book]", "title=[Alpha]", "title=[B&amp;eta]", "title=[Gamma]",
+          "title=[Book]"}},
+        {"previousfile",
+         {"previousfile=[]", "previousfile=[]", "previousfile=[]", "previousfile=[alpha.html]",
+          "previousfile=[b%26eta.html]", kOut}},
+        {"previousname",
+         {"previousname=[]", "previousname=[]", "previousname=[]", "previousname=[Alpha]",
+          "previousname=[B&amp;eta]", kOut}},
+        {"nextfile",
+         {"nextfile=[]", "nextfile=[]", "nextfile=[b%26eta.html]", "nextfile=[gamma.html]", "nextfile=[]",
+          kOut}},
+        {"nextname",
+         {"nextname=[]", "nextname=[]", "nextname=[B&amp;eta]", "nextname=[Gamma]", "nextname=[]",
+          "nextname=[{nextname}]"}},
+        {"toc", {kOut, kOut, "toc=[book.html]", "toc=[book.html]", "toc=[book.html]", "toc=[{TOCfilename}]"}},
+        {"back",
+         {"back=[Back]", "back=[Back]", "back=[Back]", "back=[<a href=\"alpha.html\">Back</a>]",
+          "back=[<a href=\"b%26eta.html\">Back</a>]", kOut}},
+        {"list",
+         {"list=[{section}]", "list=[{section}]",
+          "list=[<b>Alpha</b>]list=[<a href=\"b%26eta.html\">B&amp;eta</a>]list=[<a "
+          "href=\"gamma.html\">Gamma</a>]",
+          "list=[<a href=\"alpha.html\">Alpha</a>]list=[<b>B&amp;eta</b>]list=[<a "
+          "href=\"gamma.html\">Gamma</a>]",
+          "list=[<a href=\"alpha.html\">Alpha</a>]list=[<a href=\"b%26eta.html\">B&amp;eta</a>]list=[<b>"
+          "Gamma</b>]",
+          "list=[<a href=\"alpha.html\">Alpha</a>]"}},
+        {"text",
+         {"text=[second", "text=[", "text=[first", "text=[second", "text=[third B&amp;eta {TITLE}",
+          "text=[{sectiontext}]"}},
+    };
+    for (const Case &c : cases) {
+        for (int p = 0; p < 6; ++p)
+            EXPECT_EQ(lineOf(pages[p], c.key), c.filled[p]) << c.key << " in " << pages[p].toStdString();
+    }
+    EXPECT_TRUE(readFile(path("whole.html"))
+                    .contains("text=[\n<h2>Alpha</h2>\nfirst\n\n<hr>\n<h2>B&amp;eta</h2>\nsecond\n\n<hr>\n"
+                              "<h2>Gamma</h2>\nthird {PreviousName} {TITLE}\n\n]\n"));
+    EXPECT_TRUE(
+        readFile(path("book.html"))
+            .endsWith(
+                "list=[<a href=\"alpha.html\">Alpha</a>]\nlist=[<a href=\"b%26eta.html\">B&amp;eta</a>]\n"
+                "list=[<a href=\"gamma.html\">Gamma</a>]\n\n\n"));
+
+    // The built-in pair: navigation on linked pages only, and no page
+    // shows a placeholder or a link that leads nowhere.
+    QDir(folder).removeRecursively();
+    exportAs("B&eta", "F,F,F,T,", "single.html");
+    exportAs("Alpha\tB&eta\tGamma", "T,F,F,T,", "whole.html");
+    exportAs("Alpha\tB&eta\tGamma", "F,F,F,T,", "book.html");
+    for (const QString &page : pages) {
+        const QByteArray bytes = readFile(path(page));
+        for (const char *placeholder : {"{title}", "{sectiontext}", "{TOCfilename}", "{previousfile}",
+                                        "{previousname}", "{nextfile}", "{nextname}", "{section}"})
+            EXPECT_FALSE(bytes.contains(placeholder)) << placeholder << " in " << page.toStdString();
+        EXPECT_FALSE(bytes.contains("href=\"\"")) << page.toStdString();
+        EXPECT_EQ(bytes.contains("<a href=\"book.html\">Contents</a>"),
+                  page != "single.html" && page != "whole.html" && page != "book.html")
+            << page.toStdString();
+    }
+    EXPECT_TRUE(readFile(path("single.html")).contains("<title>B&amp;eta</title>"));
+}
+
+// Every page written carries the creator code the settings name, where the
+// file system keeps such codes.
+TEST_F(HTMLExportTest, PagesCarryTheCreatorCodeOfTheSettings)
+{
+    if (!FolderItem(out.path()).setExtendedAttribute("user.probe", "1"))
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    addSection("One", "1");
+    addSection("Two", "2");
+    struct Case
+    {
+        const char *creator;
+        const char *code;
+    };
+    const Case cases[] = {{"Safari.app (MACS)", "MACS"}, {"Netscape", "Nets"}, {"Odd (ab", "ab  "}};
+    for (const Case &c : cases) {
+        gHTMLCreator = QString::fromLatin1(c.creator);
+        exportAs("One", "F,F,F,T,", "single.html");
+        exportAs("One\tTwo", "T,F,F,T,", "whole.html");
+        exportAs("One\tTwo", "F,F,F,T,", "index.html");
+        for (const char *page : {"single.html", "whole.html", "index.html", "one.html", "two.html"})
+            EXPECT_EQ(FolderItem(path(page)).MacCreator(), c.code) << c.creator << " " << page;
+    }
 }
 
 TEST_F(HTMLExportTest, PageNamesStayUniqueAndTheContentsNameIsKeptOut)

@@ -84,3 +84,22 @@ TEST_F(HTMLTemplatesTest, EachTemplateFallsBackOnItsOwn)
     EXPECT_EQ(page, builtInPage());
     EXPECT_EQ(contents, builtInContents());
 }
+
+// The built-in pair makes pages a browser reads as UTF-8, links the pages
+// of a set to each other and to the contents page, and uses every
+// placeholder between them.
+TEST(HTMLBuiltInTemplatesTest, UseEveryPlaceholderAndLinkThePages)
+{
+    const QString page = builtInPage();
+    const QString contents = builtInContents();
+    for (const QString &text : {page, contents}) {
+        EXPECT_TRUE(text.startsWith("<!DOCTYPE html>")) << text.toStdString();
+        EXPECT_TRUE(text.contains("<meta charset=\"utf-8\">")) << text.toStdString();
+        EXPECT_TRUE(text.contains("{title}"));
+    }
+    for (const char *placeholder :
+         {"{sectiontext}", "{TOCfilename}", "{previousfile}", "{previousname}", "{nextfile}", "{nextname}"})
+        EXPECT_TRUE(page.contains(placeholder)) << placeholder;
+    EXPECT_TRUE(contents.contains("{section}"));
+    EXPECT_TRUE(page.contains("<a href=\"{TOCfilename}\">"));
+}

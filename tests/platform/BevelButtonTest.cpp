@@ -1,7 +1,9 @@
 #include "platform/BevelButton.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QList>
+#include <QMenu>
 #include <QWidget>
 
 namespace {
@@ -39,6 +41,38 @@ TEST(BevelButton, ValueChangesByClickOnlyWhenTheButtonToggles)
     button.setValue(true);
     button.Push();
     EXPECT_TRUE(button.Value());
+}
+
+TEST(BevelButton, ChoosingAMenuRowSetsMenuValueAndRaisesAction)
+{
+    QWidget parent;
+    BevelButton button(&parent);
+    EXPECT_FALSE(button.HasMenu());
+    button.AddRow("first");
+    button.AddRow("second");
+    EXPECT_TRUE(button.HasMenu());
+    EXPECT_EQ(button.MenuCount(), 2);
+    EXPECT_EQ(button.MenuRow(1), "second");
+    QList<int> seen;
+    button.onAction = [&] { seen << button.MenuValue(); };
+    struct Case
+    {
+        int row;
+        bool enabled;
+        QList<int> seen;
+    };
+    const Case cases[] = {{1, true, {1}}, {0, true, {0}}, {2, true, {}}, {-1, true, {}}, {1, false, {}}};
+    for (const Case &c : cases) {
+        seen.clear();
+        button.setEnabled(c.enabled);
+        button.chooseMenuRow(c.row);
+        EXPECT_EQ(seen, c.seen) << c.row << c.enabled;
+    }
+    // The menu's own rows do the same as a choice.
+    button.setEnabled(true);
+    seen.clear();
+    button.widget()->findChild<QMenu *>()->actions().at(1)->trigger();
+    EXPECT_EQ(seen, QList<int>{1});
 }
 
 } // namespace

@@ -27,6 +27,35 @@ struct Menu
     QList<int> changes;
 };
 
+TEST(PopupMenu, InsertedRowsKeepTheSelectedRowSelected)
+{
+    struct Case
+    {
+        int selected;
+        int at;
+        int selectedAfter;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {3, 1, 4, {"a", "x", "", "b", "c"}},
+        {0, 1, 0, {"a", "x", "", "b", "c"}},
+        {2, 2, 3, {"a", "", "x", "b", "c"}},
+        {-1, 9, -1, {"a", "", "b", "c", "x"}},
+    };
+    for (const Case &c : cases) {
+        Menu m;
+        m.popup.setListIndex(c.selected);
+        m.changes.clear();
+        m.popup.InsertRow(c.at, "x");
+        QStringList rows;
+        for (int row = 0; row < m.popup.ListCount(); ++row)
+            rows << m.popup.List(row);
+        EXPECT_EQ(rows, c.rows) << c.at;
+        EXPECT_EQ(m.popup.ListIndex(), c.selectedAfter) << c.at;
+        EXPECT_TRUE(m.changes.isEmpty()) << c.at;
+    }
+}
+
 TEST(PopupMenu, AddingRowsSelectsNoneAndSeparatorsCountAsRows)
 {
     Menu m;

@@ -143,3 +143,42 @@ TEST(saveFileAtomically, TheNextSaveRemovesTheFilesOwnLeftoverTemporaries)
     found.sort();
     EXPECT_EQ(found, expected);
 }
+
+// A set of files written together: none takes its name before commit, a
+// batch dropped uncommitted leaves the old files and no temporaries, and a
+// file that cannot be written is named while the others still land.
+TEST(AtomicFileBatch, FilesTakeTheirNamesTogetherOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath("contents.html");
+    ASSERT_EQ(saveFileAtomically(old, "old contents"), "");
+    {
+        AtomicFileBatch batch;
+        EXPECT_EQ(batch.add(dir.filePath("one.html"), "one"), "");
+        EXPECT_EQ(batch.add(old, "new contents"), "");
+        EXPECT_EQ(contents(old), "old contents");
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("one.html")));
+    }
+    EXPECT_EQ(contents(old), "old contents");
+    EXPECT_EQ(entries(dir), QStringList{"contents.html"});
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.html"));
+    // Leftovers of an earlier save of a name in the batch go; another's stay.
+    for (const char *name : {".one.html.1a2b.tmp", ".contents.html.ff.tmp", ".other.html.1a2b.tmp"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    AtomicFileBatch batch;
+    EXPECT_EQ(batch.add(dir.filePath("one.html"), "one"), "");
+    EXPECT_NE(batch.add(dir.filePath("folder.html"), "lost"), "");
+    {
+        FileSizeLimit limit(10);
+        EXPECT_NE(batch.add(dir.filePath("big.html"), QByteArray(1000, 'b')), "");
+    }
+    EXPECT_EQ(batch.add(old, "new contents"), "");
+    EXPECT_EQ(batch.commit(), QStringList());
+    EXPECT_EQ(contents(dir.filePath("one.html")), "one");
+    EXPECT_EQ(contents(old), "new contents");
+    EXPECT_EQ(entries(dir),
+              (QStringList{".other.html.1a2b.tmp", "contents.html", "folder.html", "one.html"}));
+}

@@ -10,7 +10,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
-#include "printing/documentPrefs.h"
+#include "prefs/documentPrefs.h"
 #include "printing/HeadFootDialog.h"
 #include "printing/PrintDialog.h"
 #include "printing/PrintSurface.h"

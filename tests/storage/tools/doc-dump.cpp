@@ -1,7 +1,8 @@
 // doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]
 //          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT |
 //           --export-html DIR [--separate]]
-// doc-dump --import FILE [--resave OUT]:
+// doc-dump --import FILE [--resave OUT]
+// doc-dump FILE --run-script SCRIPT [--resave OUT]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
 // ignored unless --match-case), prints the model of the document window it
@@ -20,6 +21,10 @@
 // and leaves an older file of that name as it was. With
 // --import, a new blank document is made and FILE (text, RTF or PalmDOC) goes into it as
 // File > Import > File... brings it; a file the import refuses exits with 1 and its message.
+// With --run-script, the script file SCRIPT runs against the document as the
+// Scripts palette runs it (the first section shown, as on opening): each text
+// the script prints is one line of standard output, and its reports (compile
+// and run-time errors) go to standard error; an error exits with 1.
 // Messages the open or save would show go to standard error; a file that does not open exits
 // with 1 and writes nothing. Nothing is asked of a person, and the user's own preferences are
 // never read.
@@ -38,6 +43,7 @@
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
 #include "printing/PrintSurface.h"
+#include "scripting/rbsClass.h"
 #include "sections/RangeDialog.h"
 #include "storage/fileModule.h"
 #include "storage/pageSetupString.h"
@@ -123,6 +129,7 @@ int main(int argc, char **argv)
     QString find;
     QString replacement;
     bool importing = false;
+    QString runScript;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--resave") && i + 1 < argc)
@@ -150,13 +157,16 @@ int main(int argc, char **argv)
             separate = true;
         else if (arg == QLatin1String("--print-pdf") && i + 1 < argc)
             printPdf = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--run-script") && i + 1 < argc)
+            runScript = QString::fromLocal8Bit(argv[++i]);
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
             input = arg;
         else {
             std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
                                  "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
                                  "--print-pdf OUT | --export-html DIR [--separate]]\n"
-                                 "       doc-dump --import FILE [--resave OUT]\n");
+                                 "       doc-dump --import FILE [--resave OUT]\n"
+                                 "       doc-dump FILE --run-script SCRIPT [--resave OUT]\n");
             return 2;
         }
     }
@@ -166,7 +176,8 @@ int main(int argc, char **argv)
             "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] "
             "[--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT | "
             "--export-html DIR [--separate]]\n"
-            "       doc-dump --import FILE [--resave OUT]\n");
+            "       doc-dump --import FILE [--resave OUT]\n"
+            "       doc-dump FILE --run-script SCRIPT [--resave OUT]\n");
         return 2;
     }
     // Paths first: the temporary home changes what a relative path means to no one,
@@ -181,6 +192,8 @@ int main(int argc, char **argv)
     const bool exporting = !exportRtf.isEmpty() || !exportText.isEmpty() || !exportPdb.isEmpty();
     if (!printPdf.isEmpty())
         printPdf = QFileInfo(printPdf).absoluteFilePath();
+    if (!runScript.isEmpty())
+        runScript = QFileInfo(runScript).absoluteFilePath();
     if (!exportHtml.isEmpty())
         exportHtml = QFileInfo(exportHtml).absoluteFilePath();
 
@@ -250,7 +263,32 @@ int main(int argc, char **argv)
                 ModalAnswers::pushAcknowledge();
                 window->FindAndReplaceIt(true);
             }
-            if (!printPdf.isEmpty()) {
+            if (!runScript.isEmpty()) {
+                QFile file(runScript);
+                if (!file.open(QIODevice::ReadOnly)) {
+                    std::fprintf(stderr, "script: cannot read %s\n", runScript.toUtf8().constData());
+                    status = 1;
+                } else {
+                    const QString source = QString::fromUtf8(file.readAll());
+                    if (window->topicsList->ListIndex() < 0 && window->topicsList->ListCount() > 0)
+                        window->topicsList->setListIndex(0);
+                    ModalAnswers::clear();
+                    rbsClass::printHandler = [](const QString &text) {
+                        std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+                    };
+                    rbsClass::reportHandler = [&status](const QString &text) {
+                        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+                        status = 1;
+                    };
+                    app->runScript(QFileInfo(runScript).fileName(), source);
+                    rbsClass::printHandler = nullptr;
+                    rbsClass::reportHandler = nullptr;
+                    // The script may have brought another document to the front.
+                    window = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+                    if (!window)
+                        resave.clear();
+                }
+            } else if (!printPdf.isEmpty()) {
                 // Every row ticked and OK; the page setup dialog, shown when
                 // the document carries no page setup of ours, taken as it
                 // opens; a refusal's message dismissed.

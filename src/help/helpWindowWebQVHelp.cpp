@@ -1,0 +1,7 @@
+#include "help/helpWindowWebQVHelp.h"
+
+helpWindowWebQVHelp *helpWindowWebQVHelp::instance()
+{
+    static QPointer<helpWindowWebQVHelp> window;
+    return singleInstance(window);
+}

@@ -1,0 +1,7 @@
+#include "help/helpWindowWebScriptHelp.h"
+
+helpWindowWebScriptHelp *helpWindowWebScriptHelp::instance()
+{
+    static QPointer<helpWindowWebScriptHelp> window;
+    return singleInstance(window);
+}

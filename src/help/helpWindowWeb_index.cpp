@@ -1,0 +1,96 @@
+#include "help/helpWindowWeb.h"
+
+#include "platform/TextEncoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1String kTitleStart("<title>");
+const QLatin1String kTitleEnd("</title>");
+
+bool isStyleSheet(const QString &name)
+{
+    return name.endsWith(QLatin1String(".css"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
+{
+    // A folder reached again by a symlink, or a link that leads back up the
+    // tree, is walked only the first time.
+    const QString resolved = QFileInfo(folder.NativePath()).canonicalFilePath();
+    if (resolved.isEmpty() || m_walked.contains(resolved))
+        return;
+    m_walked.insert(resolved);
+
+    bool firstPage = true;
+    for (int i = 1; i <= folder.Count(); ++i) {
+        const std::optional<FolderItem> item = folder.Item(i);
+        // A link to nothing is no page.
+        if (!item || !item->Visible() || !QFileInfo::exists(item->NativePath()))
+            continue;
+        if (item->Directory()) {
+            helpProcessFolder(*item, false);
+            continue;
+        }
+        if (isStyleSheet(item->Name()))
+            continue;
+        const QString text = helpReadFile(*item);
+        QString title = helpReturnTitle(text);
+        // A page without a title of its own is listed under its file's name.
+        if (title.trimmed().isEmpty())
+            title = item->Name();
+        const bool child = !top && !firstPage;
+        const QString path = QFileInfo(item->NativePath()).canonicalFilePath();
+        if (!m_pageByPath.contains(path))
+            m_pageByPath.insert(path, m_pages.Count());
+        m_pages.add(title, *item, child, helpStripHTML(text).toCaseFolded());
+        if (!child)
+            firstPage = false;
+    }
+}
+
+QString helpWindowWeb::helpReadFile(const FolderItem &file)
+{
+    QFile stream(file.NativePath());
+    if (!stream.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = stream.readAll();
+    return decodeText(bytes, isValidUtf8(bytes) ? TextEncoding::UTF8 : TextEncoding::WindowsLatin1);
+}
+
+QString helpWindowWeb::helpReturnTitle(const QString &text)
+{
+    const qsizetype a = text.indexOf(kTitleStart, 0, Qt::CaseInsensitive);
+    const qsizetype b = text.indexOf(kTitleEnd, 0, Qt::CaseInsensitive);
+    if (a < 0 || b < 0)
+        return {};
+    const qsizetype from = a + kTitleStart.size();
+    if (b < from)
+        return {};
+    return text.mid(from, b - from);
+}
+
+QString helpWindowWeb::helpStripHTML(const QString &text)
+{
+    // A tag is a "<", at least one character of any kind and the first ">"
+    // after that: one pass, since once no ">" follows a "<", none follows
+    // any later "<" either.
+    QString stripped;
+    stripped.reserve(text.size());
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('>'), open + 2);
+        if (close < 0) {
+            stripped.append(QStringView(text).mid(from));
+            break;
+        }
+        stripped.append(QStringView(text).mid(from, open - from));
+        from = close + 1;
+    }
+    return stripped;
+}

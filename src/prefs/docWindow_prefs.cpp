@@ -1,0 +1,60 @@
+// The document window's Document Settings command: the window's print
+// settings, header and footer and text background go through the globals
+// that the document preferences window edits, and come back when it closes
+// with "Save".
+#include "docwindow/docWindow.h"
+
+#include "app/App.h"
+#include "core/docPrintingClass.h"
+#include "core/GlobalsModule.h"
+#include "core/PrintGlobals.h"
+#include "platform/Application.h"
+#include "platform/MsgBox.h"
+#include "prefs/documentPrefs.h"
+#include "spelling/EFSpellingClass.h"
+#include "storage/documentDefaults.h"
+
+bool docWindow::_fileDocumentPreferences_Action()
+{
+    // A window made without a document file takes the settings in force.
+    if (!docPrint)
+        docPrint = currentPrintSettings();
+    if (!gPrintMargins)
+        gPrintMargins = std::make_shared<MarginClass>();
+    copyDocHeadToPrintHead();
+    // The document's own pair is edited here, never the defaults.
+    editingDefaultHeader = false;
+    gPrintMargins->top = docPrint->topMargin;
+    gPrintMargins->bottom = docPrint->bottomMargin;
+    gPrintMargins->left = docPrint->leftMargin;
+    gPrintMargins->right = docPrint->rightMargin;
+    gAutoReduce = docPrint->autoResize;
+    gTheLeading = docPrint->lineSpacing;
+    gNewPageForSection = docPrint->sectionsNewPage;
+    gUseFooter = docPrint->useFooter;
+    gUseHeader = docPrint->useHeader;
+    gReturnColor = wpText->BackColor();
+
+    documentPrefs::instance()->ShowModal();
+
+    if (gDialogReturn) {
+        wpText->setBackColor(gReturnColor);
+        wpText->Refresh();
+        copyPrintHeadToDocHead();
+        textHasChanged(true);
+        // The margins as whole points, in the record the document holds.
+        *docPrint = *currentPrintSettings();
+        if (QuovelleApp *app = theApp()) {
+            const QString problem = app->savePrefs();
+            if (!problem.isEmpty())
+                MsgBox(problem);
+        }
+        resetAutobackTimer();
+        resetSaveTimer();
+        drawClocks();
+        updateDisplay();
+    }
+    if (Application *app = Application::instance())
+        app->EnableMenuItems();
+    return true;
+}

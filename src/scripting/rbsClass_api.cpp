@@ -1,0 +1,563 @@
+// The script API: the host's methods that a script calls by name.
+#include "scripting/rbsClass.h"
+
+#include "app/App.h"
+#include "core/brixLibrary.h"
+#include "core/GlobalsModule.h"
+#include "core/progressWindow.h"
+#include "docwindow/docWindow.h"
+#include "platform/Application.h"
+#include "platform/Clipboard.h"
+#include "platform/Date.h"
+#include "platform/FileDialogs.h"
+#include "platform/Listbox.h"
+#include "platform/RegEx.h"
+#include "platform/RuntimeException.h"
+#include "platform/StyledText.h"
+#include "platform/textFunctions.h"
+#include "scriptengine/ScriptContext.h"
+#include "scripting/scriptApiTable.h"
+#include "spelling/EFSpellingClass.h"
+#include "storage/FileTypes.h"
+
+#include <limits>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+// Section text keeps CR as its paragraph break, whatever the platform's files use.
+const QString kReturn = QStringLiteral("\r");
+
+// Loops over the sections let events run now and then rather than after
+// every section, which would cost more than the loop itself.
+class SectionLoopYield
+{
+public:
+    SectionLoopYield() { m_since.start(); }
+    void operator()()
+    {
+        if (m_since.elapsed() < rbsClass::kYieldMilliseconds)
+            return;
+        Application::DoEvents(1);
+        m_since.restart();
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
+QString folded(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+// An array argument, which a script may pass as Nil.
+QStringList arrayArgument(const QVariant &value)
+{
+    if (!value.isValid())
+        throw NilObjectException(QStringLiteral("The array is Nil."));
+    return value.toStringList();
+}
+
+// The section's text as the text area shows a section: one run in the
+// default font and size.
+std::shared_ptr<StyledText> defaultStyledText(const QString &text)
+{
+    StyleRun run;
+    run.setText(text);
+    run.setFont(gDefaultFont);
+    run.setSize(gDefaultSize);
+    auto styled = std::make_shared<StyledText>();
+    styled->AppendStyleRun(run);
+    return styled;
+}
+
+bool hasCurrentSection(const docWindow &w)
+{
+    const int row = w.topicsList->ListIndex();
+    return row >= 0 && row + 1 < w.theText.size();
+}
+
+} // namespace
+
+// ---- Finding sections ------------------------------------------------------
+
+int rbsClass::returnSectionIndex(const QString &sectionName)
+{
+    docWindow *w = frontDoc();
+    if (!w)
+        return 0;
+    const QString key = folded(sectionName);
+    const auto bears = [w, &key](int position) {
+        return position > 0 && position < w->theText.size() && w->theText.at(position) &&
+               w->theText.at(position)->name.compare(key, Qt::CaseInsensitive) == 0;
+    };
+    if (m_indexedDoc == w) {
+        const int known = m_positions.value(key, -1);
+        if (bears(known))
+            return known;
+    }
+    // One pass over the names; the first section of a name is the one found.
+    m_indexedDoc = w;
+    m_positions.clear();
+    m_positions.reserve(w->theText.size());
+    for (int i = int(w->theText.size()) - 1; i >= 1; --i)
+        if (w->theText.at(i))
+            m_positions.insert(folded(w->theText.at(i)->name), i);
+    return m_positions.value(key, -1);
+}
+
+QVariant rbsClass::getSectionList()
+{
+    QPointer<docWindow> w = frontDoc();
+    if (!w)
+        return {};
+    QStringList names;
+    names.reserve(w->theText.size());
+    SectionLoopYield yield;
+    for (int i = 1; w && i < w->theText.size(); ++i) {
+        names << (w->theText.at(i) ? w->theText.at(i)->name : QString());
+        yield();
+    }
+    return names;
+}
+
+bool rbsClass::exists(const QString &sectionName)
+{
+    return frontDoc() && returnSectionIndex(sectionName) > 0;
+}
+
+QString rbsClass::getSectionName()
+{
+    docWindow *w = frontDoc();
+    if (!w || w->topicsList->ListIndex() < 0)
+        return {};
+    return w->topicsList->List(w->topicsList->ListIndex());
+}
+
+// ---- Reading and writing sections -------------------------------------------
+
+QString rbsClass::getSectionText(const QString &sectionName)
+{
+    docWindow *w = frontDoc();
+    if (!w)
+        return {};
+    const int index = returnSectionIndex(sectionName);
+    return index > 0 ? w->theText.at(index)->text : QString();
+}
+
+void rbsClass::setSectionText(const QString &sectionName, const QString &newText)
+{
+    docWindow *w = frontDoc();
+    if (!w)
+        return;
+    const int index = returnSectionIndex(sectionName);
+    if (index < 1)
+        return;
+    TextClass &section = *w->theText[index];
+    section.text = newText;
+    section.sText = defaultStyledText(newText);
+    section.selStart = 0;
+    section.selLength = 0;
+    w->textHasChanged(true);
+    // The shown section is shown anew from its record, so the next switch
+    // cannot store the old text back over the new.
+    if (w->topicsList->ListIndex() + 1 == index) {
+        w->oldCategory = 0;
+        w->topicsList->setListIndex(index - 1);
+    }
+}
+
+bool rbsClass::newSection(const QString &sectionName, const QString &text)
+{
+    docWindow *w = frontDoc();
+    if (!w || returnSectionIndex(sectionName) > 0)
+        return false;
+    // The new section gets a styled copy in the default font and becomes
+    // the shown one.
+    w->addDroppedSection(sectionName, text, defaultStyledText(text));
+    return true;
+}
+
+void rbsClass::renameSection(const QString &oldName, const QString &newName)
+{
+    QPointer<docWindow> w = frontDoc();
+    if (!w)
+        return;
+    int position = -1;
+    bool taken = false;
+    SectionLoopYield yield;
+    const QString oldKey = folded(oldName);
+    const QString newKey = folded(newName);
+    for (int i = 1; w && i < w->theText.size(); ++i) {
+        const QString key = w->theText.at(i) ? folded(w->theText.at(i)->name) : QString();
+        if (key == oldKey) {
+            if (position < 0)
+                position = i;
+        } else if (key == newKey) {
+            taken = true;
+        }
+        yield();
+    }
+    if (!w || taken || position < 0)
+        return;
+    // Renamed directly: the last name dialog's answer plays no part.
+    w->doRenameSection2(position, newName);
+}
+
+bool rbsClass::switchToSection(const QString &sectionName)
+{
+    docWindow *w = frontDoc();
+    if (!w)
+        return false;
+    const int index = returnSectionIndex(sectionName);
+    if (index < 1)
+        return false;
+    w->topicsList->setListIndex(index - 1);
+    return true;
+}
+
+void rbsClass::duplicateSection(const QString &a, const QString &b)
+{
+    Q_UNUSED(a)
+    Q_UNUSED(b)
+    docWindow *w = frontDoc();
+    if (w && w->topicsList->ListIndex() >= 0)
+        w->menuDuplicateSection();
+}
+
+void rbsClass::deleteSection()
+{
+    docWindow *w = frontDoc();
+    if (w && hasCurrentSection(*w))
+        w->delTopic();
+}
+
+void rbsClass::deleteAllSections()
+{
+    QPointer<docWindow> w = frontDoc();
+    if (!w)
+        return;
+    SectionLoopYield yield;
+    for (int row = w->topicsList->ListCount() - 1; w && row >= 0; --row) {
+        w->topicsList->setListIndex(row);
+        w->delTopic();
+        yield();
+    }
+}
+
+bool rbsClass::rearrangeSections(const QVariant &sectionNames)
+{
+    docWindow *w = frontDoc();
+    if (!w)
+        return false;
+    const QStringList names = arrayArgument(sectionNames);
+    if (names.size() != w->theText.size() - 1)
+        return false;
+    gMoveSectionList = names.join(QLatin1Char('\t'));
+    w->menuRearrangeSections2(getSectionName());
+    return true;
+}
+
+QString rbsClass::joinSections(const QVariant &sectionNames, const QString &header)
+{
+    QPointer<docWindow> w = frontDoc();
+    if (!w)
+        return {};
+    QSet<QString> wanted;
+    for (const QString &name : arrayArgument(sectionNames))
+        wanted.insert(folded(name));
+    QString joined;
+    SectionLoopYield yield;
+    for (int i = 1; w && i < w->theText.size(); ++i) {
+        const TextClass *section = w->theText.at(i).get();
+        if (section && wanted.contains(folded(section->name))) {
+            if (header.isEmpty())
+                joined += kReturn;
+            else
+                joined += QString(header).replace(QStringLiteral("#sectionname#"), section->name,
+                                                  Qt::CaseInsensitive);
+            joined += kReturn + section->text + kReturn;
+        }
+        yield();
+    }
+    return joined;
+}
+
+// ---- Find and replace -------------------------------------------------------
+
+void rbsClass::findAndReplace(const QString &sectionName, const QString &findText, const QString &replaceText,
+                              bool caseSensitive)
+{
+    QPointer<docWindow> w = frontDoc();
+    if (!w)
+        return;
+    const bool all = sectionName == QLatin1String("#ALL#");
+    const int index = all ? 0 : returnSectionIndex(sectionName);
+    if (!all && index < 1)
+        return;
+    gFindLimit = !all;
+    gFindPressed = QStringLiteral("Replace All");
+    gFind = findText;
+    gReplace = replaceText;
+    gCaseSensitive = caseSensitive;
+    // A named section is replaced in, then the section that was current
+    // is current again.
+    const int shownRow = w->topicsList->ListIndex();
+    if (!all && shownRow + 1 != index)
+        w->topicsList->setListIndex(index - 1);
+    w->FindAndReplaceIt(false);
+    if (w && !all && shownRow + 1 != index)
+        w->topicsList->setListIndex(shownRow);
+}
+
+QString rbsClass::findAndReplaceGrep(const QString &sectionName, const QString &pattern,
+                                     const QString &replacement, bool flag)
+{
+    Q_UNUSED(flag)
+    docWindow *w = frontDoc();
+    if (!w)
+        return {};
+    const int index = returnSectionIndex(sectionName);
+    if (index < 1)
+        return {};
+    const QString text = w->theText.at(index)->text;
+    RegEx expression;
+    expression.setSearchPattern(pattern);
+    expression.setReplacementPattern(replacement);
+    expression.Options().ReplaceAllMatches = true;
+    try {
+        return expression.Replace(text);
+    } catch (const RuntimeException &) {
+        return text;
+    }
+}
+
+// ---- The text area --------------------------------------------------------------
+
+void rbsClass::typeText(const QString &text)
+{
+    if (docWindow *w = frontDoc())
+        w->wpText->setSelText(text);
+}
+
+void rbsClass::appendText(const QString &text)
+{
+    if (docWindow *w = frontDoc())
+        w->wpText->AppendText(text);
+}
+
+QString rbsClass::getSelectedText()
+{
+    docWindow *w = frontDoc();
+    return w ? w->wpText->SelText() : QString();
+}
+
+qlonglong rbsClass::selStart()
+{
+    docWindow *w = frontDoc();
+    return w && !getSectionName().isEmpty() ? w->wpText->SelStart() : 0;
+}
+
+void rbsClass::setSelStart(qlonglong value)
+{
+    docWindow *w = frontDoc();
+    if (w && !getSectionName().isEmpty())
+        w->wpText->setSelStart(int(qBound(qlonglong(0), value, qlonglong(w->wpText->TextLength()))));
+}
+
+qlonglong rbsClass::selLength()
+{
+    docWindow *w = frontDoc();
+    return w && !getSectionName().isEmpty() ? w->wpText->SelLength() : 0;
+}
+
+void rbsClass::setSelLength(qlonglong value)
+{
+    docWindow *w = frontDoc();
+    if (w && !getSectionName().isEmpty())
+        w->wpText->setSelLength(int(qBound(qlonglong(0), value, qlonglong(w->wpText->TextLength()))));
+}
+
+// ---- Documents, files and the application ----------------------------------------
+
+void rbsClass::newDocument()
+{
+    theApp()->newDoc();
+}
+
+bool rbsClass::askSaveFile(const QString &defaultName, const QString &text)
+{
+    const FileType *type = FileTypes::Simpletext();
+    const QString path =
+        GetSaveFolderItemPath(type ? FileTypes::dialogFilter(type->Name) : QString(), defaultName);
+    if (path.isEmpty())
+        return false;
+    // Files take LF, whatever line ends the text brings.
+    writeText(FolderItem(path), text, std::nullopt, true);
+    return lastError == 0;
+}
+
+QString rbsClass::getVersion()
+{
+    return theApp() ? theApp()->Version : QString();
+}
+
+QString rbsClass::appName()
+{
+    return QuovelleApp::LongVersion();
+}
+
+void rbsClass::updateStatus(const QString &text)
+{
+    if (frontDoc())
+        progressWindow()->updateProgress(text, 0);
+}
+
+// ---- Text, arrays, clipboard and date ---------------------------------------------
+
+QVariant rbsClass::splitString(const QString &text, const QString &delimiter)
+{
+    if (delimiter.isEmpty()) {
+        QStringList characters;
+        for (int i = 0; i < text.size();) {
+            const int width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            characters << text.mid(i, width);
+            i += width;
+        }
+        return characters;
+    }
+    return text.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+}
+
+QString rbsClass::joinArray(const QVariant &items, const QString &separator)
+{
+    return arrayArgument(items).join(separator);
+}
+
+bool rbsClass::contains(const QString &text, const QString &part)
+{
+    return ::contains(text, part);
+}
+
+QString rbsClass::pad(const QString &text, qlonglong count)
+{
+    return ::pad(text, int(qBound(qlonglong(0), count, qlonglong(std::numeric_limits<int>::max()))));
+}
+
+bool rbsClass::isNumber(const QString &text)
+{
+    return IsNumeric(text);
+}
+
+QString rbsClass::returnChar()
+{
+    return kReturn;
+}
+
+QString rbsClass::tabChar()
+{
+    return QStringLiteral("\t");
+}
+
+void rbsClass::setClipboard(const QString &text)
+{
+    Clipboard clipboard;
+    clipboard.setText(text);
+}
+
+QString rbsClass::getClipboard()
+{
+    const Clipboard clipboard;
+    return clipboard.Text();
+}
+
+QString rbsClass::today()
+{
+    return Date().SQLDate();
+}
+
+// ---- Binding ----------------------------------------------------------------------
+
+QStringList rbsClass::bindInto(ScriptContext &context)
+{
+    using Args = QVariantList;
+    const auto text = [](const Args &args, int i) { return args.value(i).toString(); };
+    const auto flag = [](const Args &args, int i) { return args.value(i).toBool(); };
+    const auto number = [](const Args &args, int i) { return args.value(i).toLongLong(); };
+    const auto none = [](auto &&call) {
+        call();
+        return QVariant();
+    };
+    // By lower-case name: the table's name is the one a script writes.
+    const QHash<QString, ScriptContext::Method> methods{
+        {"splitstring", [=, this](const Args &a) { return splitString(text(a, 0), text(a, 1)); }},
+        {"setclipboard", [=, this](const Args &a) { return none([&] { setClipboard(text(a, 0)); }); }},
+        {"getclipboard", [=, this](const Args &) { return QVariant(getClipboard()); }},
+        {"today", [=, this](const Args &) { return QVariant(today()); }},
+        {"getsectionlist", [=, this](const Args &) { return getSectionList(); }},
+        {"renamesection",
+         [=, this](const Args &a) { return none([&] { renameSection(text(a, 0), text(a, 1)); }); }},
+        {"isnumber", [=, this](const Args &a) { return QVariant(isNumber(text(a, 0))); }},
+        {"typetext", [=, this](const Args &a) { return none([&] { typeText(text(a, 0)); }); }},
+        {"findandreplace",
+         [=, this](const Args &a) {
+             return none([&] { findAndReplace(text(a, 0), text(a, 1), text(a, 2), flag(a, 3)); });
+         }},
+        {"newsection", [=, this](const Args &a) { return QVariant(newSection(text(a, 0), text(a, 1))); }},
+        {"rearrangesections", [=, this](const Args &a) { return QVariant(rearrangeSections(a.value(0))); }},
+        {"duplicatesection",
+         [=, this](const Args &a) { return none([&] { duplicateSection(text(a, 0), text(a, 1)); }); }},
+        {"getselectedtext", [=, this](const Args &) { return QVariant(getSelectedText()); }},
+        {"appendtext", [=, this](const Args &a) { return none([&] { appendText(text(a, 0)); }); }},
+        {"deletesection", [=, this](const Args &) { return none([&] { deleteSection(); }); }},
+        {"switchtosection", [=, this](const Args &a) { return QVariant(switchToSection(text(a, 0))); }},
+        {"switchsection", [=, this](const Args &a) { return QVariant(switchToSection(text(a, 0))); }},
+        {"joinsections", [=, this](const Args &a) { return QVariant(joinSections(a.value(0), text(a, 1))); }},
+        {"joinarray", [=, this](const Args &a) { return QVariant(joinArray(a.value(0), text(a, 1))); }},
+        {"getsectiontext", [=, this](const Args &a) { return QVariant(getSectionText(text(a, 0))); }},
+        {"setsectiontext",
+         [=, this](const Args &a) { return none([&] { setSectionText(text(a, 0), text(a, 1)); }); }},
+        {"contains", [=, this](const Args &a) { return QVariant(contains(text(a, 0), text(a, 1))); }},
+        {"returnchar", [=, this](const Args &) { return QVariant(returnChar()); }},
+        {"tabchar", [=, this](const Args &) { return QVariant(tabChar()); }},
+        {"asksavefile", [=, this](const Args &a) { return QVariant(askSaveFile(text(a, 0), text(a, 1))); }},
+        {"newdocument", [=, this](const Args &) { return none([&] { newDocument(); }); }},
+        {"deleteallsections", [=, this](const Args &) { return none([&] { deleteAllSections(); }); }},
+        {"pad", [=, this](const Args &a) { return QVariant(pad(text(a, 0), number(a, 1))); }},
+        {"getversion", [=, this](const Args &) { return QVariant(getVersion()); }},
+        {"exists", [=, this](const Args &a) { return QVariant(exists(text(a, 0))); }},
+        {"updatestatus", [=, this](const Args &a) { return none([&] { updateStatus(text(a, 0)); }); }},
+        {"getsectionname", [=, this](const Args &) { return QVariant(getSectionName()); }},
+        {"selstart", [=, this](const Args &) { return QVariant(selStart()); }},
+        {"sellength", [=, this](const Args &) { return QVariant(selLength()); }},
+        {"appname", [=, this](const Args &) { return QVariant(appName()); }},
+        {"findandreplacegrep",
+         [=, this](const Args &a) {
+             return QVariant(findAndReplaceGrep(text(a, 0), text(a, 1), text(a, 2), flag(a, 3)));
+         }},
+    };
+    const QHash<QString, ScriptContext::Method> setters{
+        {"selstart", [=, this](const Args &a) { return none([&] { setSelStart(number(a, 0)); }); }},
+        {"sellength", [=, this](const Args &a) { return none([&] { setSelLength(number(a, 0)); }); }},
+    };
+    QStringList unbound;
+    for (const ScriptApiMethod &row : scriptApiTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        const QString key = name.toLower();
+        if (!methods.contains(key) || (row.hasSetter && !setters.contains(key))) {
+            unbound << name;
+            continue;
+        }
+        context.addMethod(name, row.argCount, methods.value(key));
+        if (row.hasSetter) {
+            context.addSetter(name, 1, setters.value(key));
+            // The write form may also be called as "selStart(5)".
+            context.addMethod(name, 1, setters.value(key));
+        }
+    }
+    return unbound;
+}
