@@ -19,6 +19,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Window.h"
 #include "prefs/applicationPrefs.h"
+#include "scripting/scriptPalette.h"
 #include "stats/InfoPalette.h"
 #include "storage/documentImport.h"
 #include "storage/FileTypes.h"
@@ -86,7 +87,8 @@ void QuovelleApp::addMenuHandlers()
     bind(QStringLiteral("filePreferences"), [this](int) { return _filePreferences_Action(); });
     bind(QStringLiteral("HelpInstructions"), [this](int) { return _HelpInstructions_Action(); });
     bind(QStringLiteral("HelpZEZavureingManual"), [this](int) { return _HelpZEZavureingManual_Action(); });
-    // TODO(subsystem 18): bind WindowShowScriptsPalette to the scripts palette.
+    bind(QStringLiteral("WindowShowScriptsPalette"),
+         [this](int) { return _WindowShowScriptsPalette_Action(); });
 }
 
 void QuovelleApp::enableItem(const QString &name, bool enabled)
@@ -403,7 +405,9 @@ bool QuovelleApp::_WindowCycleThroughWindows_Action()
 bool QuovelleApp::_WindowShowScriptsPalette_Action()
 {
     if (gScriptPalette) {
-        // TODO(subsystem 18): hide the scripts palette.
+        // Hidden, the palette keeps its rows and its frame for the next showing.
+        if (scriptPalette::exists())
+            scriptPalette::instance()->Hide();
         gScriptPalette = false;
     } else {
         gScriptPalette = true;

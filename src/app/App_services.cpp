@@ -18,6 +18,8 @@
 #include "platform/Toolbar.h"
 #include "platform/Window.h"
 #include "scripting/rbsClass.h"
+#include "scripting/scriptPalette.h"
+#include "scripting/scriptPalette_editor.h"
 #include "spelling/EFSpellingClass.h"
 #include "stats/StatsDialog.h"
 #include "text/styleDialog.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr int kTitleBarRoom = 25;
 // A palette's distance from the edges of the working area.
 constexpr int kPaletteMargin = 5;
+// The Scripts palette stands this far above the bottom of the working area.
+constexpr int kScriptPaletteBottomMargin = 25;
 // The style palette's frame when none is stored.
 constexpr int kStylePaletteWidth = 200;
 constexpr int kStylePaletteHeight = 300;
@@ -181,7 +185,24 @@ QList<::Window *> QuovelleApp::returnDocWindows()
 
 void QuovelleApp::showScriptPalette()
 {
-    // TODO(subsystem 18): the scripts palette at gScriptPaletteLocation.
+    if (gScriptPaletteLocation.isEmpty() || Keyboard::OptionKey()) {
+        // The lower right of the main screen's working area.
+        const Screen main(0);
+        gScriptPaletteLocation = QStringLiteral("%1 %2 %3 %4")
+                                     .arg(main.AvailableTop() + main.AvailableHeight() -
+                                          scriptPalette::kInitialHeight - kScriptPaletteBottomMargin)
+                                     .arg(main.AvailableLeft() + main.AvailableWidth() -
+                                          scriptPalette::kInitialWidth - kPaletteMargin)
+                                     .arg(scriptPalette::kInitialWidth)
+                                     .arg(scriptPalette::kInitialHeight);
+    }
+    scriptPalette *palette = scriptPalette::instance();
+    palette->init(paletteScriptsLocation());
+    palette->applyLocation(gScriptPaletteLocation);
+    // A stored place that would leave part of it off the screen moves on.
+    if (::Window::canPlaceWindows())
+        adjustWindowSize(palette);
+    palette->Show();
 }
 
 void QuovelleApp::showStylePalette()

@@ -447,9 +447,14 @@ void Listbox::insertItem(int row, ListRow *item)
     if (m_columnTypes.contains(TypeEditable))
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     applyAlignments(item);
-    invalidateRows();
-    if (m_expanding && row >= ListCount()) {
-        // A row added while a folder opens is that folder's child.
+    // The numbering of the rows is kept up to date in place, so adding
+    // rows one after another costs no walk over all of them each time.
+    const int count = ListCount();
+    int position = -1;
+    if (m_expanding && row >= count) {
+        // A row added while a folder opens is that folder's child, after
+        // everything the folder already holds.
+        position = m_hierarchical ? rowOf(m_expanding) + 1 + descendantCount(m_expanding) : -1;
         m_expanding->addChild(item);
     } else if (QTreeWidgetItem *before = m_hierarchical ? itemAtRow(row) : nullptr) {
         QTreeWidgetItem *parent = before->parent();
@@ -457,11 +462,26 @@ void Listbox::insertItem(int row, ListRow *item)
             parent->insertChild(parent->indexOfChild(before), item);
         else
             m_tree->insertTopLevelItem(m_tree->indexOfTopLevelItem(before), item);
+        position = row;
     } else {
         m_tree->insertTopLevelItem(qBound(0, row, m_tree->topLevelItemCount()), item);
+        position = m_hierarchical ? count : -1;
+    }
+    if (m_rowsValid && position >= 0 && position <= m_rows.size()) {
+        m_rows.insert(position, item);
+        m_lastIndex = position;
+        return;
     }
     invalidateRows();
     m_lastIndex = rowOf(item);
+}
+
+int Listbox::descendantCount(const QTreeWidgetItem *item)
+{
+    int count = item->childCount();
+    for (int i = 0; i < item->childCount(); ++i)
+        count += descendantCount(item->child(i));
+    return count;
 }
 
 bool Listbox::RowIsFolder(int row) const
@@ -1061,6 +1081,18 @@ bool Listbox::Visible() const
 void Listbox::setVisible(bool visible)
 {
     m_tree->setVisible(visible);
+}
+
+QString Listbox::HelpTag() const
+{
+    return m_tree->toolTip();
+}
+
+void Listbox::setHelpTag(const QString &tag)
+{
+    // The rows' area takes the pointer's rests; the frame around it too.
+    m_tree->setToolTip(tag);
+    m_tree->viewport()->setToolTip(tag);
 }
 
 bool Listbox::Enabled() const

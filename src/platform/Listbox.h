@@ -187,6 +187,9 @@ public:
 
     bool Visible() const;
     void setVisible(bool visible);
+    // The text shown when the pointer rests over the list.
+    QString HelpTag() const;
+    void setHelpTag(const QString &tag);
     bool Enabled() const;
     void setEnabled(bool enabled);
     // Draws the list again when events next run, or now.
@@ -279,6 +282,7 @@ private:
     void applyAlignments(QTreeWidgetItem *item) const;
     QFont cellFont(const QTreeWidgetItem *item, int column) const;
     void insertItem(int row, ListRow *item);
+    static int descendantCount(const QTreeWidgetItem *item);
     void syncExpansion(ListRow *item);
     static bool holdsSelection(const QTreeWidgetItem *item);
     void invalidateRows();

@@ -382,8 +382,7 @@ TEST_F(AppTest, MenuEnablingFollowsTheWindowsAndTheSettings)
         EXPECT_EQ(WindowShowScriptsPalette()->Text(), test.expectedScripts);
         EXPECT_TRUE(FileNew()->Enabled());
         EXPECT_TRUE(HelpCheckWebsiteforUpdates()->Enabled());
-        // Commands whose code is still to come stay disabled.
-        EXPECT_FALSE(WindowShowScriptsPalette()->Enabled());
+        EXPECT_TRUE(WindowShowScriptsPalette()->Enabled());
         for (Window *window : windows)
             window->closeWithoutAsking();
     }

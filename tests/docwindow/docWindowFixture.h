@@ -31,7 +31,7 @@ protected:
     {
         home = std::make_unique<TempHome>();
         ModalAnswers::clear();
-        app = std::make_unique<QuovelleApp>();
+        app = makeApp();
         Menu();
         app->addMenuHandlers();
         assignPreferenceDefaults();
@@ -49,6 +49,9 @@ protected:
         ModalAnswers::clear();
         home.reset();
     }
+
+    // The application object; a case may watch its services.
+    virtual std::unique_ptr<QuovelleApp> makeApp() { return std::make_unique<QuovelleApp>(); }
 
     // A section named name holding text, appended with its row.
     int addSection(const QString &name, const QString &text = {})
