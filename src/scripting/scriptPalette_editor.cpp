@@ -1,27 +1,18 @@
 #include "scripting/scriptPalette_editor.h"
 
-#include "core/GlobalsModule_support.h"
+#include "core/scriptModuleSettings.h"
 
 std::optional<FolderItem> paletteScriptsLocation()
 {
-    // JOIN(scriptModule): scriptModule.scriptsLocation().
-    return returnSupportFileLocation(QStringLiteral("Scripts"));
+    return scriptModule.scriptsLocation();
 }
 
 void openScriptInEditor(const FolderItem &file)
 {
-    // JOIN(scriptModule): scriptModule.openTheFile(file).
-    scriptEditorRequests().append(QStringLiteral("open ") + file.NativePath());
+    scriptModule.openTheFile(file);
 }
 
 void newScriptInEditor()
 {
-    // JOIN(scriptModule): scriptModule.NewDocument().
-    scriptEditorRequests().append(QStringLiteral("new"));
-}
-
-QStringList &scriptEditorRequests()
-{
-    static QStringList requests;
-    return requests;
+    scriptModule.NewDocument();
 }

@@ -3,7 +3,6 @@
 #include "platform/FolderItem.h"
 
 #include <optional>
-#include <QStringList>
 
 // How the Scripts palette reaches the Scripts folder and the script editor.
 
@@ -14,6 +13,3 @@ std::optional<FolderItem> paletteScriptsLocation();
 void openScriptInEditor(const FolderItem &file);
 // Opens a new, unsaved script in the script editor.
 void newScriptInEditor();
-// What the palette has asked of the script editor so far, "open PATH" or
-// "new", while the editor does not take the requests itself.
-QStringList &scriptEditorRequests();

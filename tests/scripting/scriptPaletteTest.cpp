@@ -10,6 +10,7 @@
 #include "platform/MenuItem.h"
 #include "platform/Screen.h"
 #include "scripting/scriptPalette.h"
+#include "scripting/ScriptWindow.h"
 #include "scripting/scriptPalette_editor.h"
 
 #include <gtest/gtest.h>
@@ -62,13 +63,11 @@ protected:
         QDir().mkpath(returnSupportFileLocation(QString())->NativePath());
         scripts = returnSupportFileLocation(QStringLiteral("Scripts"))->NativePath();
         QDir().mkpath(scripts);
-        scriptEditorRequests().clear();
     }
 
     void TearDown() override
     {
         DocWindowTest::TearDown();
-        scriptEditorRequests().clear();
     }
 
     // Writes a file below the Scripts folder, making the folders on the way.
@@ -344,8 +343,19 @@ TEST_F(ScriptPaletteTest, EditNewAndDoubleClickGoToTheEditor)
     palette()->doCommand("Edit Script");
     select("Tool.qvsc");
     palette()->tinyButton(0).Push();
-    EXPECT_EQ(scriptEditorRequests(),
-              (QStringList{"open " + scripts + "/library.qvsc", "open " + scripts + "/library.qvsc", "new"}));
+    // One window for the library, opened twice, and one new script.
+    QStringList titles;
+    for (Window *window : Window::frontToBack()) {
+        if (auto *editor = qobject_cast<ScriptWindow *>(window)) {
+            titles << editor->Title();
+            if (editor->document)
+                EXPECT_EQ(editor->document->NativePath(), scripts + "/library.qvsc");
+        }
+    }
+    titles.sort();
+    ASSERT_EQ(titles.size(), 2) << titles.join(", ").toStdString();
+    EXPECT_TRUE(titles.at(0).startsWith("Untitled Script ")) << titles.at(0).toStdString();
+    EXPECT_EQ(titles.at(1), "library.qvsc");
 }
 
 TEST_F(ScriptPaletteTest, DuplicateWritesTheNextNumberedCopyBesideTheScript)
