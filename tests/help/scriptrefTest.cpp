@@ -82,8 +82,8 @@ QString plainText(const QString &html)
 // anchor to the next heading.
 QString entryOf(const QString &name, QString *pageName = nullptr)
 {
-    const QRegularExpression anchor(QStringLiteral(R"re(<a id="%1" name="%1"></a>)re")
-                                        .arg(QRegularExpression::escape(name)));
+    const QRegularExpression anchor(
+        QStringLiteral(R"re(<a id="%1" name="%1"></a>)re").arg(QRegularExpression::escape(name)));
     for (const Page &page : pages()) {
         const QRegularExpressionMatch found = anchor.match(page.html);
         if (!found.hasMatch())
@@ -107,15 +107,16 @@ QStringList examplesOf(const QString &html)
     return scripts;
 }
 
-// Each entry names what it explains in its signature line and shows it at
-// work in an example.
-void expectEntry(const QString &name)
+// Each entry opens with the signature that the table's help line gives (the
+// text before its first ": "), so arguments cannot drift, and shows the name
+// at work in an example.
+void expectEntry(const QString &name, const char *help)
 {
     const QString entry = entryOf(name);
     ASSERT_FALSE(entry.isEmpty()) << "no entry anchored at " << name.toStdString();
     const QStringList signature = captures(entry, QStringLiteral(R"re(<p class="sig">(.*?)</p>)re"));
     ASSERT_EQ(signature.size(), 1) << name.toStdString();
-    EXPECT_TRUE(plainText(signature.first()).startsWith(name)) << name.toStdString();
+    EXPECT_EQ(plainText(signature.first()), QString::fromUtf8(help).section(QStringLiteral(": "), 0, 0));
     EXPECT_TRUE(entry.contains(QLatin1String("Result:"))) << name.toStdString();
     const QRegularExpression used(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)),
                                   QRegularExpression::CaseInsensitiveOption);
@@ -130,7 +131,8 @@ TEST(ScriptReference, FolderHoldsTitledUtf8PagesAndOneStyleSheet)
     const QDir root(referenceFolder());
     ASSERT_TRUE(root.exists());
     int styleSheets = 0;
-    QDirIterator it(root.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo item(it.next());
         const QString relative = root.relativeFilePath(item.filePath());
@@ -164,7 +166,8 @@ TEST(ScriptReference, LinksAndAnchorsResolveInsideTheFolder)
     const QString root = QFileInfo(referenceFolder()).canonicalFilePath();
     QHash<QString, QSet<QString>> anchors;
     for (const Page &page : pages())
-        anchors.insert(QFileInfo(QDir(root).filePath(page.relativePath)).canonicalFilePath(), anchorsOf(page.html));
+        anchors.insert(QFileInfo(QDir(root).filePath(page.relativePath)).canonicalFilePath(),
+                       anchorsOf(page.html));
     int links = 0;
     for (const Page &page : pages()) {
         const QString here = QFileInfo(QDir(root).filePath(page.relativePath)).absolutePath();
@@ -194,16 +197,17 @@ TEST(ScriptReference, EveryBuiltinHasItsEntry)
 {
     ASSERT_FALSE(builtinTable().empty());
     for (const Builtin &builtin : builtinTable())
-        expectEntry(QString::fromLatin1(builtin.name));
+        expectEntry(QString::fromLatin1(builtin.name), builtin.help);
 }
 
 TEST(ScriptReference, EveryHostMethodHasItsEntry)
 {
     ASSERT_FALSE(scriptApiTable().empty());
     for (const ScriptApiMethod &method : scriptApiTable()) {
-        expectEntry(QString::fromLatin1(method.name));
+        expectEntry(QString::fromLatin1(method.name), method.help);
         // Every host method says what it does when no document is open.
-        EXPECT_TRUE(entryOf(QString::fromLatin1(method.name)).contains(QLatin1String("With no document open:")))
+        EXPECT_TRUE(
+            entryOf(QString::fromLatin1(method.name)).contains(QLatin1String("With no document open:")))
             << method.name;
     }
 }
@@ -214,7 +218,8 @@ TEST(ScriptReference, EveryErrorOfTheEditorsTableIsListedWithItsMessage)
 {
     QFile resource(QStringLiteral(":/qv/text/1006.txt"));
     ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(resource.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(resource.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), qsizetype(scriptErrorTable().size()));
     QString listing;
     for (const Page &page : pages()) {
@@ -225,7 +230,8 @@ TEST(ScriptReference, EveryErrorOfTheEditorsTableIsListedWithItsMessage)
     for (const QString &line : lines) {
         const QString number = line.section(QLatin1Char('\t'), 0, 0);
         const QString message = line.section(QLatin1Char('\t'), 1).toHtmlEscaped();
-        EXPECT_TRUE(listing.contains(QStringLiteral("<td id=\"error%1\">%1</td><td>%2</td>").arg(number, message)))
+        EXPECT_TRUE(
+            listing.contains(QStringLiteral("<td id=\"error%1\">%1</td><td>%2</td>").arg(number, message)))
             << line.toStdString();
     }
 }
@@ -276,7 +282,7 @@ TEST(ScriptReference, TidyFindsNoError)
         ASSERT_TRUE(process.waitForFinished(30000));
         // tidy exits with 2 when it found errors, 1 for warnings alone.
         EXPECT_LT(process.exitCode(), 2) << page.relativePath.toStdString() << "\n"
-                                          << process.readAllStandardError().toStdString();
+                                         << process.readAllStandardError().toStdString();
     }
 }
 
