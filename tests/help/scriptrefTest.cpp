@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
@@ -67,10 +69,20 @@ QStringList captures(const QString &text, const QString &pattern, int group = 1)
     return out;
 }
 
+// The anchors as the help window's text browser sees them, so a link it
+// follows finds its place.
 QSet<QString> anchorsOf(const QString &html)
 {
-    const QStringList names = captures(html, QStringLiteral(R"re(\s(?:id|name)="([^"]+)")re"));
-    return QSet<QString>(names.begin(), names.end());
+    QTextDocument document;
+    document.setHtml(html);
+    QSet<QString> names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QStringList here = it.fragment().charFormat().anchorNames();
+            names.unite(QSet<QString>(here.begin(), here.end()));
+        }
+    }
+    return names;
 }
 
 QString plainText(const QString &html)
