@@ -168,6 +168,10 @@ TEST(ScriptReference, FolderHoldsTitledUtf8PagesAndOneStyleSheet)
         EXPECT_FALSE(title.first().trimmed().isEmpty());
         EXPECT_FALSE(titles.contains(title.first())) << "title twice: " << title.first().toStdString();
         titles.insert(title.first());
+        // The text browser takes a style sheet only when its type is given.
+        for (const QString &link : captures(page.html, QStringLiteral("(<link[^>]*>)")))
+            EXPECT_TRUE(link.contains(QLatin1String("rel=\"stylesheet\" type=\"text/css\"")))
+                << link.toStdString();
         for (const char *tag : {"<script", "<iframe", "<frame", "<object", "<embed", "<img"})
             EXPECT_FALSE(page.html.contains(QLatin1String(tag), Qt::CaseInsensitive)) << tag;
     }
