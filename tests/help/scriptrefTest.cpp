@@ -286,6 +286,25 @@ TEST_F(ScriptReferenceExamples, RunWithoutAnError)
     EXPECT_GE(examples, 100);
 }
 
+// The compile error the error page shows is the one the host reports for a
+// misspelt command on a script's third line.
+TEST_F(ScriptReferenceExamples, ErrorPageQuotesTheHostsReport)
+{
+    QString shown;
+    for (const Page &page : pages()) {
+        const QStringList blocks =
+            captures(page.html, QStringLiteral("says where it stopped:</p>\\s*<pre>(.*?)</pre>"));
+        if (!blocks.isEmpty())
+            shown = plainText(QStringLiteral("<pre>") + blocks.first() + QStringLiteral("</pre>"));
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    QStringList reports;
+    rbsClass::reportHandler = [&reports](const QString &text) { reports << text; };
+    run(QStringLiteral("Dim a As Integer\nDim b As Integer\nPrint getSectionTxt(\"Intro\")\n"));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first(), shown);
+}
+
 TEST(ScriptReference, TidyFindsNoError)
 {
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
