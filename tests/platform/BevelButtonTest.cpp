@@ -1,6 +1,7 @@
 #include "platform/BevelButton.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 #include <QAction>
 #include <QList>
 #include <QMenu>
@@ -66,7 +67,9 @@ TEST(BevelButton, ChoosingAMenuRowSetsMenuValueAndRaisesAction)
         seen.clear();
         button.setEnabled(c.enabled);
         button.chooseMenuRow(c.row);
-        EXPECT_EQ(seen, c.seen) << c.row << c.enabled;
+        // Compared element by element: two empty lists need not share a buffer.
+        EXPECT_EQ(std::vector<int>(seen.begin(), seen.end()), std::vector<int>(c.seen.begin(), c.seen.end()))
+            << c.row << c.enabled;
     }
     // The menu's own rows do the same as a choice.
     button.setEnabled(true);
