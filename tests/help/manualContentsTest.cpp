@@ -39,12 +39,28 @@ TEST(ManualContents, PdfManualHoldsEveryPageTitle)
     run.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(run.waitForFinished(60000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    const QString text = QString::fromUtf8(run.readAllStandardOutput()).simplified();
+    const QString output = QString::fromUtf8(run.readAllStandardOutput());
     const std::vector<manual::Topic> topics = manual::topicsOf(kManual);
-    for (const manual::Topic &topic : topics) {
-        // Each title twice: on the contents page and over its page.
-        EXPECT_GE(text.count(topic.title), 2) << topic.title.toStdString();
+
+    // The first sheet is the contents: the manual's name, then the titles in
+    // topic order.
+    QStringList contents;
+    for (const QString &line : output.section(QLatin1Char('\f'), 0, 0).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            contents << line.trimmed();
     }
+    QStringList expected = {QStringLiteral("Quovelle Manual"), QStringLiteral("Contents")};
+    for (const manual::Topic &topic : topics)
+        expected << topic.title;
+    // A page number may end the sheet.
+    if (contents.size() == expected.size() + 1)
+        contents.removeLast();
+    EXPECT_EQ(contents.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+
+    // Then every page under its own title.
+    const QString pages = output.section(QLatin1Char('\f'), 1).simplified();
+    for (const manual::Topic &topic : topics)
+        EXPECT_TRUE(pages.contains(topic.title)) << topic.title.toStdString();
 }
 
 } // namespace
