@@ -6,6 +6,7 @@
 
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
+#include "core/GlobalsModule_support.h"
 #include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
@@ -14,6 +15,8 @@
 #include "platform/textFunctions.h"
 #include "printing/documentPrefs.h"
 #include "spelling/EFSpellingClass.h"
+#include "spelling/spellingModule.h"
+#include "spelling/spellingWindow.h"
 
 const QStringList &docWindow::unavailableCommands()
 {
@@ -24,8 +27,6 @@ const QStringList &docWindow::unavailableCommands()
         // TODO(subsystem 20): the preferences window, and the rest of the
         // document settings window.
         QStringLiteral("filePreferences"),
-        // TODO(subsystem 19): starting the spelling checker and its dialog.
-        QStringLiteral("CheckSpelling"),
     };
     return names;
 }
@@ -51,6 +52,7 @@ void docWindow::AddMenuHandlers()
     bind("FileSaveAs", &docWindow::_FileSaveAs_Action);
     bind("FileClose", &docWindow::_FileClose_Action);
     bind("EditUndo", &docWindow::_EditUndo_Action);
+    bind("CheckSpelling", &docWindow::_CheckSpelling_Action);
     bind("UtilitiesFind", &docWindow::_UtilitiesFind_Action);
     bind("UtilitiesInfo", &docWindow::_UtilitiesInfo_Action);
     bind("UtilitiesFindAgain", &docWindow::_UtilitiesFindAgain_Action);
@@ -175,6 +177,20 @@ bool docWindow::_EditPasteAttributes_Action()
     if (!theAttributes || theAttributes->textfont.isEmpty() || wpText->SelLength() == 0)
         return true;
     menuDoPasteAttributes();
+    return true;
+}
+
+bool docWindow::_CheckSpelling_Action()
+{
+    // A start that could not read the word lists is tried again at the
+    // next attempt, and its message is the only report.
+    if (!spellingModule::initialized || !spellingModule::mainListsLoaded())
+        initSpelling();
+    if (!spellingModule::mainListsLoaded())
+        return true;
+    spellingWindow *palette = spellingWindow::instance();
+    palette->init(wpText.get());
+    palette->Show();
     return true;
 }
 
