@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
 
@@ -265,6 +266,12 @@ void spellingWindow::findNext()
     }
 
     WatchCursor watch;
+    m_walking = true;
+    const QPointer<spellingWindow> self(this);
+    const auto walked = qScopeGuard([self] {
+        if (self)
+            self->m_walking = false;
+    });
     const bool progress = length > kProgressAbove;
     m_lastProgressMaximum = 0;
     if (progress) {
@@ -299,6 +306,8 @@ void spellingWindow::findNext()
                 m_pBar->Refresh();
             }
             Application::DoEvents(1);
+            if (!self)
+                return;
             if (!linkedEF() || field->TextLength() != length) {
                 // The text went or changed under the walk: what it found
                 // would no longer be where it was.

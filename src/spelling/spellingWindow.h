@@ -79,6 +79,7 @@ public:
     void onOpen() override;
     bool onCancelClose(bool appQuitting) override;
     void onResized() override;
+    bool takesCancelKey() const override { return m_walking; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,4 +105,5 @@ private:
     std::unique_ptr<CheckBox> m_ckSkipCaps;
     std::unique_ptr<CheckBox> m_ckSkipCapitalized;
     int m_lastProgressMaximum = 0;
+    bool m_walking = false;
 };
