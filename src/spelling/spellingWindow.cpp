@@ -102,6 +102,8 @@ void spellingWindow::reopen()
 
 spellingWindow::spellingWindow() : Window(Kind::FloatingPalette)
 {
+    // Read before sizing: every resize writes the frame anew.
+    const QString stored = gSpellingWindowPosition;
     setTitle(QStringLiteral("Check Spelling"));
     setWidth(kWidth);
     setHeight(kHeight);
@@ -110,7 +112,7 @@ spellingWindow::spellingWindow() : Window(Kind::FloatingPalette)
     setMaxWidth(32000);
     setMaxHeight(32000);
     layOutControls();
-    applyPosition();
+    applyPosition(stored);
     registerPalette();
     widget()->installEventFilter(this);
     contentWidget()->setMouseTracking(true);
@@ -193,9 +195,9 @@ void spellingWindow::layOutControls()
     check(m_ckSkipCapitalized, "Skip Capitalized", 157, 132, &spellingWindow::ckSkipCapitalized_Action);
 }
 
-void spellingWindow::applyPosition()
+void spellingWindow::applyPosition(const QString &stored)
 {
-    const std::optional<QRect> frame = storedFrame(gSpellingWindowPosition, kWidth, kHeight);
+    const std::optional<QRect> frame = storedFrame(stored, kWidth, kHeight);
     if (frame && onAScreen(frame->topLeft())) {
         setLeft(frame->left());
         setTop(frame->top());
@@ -214,14 +216,15 @@ void spellingWindow::init(EditField *field)
 {
     m_linkedEF = field;
     m_linkedWidget = field ? field->widget() : nullptr;
+    m_linkedShown = m_linkedWidget != nullptr;
 }
 
 EditField *spellingWindow::linkedEF() const
 {
-    // A shown field whose window has closed is gone with it.
-    if (m_linkedEF && m_linkedEF->widget() == nullptr)
-        return m_linkedEF;
-    return m_linkedWidget ? m_linkedEF : nullptr;
+    // A shown field goes with its window; its widget tells.
+    if (m_linkedShown && !m_linkedWidget)
+        return nullptr;
+    return m_linkedEF;
 }
 
 void spellingWindow::showProgress(bool shown)

@@ -86,13 +86,15 @@ protected:
 
 private:
     void layOutControls();
-    void applyPosition();
+    // The stored frame when it lies on a screen, else centred.
+    void applyPosition(const QString &stored);
     void showProgress(bool shown);
     bool selectionIsShownWord() const;
 
     EditField *m_linkedEF = nullptr;
     // The field's widget; gone when its window closed during a walk.
     QPointer<QWidget> m_linkedWidget;
+    bool m_linkedShown = false;
     std::unique_ptr<GroupBox> m_groupBox1;
     std::unique_ptr<StaticText> m_stBadWord;
     std::unique_ptr<Listbox> m_lbSuggestions;

@@ -240,6 +240,38 @@ TEST_F(SpellingWindowTest, ThePaletteKeepsItsOpenStateAndFrame)
     EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty()) << "with no text every command does nothing";
 }
 
+TEST_F(SpellingWindowTest, AClosedDocumentLeavesThePaletteWithNoText)
+{
+    showText("good bda", 0);
+    w->closeWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(palette->linkedEF(), nullptr);
+    ModalAnswers::clear();
+    palette->pbFindNext().Push();
+    palette->pbLearn().Push();
+    palette->pbChange().Push();
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+}
+
+TEST_F(SpellingWindowTest, TheStartUpPositionPlacesThePaletteWhereItLiesOnAScreen)
+{
+    if (!Window::canPlaceWindows())
+        GTEST_SKIP() << "this desktop places windows itself";
+    palette->Close();
+    gSpellingWindowPosition = "20,30";
+    spellingWindow *placed = spellingWindow::instance();
+    EXPECT_EQ(placed->Left(), 20);
+    EXPECT_EQ(placed->Top(), 30);
+    EXPECT_EQ(placed->Width(), spellingWindow::kWidth);
+    placed->Close();
+    gSpellingWindowPosition = "40 50 300 200";
+    placed = spellingWindow::instance();
+    EXPECT_EQ(placed->Top(), 40);
+    EXPECT_EQ(placed->Left(), 50);
+    EXPECT_EQ(placed->Width(), 300);
+    EXPECT_EQ(placed->Height(), 200);
+}
+
 TEST_F(SpellingWindowTest, CheckSpellingOpensThePaletteOnTheTextArea)
 {
     w->Show();
