@@ -11,6 +11,7 @@
 #include "platform/ContextualMenu.h"
 #include "platform/EditField.h"
 #include "platform/FolderItem.h"
+#include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 #include "platform/StyledText.h"
 #include "spelling/EFSpellingClass.h"
