@@ -3,7 +3,9 @@
 // 1,000,000 words that are all known (it covers the text twice before its
 // message) and over the same section with one rejected word at its end; the
 // text area's contextual menu with the caret at the end of a section of
-// 1,000,000 characters, which must stay far inside a frame (16 ms).
+// 1,000,000 characters, which must stay far inside a frame (16 ms); and the
+// unknown words of a document of 1,000,000 words, as doc-dump --spell lists
+// them, within 0.25 s.
 #include "support/documentBench.h"
 
 #include "core/TextClass.h"
@@ -94,6 +96,21 @@ void BM_WalkSection(benchmark::State &state, bool rejectedAtEnd)
 }
 BENCHMARK_CAPTURE(BM_WalkSection, allKnown, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_WalkSection, rejectedAtEnd, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What doc-dump --spell does after loading: every unknown word of a
+// document of 1,000,000 words, each once.
+void BM_UnknownWordsOfADocument(benchmark::State &state)
+{
+    start();
+    const QString text = knownSection(kSectionWords) + QStringLiteral(" wrongg teh");
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = spellingModule::unknownWords(text).size();
+    if (found != 2)
+        state.SkipWithError("the unknown words were not found");
+    state.counters["chars"] = double(text.size());
+}
+BENCHMARK(BM_UnknownWordsOfADocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ContextMenuAtTheEnd(benchmark::State &state)
 {
