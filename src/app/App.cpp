@@ -16,6 +16,8 @@
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
 #include "platform/Screen.h"
+#include "spelling/spellingModule.h"
+#include "spelling/spellingWindow.h"
 #include "stats/statisticsHooks.h"
 #include "storage/installModule.h"
 #include "text/styleDialog.h"
@@ -162,8 +164,11 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                          showStatus(QStringLiteral("Installing critical resources..."));
                          runInstaller(QString(), QString(), full);
                      }});
-    steps.push_back({QStringLiteral("spelling"), QStringLiteral("Loading spelling dictionaries..."),
-                     [] { initSpelling(); }});
+    steps.push_back({QStringLiteral("spelling"), QStringLiteral("Loading spelling dictionaries..."), [] {
+                         spellingModule::registerSpellingStart();
+                         spellingWindow::registerPalette();
+                         initSpelling();
+                     }});
     steps.push_back({QStringLiteral("template"), {}, [] { chooseDefaultTemplate(); }});
     steps.push_back({QStringLiteral("closeSplash"), {}, [this] {
                          if (AboutBox *box = AboutBox::existing())
@@ -182,6 +187,8 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                              showStylePalette();
                          if (gScriptPalette)
                              showScriptPalette();
+                         if (gSpellingPaletteOpen && spellingModule::initialized)
+                             spellingWindow::reopen();
                      }});
     steps.push_back({QStringLiteral("sampleDocument"), {}, [this] {
                          if (m_firstRun)

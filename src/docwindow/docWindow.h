@@ -802,6 +802,7 @@ public:
     bool _EditSelectAll_Action();
     bool _EditCopyAttributes_Action();
     bool _EditPasteAttributes_Action();
+    bool _CheckSpelling_Action();
     bool _UtilitiesFind_Action();
     bool _UtilitiesFindAgain_Action();
     bool _TypeFontFont_Action(int index);

@@ -6,6 +6,7 @@
 
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
+#include "core/GlobalsModule_support.h"
 #include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
@@ -13,16 +14,15 @@
 #include "platform/Speech.h"
 #include "platform/textFunctions.h"
 #include "spelling/EFSpellingClass.h"
+#include "spelling/spellingModule.h"
+#include "spelling/spellingWindow.h"
 
 const QStringList &docWindow::unavailableCommands()
 {
     // Bound, so that none of them falls through to the application while a
     // document is in front, and disabled by the enabling pass until the
     // work behind it exists.
-    static const QStringList names{
-        // TODO(subsystem 19): starting the spelling checker and its dialog.
-        QStringLiteral("CheckSpelling"),
-    };
+    static const QStringList names{};
     return names;
 }
 
@@ -44,6 +44,7 @@ void docWindow::AddMenuHandlers()
     bind("FileSaveAs", &docWindow::_FileSaveAs_Action);
     bind("FileClose", &docWindow::_FileClose_Action);
     bind("EditUndo", &docWindow::_EditUndo_Action);
+    bind("CheckSpelling", &docWindow::_CheckSpelling_Action);
     bind("UtilitiesFind", &docWindow::_UtilitiesFind_Action);
     bind("UtilitiesInfo", &docWindow::_UtilitiesInfo_Action);
     bind("UtilitiesFindAgain", &docWindow::_UtilitiesFindAgain_Action);
@@ -169,6 +170,20 @@ bool docWindow::_EditPasteAttributes_Action()
     if (!theAttributes || theAttributes->textfont.isEmpty() || wpText->SelLength() == 0)
         return true;
     menuDoPasteAttributes();
+    return true;
+}
+
+bool docWindow::_CheckSpelling_Action()
+{
+    // A start that could not read the word lists is tried again at the
+    // next attempt, and its message is the only report.
+    if (!spellingModule::initialized || !spellingModule::mainListsLoaded())
+        initSpelling();
+    if (!spellingModule::mainListsLoaded())
+        return true;
+    spellingWindow *palette = spellingWindow::instance();
+    palette->init(wpText.get());
+    palette->Show();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/MenuBar.h"
 #include "platform/textFunctions.h"
 #include "spelling/EFSpellingClass.h"
+#include "spelling/spellingModule.h"
 #include "storage/fileModule.h"
 #include "text/textLoop.h"
 
@@ -194,8 +195,7 @@ void docWindow::onEnableMenuItems()
 
     // 30-31
     enable(EditCopySections(), rows > 1);
-    // TODO(subsystem 19): enabled once the spelling word lists are loaded.
-    enable(CheckSpelling(), false);
+    enable(CheckSpelling(), spellingModule::initialized);
 
     // 32
     if (hasText) {

@@ -302,7 +302,7 @@ bool Application::eventFilter(QObject *watched, QEvent *event)
     const auto &key = *static_cast<QKeyEvent *>(event);
     // A key acts on the window it was typed in: Escape or the close chord
     // in a palette closes the palette, never the document behind it.
-    if (window && window->kind() == ::Window::Kind::FloatingPalette &&
+    if (window && window->kind() == ::Window::Kind::FloatingPalette && !window->takesCancelKey() &&
         ((key.key() == Qt::Key_Escape && !(key.modifiers() & ~Qt::KeypadModifier)) ||
          key.matches(QKeySequence::Close))) {
         window->Close();

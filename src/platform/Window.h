@@ -197,6 +197,9 @@ public:
         return false;
     }
     virtual void onResized() {}
+    // A palette at work that lets events run takes Escape as the cancel key
+    // of that work while this is true; otherwise Escape closes a palette.
+    virtual bool takesCancelKey() const { return false; }
     virtual void onMoved() {}
     virtual void onEnableMenuItems() {}
 

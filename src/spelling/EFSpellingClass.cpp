@@ -2,6 +2,8 @@
 
 #include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
+#include "platform/MenuItem.h"
+#include "spelling/spellingModule.h"
 
 #include <memory>
 
@@ -55,53 +57,73 @@ bool EFSpellingClass::_EditClear_Action()
 
 namespace {
 
-// Letters, digits and the apostrophes inside words such as "don't".
-bool isWordCharacter(QChar c)
+const QString kLookup = QStringLiteral("lookup");
+const QString kGuess = QStringLiteral("guess");
+const QString kLearn = QStringLiteral("learn");
+const QString kIgnore = QStringLiteral("ignore");
+
+// The word of a Learn or Ignore item: between its first opening mark and
+// its last closing one, so a word holding a ’ stays whole.
+QString itemWord(const MenuItem &item)
 {
-    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('\'') || c == QChar(0x2019);
+    const QString text = MenuItem::nameOfText(item.Text());
+    const qsizetype open = text.indexOf(QChar(0x2018));
+    const qsizetype close = text.lastIndexOf(QChar(0x2019));
+    if (open < 0 || close <= open)
+        return {};
+    return text.mid(open + 1, close - open - 1);
 }
 
 } // namespace
 
-bool EFSpellingClass::selectWordAtInsertionPoint()
-{
-    const int caret = SelStart();
-    int start = caret;
-    while (start > 0 && isWordCharacter(CharacterAt(start - 1)))
-        --start;
-    int end = caret;
-    const int length = TextLength();
-    while (end < length && isWordCharacter(CharacterAt(end)))
-        ++end;
-    // Quotes around a word are no part of it.
-    auto isQuote = [this](int pos) {
-        const QChar c = CharacterAt(pos);
-        return c == QLatin1Char('\'') || c == QChar(0x2019);
-    };
-    while (start < end && isQuote(start))
-        ++start;
-    while (end > start && isQuote(end - 1))
-        --end;
-    if (end <= start)
-        return false;
-    setSelStart(start);
-    setSelLength(end - start);
-    return true;
-}
-
 bool EFSpellingClass::ConstructContextualMenu(MenuItem &base, int x, int y)
 {
     setSelLength(0);
-    if (selectWordAtInsertionPoint()) {
-        // TODO(subsystem 19): the spelling checker's items for SelText(),
-        // then a separator, go into base here.
+    const QString text = Text();
+    int start = SelStart();
+    const QString grabbed = spellingModule::grabWord(text, start);
+    int length = int(grabbed.size());
+    spellingModule::trimQuotes(text, start, length);
+    if (length > 0) {
+        const QString word = text.mid(start, length);
+        setSelStart(start);
+        setSelLength(length);
+        if (spellingModule::checkWord(word, false, false)) {
+            base.Append(kLookup, QStringLiteral("Lookup in Dictionary"));
+        } else {
+            for (const QString &suggestion : spellingModule::returnSuggestions(word)) {
+                MenuItem *item = base.Append(kGuess, MenuItem::textOfName(suggestion));
+                item->setEnabled(suggestion != QLatin1String(spellingModule::kNoSuggestions));
+            }
+            base.Append(QStringLiteral("Separator"), QStringLiteral("-"));
+            base.Append(kLearn, MenuItem::textOfName(QStringLiteral("Learn \u2018") + word + QChar(0x2019)));
+            base.Append(kIgnore,
+                        MenuItem::textOfName(QStringLiteral("Ignore \u2018") + word + QChar(0x2019)));
+        }
+        base.Append(QStringLiteral("Separator"), QStringLiteral("-"));
     }
     return EditField::ConstructContextualMenu(base, x, y);
 }
 
 bool EFSpellingClass::ContextualMenuAction(MenuItem &hitItem)
 {
-    // TODO(subsystem 19): the spelling items added above are carried out
-    // here and go no further.
+    const QString name = hitItem.Name();
+    if (name == kLearn || name == kIgnore) {
+        const QString word = itemWord(hitItem);
+        if (!word.isEmpty())
+            spellingModule::addWord(word, name == kLearn);
+        return true;
+    }
+    if (name == kLookup) {
+        // The text tools' online dictionary: the word goes into the address
+        // percent-encoded, and only the desktop's opener sees it.
+        if (w)
+            w->lookupDef(SelText());
+        return true;
+    }
+    if (name == kGuess) {
+        setSelText(MenuItem::nameOfText(hitItem.Text()));
+        return true;
+    }
     return EditField::ContextualMenuAction(hitItem);
 }

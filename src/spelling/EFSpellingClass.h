@@ -26,12 +26,10 @@ public:
 
     // The contextual menu starts from the word at the insertion point: the
     // selection collapses, the word there (if any) is selected and its
-    // spelling items come first; the window's items follow.
+    // spelling items come first (its corrections, Learn and Ignore, or
+    // Lookup in Dictionary for a known word); the window's items follow.
     bool ConstructContextualMenu(MenuItem &base, int x, int y) override;
     bool ContextualMenuAction(MenuItem &hitItem) override;
-    // Selects the word that touches the insertion point; false, with the
-    // caret left alone, when letters touch it on neither side.
-    bool selectWordAtInsertionPoint();
 
 private:
     bool beforeEdit();

@@ -306,8 +306,16 @@ TEST_F(InstallerTest, TheProgramsPackageHoldsTheSupportFolder)
     const std::optional<QByteArray> words = readFile(returnSupportFileLocation("EnglishUS")->NativePath());
     ASSERT_TRUE(words);
     EXPECT_GT(words->count('\n'), 50000);
-    EXPECT_TRUE(words->contains("\nwriter\n"));
+    // A word and its phonetic code a line, each word once whatever its case,
+    // in lower case where the source has that spelling.
+    EXPECT_TRUE(words->contains("\nwriter\tW969\n"));
+    EXPECT_TRUE(words->contains("\nbill\tB7\n"));
+    EXPECT_FALSE(words->contains("\nBill\t"));
     EXPECT_FALSE(words->contains('\r'));
+    const std::optional<QByteArray> index = readFile(returnSupportFileLocation("EnglishUSdx")->NativePath());
+    ASSERT_TRUE(index);
+    EXPECT_TRUE(index->contains("\nW969\t"));
+    EXPECT_TRUE(index->contains("|writer\n"));
     EXPECT_FALSE(QFileInfo::exists(support("README.md")));
     EXPECT_FALSE(QFileInfo::exists(support("Extras/.gitkeep")));
     EXPECT_TRUE(QFileInfo::exists(support("Glossaries/Common Abbreviations.txt")));

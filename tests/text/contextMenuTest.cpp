@@ -3,6 +3,7 @@
 #include "platform/MenuItem.h"
 #include "platform/ShowURL.h"
 #include "platform/Speech.h"
+#include "support/spellingLists.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,12 +29,18 @@ protected:
         });
         addSection("One");
         showSection(1);
+        // The words of these cases are known, so each opens with the lookup.
+        startSpelling(home->path() + "/lists",
+                      {"The", "quick", "fox", "word", "one", "two", "don't", "quoted", "curly", "end", "a",
+                       "b", "x", "y", QString::fromUtf8("na\xC3\xAFve"), QString::fromUtf8("caf\xC3\xA9"),
+                       "See", "here"});
     }
     void TearDown() override
     {
         setTestSpeaker({});
         setTestUrlOpener({});
         ContextualMenu::clear();
+        spellingModule::resetSpelling();
         DocWindowTest::TearDown();
     }
 
@@ -81,7 +88,8 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelectedWordTheClipboardAndTheLists)
     const QString kCopy = "Copy", kPaste = "Paste", kCopyAttr = "Copy Attributes",
                   kPasteAttr = "Paste Attributes", kAll = "Select All", kSep = "-",
                   kSpeakSel = "Speak the selected text", kSpeakAll = "Speak the all text",
-                  kDef = "Lookup Definition on the Internet", kSyn = "Lookup Synonyms on the Internet";
+                  kDef = "Lookup Definition on the Internet", kSyn = "Lookup Synonyms on the Internet",
+                  kLook = "Lookup in Dictionary";
     struct Case
     {
         const char *what;
@@ -104,7 +112,7 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelectedWordTheClipboardAndTheLists)
          "Geneva",
          {"sig", "addr"},
          {"Chapter one"},
-         {kCopy, kPaste, kCopyAttr, kPasteAttr, kAll, kSep, kSpeakSel, kSep, kDef, kSyn, kSep,
+         {kLook, kSep, kCopy, kPaste, kCopyAttr, kPasteAttr, kAll, kSep, kSpeakSel, kSep, kDef, kSyn, kSep,
           "Glossary: sig", "Glossary: addr", kSep, "Bookmark: Chapter one"},
          "quick"},
         {"an empty section with nothing to offer", "", 0, 0, "", "", {}, {}, {}, ""},
@@ -126,17 +134,17 @@ TEST_F(ContextMenuTest, ItemsFollowTheSelectedWordTheClipboardAndTheLists)
          "",
          {},
          {},
-         {kCopy, kCopyAttr, kSep, kSpeakSel, kSep, kDef, kSyn},
+         {kLook, kSep, kCopy, kCopyAttr, kSep, kSpeakSel, kSep, kDef, kSyn},
          "word"},
-        {"a selection collapses to the word at its start",
+        {"a selection collapses to the word before its start",
          "The quick fox",
-         0,
-         9,
+         3,
+         6,
          "",
          "",
          {},
          {},
-         {kCopy, kCopyAttr, kAll, kSep, kSpeakSel, kSep, kDef, kSyn},
+         {kLook, kSep, kCopy, kCopyAttr, kAll, kSep, kSpeakSel, kSep, kDef, kSyn},
          "The"},
         {"glossary entries without bookmarks",
          "  ",
@@ -193,7 +201,9 @@ TEST_F(ContextMenuTest, TheMenuActsOnTheWordThatTouchesTheCaret)
         {"end.", 3, "end"},
         {"end.", 4, ""},
         {"a b", 1, "a"},
-        {"a b", 2, "b"},
+        {"a b", 2, ""},
+        {"a b", 3, "b"},
+        {"a\tb c", 3, "a\tb"},
         {"x  y", 2, ""},
         {"x\ry", 1, "x"},
         {QString::fromUtf8("na\xC3\xAFve caf\xC3\xA9"), 9, QString::fromUtf8("caf\xC3\xA9")},
@@ -213,10 +223,11 @@ TEST_F(ContextMenuTest, WhenSpeechCannotBeHeardTheSpeakItemsStayAndSaySoOnce)
 {
     setTestSpeaker([this](const QString &text, bool) { spoken << text; }, "no sound can be played");
     showText("The quick fox", 6);
-    EXPECT_EQ(menu(),
-              (QStringList{"Copy", "Copy Attributes", "Select All", "-", "Speak the selected text", "-",
-                           "Lookup Definition on the Internet", "Lookup Synonyms on the Internet"}));
+    EXPECT_EQ(menu(), (QStringList{"Lookup in Dictionary", "-", "Copy", "Copy Attributes", "Select All", "-",
+                                   "Speak the selected text", "-", "Lookup Definition on the Internet",
+                                   "Lookup Synonyms on the Internet"}));
     ModalAnswers::pushAcknowledge();
+    showText("The quick fox", 6);
     choose("Speak the selected text");
     showText("one  two", 4);
     choose("Speak the all text");
@@ -232,12 +243,17 @@ TEST_F(ContextMenuTest, EachItemCarriesOutItsCommandOnTheChosenWord)
     choose("Copy");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "quick");
 
+    // Each click takes the word before the caret again, so the caret goes
+    // back inside it.
+    showText("The quick fox", 6);
     choose("Lookup Definition on the Internet");
+    showText("The quick fox", 6);
     choose("Lookup Synonyms on the Internet");
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(QUrlQuery(opened.at(0)).queryItemValue("term"), "quick");
     EXPECT_EQ(QUrlQuery(opened.at(1)).queryItemValue("words"), "quick");
 
+    showText("The quick fox", 6);
     choose("Speak the selected text");
     EXPECT_EQ(spoken, QStringList{"quick"});
     EXPECT_TRUE(interrupted) << "speech still running is cut off";
@@ -255,6 +271,7 @@ TEST_F(ContextMenuTest, EachItemCarriesOutItsCommandOnTheChosenWord)
     w->wpText->setSelLength(5);
     w->wpText->setSelBold(true);
     w->wpText->setSelTextSize(18);
+    w->wpText->setSelStart(6);
     choose("Copy Attributes");
     EXPECT_TRUE(w->theAttributes->bold);
     EXPECT_EQ(w->theAttributes->textsize, 18);

@@ -11,6 +11,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
 #include "platform/ToolbarItem.h"
+#include "support/spellingLists.h"
 #include "text/glossaryDateCodes.h"
 #include "textAreaMarks.h"
 
@@ -265,8 +266,13 @@ TEST_F(GlossaryTest, EveryWayInInsertsTheNamedEntry)
          "a SECOND| b"},
         {"the contextual menu",
          [&] {
+             // The click selects the word before the caret, a word by the
+             // spelling checker's stop characters.
+             startSpelling(home->path() + "/lists", {"x"});
+             w->wpText->setSelStart(3);
              ContextualMenu::pushChoice("Glossary: one");
              w->wpText->contextualClick(1, 1);
+             spellingModule::resetSpelling();
          },
          "a FIRST| b"},
         {"Insert Date's entry", [&] { w->insertDateOrTime(5); }, "a FIRST| b"},
@@ -275,8 +281,6 @@ TEST_F(GlossaryTest, EveryWayInInsertsTheNamedEntry)
         {"the Option form of Insert Time", [&] { w->insertDateOrTime(8); }, "a SECOND| b"},
     };
     for (const Route &route : routes) {
-        // The contextual click selects the word at the caret, which is the
-        // selected word here.
         setMarked(*w->wpText, "a [x] b");
         route.run();
         EXPECT_EQ(marked(*w->wpText), QString::fromUtf8(route.after)) << route.what;

@@ -7,6 +7,7 @@
 #include "platform/MenuItem.h"
 #include "platform/Screen.h"
 #include "platform/textFunctions.h"
+#include "support/appSession.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -353,29 +354,6 @@ TEST_F(StylePaletteTest, TheStripDrawsTheDescriptionInTheStyleShortenedToFit)
 } // namespace
 
 namespace {
-
-// The application as it starts and quits, opening no documents of its own.
-class QuietApp : public QuovelleApp
-{
-public:
-    void openFile(const std::optional<FolderItem> &item) override { Q_UNUSED(item) }
-};
-
-// Starts the application in home, runs what the session does, and quits.
-void runSession(const std::function<void(QuovelleApp &)> &session)
-{
-    auto app = std::make_unique<QuietApp>();
-    Menu();
-    app->addMenuHandlers();
-    app->onOpen();
-    app->finishStartUp();
-    session(*app);
-    app->_FileQuit_Action();
-    ASSERT_TRUE(app->quitRequested());
-    app.reset();
-    resetPaletteHooks();
-    resetGlobalsModule();
-}
 
 TEST(StylePaletteRestartTest, ThePaletteOpenAtQuitIsBackWithItsFrame)
 {

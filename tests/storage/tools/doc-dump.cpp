@@ -1,4 +1,4 @@
-// doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT]
+// doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats | --spell] [--resave OUT]
 //          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT |
 //           --export-html DIR [--separate]]
 // doc-dump --import FILE [--resave OUT]
@@ -8,7 +8,9 @@
 // ignored unless --match-case), prints the model of the document window it
 // makes (with --stats, the statistics table of all its sections instead:
 // index, name, characters, words, paragraphs, sentences and pages of each
-// row, TAB-separated; with an export, nothing) and, with
+// row, TAB-separated; with --spell, every word of its sections that the spelling
+// checker rejects with the shipped word lists, each once a line in order of first
+// appearance; with an export, nothing) and, with
 // --resave, saves it again to OUT. --export-rtf, --export-text and --export-pdb write every
 // section to OUT as File > Export as RTF, as Text or as Palm DOC does with all of them
 // chosen; an export that fails exits with 1 and its message. --export-html writes every
@@ -34,6 +36,7 @@
 #include "app/Menu.h"
 #include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
+#include "core/GlobalsModule_support.h"
 #include "core/MarginClass.h"
 #include "core/PrintGlobals.h"
 #include "core/StatsClass.h"
@@ -45,7 +48,9 @@
 #include "printing/PrintSurface.h"
 #include "scripting/rbsClass.h"
 #include "sections/RangeDialog.h"
+#include "spelling/spellingModule.h"
 #include "storage/fileModule.h"
+#include "storage/installModule.h"
 #include "storage/pageSetupString.h"
 #include "support/tempHome.h"
 
@@ -121,6 +126,7 @@ int main(int argc, char **argv)
     bool replaceAll = false;
     bool matchCase = false;
     bool stats = false;
+    bool spell = false;
     QString exportRtf;
     QString exportText;
     QString printPdf;
@@ -147,6 +153,8 @@ int main(int argc, char **argv)
             matchCase = true;
         else if (arg == QLatin1String("--stats"))
             stats = true;
+        else if (arg == QLatin1String("--spell"))
+            spell = true;
         else if (arg == QLatin1String("--export-rtf") && i + 1 < argc)
             exportRtf = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QLatin1String("--export-text") && i + 1 < argc)
@@ -162,22 +170,23 @@ int main(int argc, char **argv)
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
             input = arg;
         else {
-            std::fprintf(stderr, "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] "
-                                 "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
-                                 "--print-pdf OUT | --export-html DIR [--separate]]\n"
-                                 "       doc-dump --import FILE [--resave OUT]\n"
-                                 "       doc-dump FILE --run-script SCRIPT [--resave OUT]\n");
+            std::fprintf(
+                stderr,
+                "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats | --spell] "
+                "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
+                "--print-pdf OUT | --export-html DIR [--separate]]\n"
+                "       doc-dump --import FILE [--resave OUT]\n"
+                "       doc-dump FILE --run-script SCRIPT [--resave OUT]\n");
             return 2;
         }
     }
     if (input.isEmpty()) {
-        std::fprintf(
-            stderr,
-            "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats] [--resave OUT] "
-            "[--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT | "
-            "--export-html DIR [--separate]]\n"
-            "       doc-dump --import FILE [--resave OUT]\n"
-            "       doc-dump FILE --run-script SCRIPT [--resave OUT]\n");
+        std::fprintf(stderr,
+                     "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats | --spell] "
+                     "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
+                     "--print-pdf OUT | --export-html DIR [--separate]]\n"
+                     "       doc-dump --import FILE [--resave OUT]\n"
+                     "       doc-dump FILE --run-script SCRIPT [--resave OUT]\n");
         return 2;
     }
     // Paths first: the temporary home changes what a relative path means to no one,
@@ -366,6 +375,19 @@ int main(int argc, char **argv)
                     window->_ExportasRTFMenu_Action();
                 if (!finishExport(before, exportMessages))
                     status = 1;
+            } else if (spell) {
+                // The shipped lists, as the installer puts them in the support folder.
+                runInstaller(QString(), QString(), true);
+                spellingModule::registerSpellingStart();
+                initSpelling();
+                window->commitShownSection();
+                QString all;
+                for (qsizetype i = 1; i < window->theText.size(); ++i) {
+                    if (window->theText.at(i))
+                        all += window->theText.at(i)->text + QLatin1Char('\r');
+                }
+                for (const QString &word : spellingModule::unknownWords(all))
+                    std::fputs((word + QLatin1Char('\n')).toUtf8().constData(), stdout);
             } else if (stats) {
                 window->gatherStats(true);
                 for (qsizetype i = 0; i < gStats.size(); ++i) {

@@ -1,0 +1,11 @@
+# Runs doc-dump --spell on a text brought in as a new document and compares
+# the unknown words it prints with the list kept beside the text.
+execute_process(COMMAND "${TOOL}" --import "${INPUT}" --spell OUTPUT_VARIABLE printed RESULT_VARIABLE status
+                ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "doc-dump --import ${INPUT} --spell failed (${status}): ${errors}")
+endif()
+file(READ "${EXPECTED}" expected)
+if(NOT printed STREQUAL expected)
+  message(FATAL_ERROR "doc-dump --spell ${INPUT} printed:\n${printed}\nexpected:\n${expected}")
+endif()

@@ -1,0 +1,372 @@
+#include "spelling/spellingModule.h"
+#include "platform/ModalAnswers.h"
+#include "support/spellingLists.h"
+#include "support/tempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+using namespace spellingModule;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+class SpellingModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ModalAnswers::setTestMode(true);
+        ModalAnswers::clear();
+        folder = home.path() + "/lists";
+    }
+    void TearDown() override
+    {
+        resetSpelling();
+        ModalAnswers::clear();
+    }
+    // A start on the same folder, as the next run of the program makes it.
+    void restart()
+    {
+        resetSpelling();
+        initSpellingSystem(FolderItem(folder + "/EnglishUS.txt"), FolderItem(folder + "/EnglishUSdx.txt"),
+                           FolderItem(folder + "/userdictionary.txt"));
+    }
+
+    TempHome home;
+    QString folder;
+};
+
+TEST(PhoneticCodeTest, CodesFollowTheLetterTable)
+{
+    const struct
+    {
+        const char *word;
+        const char *code;
+    } cases[] = {
+        {"Robert", "R196"},
+        {"Jackson", "J38"},
+        {"Ashcraft", "A33926"},
+        {"Bob", "B1"},
+        {"bb", "B1"},
+        {"speling", "S1784"},
+        {"spelling", "S1784"},
+        {"42", ""},
+        {"--", ""},
+        {"Kathryn", "K698"},
+        {"Cathryn", "C698"},
+        {"don't", "D86"},
+        {"caf\xC3\xA9", "C2"},
+        {"\xF0\x9F\x98\x80", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(soundexRedefined(QString::fromUtf8(c.word)), QString::fromLatin1(c.code)) << c.word;
+    EXPECT_EQ(cleanString(QString::fromUtf8("O'Ne\xC3\xAFll 9x")), "ONELLX");
+}
+
+TEST_F(SpellingModuleTest, CheckWordFollowsTheCaseRulesAndSkipOptions)
+{
+    struct Case
+    {
+        QStringList stored;
+        const char *word;
+        bool skipCaps;
+        bool skipCapitalized;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"Paris"}, "Paris", false, false, true},
+        {{"Paris"}, "PARIS", false, false, true},
+        {{"Paris"}, "paris", false, false, false},
+        {{"paris"}, "Paris", false, false, true},
+        {{"paris"}, "pARiS", false, false, true},
+        {{"iPod"}, "iPod", false, false, true},
+        {{"iPod"}, "ipod", false, false, false},
+        {{"iPod"}, "IPOD", false, false, true},
+        {{}, "PARIS", true, false, true},
+        {{}, "PARIS", false, false, false},
+        {{}, "Xyzzy", false, true, true},
+        {{}, "Xyzzy", true, false, false},
+        {{}, "XyZzy", false, true, false},
+        {{}, "1999", false, false, true},
+        {{}, "3.5", false, false, true},
+        {{}, "12abc", false, false, false},
+        {{"colour"}, "colour", false, false, true},
+        {{"colour"}, "color", false, false, false},
+        {{"Bill", "bill"}, "bill", false, false, true},
+        {{"don't"}, "don't", false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        resetSpelling();
+        startSpelling(folder, c.stored + QStringList{"unrelated"});
+        EXPECT_EQ(checkWord(QString::fromUtf8(c.word), c.skipCaps, c.skipCapitalized), c.accepted);
+    }
+}
+
+TEST_F(SpellingModuleTest, ScannersFindTheWordAroundAPosition)
+{
+    startSpelling(folder, {"word"});
+    const QString stops = stopCharset();
+    struct Case
+    {
+        QString text;
+        int position;
+        QString word;
+        int start;
+    };
+    const Case cases[] = {
+        {"a big dog", 4, "big", 2},
+        {"a big dog", 2, "", 2},
+        {"a big dog", 0, "", 0},
+        {"a big dog", 9, "dog", 6},
+        {"a big dog", 1, "a", 0},
+        {"one\ttwo three", 2, "one\ttwo", 0},
+        {"well-known fact", 3, "well-known", 0},
+        {"don't stop", 3, "don't", 0},
+        {"end.\rnext", 6, "next", 5},
+        {"x\ny", 3, "y", 2},
+        {QString::fromUtf8("\xE2\x80\x9Cquoted\xE2\x80\x9D"), 3, "quoted", 1},
+        {QString::fromUtf8("smile \xF0\x9F\x98\x80 now"), 7, QString::fromUtf8("\xF0\x9F\x98\x80"), 6},
+        {"short", 9, "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.position));
+        int position = c.position;
+        EXPECT_EQ(grabWord(c.text, position), c.word);
+        EXPECT_EQ(position, c.start);
+    }
+    // The scanners themselves, at their limits.
+    EXPECT_EQ(findBackward(4, "a big dog", stops), 2);
+    EXPECT_EQ(findForward(4, "a big dog", stops), 6);
+    EXPECT_EQ(findForward(7, "a big dog", stops), 10) << "none found: one past the end";
+    EXPECT_EQ(findForward(0, "a big dog", stops), 0);
+    EXPECT_EQ(findBackward(20, "a big dog", stops), 0);
+    EXPECT_EQ(findBackward(3, "a big dog", QString()), 0);
+
+    // Before the start has set the stop characters no word is found.
+    resetSpelling();
+    int position = 4;
+    EXPECT_EQ(grabWord("a big dog", position), "");
+    EXPECT_EQ(position, 0);
+}
+
+TEST_F(SpellingModuleTest, QuotesAtAWordsEndsAreTrimmedInnerOnesStay)
+{
+    const struct
+    {
+        const char *text;
+        const char *word;
+    } cases[] = {{"'quoted'", "quoted"},
+                 {"\xE2\x80\x98single\xE2\x80\x99", "single"},
+                 {"don't", "don't"},
+                 {"dogs'", "dogs"},
+                 {"''", ""},
+                 {"rock\xE2\x80\x99n\xE2\x80\x99roll", "rock\xE2\x80\x99n\xE2\x80\x99roll"}};
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        int start = 0;
+        int length = int(text.size());
+        trimQuotes(text, start, length);
+        EXPECT_EQ(text.mid(start, length), QString::fromUtf8(c.word)) << c.text;
+    }
+}
+
+TEST_F(SpellingModuleTest, SuggestionsAreTheSoundAlikesFilteredAbove21)
+{
+    // A b, vowels and a b: all of them code as B1, and none begins "bo".
+    QStringList others;
+    for (QChar first : QStringLiteral("aeiuy")) {
+        others << QStringLiteral("b%1b").arg(first);
+        for (QChar second : QStringLiteral("aeiouy"))
+            others << QStringLiteral("b%1%2b").arg(first).arg(second);
+    }
+    for (const QString &word : others)
+        ASSERT_EQ(soundexRedefined(word), "B1") << word.toStdString();
+    startSpelling(folder, others.mid(0, 21));
+    EXPECT_EQ(returnSuggestions("bob").size(), 21) << "21 are offered whole";
+
+    resetSpelling();
+    QStringList twentyTwo = others.mid(0, 20);
+    twentyTwo << "bob"
+              << "boob";
+    startSpelling(folder, twentyTwo);
+    EXPECT_EQ(returnSuggestions("bob"), (QStringList{"bob", "boob"}))
+        << "22 keep the two with the word's start";
+    EXPECT_EQ(returnSuggestions("BObby"), (QStringList{"bob", "boob"}))
+        << "the start is compared ignoring case";
+    EXPECT_EQ(returnSuggestions("bhb"), QStringList{kNoSuggestions}) << "none left gives the marker";
+    EXPECT_EQ(returnSuggestions("zzz"), QStringList{kNoSuggestions});
+
+    // A learned word is offered for itself and its sound-alikes, after the
+    // index's own; not for a code with another first letter.
+    resetSpelling();
+    startSpelling(folder, {"robert", "rupert"});
+    addWord("Kathryn", false);
+    addWord("Rabbit", false);
+    EXPECT_EQ(returnSuggestions("Robbert"), (QStringList{"robert", "rupert"}));
+    EXPECT_EQ(returnSuggestions("Kathrin"), QStringList{"Kathryn"});
+    EXPECT_EQ(returnSuggestions("Cathryn"), QStringList{kNoSuggestions});
+    addWord("--", false);
+    EXPECT_EQ(returnSuggestions("1999"), QStringList{"--"}) << "words without letters share the empty code";
+}
+
+TEST_F(SpellingModuleTest, LearnedWordsSurviveARestartIgnoredOnesDoNot)
+{
+    const QString user = startSpelling(folder, {"alpha"});
+    writeAll(user, "first\nsecond");
+    restart();
+    EXPECT_TRUE(checkWord("second", false, false));
+
+    addWord("colour", true);
+    addWord("colour", true);
+    addWord("teh", false);
+    EXPECT_TRUE(checkWord("teh", false, false));
+    EXPECT_EQ(readAll(user), "first\nsecond\ncolour\ncolour")
+        << "file order, duplicates kept, no final line end";
+    EXPECT_EQ(returnSuggestions("colr"), (QStringList{"colour", "colour"}));
+
+    restart();
+    EXPECT_TRUE(checkWord("colour", false, false));
+    EXPECT_TRUE(checkWord("first", false, false));
+    EXPECT_FALSE(checkWord("teh", false, false)) << "an ignored word is forgotten";
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+}
+
+TEST_F(SpellingModuleTest, TheUserListIsKeptWhenTheMainListsAreMissing)
+{
+    QDir().mkpath(folder);
+    const QString user = folder + "/userdictionary.txt";
+    writeAll(user, "mine\nyours");
+    ModalAnswers::pushAcknowledge();
+    restart();
+    EXPECT_EQ(ModalAnswers::shownTexts(),
+              QStringList{"Error: Couldn't load the dictionary files. I can't check spelling without them!"});
+    EXPECT_TRUE(initialized);
+    EXPECT_FALSE(mainListsLoaded());
+    EXPECT_TRUE(checkWord("mine", false, false));
+    EXPECT_TRUE(checkWord("2024", false, false));
+    EXPECT_FALSE(checkWord("the", false, false));
+    addWord("learned", true);
+    EXPECT_EQ(readAll(user), "mine\nyours\nlearned") << "the first Learn keeps the user's words";
+}
+
+TEST_F(SpellingModuleTest, AUserListThatCannotBeReadIsNeverWrittenOver)
+{
+    startSpelling(folder, {"alpha"});
+    const QString user = folder + "/userdictionary.txt";
+    // A folder where the list should be: it cannot be read or replaced.
+    QDir().mkpath(user);
+    restart();
+    ModalAnswers::pushAcknowledge();
+    addWord("first", true);
+    addWord("second", true);
+    ASSERT_EQ(ModalAnswers::shownTexts().size(), 1) << "said once";
+    EXPECT_TRUE(ModalAnswers::shownTexts().at(0).startsWith("Couldn't save the user dictionary: "));
+    EXPECT_TRUE(QFileInfo(user).isDir());
+    EXPECT_TRUE(checkWord("second", false, false)) << "the word stays known until quit";
+
+    // A list that is a file but unreadable stays as it is.
+    if (geteuid() != 0) {
+        QDir(user).removeRecursively();
+        writeAll(user, "precious");
+        QFile::setPermissions(user, QFileDevice::WriteOwner);
+        restart();
+        ModalAnswers::pushAcknowledge();
+        addWord("new", true);
+        QFile::setPermissions(user, QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        EXPECT_EQ(readAll(user), "precious");
+    }
+}
+
+TEST_F(SpellingModuleTest, AFailedWriteIsReportedOnceAndTheWordStaysKnown)
+{
+    startSpelling(folder, {"alpha"});
+    // A user list whose folder has gone: nothing can be written there.
+    resetSpelling();
+    initSpellingSystem(FolderItem(folder + "/EnglishUS.txt"), FolderItem(folder + "/EnglishUSdx.txt"),
+                       FolderItem(folder + "/gone/userdictionary.txt"));
+    ModalAnswers::pushAcknowledge();
+    addWord("one", true);
+    addWord("two", true);
+    ASSERT_EQ(ModalAnswers::shownTexts().size(), 1);
+    EXPECT_TRUE(ModalAnswers::shownTexts().at(0).startsWith("Couldn't save the user dictionary: "));
+    EXPECT_GT(ModalAnswers::shownTexts().at(0).size(), QString("Couldn't save the user dictionary: ").size())
+        << "with the reason";
+    EXPECT_TRUE(checkWord("one", false, false));
+    EXPECT_TRUE(checkWord("two", false, false));
+}
+
+TEST_F(SpellingModuleTest, DamagedListsNeitherCrashNorHang)
+{
+    QDir().mkpath(folder);
+    const QByteArray longLine(10 * 1024 * 1024, 'x');
+    struct Case
+    {
+        const char *what;
+        QByteArray words;
+        QByteArray index;
+        const char *known;
+    };
+    const Case cases[] = {
+        {"lines without a TAB and empty lines", "plain\n\nother\tO36\textra\n", "P754\tplain\n", "plain"},
+        {"CR LF and CR line ends", "one\tO8\r\ntwo\tT\rthree\tT96\r\n", "T\ttwo\r\n", "three"},
+        {"not UTF-8", "caf\xE9\tC2\nok\tO3\n", "\xFF\xFE\t\xC3\n", "ok"},
+        {"truncated in a character", "good\tG6\nna\xC3", "G6\tgo", "good"},
+        {"a 10 MB line", longLine + "\nafter\tA369\n", longLine, "after"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(folder + "/EnglishUS.txt", c.words);
+        writeAll(folder + "/EnglishUSdx.txt", c.index);
+        restart();
+        EXPECT_TRUE(mainListsLoaded());
+        EXPECT_TRUE(checkWord(QString::fromUtf8(c.known), false, false));
+        EXPECT_FALSE(returnSuggestions("zzzz").isEmpty());
+    }
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+
+    // A main list ending in a line end files the empty word.
+    writeAll(folder + "/EnglishUS.txt", "word\tW63\n");
+    restart();
+    EXPECT_TRUE(checkWord("", false, false));
+    // A folder in place of a list counts as missing.
+    QFile::remove(folder + "/EnglishUSdx.txt");
+    QDir().mkpath(folder + "/EnglishUSdx.txt");
+    ModalAnswers::pushAcknowledge();
+    restart();
+    EXPECT_FALSE(mainListsLoaded());
+    EXPECT_EQ(ModalAnswers::shownTexts().size(), 1);
+}
+
+TEST_F(SpellingModuleTest, UnknownWordsAreListedOnceInOrder)
+{
+    startSpelling(folder, {"the", "cat", "sat", "on", "mat", "don't"});
+    EXPECT_EQ(unknownWords(QString::fromUtf8("The cat zat on teh mat; teh cat zat. 'Don't' \xF0\x9F\x98\x80 "
+                                             "e\xCC\x81t\xC3\xA9\r\n\r\n")),
+              (QStringList{"zat", "teh", QString::fromUtf8("\xF0\x9F\x98\x80"),
+                           QString::fromUtf8("e\xCC\x81t\xC3\xA9")}));
+    EXPECT_TRUE(unknownWords(" .,!?\r\n\r").isEmpty());
+    EXPECT_TRUE(unknownWords("").isEmpty());
+}
+
+} // namespace
