@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <QStringList>
 
 class BevelButton;
 class Listbox;
@@ -51,6 +52,9 @@ public:
     // The leading lines of text that start with "//" or "'", joined with
     // line ends; the whole text when every line is one.
     static QString returnFirstCommentLines(const QString &text);
+    // Every command the palette's buttons and contextual menu give, as they
+    // name it.
+    static const QStringList &commandNames();
     // Whether the file's first line is a script header: "// ZEZavure" and
     // API="1.0".
     static bool carriesScriptHeader(const FolderItem &file);

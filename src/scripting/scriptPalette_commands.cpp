@@ -122,6 +122,14 @@ FolderItem scriptPalette::returnUniqueFile(const FolderItem &file)
     return numberedItem(parent ? *parent : file, stem, kScriptEnding);
 }
 
+const QStringList &scriptPalette::commandNames()
+{
+    static const QStringList names{QStringLiteral("Run Script"),       QStringLiteral("New Script"),
+                                   QStringLiteral("Edit Script"),      QStringLiteral("Duplicate Script"),
+                                   QStringLiteral("Hide Script"),      QStringLiteral("Show on Disk")};
+    return names;
+}
+
 void scriptPalette::tinyButton_Action(int index)
 {
     static const char *const commands[] = {"New Script", "Edit Script", "Duplicate Script", "Hide Script",

@@ -8,6 +8,8 @@
 
 #include "platform/Application.h"
 #include "platform/MenuBar.h"
+#include "scripting/ScriptMenuBar.h"
+#include "scripting/scriptPalette.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -123,6 +125,28 @@ TEST_F(ManualCoverage, EveryCommandKeyIsOnTheShortcutsPage)
         }
     }
     EXPECT_GT(keys, 40);
+}
+
+TEST_F(ManualCoverage, TheScriptEditorsMenusAndThePalettesCommandsAreExplained)
+{
+    // The script editor is explained in the scripting reference, the palette
+    // in the manual; the editor's menus may be named in either.
+    QString scripting;
+    for (const manual::Topic &topic : manual::topicsOf(manual::folderPath(QStringLiteral("qvscripting_html"))))
+        scripting += readableText(topic.path) + QLatin1Char('\n');
+    int items = 0;
+    ScriptMenuBar::shared().forEachDescendant([&](MenuItem *item) {
+        // The Font list is the installed families, filled while the program runs.
+        if (item->isSeparator() || item->Name() == QLatin1String("ScriptFontMenuItem"))
+            return;
+        ++items;
+        const QString shown = caption(item->Text());
+        EXPECT_TRUE(searchText.contains(shown) || scripting.contains(shown))
+            << item->Name().toStdString() << ": \"" << shown.toStdString() << "\" is in no page";
+    });
+    EXPECT_GT(items, 25);
+    for (const QString &command : scriptPalette::commandNames())
+        EXPECT_TRUE(searchText.contains(command)) << command.toStdString();
 }
 
 } // namespace

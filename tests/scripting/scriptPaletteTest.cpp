@@ -348,8 +348,9 @@ TEST_F(ScriptPaletteTest, EditNewAndDoubleClickGoToTheEditor)
     for (Window *window : Window::frontToBack()) {
         if (auto *editor = qobject_cast<ScriptWindow *>(window)) {
             titles << editor->Title();
-            if (editor->document)
+            if (editor->document) {
                 EXPECT_EQ(editor->document->NativePath(), scripts + "/library.qvsc");
+            }
         }
     }
     titles.sort();
