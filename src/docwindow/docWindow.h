@@ -778,6 +778,10 @@ public:
     // and text background in the document preferences window; "Save" gives
     // them to the document, marks it changed and writes the preferences.
     bool _fileDocumentPreferences_Action();
+    // After either preferences window saved: the preferences file written
+    // (a failure said), the timers started again, the clocks and the
+    // display drawn anew.
+    void preferencesSaved();
     // ---- end preferences
 
     // ---- Menu handlers of this window ----------------------------------

@@ -39,15 +39,7 @@ bool docWindow::_filePreferences_Action()
             w->topicsList->Refresh();
             QCoreApplication::processEvents();
         }
-        if (QuovelleApp *app = theApp()) {
-            const QString problem = app->savePrefs();
-            if (!problem.isEmpty())
-                MsgBox(problem);
-        }
-        resetAutobackTimer();
-        resetSaveTimer();
-        drawClocks();
-        updateDisplay();
+        preferencesSaved();
     }
     if (Application *app = Application::instance())
         app->EnableMenuItems();

@@ -44,17 +44,22 @@ bool docWindow::_fileDocumentPreferences_Action()
         textHasChanged(true);
         // The margins as whole points, in the record the document holds.
         *docPrint = *currentPrintSettings();
-        if (QuovelleApp *app = theApp()) {
-            const QString problem = app->savePrefs();
-            if (!problem.isEmpty())
-                MsgBox(problem);
-        }
-        resetAutobackTimer();
-        resetSaveTimer();
-        drawClocks();
-        updateDisplay();
+        preferencesSaved();
     }
     if (Application *app = Application::instance())
         app->EnableMenuItems();
     return true;
+}
+
+void docWindow::preferencesSaved()
+{
+    if (QuovelleApp *app = theApp()) {
+        const QString problem = app->savePrefs();
+        if (!problem.isEmpty())
+            MsgBox(problem);
+    }
+    resetAutobackTimer();
+    resetSaveTimer();
+    drawClocks();
+    updateDisplay();
 }
