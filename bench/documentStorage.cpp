@@ -73,16 +73,7 @@ void BM_loadTheDocumentXML(benchmark::State &state)
     const FolderItem file(pathOf("load.qvx"));
     saveTheDocumentXML(source, file, QString());
     source->closeWithoutAsking();
-    for (auto _ : state) {
-        auto *w = Window::create<docWindow>();
-        const QString answer = loadTheDocumentXML(w, file, false);
-        if (!answer.isEmpty())
-            state.SkipWithError(answer.toUtf8().constData());
-        state.PauseTiming();
-        w->closeWithoutAsking();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
+    timeOpening(state, file);
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0) * kWordsPerSection);
 }

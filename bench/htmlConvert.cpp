@@ -9,6 +9,8 @@
 // throughout, ten web and mail addresses and a link code to the next
 // chapter in each.
 //
+// Opening that manuscript is measured as well, as the route pays for it.
+//
 // The whole program is timed from outside on the same document: with
 // QV_HTML_BENCH_DIR set, the 1,000-chapter document is saved there as
 // "linked.qvx" and kept, and
@@ -175,6 +177,25 @@ void BM_ExportLinkedManuscriptAsHTMLPages(benchmark::State &state)
     exportManuscript(state, QStringLiteral("F"), benchLinkedManuscript);
 }
 BENCHMARK(BM_ExportLinkedManuscriptAsHTMLPages)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// Opening the manuscript the route exports: its runs hold returns and "&",
+// which the reading of every run has to look at.
+void BM_OpenLinkedManuscript(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const FolderItem file(QDir(folder.path()).filePath(QStringLiteral("linked.qvx")));
+    docWindow *source = benchLinkedManuscript(int(state.range(0)));
+    saveTheDocumentXML(source, file, QString());
+    source->closeWithoutAsking();
+    timeOpening(state, file);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_OpenLinkedManuscript)
     ->Arg(250)
     ->Arg(500)
     ->Arg(1000)

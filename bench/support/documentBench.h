@@ -9,12 +9,14 @@
 #include "core/appPreferences.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/FolderItem.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "sections/RangeDialog.h"
 #include "spelling/EFSpellingClass.h"
+#include "storage/fileModule.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -145,6 +147,22 @@ inline int runDocumentBenchmarks(int argc, char **argv, const std::function<void
         after();
     app.reset();
     return 0;
+}
+
+// Each iteration opens file into a new window, as File > Open reads it;
+// closing the window is not counted.
+inline void timeOpening(benchmark::State &state, const FolderItem &file)
+{
+    for (auto _ : state) {
+        auto *w = Window::create<docWindow>();
+        const QString answer = loadTheDocumentXML(w, file, false);
+        if (!answer.isEmpty())
+            state.SkipWithError(answer.toUtf8().constData());
+        state.PauseTiming();
+        w->closeWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
 }
 
 // The range dialog answered with every section ticked and OK.

@@ -17,6 +17,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -148,23 +149,32 @@ private:
     std::vector<QString> m_texts;
 };
 
-// chars with every character the table names in its final text.
-QString composeEntities(const EntityMaps &maps, QStringView chars)
+// chars with every character the table names in its final text, written
+// into out (whose earlier contents go). A run holds an entity every few
+// words, so the text is copied straight into the string's own buffer, which
+// grows only when an entity does not fit.
+void composeEntities(const EntityMaps &maps, QStringView chars, QString &out)
 {
-    QString out;
-    out.reserve(chars.size() + chars.size() / 8);
+    qsizetype written = 0;
+    out.resize(chars.size() + chars.size() / 4 + 16);
+    const auto put = [&out, &written](QStringView part) {
+        if (written + part.size() > out.size())
+            out.resize(std::max(out.size() * 2, written + part.size()));
+        std::copy(part.begin(), part.end(), out.data() + written);
+        written += part.size();
+    };
     // Characters that stay go over in whole stretches.
     qsizetype copied = 0;
     for (qsizetype at = 0, units = 0; at < chars.size(); at += units) {
         const QString *text = maps.composed(codePointAt(chars, at, units));
         if (!text)
             continue;
-        out += chars.mid(copied, at - copied);
-        out += *text;
+        put(chars.mid(copied, at - copied));
+        put(*text);
         copied = at + units;
     }
-    out += chars.mid(copied);
-    return out;
+    put(chars.mid(copied));
+    out.truncate(written);
 }
 
 } // namespace
@@ -183,10 +193,12 @@ void docWindow::replaceSpecialChars(StyledText &styled)
     // and only grows by the entities written in it.
     const QString text = styled.Text();
     StyledText result;
+    QString chars;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         const Range range = styled.StyleRunRange(i);
-        StyleRun run = styled.StyleRun(i);
-        run.setText(composeEntities(maps, QStringView(text).mid(range.StartPos, range.Length)));
+        StyleRun run = styled.StyleRunStyle(i);
+        composeEntities(maps, QStringView(text).mid(range.StartPos, range.Length), chars);
+        run.setText(chars);
         result.AppendStyleRun(run);
     }
     styled = std::move(result);

@@ -85,7 +85,8 @@ QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool l
     int unreported = 0;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         const Range range = styled.StyleRunRange(i);
-        const StyleRun run = styled.StyleRun(i);
+        // The attributes only: the characters are read from the text.
+        const StyleRun run = styled.StyleRunStyle(i);
         attributes.clear();
         if (keepFonts) {
             // The runs keep 8-bit channels; as 16-bit components (each byte
@@ -153,7 +154,8 @@ std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool
         html = HTMLConvertBookmarks(html, lcase);
         html = HTMLConvertCentertags(html, lcase);
         html = HTMLUnconvertMarkedHTML(html);
-        return html + kReturn;
+        html += kReturn;
+        return html;
     } catch (const RuntimeException &) {
         return std::nullopt;
     }

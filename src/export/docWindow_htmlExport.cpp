@@ -187,10 +187,11 @@ private:
     QStringList m_lines;
 };
 
-// Pages are UTF-8 with LF line ends.
+// Pages are UTF-8 with LF line ends. A CR byte in UTF-8 is only ever a CR,
+// so the line ends change in the bytes, without a second copy of the page.
 QByteArray pageBytes(const QString &page)
 {
-    return QString(page).replace(kReturn, QLatin1Char('\n')).toUtf8();
+    return page.toUtf8().replace('\r', '\n');
 }
 
 // The creator code the settings name for pages: the four characters after

@@ -92,9 +92,18 @@ qsizetype findScheme(QStringView s, QStringView scheme, qsizetype from)
 {
     if (scheme.size() == 1)
         return s.indexOf(scheme.front(), from);
-    constexpr QStringView kSeparator(u"://");
+    static constexpr QStringView kSeparator(u"://");
     const qsizetype letters = scheme.size() - kSeparator.size();
-    for (qsizetype at = s.indexOf(kSeparator, from + letters); at >= 0; at = s.indexOf(kSeparator, at + 1)) {
+    // Prose holds few colons: each is found by a search for the one
+    // character, far faster than a search for the three.
+    const auto separatorFrom = [s](qsizetype at) {
+        for (at = s.indexOf(kSeparator.front(), at); at >= 0; at = s.indexOf(kSeparator.front(), at + 1)) {
+            if (s.mid(at).startsWith(kSeparator))
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    for (qsizetype at = separatorFrom(from + letters); at >= 0; at = separatorFrom(at + 1)) {
         const qsizetype start = at - letters;
         if (s.mid(start, letters).compare(scheme.first(letters), Qt::CaseInsensitive) == 0)
             return start;
@@ -186,7 +195,10 @@ QString docWindow::HTMLConvertCentertags(const QString &s, bool lcase)
     qsizetype copied = 0;
     for (qsizetype at = 0; at < s.size(); ++at) {
         // Only "&lt;" opens a marker, and "<" a paragraph mark only while
-        // a passage is open: every other tag and entity is passed at once.
+        // a passage is open: every other tag and entity is passed at once,
+        // and outside a passage the search goes straight to the next "&".
+        if (openPassages == 0 && (at = s.indexOf(QLatin1Char('&'), at)) < 0)
+            break;
         const QChar c = s[at];
         if (c == QLatin1Char('&')) {
             if (at + 1 >= s.size() || (s[at + 1] != QLatin1Char('l') && s[at + 1] != QLatin1Char('L')))
@@ -317,7 +329,7 @@ StyledText replaceSpans(const StyledText &styled, const std::vector<Replacement>
     qsizetype pos = 0;
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         const Range range = styled.StyleRunRange(i);
-        StyleRun run = styled.StyleRun(i);
+        StyleRun run = styled.StyleRunStyle(i);
         QString chars;
         pos = std::max<qsizetype>(pos, range.StartPos);
         while (pos < range.EndPos()) {

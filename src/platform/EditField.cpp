@@ -1529,7 +1529,8 @@ bool compactRuns(const ::StyledText &styled)
         const Range range = styled.StyleRunRange(i);
         if (range.Length <= 0)
             return false;
-        StyleRun style = styled.styleAt(range.StartPos);
+        // A run with characters holds its own first one.
+        StyleRun style = styled.StyleRunStyle(i);
         if (!style.Text().isEmpty() || (i > 0 && style.sameStyle(previous)))
             return false;
         previous = std::move(style);

@@ -25,6 +25,7 @@
 namespace {
 
 const QString kCarriageReturnReference = QStringLiteral("&#013;");
+constexpr QByteArrayView kCarriageReturnBytes("&#013;");
 
 // A section kept without styled text is written from its plain text, so
 // what the user wrote is never saved away.
@@ -307,6 +308,7 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
     docWindow &w = currentDocument();
     const XmlNode sectionData = nodes.first();
     const QString lineEnd = EndOfLine();
+    const bool crStays = lineEnd == QLatin1String("\r");
 
     QList<std::shared_ptr<TextClass>> sections;
     // A run's style carries over from one section to the next, so a text
@@ -368,8 +370,11 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                         continue;
                     decodeRun(encoded, decoded);
                     t = QString::fromUtf8(decoded);
-                    // Most runs hold no line end and no reference to change.
-                    asRead = !decoded.contains('\n') && !decoded.contains('\r') && !decoded.contains('&');
+                    // Most runs hold nothing to change: no LF, no CR unless
+                    // CR is what stays, no "&#013;". The bytes hold these
+                    // exactly when the text does, and are searched faster.
+                    asRead = !decoded.contains('\n') && (crStays || !decoded.contains('\r')) &&
+                             (!decoded.contains('&') || !decoded.contains(kCarriageReturnBytes));
                 } else {
                     t = d.Value();
                 }

@@ -39,8 +39,18 @@ QString foldedName(const QString &name)
 
 bool keywordAt(QStringView text, qsizetype at, QLatin1StringView keyword)
 {
-    return at + keyword.size() <= text.size() &&
-           text.mid(at, keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0;
+    if (at + keyword.size() > text.size())
+        return false;
+    // Most "<" in a text open no code: an ASCII character after it that is
+    // not the keyword's, in either case, says so at once. Only a character
+    // beyond ASCII can fold to an ASCII letter, so those are compared whole.
+    if (keyword.size() > 1) {
+        const char16_t next = text[at + 1].unicode();
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (next < 0x80 && lower(next) != lower(keyword[1].unicode()))
+            return false;
+    }
+    return text.mid(at, keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
 // Builds a styled text from stretches of others, joining stretches of one

@@ -197,6 +197,16 @@ TEST_F(HTMLCharactersTest, EntityRowsFollowTheTableRules)
     wide.AppendStyleRun(bold.withText(QStringLiteral("\U0001F600")));
     docWindow::replaceSpecialChars(wide);
     EXPECT_EQ(describe(wide), QStringLiteral("|000:&#x1F600;&#x1F600;&amp;|100:&#x1F600;"));
+    // A run of nothing but entities grows to many times its length, and the
+    // run after it starts where that one's text ends.
+    StyledText ampersands;
+    ampersands.AppendStyleRun(StyleRun().withText(QString(300, QLatin1Char('&'))));
+    ampersands.AppendStyleRun(bold.withText(QStringLiteral("&x")));
+    docWindow::replaceSpecialChars(ampersands);
+    QString expected;
+    for (int i = 0; i < 300; ++i)
+        expected += QStringLiteral("&amp;");
+    EXPECT_EQ(describe(ampersands), QStringLiteral("|000:") + expected + QStringLiteral("|100:&amp;x"));
 }
 
 TEST_F(HTMLCharactersTest, StyledPassKeepsEveryRunAndItsStyle)
