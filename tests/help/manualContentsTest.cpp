@@ -28,39 +28,51 @@ TEST(ManualContents, FolderGivesTheIntendedTopicTree)
     EXPECT_EQ(contentsTree(manual::topicsOf(kManual)).toStdString(), expected.toStdString());
 }
 
-TEST(ManualContents, PdfManualHoldsEveryPageTitle)
+TEST(ManualContents, EachPdfManualHoldsEveryPageTitle)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    const QString pdf = QStringLiteral(QV_PACKAGED_DIR "/Quovelle Manual.pdf");
-    ASSERT_TRUE(QFileInfo::exists(pdf)) << "the build makes " << pdf.toStdString();
-    QProcess run;
-    run.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    const QString output = QString::fromUtf8(run.readAllStandardOutput());
-    const std::vector<manual::Topic> topics = manual::topicsOf(kManual);
+    const struct
+    {
+        const char *folder, *title;
+    } manuals[] = {{"qvmanual_html", "Quovelle Manual"}, {"qvscripting_html", "Quovelle Scripting Manual"}};
+    for (const auto &m : manuals) {
+        SCOPED_TRACE(m.title);
+        const QString pdf =
+            QStringLiteral(QV_PACKAGED_DIR "/") + QString::fromLatin1(m.title) + QStringLiteral(".pdf");
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << "the build makes " << pdf.toStdString();
+        QProcess run;
+        run.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        // Ligatures the PDF font draws (fi, fl) come back as one character.
+        const QString output =
+            QString::fromUtf8(run.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const std::vector<manual::Topic> topics =
+            manual::topicsOf(manual::folderPath(QString::fromLatin1(m.folder)));
 
-    // The first sheet is the contents: the manual's name, then the titles in
-    // topic order.
-    QStringList contents;
-    for (const QString &line : output.section(QLatin1Char('\f'), 0, 0).split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty())
-            contents << line.trimmed();
+        // The first sheet is the contents: the manual's name, then the titles in
+        // topic order.
+        QStringList contents;
+        for (const QString &line : output.section(QLatin1Char('\f'), 0, 0).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                contents << line.trimmed();
+        }
+        QStringList expected = {QString::fromLatin1(m.title), QStringLiteral("Contents")};
+        for (const manual::Topic &topic : topics)
+            expected << topic.title;
+        // A page number may end the sheet.
+        if (contents.size() == expected.size() + 1)
+            contents.removeLast();
+        EXPECT_EQ(contents.join(QLatin1Char('\n')).toStdString(),
+                  expected.join(QLatin1Char('\n')).toStdString());
+
+        // Then every page under its own title.
+        const QString pages = output.section(QLatin1Char('\f'), 1).simplified();
+        for (const manual::Topic &topic : topics)
+            EXPECT_TRUE(pages.contains(topic.title)) << topic.title.toStdString();
     }
-    QStringList expected = {QStringLiteral("Quovelle Manual"), QStringLiteral("Contents")};
-    for (const manual::Topic &topic : topics)
-        expected << topic.title;
-    // A page number may end the sheet.
-    if (contents.size() == expected.size() + 1)
-        contents.removeLast();
-    EXPECT_EQ(contents.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
-
-    // Then every page under its own title.
-    const QString pages = output.section(QLatin1Char('\f'), 1).simplified();
-    for (const manual::Topic &topic : topics)
-        EXPECT_TRUE(pages.contains(topic.title)) << topic.title.toStdString();
 }
 
 } // namespace
