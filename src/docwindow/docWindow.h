@@ -824,9 +824,6 @@ public:
     // The application preferences over this document; what was saved takes
     // effect at once.
     bool _filePreferences_Action();
-    // The commands this window binds whose work is not there yet: each is
-    // bound, so that it never reaches the application, and kept disabled.
-    static const QStringList &unavailableCommands();
     // The Color submenu in step with the colour list, the selection's
     // colour checked; items above a shortened list are removed.
     void refreshColorMenu();

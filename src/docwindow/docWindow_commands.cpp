@@ -17,15 +17,6 @@
 #include "spelling/spellingModule.h"
 #include "spelling/spellingWindow.h"
 
-const QStringList &docWindow::unavailableCommands()
-{
-    // Bound, so that none of them falls through to the application while a
-    // document is in front, and disabled by the enabling pass until the
-    // work behind it exists.
-    static const QStringList names{};
-    return names;
-}
-
 void docWindow::AddMenuHandlers()
 {
     const auto bind = [this](const char *name, bool (docWindow::*handler)()) {
@@ -35,9 +26,6 @@ void docWindow::AddMenuHandlers()
         bindMenuHandler(QString::fromLatin1(name),
                         [this, handler](int index) { return (this->*handler)(index); });
     };
-    for (const QString &name : unavailableCommands())
-        bindMenuHandler(name, [](int) { return true; });
-
     bind("fileDocumentPreferences", &docWindow::_fileDocumentPreferences_Action);
     bind("EditSelectAll", &docWindow::_EditSelectAll_Action);
     bind("FileSave", &docWindow::_FileSave_Action);

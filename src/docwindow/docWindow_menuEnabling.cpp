@@ -236,12 +236,6 @@ void docWindow::onEnableMenuItems()
                 enable(item, false);
         }
     }
-
-    // What is bound but has nothing behind it yet is never offered.
-    if (::MenuBar *bar = MenuBar()) {
-        for (const QString &name : unavailableCommands())
-            enable(bar->Lookup(name), false);
-    }
 }
 
 void docWindow::refreshColorMenu()

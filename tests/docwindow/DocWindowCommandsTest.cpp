@@ -161,24 +161,6 @@ TEST_F(DocWindowCommandsTest, TheWindowBindsEveryDocumentCommandWhateverTheCase)
         EXPECT_FALSE(w->hasMenuHandler(QString::fromLatin1(name))) << name;
 }
 
-TEST_F(DocWindowCommandsTest, CommandsWithNothingBehindThemStayDisabled)
-{
-    // A state in which every rule would offer them.
-    addSection(QStringLiteral("Two"), QStringLiteral("b"));
-    showText(QStringLiteral("text\nwith a line feed"));
-    w->wpText->setSelLength(4);
-    w->namedBookmarks.append(QStringLiteral("mark"));
-    w->document = FolderItem(home->path() + QStringLiteral("/doc.qv"));
-    gFind = QStringLiteral("x");
-    enableMenus();
-    for (const QString &name : docWindow::unavailableCommands()) {
-        MenuItem *item = bar().Lookup(name);
-        ASSERT_NE(item, nullptr) << qPrintable(name);
-        EXPECT_FALSE(item->Enabled()) << qPrintable(name);
-        EXPECT_FALSE(choose(item)) << qPrintable(name);
-    }
-}
-
 TEST_F(DocWindowCommandsTest, TypeAndInsertCommandsActOnTheSelection)
 {
     showText(QStringLiteral("Hello world"));
