@@ -5,7 +5,10 @@
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
 #include "platform/MsgBox.h"
+#include "scripting/scriptEncoding.h"
 #include "scripting/scriptPalette_editor.h"
+
+#include <QFile>
 
 namespace {
 
@@ -70,8 +73,15 @@ void scriptPalette::runSelected()
         Beep();
         return;
     }
+    // The script runs as the editor would show it: decoded as guessed, so a
+    // file runs the same from here as from its window.
+    QFile file(item->NativePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        Beep();
+        return;
+    }
     if (QuovelleApp *app = theApp())
-        app->runScript(item->Name(), readText(*item));
+        app->runScript(item->Name(), decodeScriptFile(file.readAll()));
 }
 
 void scriptPalette::duplicateSelected()

@@ -307,8 +307,31 @@ TEST_F(ScriptPaletteTest, RunPassesTheFileNameAndItsTextAndRefusesTheLibrary)
     palette()->tinyButton(4).Push();
     ASSERT_EQ(watching->runs.size(), 1);
     EXPECT_EQ(watching->runs.first().name, "Caf\u00e9.qvsc");
-    EXPECT_EQ(watching->runs.first().source, "// ZEZavure API=\"1.0\"\rPrint \"\u20ac\"\r");
+    EXPECT_EQ(watching->runs.first().source, "// ZEZavure API=\"1.0\"\nPrint \"\u20ac\"\n");
     EXPECT_EQ(ModalAnswers::beeps(), 0);
+
+    // A script runs as its window shows it: Mac Roman and UTF-16 decoded as
+    // the editor guesses them.
+    write("Old.qvsc", kHeader + "Print \"caf\x8e\"\r");
+    QByteArray wide("\xff\xfe");
+    for (const QChar c : QString::fromUtf8(kHeader + "Print \"caf\xc3\xa9\"\n"))
+        wide.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    // A subfolder lists a script whatever its header reads as.
+    write("Folder/Wide.qvsc", wide);
+    palette()->updateList();
+    list().setExpanded(rowOf("Folder"), true);
+    for (const char *name : {"Old.qvsc", "Wide.qvsc"}) {
+        SCOPED_TRACE(name);
+        watching->runs.clear();
+        select(name);
+        palette()->doCommand("Run Script");
+        ASSERT_EQ(watching->runs.size(), 1);
+        EXPECT_TRUE(watching->runs.first().source.endsWith(QStringLiteral("Print \"caf\u00e9\"\n")))
+            << watching->runs.first().source.toStdString();
+    }
+    watching->runs.clear();
+    select("Caf\u00e9.qvsc");
+    palette()->doCommand("Run Script");
 
     for (const char *refused : {"library.qvsc", "Folder", ""}) {
         SCOPED_TRACE(refused);
