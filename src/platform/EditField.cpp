@@ -814,6 +814,16 @@ protected:
     {
         if (m_field.q->onConstructContextualMenu) {
             event->accept();
+            // A right click does not move the caret by itself: outside the
+            // selection it puts the insertion point under the pointer, so
+            // the menu is about what was clicked.
+            if (event->reason() == QContextMenuEvent::Mouse) {
+                EditField &q = *m_field.q;
+                const QPoint point = viewport()->mapTo(this, event->pos());
+                const int at = q.CharPosAtXY(point.x(), point.y());
+                if (q.SelLength() == 0 || at < q.SelStart() || at > q.SelStart() + q.SelLength())
+                    q.setSelStart(at);
+            }
             m_field.q->contextualClick(event->pos().x(), event->pos().y());
             return;
         }

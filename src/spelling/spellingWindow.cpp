@@ -487,6 +487,12 @@ void spellingWindow::onResized()
     gSpellingWindowPosition = QStringLiteral("%1 %2 %3 %4").arg(Top()).arg(Left()).arg(Width()).arg(Height());
 }
 
+// A palette moved aside comes back there, as one resized does.
+void spellingWindow::onMoved()
+{
+    onResized();
+}
+
 bool spellingWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)

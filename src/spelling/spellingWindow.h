@@ -79,6 +79,7 @@ public:
     void onOpen() override;
     bool onCancelClose(bool appQuitting) override;
     void onResized() override;
+    void onMoved() override;
     bool takesCancelKey() const override { return m_walking; }
 
 protected:

@@ -4,7 +4,10 @@
 #include "platform/ShowURL.h"
 #include "support/spellingLists.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -97,6 +100,31 @@ TEST_F(SpellingMenuTest, ARejectedWordOffersItsCorrectionsLearnAndIgnoreFirst)
     EXPECT_FALSE(texts().contains("Lookup in Dictionary"));
     EXPECT_EQ(w->wpText->SelLength(), 0);
     EXPECT_EQ(w->wpText->SelStart(), 4);
+}
+
+// The mouse does not move the caret of its own on a right click: the click
+// puts it under the pointer, so the menu speaks of the word clicked.
+TEST_F(SpellingMenuTest, ARightClickSpellsTheWordUnderThePointer)
+{
+    w->Show();
+    showText("quick teh tea", 0);
+    QCoreApplication::processEvents();
+    auto *edit = qobject_cast<QPlainTextEdit *>(w->wpText->widget());
+    ASSERT_NE(edit, nullptr);
+    QTextCursor between = edit->textCursor();
+    between.setPosition(8); // between the "e" and the "h" of "teh"
+    QStringList shown;
+    ContextualMenu::push([&shown](MenuItem &base) -> MenuItem * {
+        for (int i = 0; i < base.Count(); ++i)
+            shown << MenuItem::nameOfText(base.Item(i)->Text());
+        return base.Child("guess");
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, edit->cursorRect(between).center());
+    QCoreApplication::sendEvent(edit->viewport(), &click);
+    EXPECT_EQ(shown.value(0), "the");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Learn \xE2\x80\x98teh\xE2\x80\x99")));
+    EXPECT_EQ(w->wpText->Text(), "quick the tea")
+        << "the word clicked is corrected, not the one at the caret";
 }
 
 TEST_F(SpellingMenuTest, ASuggestionGoesInAsTheIndexHoldsIt)

@@ -240,6 +240,21 @@ TEST_F(SpellingWindowTest, ThePaletteKeepsItsOpenStateAndFrame)
     EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty()) << "with no text every command does nothing";
 }
 
+TEST_F(SpellingWindowTest, AMovedPaletteReopensWhereItWasLeft)
+{
+    if (!Window::canPlaceWindows())
+        GTEST_SKIP() << "this desktop places windows itself";
+    palette->Show();
+    palette->setLeft(60);
+    palette->setTop(70);
+    QCoreApplication::processEvents();
+    palette->Close();
+    spellingWindow *again = spellingWindow::instance();
+    EXPECT_EQ(again->Left(), 60);
+    EXPECT_EQ(again->Top(), 70);
+    EXPECT_EQ(again->Width(), spellingWindow::kWidth);
+}
+
 TEST_F(SpellingWindowTest, AClosedDocumentLeavesThePaletteWithNoText)
 {
     showText("good bda", 0);
