@@ -119,7 +119,8 @@ TEST_F(SpellingMenuTest, ARightClickSpellsTheWordUnderThePointer)
             shown << MenuItem::nameOfText(base.Item(i)->Text());
         return base.Child("guess");
     });
-    QContextMenuEvent click(QContextMenuEvent::Mouse, edit->cursorRect(between).center());
+    const QPoint at = edit->cursorRect(between).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, edit->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(edit->viewport(), &click);
     EXPECT_EQ(shown.value(0), "the");
     EXPECT_TRUE(shown.contains(QString::fromUtf8("Learn \xE2\x80\x98teh\xE2\x80\x99")));
