@@ -39,7 +39,7 @@ test-asan: deps build-asan/build.ninja
 	$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 build-bench/build.ninja:
-	cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
+	cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
 
 bench:
 	@tools/install-deps bench
