@@ -101,6 +101,9 @@ void docWindow::CreateControls()
     topicsList->widget()->setGeometry(-1, 59, 140, 330);
     topicsList->widget()->setFont(drawingFont(QStringLiteral("Geneva"), 10));
     topicsList->setEnableDragReorder(true);
+    // The text area shows the selected section, so a click below the rows
+    // leaves the section shown selected, typing and all.
+    topicsList->setRequiresSelection(true);
     setControlLocks(topicsList->widget(), true, true, false, true);
     topicsList->onChange = [this] { topicsList_Change(); };
 

@@ -4,6 +4,8 @@
 
 #include "platform/RuntimeException.h"
 
+#include <QAbstractScrollArea>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -279,6 +281,26 @@ TEST_F(SectionStoreTest, EscapeGoesBackToTheSectionShownBefore)
     showSection(2);
     showSection(3);
     EXPECT_EQ(w->previousSection, 1);
+}
+
+TEST_F(SectionStoreTest, AClickBelowTheRowsKeepsTheShownSectionAndItsTyping)
+{
+    makeSections({"A", "B"}, {"one", "two"});
+    showSection(1);
+    auto *list = qobject_cast<QAbstractScrollArea *>(w->topicsList->widget());
+    ASSERT_NE(list, nullptr);
+    QWidget *rows = list->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(5, rows->height() - 3));
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(w->oldCategory, 1);
+    ASSERT_TRUE(w->wpText->Enabled());
+    EXPECT_EQ(w->wpText->Text(), "one");
+
+    w->wpText->setSelStart(3);
+    QTest::keyClicks(w->wpText->widget(), " abc def");
+    showSection(2);
+    EXPECT_EQ(w->theText.at(1)->text, "one abc def");
+    EXPECT_EQ(w->theText.at(2)->text, "two");
 }
 
 } // namespace
