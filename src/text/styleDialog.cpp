@@ -99,7 +99,6 @@ void styleDialog::layOutControls()
     m_styleListBox->setColumnWidths(QStringLiteral("30,75%,25"));
     m_styleListBox->setTextFont(QStringLiteral("Geneva"));
     m_styleListBox->setTextSize(10);
-    m_styleListBox->setContextualClickSelects(false);
     m_styleListBox->onKeyDown = [this](const QString &key) { return styleListBox_KeyDown(key); };
     m_styleListBox->onDoubleClick = [this] { styleListBox_DoubleClick(); };
     m_styleListBox->onChange = [this] { styleListBox_Change(); };

@@ -232,11 +232,11 @@ TEST_F(StylePaletteTest, DeleteKeysAndDoubleClicksReachTheCommands)
     EXPECT_EQ(ModalAnswers::pending(), 0);
 }
 
-TEST_F(StylePaletteTest, AContextualClickOpensTheMenuAndLeavesTheSelectionAlone)
+TEST_F(StylePaletteTest, AContextualClickSelectsTheRowUnderThePointerBeforeItsMenu)
 {
     setStyles({paletteStyle("Alpha"), paletteStyle("Beta")});
     palette()->Show();
-    list().setListIndex(0);
+    list().setListIndex(-1);
     auto *tree = static_cast<QTreeWidget *>(list().widget());
     QWidget *viewport = tree->viewport();
     const QPoint onBeta = tree->visualItemRect(tree->topLevelItem(1)).center();
@@ -253,7 +253,7 @@ TEST_F(StylePaletteTest, AContextualClickOpensTheMenuAndLeavesTheSelectionAlone)
     QContextMenuEvent menu(QContextMenuEvent::Mouse, onBeta, viewport->mapToGlobal(onBeta));
     QApplication::sendEvent(viewport, &menu);
 
-    EXPECT_EQ(list().ListIndex(), 0);
+    EXPECT_EQ(list().ListIndex(), 1);
     EXPECT_EQ(offered, (QStringList{"New Style...", "Edit Style...", "-", "Import Styles...", "-",
                                     "Delete Style..."}));
 
