@@ -179,6 +179,9 @@ void docWindow::moveBar_MouseUp(int x, int y)
     if (held < kClickTicks) {
         listCollapsed = !listCollapsed;
         changeCollapsedState();
+        // The splitter moved with the list, under the pointer still, and
+        // now does the other thing.
+        moveBar_MouseEnter();
     } else if (!listCollapsed) {
         adjustColumns(oldColumn);
     }

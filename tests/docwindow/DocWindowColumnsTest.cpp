@@ -262,6 +262,20 @@ TEST_F(DocWindowColumnsTest, TheSplittersHoverTellsWhatAClickWillDo)
     }
 }
 
+TEST_F(DocWindowColumnsTest, AClickOnTheSplitterTellsWhatTheNextClickWillDo)
+{
+    w->moveBar->onMouseEnter();
+    press();
+    releaseAfter(0);
+    ASSERT_TRUE(w->listCollapsed);
+    EXPECT_EQ(w->infoText(), "Click to show the Section List.");
+    EXPECT_EQ(w->moveBar->MouseCursor(), fingerCursor());
+    press();
+    releaseAfter(0);
+    ASSERT_FALSE(w->listCollapsed);
+    EXPECT_EQ(w->infoText(), "Drag to change width of section list. Click to hide the Section List.");
+}
+
 TEST_F(DocWindowColumnsTest, ATextAreaNarrowerThanTheListTakesTheColumnFromIt)
 {
     w->adjustColumns(400);
