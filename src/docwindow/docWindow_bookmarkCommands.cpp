@@ -324,7 +324,9 @@ void docWindow::menuTwiddle()
     wpText->setSelText(first);
 
     // A selection moves left with the character it held, but never before
-    // the start of the text; a selection of two or more keeps its range.
-    wpText->setSelStart(selected > 0 ? left : caret);
+    // the start of the text; a selection of two or more keeps its range. A
+    // caret between the two stays between them, wherever the longer one went.
+    const int middleNow = left + int(second.size());
+    wpText->setSelStart(selected > 0 ? left : caret == middle ? middleNow : caret);
     wpText->setSelLength(selected);
 }

@@ -375,12 +375,15 @@ TEST_F(BookmarkCommandsTest, TwiddleExchangesThePairTheSelectionNames)
         QString expected;
         int expectedStart, expectedLength;
     };
-    // The last two rows hold a character outside the BMP: two units that move whole.
+    // The rows from the third hold characters outside the BMP: two units that
+    // move whole, and a caret between the two exchanged stays between them.
     const QList<Case> cases{
-        {"teh", 2, 0, "the", 2, 0},   {"abc", 0, 0, "bac", 0, 0},   {"abc", 3, 0, "acb", 3, 0},
-        {"abcd", 2, 1, "acbd", 1, 1}, {"abcd", 1, 3, "acbd", 1, 3}, {"abcd", 0, 1, "bacd", 0, 1},
-        {"ab😀", 4, 0, "a😀b", 4, 0},   {"😀b", 0, 0, "b😀", 0, 0},     {"a😀b", 3, 0, "ab😀", 3, 0},
-        {"a😀b", 1, 2, "😀ab", 0, 2},   {"x😀ab", 1, 3, "xa😀b", 1, 3}, {"😀", 0, 0, "😀", 0, 0},
+        {"teh", 2, 0, "the", 2, 0},       {"abc", 0, 0, "bac", 0, 0},     {"abc", 3, 0, "acb", 3, 0},
+        {"abcd", 2, 1, "acbd", 1, 1},     {"abcd", 1, 3, "acbd", 1, 3},   {"abcd", 0, 1, "bacd", 0, 1},
+        {"ab😀", 4, 0, "a😀b", 4, 0},       {"😀b", 0, 0, "b😀", 0, 0},       {"a😀b", 3, 0, "ab😀", 2, 0},
+        {"a😀b", 1, 2, "😀ab", 0, 2},       {"x😀ab", 1, 3, "xa😀b", 1, 3},   {"😀", 0, 0, "😀", 0, 0},
+        {"a😀b😺c", 3, 0, "ab😀😺c", 2, 0}, {"a😀b", 1, 0, "😀ab", 2, 0},     {"😀😺", 2, 0, "😺😀", 2, 0},
+        {"a😀b", 3, 1, "ab😀", 1, 1},
     };
     addSection("S", "x");
     showSection(1);
@@ -393,6 +396,10 @@ TEST_F(BookmarkCommandsTest, TwiddleExchangesThePairTheSelectionNames)
         EXPECT_EQ(w->wpText->SelStart(), c.expectedStart);
         EXPECT_EQ(w->wpText->SelLength(), c.expectedLength);
         EXPECT_FALSE(w->doingUndo);
+        // What is typed next lands between whole characters.
+        w->wpText->setSelText("Z");
+        EXPECT_EQ(w->wpText->Text(), QString(c.expected).replace(c.expectedStart, c.expectedLength, "Z"));
+        EXPECT_TRUE(w->wpText->Text().isValidUtf16());
     }
 
     // One selected character walks left, staying selected.
