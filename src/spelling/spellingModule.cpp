@@ -48,6 +48,20 @@ Store &store()
     return s;
 }
 
+const QChar kApostrophe = QLatin1Char('\'');
+const QChar kRightSingleQuote = QChar(0x2019);
+
+// Smart quotes turn every apostrophe typed into a right single quotation
+// mark; the lists hold the apostrophe, so a word is checked and learned with it.
+QString asListed(const QString &word)
+{
+    if (!word.contains(kRightSingleQuote))
+        return word;
+    QString listed = word;
+    listed.replace(kRightSingleQuote, kApostrophe);
+    return listed;
+}
+
 QString key(QStringView word)
 {
     return word.toString().toCaseFolded();
@@ -239,8 +253,9 @@ void registerSpellingStart()
     setPaletteHooks(hooks);
 }
 
-void addWord(const QString &word, bool save)
+void addWord(const QString &typed, bool save)
 {
+    const QString word = asListed(typed);
     fileWord(word);
     if (save) {
         store().userDict.append(word);
@@ -248,8 +263,9 @@ void addWord(const QString &word, bool save)
     }
 }
 
-bool checkWord(const QString &word, bool skipCaps, bool skipCapitalized)
+bool checkWord(const QString &typed, bool skipCaps, bool skipCapitalized)
 {
+    const QString word = asListed(typed);
     if (skipCaps && isUppercase(word))
         return true;
     if (skipCapitalized && isCapitalized(word))
@@ -359,6 +375,10 @@ QStringList returnSuggestions(const QString &word)
     }
     if (list.isEmpty())
         list.append(QLatin1String(kNoSuggestions));
+    // A suggestion goes into the text in the text's own apostrophes.
+    else if (word.contains(kRightSingleQuote))
+        for (QString &item : list)
+            item.replace(kApostrophe, kRightSingleQuote);
     return list;
 }
 

@@ -358,6 +358,36 @@ TEST_F(SpellingModuleTest, DamagedListsNeitherCrashNorHang)
     EXPECT_EQ(ModalAnswers::shownTexts().size(), 1);
 }
 
+// Smart quotes type a right single quotation mark where the lists have an
+// apostrophe: "don’t" is the word "don't", in every test and in the list.
+TEST_F(SpellingModuleTest, ATypographicApostropheIsCheckedAsTheListsOwn)
+{
+    const QString user = startSpelling(folder, {"don't", "O'Neill", "the"});
+    struct Case
+    {
+        const char *word;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"don\u2019t", true},   {"Don\u2019t", true},    {"DON\u2019T", true},
+        {"O\u2019Neill", true}, {"o\u2019neill", false}, {"do\u2019nt", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(checkWord(QString::fromUtf8(c.word), false, false), c.accepted) << c.word;
+    EXPECT_EQ(unknownWords(QString::fromUtf8("\u2018Don\u2019t\u2019 the O\u2019Neill\u2019s")),
+              QStringList{QString::fromUtf8("O\u2019Neill\u2019s")});
+    EXPECT_EQ(returnSuggestions(QString::fromUtf8("do\u2019nt")),
+              QStringList{QString::fromUtf8("don\u2019t")})
+        << "offered as the text writes it";
+    EXPECT_EQ(returnSuggestions("dont"), QStringList{"don't"});
+
+    addWord(QString::fromUtf8("rock\u2019n\u2019roll"), true);
+    EXPECT_EQ(readAll(user), "rock'n'roll") << "learned as the list can match it";
+    restart();
+    EXPECT_TRUE(checkWord(QString::fromUtf8("rock\u2019n\u2019roll"), false, false));
+    EXPECT_TRUE(checkWord("rock'n'roll", false, false));
+}
+
 TEST_F(SpellingModuleTest, UnknownWordsAreListedOnceInOrder)
 {
     startSpelling(folder, {"the", "cat", "sat", "on", "mat", "don't"});
