@@ -4,8 +4,10 @@
 #include "core/GlobalsModule_support.h"
 #include "platform/MsgBox.h"
 #include "platform/saveFileAtomically.h"
+#include "platform/TextEncoding.h"
 #include "platform/textFunctions.h"
 
+#include <algorithm>
 #include <array>
 #include <QFile>
 #include <QFileInfo>
@@ -67,16 +69,30 @@ QString key(QStringView word)
     return word.toString().toCaseFolded();
 }
 
-// The file's lines, split at CR, LF or CR LF, a line end after the last line
-// giving one last, empty line; nothing for a file that cannot be read.
+// The file's text, decoded as every outside text file is (a byte-order mark,
+// else UTF-8, else Windows-1252); nothing for a file that cannot be read or
+// holds no text, so a list is never written back without the words it held.
 std::optional<QString> readWhole(const FolderItem &file)
 {
     QFile f(file.NativePath());
     if (QFileInfo(f.fileName()).isDir() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return QString::fromUtf8(f.readAll());
+    const QByteArray bytes = f.readAll();
+    if (looksBinary(bytes))
+        return std::nullopt;
+    return decodeText(bytes, detectTextEncoding(bytes));
 }
 
+// Whether a main list holds a word: one without would reject every word.
+bool holdsAWord(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c != QLatin1Char('\r') && c != QLatin1Char('\n') && c != QLatin1Char('\t') && !c.isSpace();
+    });
+}
+
+// The lines of a text, split at CR, LF or CR LF, a line end after the last
+// line giving one last, empty line.
 template <typename F> void forEachLine(const QString &text, F &&line)
 {
     const qsizetype n = text.size();
@@ -204,7 +220,7 @@ bool loadDictionaries(const std::optional<FolderItem> &mainList,
         words = readWhole(*mainList);
         index = readWhole(*phoneticIndex);
     }
-    if (!words || !index) {
+    if (!words || !index || !holdsAWord(*words)) {
         fileUserWords();
         return false;
     }
