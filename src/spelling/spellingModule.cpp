@@ -1,5 +1,7 @@
 #include "spelling/spellingModule.h"
 
+#include "spelling/inPlaceWordList.h"
+
 #include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
 #include "platform/MsgBox.h"
@@ -27,13 +29,17 @@ const QString kStopCharacters = QStringLiteral(" .,!?:;/<>=+_*()|\\[]{}\u201C\u2
 
 struct Store
 {
-    // Every known word, keyed case-folded, to its stored spelling (with its
-    // capitals; the spelling filed last wins). Membership answers whatever
-    // the case; the spelling decides the case rule.
-    QHash<QString, QString> mainDict;
-    // Phonetic code to the words that share it, joined by "|" in the order
-    // they were filed.
-    QHash<QString, QString> soundxDict;
+    // The main list and the phonetic index as their files hold them; each
+    // line's first field is its key, letter case ignored.
+    inPlaceWordList mainList;
+    inPlaceWordList phoneticIndex;
+    // The words filed since: the user list and whatever was learned or
+    // ignored, keyed case-folded, to the spelling filed last. They win over
+    // the main list's, as they were filed after it.
+    QHash<QString, QString> filedWords;
+    // Phonetic code to the words filed since, joined by "|" in their order;
+    // they follow the index's own.
+    QHash<QString, QString> filedSoundAlikes;
     QStringList userDict;
     std::optional<FolderItem> userDictionaryFile;
     QString stopCharset;
@@ -109,33 +115,12 @@ template <typename F> void forEachLine(const QString &text, F &&line)
     line(QStringView(text).mid(start));
 }
 
-qsizetype lineCount(const QString &text)
-{
-    return text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) + 1;
-}
-
-QStringView firstField(QStringView line)
-{
-    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    return tab < 0 ? line : line.left(tab);
-}
-
-QStringView secondField(QStringView line)
-{
-    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    if (tab < 0)
-        return {};
-    const QStringView rest = line.mid(tab + 1);
-    const qsizetype next = rest.indexOf(QLatin1Char('\t'));
-    return next < 0 ? rest : rest.left(next);
-}
-
 void fileWord(const QString &word)
 {
     Store &s = store();
-    s.mainDict.insert(key(word), word);
+    s.filedWords.insert(key(word), word);
     const QString code = key(soundexRedefined(word));
-    QString &entry = s.soundxDict[code];
+    QString &entry = s.filedSoundAlikes[code];
     if (entry.isEmpty())
         entry = word;
     else
@@ -178,8 +163,12 @@ int compare(const QString &a, const QString &b)
 
 QString storedSpelling(const QString &word)
 {
-    const auto found = store().mainDict.constFind(key(word));
-    return found == store().mainDict.constEnd() ? word : *found;
+    const Store &s = store();
+    const auto filed = s.filedWords.constFind(key(word));
+    if (filed != s.filedWords.constEnd())
+        return *filed;
+    const QStringView listed = s.mainList.find(word);
+    return listed.isNull() ? word : inPlaceWordList::firstField(listed).toString();
 }
 
 QString titleCase(const QString &lower)
@@ -224,15 +213,8 @@ bool loadDictionaries(const std::optional<FolderItem> &mainList,
         fileUserWords();
         return false;
     }
-    s.mainDict.reserve(s.mainDict.size() + lineCount(*words));
-    forEachLine(*words, [&](QStringView line) {
-        const QStringView word = firstField(line);
-        s.mainDict.insert(key(word), word.toString());
-    });
-    s.soundxDict.reserve(s.soundxDict.size() + lineCount(*index));
-    forEachLine(*index, [&](QStringView line) {
-        s.soundxDict.insert(key(firstField(line)), secondField(line).toString());
-    });
+    s.mainList = inPlaceWordList(std::move(*words));
+    s.phoneticIndex = inPlaceWordList(std::move(*index));
     fileUserWords();
     s.mainLoaded = true;
     return true;
@@ -286,7 +268,8 @@ bool checkWord(const QString &typed, bool skipCaps, bool skipCapitalized)
         return true;
     if (skipCapitalized && isCapitalized(word))
         return true;
-    if (store().mainDict.contains(key(word)) || IsNumeric(word))
+    const Store &s = store();
+    if (s.filedWords.contains(key(word)) || !s.mainList.find(word).isNull() || IsNumeric(word))
         return isDictLowercase(word) || caseMatches(word);
     return false;
 }
@@ -380,7 +363,12 @@ void trimQuotes(const QString &text, int &start, int &length)
 
 QStringList returnSuggestions(const QString &word)
 {
-    const QString entry = store().soundxDict.value(key(soundexRedefined(word)));
+    const Store &s = store();
+    const QString code = soundexRedefined(word);
+    QString entry = inPlaceWordList::secondField(s.phoneticIndex.find(code)).toString();
+    const QString filed = s.filedSoundAlikes.value(key(code));
+    if (!filed.isEmpty())
+        entry = entry.isEmpty() ? filed : entry + kWordSeparator + filed;
     QStringList list;
     if (!entry.isEmpty())
         list = entry.split(kWordSeparator);
