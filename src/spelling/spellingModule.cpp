@@ -1,11 +1,15 @@
 #include "spelling/spellingModule.h"
 
+#include "spelling/inPlaceWordList.h"
+
 #include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
 #include "platform/MsgBox.h"
 #include "platform/saveFileAtomically.h"
+#include "platform/TextEncoding.h"
 #include "platform/textFunctions.h"
 
+#include <algorithm>
 #include <array>
 #include <QFile>
 #include <QFileInfo>
@@ -25,13 +29,17 @@ const QString kStopCharacters = QStringLiteral(" .,!?:;/<>=+_*()|\\[]{}\u201C\u2
 
 struct Store
 {
-    // Every known word, keyed case-folded, to its stored spelling (with its
-    // capitals; the spelling filed last wins). Membership answers whatever
-    // the case; the spelling decides the case rule.
-    QHash<QString, QString> mainDict;
-    // Phonetic code to the words that share it, joined by "|" in the order
-    // they were filed.
-    QHash<QString, QString> soundxDict;
+    // The main list and the phonetic index as their files hold them; each
+    // line's first field is its key, letter case ignored.
+    inPlaceWordList mainList;
+    inPlaceWordList phoneticIndex;
+    // The words filed since: the user list and whatever was learned or
+    // ignored, keyed case-folded, to the spelling filed last. They win over
+    // the main list's, as they were filed after it.
+    QHash<QString, QString> filedWords;
+    // Phonetic code to the words filed since, joined by "|" in their order;
+    // they follow the index's own.
+    QHash<QString, QString> filedSoundAlikes;
     QStringList userDict;
     std::optional<FolderItem> userDictionaryFile;
     QString stopCharset;
@@ -48,21 +56,49 @@ Store &store()
     return s;
 }
 
+const QChar kApostrophe = QLatin1Char('\'');
+const QChar kRightSingleQuote = QChar(0x2019);
+
+// Smart quotes turn every apostrophe typed into a right single quotation
+// mark; the lists hold the apostrophe, so a word is checked and learned with it.
+QString asListed(const QString &word)
+{
+    if (!word.contains(kRightSingleQuote))
+        return word;
+    QString listed = word;
+    listed.replace(kRightSingleQuote, kApostrophe);
+    return listed;
+}
+
 QString key(QStringView word)
 {
     return word.toString().toCaseFolded();
 }
 
-// The file's lines, split at CR, LF or CR LF, a line end after the last line
-// giving one last, empty line; nothing for a file that cannot be read.
+// The file's text, decoded as every outside text file is (a byte-order mark,
+// else UTF-8, else Windows-1252); nothing for a file that cannot be read or
+// holds no text, so a list is never written back without the words it held.
 std::optional<QString> readWhole(const FolderItem &file)
 {
     QFile f(file.NativePath());
     if (QFileInfo(f.fileName()).isDir() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return QString::fromUtf8(f.readAll());
+    const QByteArray bytes = f.readAll();
+    if (looksBinary(bytes))
+        return std::nullopt;
+    return decodeText(bytes, detectTextEncoding(bytes));
 }
 
+// Whether a main list holds a word: one without would reject every word.
+bool holdsAWord(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c != QLatin1Char('\r') && c != QLatin1Char('\n') && c != QLatin1Char('\t') && !c.isSpace();
+    });
+}
+
+// The lines of a text, split at CR, LF or CR LF, a line end after the last
+// line giving one last, empty line.
 template <typename F> void forEachLine(const QString &text, F &&line)
 {
     const qsizetype n = text.size();
@@ -79,33 +115,12 @@ template <typename F> void forEachLine(const QString &text, F &&line)
     line(QStringView(text).mid(start));
 }
 
-qsizetype lineCount(const QString &text)
-{
-    return text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) + 1;
-}
-
-QStringView firstField(QStringView line)
-{
-    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    return tab < 0 ? line : line.left(tab);
-}
-
-QStringView secondField(QStringView line)
-{
-    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    if (tab < 0)
-        return {};
-    const QStringView rest = line.mid(tab + 1);
-    const qsizetype next = rest.indexOf(QLatin1Char('\t'));
-    return next < 0 ? rest : rest.left(next);
-}
-
 void fileWord(const QString &word)
 {
     Store &s = store();
-    s.mainDict.insert(key(word), word);
+    s.filedWords.insert(key(word), word);
     const QString code = key(soundexRedefined(word));
-    QString &entry = s.soundxDict[code];
+    QString &entry = s.filedSoundAlikes[code];
     if (entry.isEmpty())
         entry = word;
     else
@@ -148,8 +163,12 @@ int compare(const QString &a, const QString &b)
 
 QString storedSpelling(const QString &word)
 {
-    const auto found = store().mainDict.constFind(key(word));
-    return found == store().mainDict.constEnd() ? word : *found;
+    const Store &s = store();
+    const auto filed = s.filedWords.constFind(key(word));
+    if (filed != s.filedWords.constEnd())
+        return *filed;
+    const QStringView listed = s.mainList.find(word);
+    return listed.isNull() ? word : inPlaceWordList::firstField(listed).toString();
 }
 
 QString titleCase(const QString &lower)
@@ -190,19 +209,12 @@ bool loadDictionaries(const std::optional<FolderItem> &mainList,
         words = readWhole(*mainList);
         index = readWhole(*phoneticIndex);
     }
-    if (!words || !index) {
+    if (!words || !index || !holdsAWord(*words)) {
         fileUserWords();
         return false;
     }
-    s.mainDict.reserve(s.mainDict.size() + lineCount(*words));
-    forEachLine(*words, [&](QStringView line) {
-        const QStringView word = firstField(line);
-        s.mainDict.insert(key(word), word.toString());
-    });
-    s.soundxDict.reserve(s.soundxDict.size() + lineCount(*index));
-    forEachLine(*index, [&](QStringView line) {
-        s.soundxDict.insert(key(firstField(line)), secondField(line).toString());
-    });
+    s.mainList = inPlaceWordList(std::move(*words));
+    s.phoneticIndex = inPlaceWordList(std::move(*index));
     fileUserWords();
     s.mainLoaded = true;
     return true;
@@ -239,8 +251,9 @@ void registerSpellingStart()
     setPaletteHooks(hooks);
 }
 
-void addWord(const QString &word, bool save)
+void addWord(const QString &typed, bool save)
 {
+    const QString word = asListed(typed);
     fileWord(word);
     if (save) {
         store().userDict.append(word);
@@ -248,13 +261,15 @@ void addWord(const QString &word, bool save)
     }
 }
 
-bool checkWord(const QString &word, bool skipCaps, bool skipCapitalized)
+bool checkWord(const QString &typed, bool skipCaps, bool skipCapitalized)
 {
+    const QString word = asListed(typed);
     if (skipCaps && isUppercase(word))
         return true;
     if (skipCapitalized && isCapitalized(word))
         return true;
-    if (store().mainDict.contains(key(word)) || IsNumeric(word))
+    const Store &s = store();
+    if (s.filedWords.contains(key(word)) || !s.mainList.find(word).isNull() || IsNumeric(word))
         return isDictLowercase(word) || caseMatches(word);
     return false;
 }
@@ -348,7 +363,12 @@ void trimQuotes(const QString &text, int &start, int &length)
 
 QStringList returnSuggestions(const QString &word)
 {
-    const QString entry = store().soundxDict.value(key(soundexRedefined(word)));
+    const Store &s = store();
+    const QString code = soundexRedefined(word);
+    QString entry = inPlaceWordList::secondField(s.phoneticIndex.find(code)).toString();
+    const QString filed = s.filedSoundAlikes.value(key(code));
+    if (!filed.isEmpty())
+        entry = entry.isEmpty() ? filed : entry + kWordSeparator + filed;
     QStringList list;
     if (!entry.isEmpty())
         list = entry.split(kWordSeparator);
@@ -359,6 +379,10 @@ QStringList returnSuggestions(const QString &word)
     }
     if (list.isEmpty())
         list.append(QLatin1String(kNoSuggestions));
+    // A suggestion goes into the text in the text's own apostrophes.
+    else if (word.contains(kRightSingleQuote))
+        for (QString &item : list)
+            item.replace(kApostrophe, kRightSingleQuote);
     return list;
 }
 

@@ -35,7 +35,9 @@ bool mainListsLoaded();
 void registerSpellingStart();
 
 // Files the word as known and as a suggestion for its sound-alikes; with
-// save, also in the user list on disk. Duplicates are kept.
+// save, also in the user list on disk. Duplicates are kept. Here and in
+// checkWord a right single quotation mark stands for the apostrophe, as smart
+// quotes type it.
 void addWord(const QString &word, bool save);
 bool checkWord(const QString &word, bool skipCaps, bool skipCapitalized);
 bool isUppercase(const QString &word);
@@ -57,7 +59,8 @@ QString grabWord(const QString &text, int &position);
 void trimQuotes(const QString &text, int &start, int &length);
 
 // The words filed under the word's phonetic code, never empty: the marker
-// "No suggestions found." stands in when there are none.
+// "No suggestions found." stands in when there are none. For a word written
+// with right single quotation marks they come with them too.
 QStringList returnSuggestions(const QString &word);
 inline constexpr const char *kNoSuggestions = "No suggestions found.";
 

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QUrl>
 #include <QUrlQuery>
@@ -159,15 +160,31 @@ TEST_F(SpellingMenuTest, LearnAndIgnoreTakeTheWholeWord)
     EXPECT_TRUE(spellingModule::checkWord(dont, false, false));
     QFile file(userList);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), dont);
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), "don't") << "whole, as the list can match it";
 
     showText(dont + " x&y", 9);
     ASSERT_EQ(w->wpText->Text().size(), 9);
     choose("ignore");
     EXPECT_TRUE(spellingModule::checkWord("x&y", false, false));
     file.seek(0);
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), dont) << "an ignored word is not written";
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), "don't") << "an ignored word is not written";
     EXPECT_EQ(w->wpText->Text(), dont + " x&y");
+}
+
+// A contraction typed with smart quotes on is known as the list has it.
+TEST_F(SpellingMenuTest, AContractionTypedWithSmartQuotesIsKnown)
+{
+    spellingModule::resetSpelling();
+    startSpelling(home->path() + "/lists", {"don't", "stop"});
+    gSmartQuotes = true;
+    showText("", 0);
+    for (QChar c : QStringLiteral("don't")) {
+        QKeyEvent down(QEvent::KeyPress, c == '\'' ? Qt::Key_Apostrophe : Qt::Key_A, Qt::NoModifier, c);
+        QCoreApplication::sendEvent(w->wpText->widget(), &down);
+    }
+    ASSERT_EQ(w->wpText->Text(), QString::fromUtf8("don\u2019t"));
+    EXPECT_EQ(texts().mid(0, 2), (QStringList{"Lookup in Dictionary", "-"}));
+    EXPECT_TRUE(spellingModule::unknownWords(w->wpText->Text() + " stop").isEmpty());
 }
 
 TEST_F(SpellingMenuTest, LookupOpensTheOnlineDictionaryWithTheWordEncoded)

@@ -298,6 +298,53 @@ TEST_F(SpellingModuleTest, AUserListThatCannotBeReadIsNeverWrittenOver)
     }
 }
 
+// A list written by hand in another editor comes in whatever encoding that
+// editor keeps; its words are read as the other text files are, and the
+// first Learn writes them back whole.
+TEST_F(SpellingModuleTest, AUserListInAnotherEncodingKeepsItsLetters)
+{
+    const QString cafe = QString::fromUtf8("caf\xC3\xA9");
+    const QString naive = QString::fromUtf8("na\xC3\xAFve");
+    const QString zoe = QString::fromUtf8("Zo\xC3\xAB");
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"Latin-1", "caf\xE9\nna\xEFve\nZo\xEB"},
+        {"Windows-1252 with CR LF", "caf\xE9\r\nna\xEFve\r\nZo\xEB"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF"
+                                         "caf\xC3\xA9\nna\xC3\xAFve\nZo\xC3\xAB"},
+        {"UTF-16 with a byte-order mark",
+         QByteArray("\xFF\xFE", 2) + QByteArray("c\0a\0f\0\xE9\0\n\0n\0a\0\xEF\0v\0e\0\n\0Z\0o\0\xEB\0", 28)},
+    };
+    startSpelling(folder, {"alpha"});
+    const QString user = folder + "/userdictionary.txt";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(user, c.bytes);
+        restart();
+        for (const QString &word : {cafe, naive, zoe})
+            EXPECT_TRUE(checkWord(word, false, false)) << word.toStdString();
+        addWord("new", true);
+        EXPECT_EQ(QString::fromUtf8(readAll(user)), cafe + '\n' + naive + '\n' + zoe + "\nnew");
+    }
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+
+    // Bytes that no reading as text explains are left as they are.
+    const QByteArray binary("\x7F"
+                            "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0caf\xE9",
+                            20);
+    writeAll(user, binary);
+    restart();
+    ModalAnswers::pushAcknowledge();
+    addWord("new", true);
+    EXPECT_EQ(readAll(user), binary);
+    ASSERT_EQ(ModalAnswers::shownTexts().size(), 1);
+    EXPECT_TRUE(ModalAnswers::shownTexts().at(0).startsWith("Couldn't save the user dictionary: "));
+}
+
 TEST_F(SpellingModuleTest, AFailedWriteIsReportedOnceAndTheWordStaysKnown)
 {
     startSpelling(folder, {"alpha"});
@@ -352,6 +399,75 @@ TEST_F(SpellingModuleTest, DamagedListsNeitherCrashNorHang)
     // A folder in place of a list counts as missing.
     QFile::remove(folder + "/EnglishUSdx.txt");
     QDir().mkpath(folder + "/EnglishUSdx.txt");
+    ModalAnswers::pushAcknowledge();
+    restart();
+    EXPECT_FALSE(mainListsLoaded());
+    EXPECT_EQ(ModalAnswers::shownTexts().size(), 1);
+}
+
+// Smart quotes type a right single quotation mark where the lists have an
+// apostrophe: "don’t" is the word "don't", in every test and in the list.
+TEST_F(SpellingModuleTest, ATypographicApostropheIsCheckedAsTheListsOwn)
+{
+    const QString user = startSpelling(folder, {"don't", "O'Neill", "the"});
+    struct Case
+    {
+        const char *word;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"don\u2019t", true},   {"Don\u2019t", true},    {"DON\u2019T", true},
+        {"O\u2019Neill", true}, {"o\u2019neill", false}, {"do\u2019nt", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(checkWord(QString::fromUtf8(c.word), false, false), c.accepted) << c.word;
+    EXPECT_EQ(unknownWords(QString::fromUtf8("\u2018Don\u2019t\u2019 the O\u2019Neill\u2019s")),
+              QStringList{QString::fromUtf8("O\u2019Neill\u2019s")});
+    EXPECT_EQ(returnSuggestions(QString::fromUtf8("do\u2019nt")),
+              QStringList{QString::fromUtf8("don\u2019t")})
+        << "offered as the text writes it";
+    EXPECT_EQ(returnSuggestions("dont"), QStringList{"don't"});
+
+    addWord(QString::fromUtf8("rock\u2019n\u2019roll"), true);
+    EXPECT_EQ(readAll(user), "rock'n'roll") << "learned as the list can match it";
+    restart();
+    EXPECT_TRUE(checkWord(QString::fromUtf8("rock\u2019n\u2019roll"), false, false));
+    EXPECT_TRUE(checkWord("rock'n'roll", false, false));
+}
+
+// A main list that holds no word would flag every word of every text.
+TEST_F(SpellingModuleTest, AMainListWithoutWordsIsRefusedAloud)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray words;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"only line ends", "\n\r\n\n"},
+        {"a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20)},
+        {"zeros", QByteArray(5000, '\0')},
+    };
+    QDir().mkpath(folder);
+    writeAll(folder + "/userdictionary.txt", "mine");
+    writeAll(folder + "/EnglishUSdx.txt", "A\talpha\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswers::clear();
+        writeAll(folder + "/EnglishUS.txt", c.words);
+        ModalAnswers::pushAcknowledge();
+        restart();
+        EXPECT_FALSE(mainListsLoaded());
+        EXPECT_EQ(
+            ModalAnswers::shownTexts(),
+            QStringList{"Error: Couldn't load the dictionary files. I can't check spelling without them!"});
+        EXPECT_TRUE(checkWord("mine", false, false)) << "the user's words still count";
+    }
+    // A binary index is no index either.
+    ModalAnswers::clear();
+    writeAll(folder + "/EnglishUS.txt", "alpha\tA\n");
+    writeAll(folder + "/EnglishUSdx.txt", QByteArray("\0\x01\x02\x03", 4));
     ModalAnswers::pushAcknowledge();
     restart();
     EXPECT_FALSE(mainListsLoaded());
