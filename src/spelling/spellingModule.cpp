@@ -3,6 +3,7 @@
 #include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
 #include "platform/MsgBox.h"
+#include "platform/regularFile.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/textFunctions.h"
 
@@ -58,7 +59,7 @@ QString key(QStringView word)
 std::optional<QString> readWhole(const FolderItem &file)
 {
     QFile f(file.NativePath());
-    if (QFileInfo(f.fileName()).isDir() || !f.open(QIODevice::ReadOnly))
+    if (!openRegularFile(f))
         return std::nullopt;
     return QString::fromUtf8(f.readAll());
 }
