@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <functional>
@@ -336,6 +337,12 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
 
     prog(QStringLiteral("Saving backup file..."), 1);
     bool madeBackup = false;
+    // The copy serves this save alone: the save leaves the document either
+    // new and whole or as it was, so the copy goes however the save ends.
+    const auto removeCopy = qScopeGuard([&madeBackup, &backup] {
+        if (madeBackup && backup->Exists())
+            backup->Delete();
+    });
     // Only a file has contents to keep; whatever else has the name is
     // refused by the save itself.
     const bool copyFirst = gSaveCopyFirst && f.Exists() && notRegularFile(f.NativePath()).isEmpty();
@@ -386,8 +393,6 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
         return QStringLiteral("Error: Can't create/open XML file.") + EndOfLine() + failure;
 
     prog(QStringLiteral("Cleaning up..."), 1);
-    if (madeBackup && backup->Exists())
-        backup->Delete();
 
     docWindow *saved = fileModule.theDoc.data();
     if (saved) {
