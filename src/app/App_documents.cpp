@@ -13,6 +13,7 @@
 #include "platform/MessageDialog.h"
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
+#include "platform/regularFile.h"
 #include "platform/textFunctions.h"
 #include "platform/Window.h"
 #include "spelling/EFSpellingClass.h"
@@ -435,6 +436,14 @@ void QuovelleApp::openFile(const std::optional<FolderItem> &item)
     }
     const FolderItem &file = *item;
     const QString name = file.Name();
+    // A pipe or a device has no document to read, and reading one may never
+    // end; a folder may be a document of its own.
+    if (const QString refusal = notRegularFileMessage(file.NativePath());
+        !refusal.isEmpty() && !file.Directory()) {
+        Beep();
+        MsgBox(refusal);
+        return;
+    }
     const QString type = file.MacType();
 
     if (isCode(type, "QVv1") || endsWith(name, ".qv")) {

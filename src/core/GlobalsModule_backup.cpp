@@ -2,6 +2,7 @@
 
 #include "core/GlobalsModule.h"
 #include "platform/Date.h"
+#include "platform/regularFile.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/textFunctions.h"
 
@@ -51,7 +52,7 @@ std::optional<QByteArray> fingerprint(const FolderItem &file)
 QList<QByteArray> readList(const FolderItem &list)
 {
     QFile file(list.NativePath());
-    if (list.Alias() || !file.open(QIODevice::ReadOnly) || file.size() > kLongestList)
+    if (list.Alias() || !openRegularFile(file) || file.size() > kLongestList)
         return {};
     return file.readAll().split('\n');
 }

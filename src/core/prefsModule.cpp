@@ -1,6 +1,7 @@
 #include "core/prefsModule.h"
 
 #include "platform/FolderItem.h"
+#include "platform/regularFile.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/SpecialFolder.h"
 #include "platform/TextEncoding.h"
@@ -206,7 +207,7 @@ bool pLoadThePreferencesFile(const QString &fileName)
     if (path.isEmpty() || QFileInfo(path).isDir())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return false;
     const QByteArray bytes = file.readAll();
     for (const directiveClass &entry : decodePreferences(bytes))

@@ -3,6 +3,7 @@
 #include "docwindow/docWindow.h"
 
 #include "core/GlobalsModule_support.h"
+#include "platform/regularFile.h"
 #include "platform/TextEncoding.h"
 #include "storage/documentNames.h"
 
@@ -31,7 +32,7 @@ QString withReturns(QString text)
 std::optional<QString> readTemplate(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     const bool utf8 = isValidUtf8(bytes);

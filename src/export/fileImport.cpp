@@ -7,6 +7,7 @@
 #include "export/RtfParser.h"
 #include "export/rtfProgressWindow.h"
 #include "platform/BinaryStream.h"
+#include "platform/regularFile.h"
 #include "storage/documentImport.h"
 #include "text/textLoop.h"
 
@@ -53,7 +54,7 @@ ImportedText refused(const QString &message)
 bool claimsPalmDoc(const FolderItem &file)
 {
     QFile device(file.NativePath());
-    if (file.Directory() || !device.open(QIODevice::ReadOnly))
+    if (!openRegularFile(device))
         return false;
     return hasPalmDocHeader(device.read(68));
 }
@@ -62,6 +63,8 @@ ImportedText readNonRtfFile(const FolderItem &file, const QString &font, int siz
 {
     if (file.Directory() || !file.Exists())
         return {ImportStatus::Unreadable, {}, {}};
+    if (const QString refusal = notRegularFileMessage(file.NativePath()); !refusal.isEmpty())
+        return refused(refusal);
     // Said before anything of it is read.
     if (QFileInfo(file.NativePath()).size() > kLargestTextFile)
         return refused(tooLargeMessage(file.Name()));
@@ -132,6 +135,9 @@ StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped)
 ImportedText readRtfFile(docWindow &w, const FolderItem &file)
 {
     const FolderItem inside = rtfFileInside(file);
+    if (const QString refusal = notRegularFileMessage(inside.NativePath());
+        !refusal.isEmpty() && !inside.Directory())
+        return refused(refusal);
     const std::unique_ptr<BinaryStream> stream =
         inside.Directory() ? nullptr : inside.OpenAsBinaryFile(false);
     if (!stream)

@@ -2,6 +2,7 @@
 
 #include "platform/Date.h"
 #include "platform/FolderItem.h"
+#include "platform/regularFile.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/TextEncoding.h"
 
@@ -219,7 +220,7 @@ PalmDocContents parsePalmDoc(const QByteArray &bytes)
 PalmDocContents readPalmDocFile(const FolderItem &file)
 {
     QFile in(file.NativePath());
-    if (!in.open(QIODevice::ReadOnly))
+    if (!openRegularFile(in))
         return {};
     // Most files handed here are text, told from a database by its first
     // bytes (a database's name ends in a zero within them), so a novel is

@@ -1,5 +1,6 @@
 #include "help/helpWindowWeb.h"
 
+#include "platform/regularFile.h"
 #include "platform/TextEncoding.h"
 
 #include <QFile>
@@ -56,7 +57,7 @@ void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
 QString helpWindowWeb::helpReadFile(const FolderItem &file)
 {
     QFile stream(file.NativePath());
-    if (!stream.open(QIODevice::ReadOnly))
+    if (!openRegularFile(stream))
         return {};
     const QByteArray bytes = stream.readAll();
     return decodeText(bytes, isValidUtf8(bytes) ? TextEncoding::UTF8 : TextEncoding::WindowsLatin1);

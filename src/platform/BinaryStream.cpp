@@ -1,5 +1,6 @@
 #include "platform/BinaryStream.h"
 
+#include "platform/regularFile.h"
 #include "platform/saveFileAtomically.h"
 
 #include <QBuffer>
@@ -28,7 +29,8 @@ BinaryStream::~BinaryStream()
 std::unique_ptr<BinaryStream> BinaryStream::open(const QString &path, bool writable)
 {
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(writable ? QIODevice::ReadWrite : QIODevice::ReadOnly))
+    if (!notRegularFile(path).isEmpty() ||
+        !(writable ? file->open(QIODevice::ReadWrite) : openRegularFile(*file)))
         return nullptr;
     return std::make_unique<BinaryStream>(std::move(file));
 }

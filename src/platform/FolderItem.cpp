@@ -3,6 +3,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/MemoryBlock.h"
 #include "platform/RuntimeException.h"
+#include "platform/regularFile.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextInputStream.h"
@@ -209,6 +210,12 @@ bool copyTree(const QString &from, const QString &to, bool followLink)
         return false;
     if (S_ISLNK(st.st_mode))
         return QFile::link(QFile::symLinkTarget(from), to);
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+        // A pipe or a device has no contents to copy, and reading one may
+        // never end.
+        errno = EINVAL;
+        return false;
+    }
     if (S_ISDIR(st.st_mode)) {
         if (::mkdir(encoded(to).constData(), st.st_mode & 07777) != 0)
             return false;
@@ -682,6 +689,8 @@ bool FolderItem::CopyFileTo(const FolderItem &destination) const
         return fail(kFileNotFound);
     if (m_volume || destination.m_volume)
         return copyAcrossVolumes(destination);
+    if (!Directory() && !notRegularFile(m_path).isEmpty())
+        return fail(kNotAFile);
     const QString target = destinationPath(*this, destination);
     if (FolderItem(target).Exists())
         return fail(kFileExists);
@@ -732,7 +741,7 @@ bool FolderItem::MoveFileTo(const FolderItem &destination)
 
 bool FolderItem::checkWritable(bool replacing) const
 {
-    if (Directory())
+    if (!notRegularFile(m_path).isEmpty())
         return fail(kNotAFile);
     const auto parent = Parent();
     if (!parent || !parent->Directory())
@@ -755,7 +764,7 @@ bool FolderItem::checkReadable(bool writable) const
 {
     if (!Exists())
         return fail(kFileNotFound);
-    if (Directory())
+    if (!notRegularFile(m_path).isEmpty())
         return fail(kNotAFile);
     if (writable && Locked())
         return fail(kLocked);

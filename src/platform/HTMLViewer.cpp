@@ -2,6 +2,7 @@
 
 #include "platform/FolderItem.h"
 #include "platform/MsgBox.h"
+#include "platform/regularFile.h"
 #include "platform/ShowURL.h"
 #include "platform/TextEncoding.h"
 
@@ -47,7 +48,7 @@ public:
             return {};
         if (page) {
             QFile file(url.toLocalFile());
-            if (!file.open(QIODevice::ReadOnly))
+            if (!openRegularFile(file))
                 return {};
             const QByteArray bytes = file.readAll();
             // Help pages are UTF-8; older ones written in Windows-1252 still read.

@@ -1,5 +1,7 @@
 #include "platform/TextInputStream.h"
 
+#include "platform/regularFile.h"
+
 #include <QBuffer>
 #include <QFile>
 
@@ -46,7 +48,7 @@ TextInputStream::~TextInputStream() = default;
 std::unique_ptr<TextInputStream> TextInputStream::open(const QString &path)
 {
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    if (!openRegularFile(*file))
         return nullptr;
     return std::make_unique<TextInputStream>(std::move(file));
 }

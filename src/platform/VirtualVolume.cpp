@@ -1,3 +1,4 @@
+#include "platform/regularFile.h"
 #include "platform/VirtualVolume.h"
 
 #include "platform/BinaryStream.h"
@@ -311,7 +312,12 @@ VirtualVolume::~VirtualVolume()
 std::shared_ptr<VirtualVolume> VirtualVolume::open(const QString &path, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (const QString refusal = notRegularFileMessage(path); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return nullptr;
+    }
+    if (!openRegularFile(file)) {
         if (error)
             *error = file.errorString();
         return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/saveFileAtomically.h"
 
+#include "platform/regularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -199,8 +201,8 @@ QString AtomicFileWriter::begin()
     m_folder = QFile::encodeName(info.absolutePath());
     struct stat old;
     m_exists = ::stat(m_target.constData(), &old) == 0;
-    if (m_exists && S_ISDIR(old.st_mode))
-        return failure(QStringLiteral("a folder has that name"));
+    if (const QString kind = m_exists ? notRegularFile(target) : QString(); !kind.isEmpty())
+        return failure(kind + QStringLiteral(" has that name"));
     if (m_exists && writeProtected(old))
         return failure(QStringLiteral("it is locked"));
     struct stat dir;

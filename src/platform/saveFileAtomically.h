@@ -14,7 +14,8 @@
 // file or the new one, whole. A temporary that a crash left behind is removed
 // by the next save of the same file. A file that exists keeps
 // its permissions (and its owner and extended attributes where we may keep
-// them); a symlink keeps pointing at the file it names, which is replaced.
+// them); a symlink keeps pointing at the file it names, which is replaced. A
+// folder, a pipe or a device at the name is refused and stays as it is.
 // Returns an error text, empty on success.
 QString saveFileAtomically(const QString &path, const QByteArray &bytes);
 

@@ -14,6 +14,7 @@
 #include "platform/Graphics.h"
 #include "platform/HoverWatch.h"
 #include "platform/RadioButton.h"
+#include "platform/regularFile.h"
 #include "platform/StaticText.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ const QString kSelectEditor = QStringLiteral("Select an HTML Editor...");
 QString applicationName(const FolderItem &file)
 {
     QFile entry(file.AbsolutePath());
-    if (entry.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (openRegularFile(entry)) {
         bool inMainGroup = false;
         while (!entry.atEnd()) {
             const QString line = QString::fromUtf8(entry.readLine()).trimmed();

@@ -2,6 +2,8 @@
 // the preferences in core.
 #include "core/GlobalsModule_support.h"
 #include "core/scriptModuleSettings.h"
+#include "platform/MsgBox.h"
+#include "platform/regularFile.h"
 #include "scripting/CustomEditField.h"
 #include "scripting/scriptEncoding.h"
 #include "scripting/ScriptWindow.h"
@@ -39,8 +41,13 @@ bool scriptModuleSettings::openTheFile(const std::optional<FolderItem> &file)
             return true;
         }
     }
+    if (const QString refusal = notRegularFileMessage(file->NativePath()); !refusal.isEmpty()) {
+        Beep();
+        MsgBox(refusal);
+        return true;
+    }
     QFile in(file->NativePath());
-    if (!in.open(QIODevice::ReadOnly))
+    if (!openRegularFile(in))
         return true;
     const QByteArray bytes = in.readAll();
     in.close();

@@ -5,6 +5,7 @@
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
 #include "platform/MsgBox.h"
+#include "platform/regularFile.h"
 #include "scripting/scriptEncoding.h"
 #include "scripting/scriptPalette_editor.h"
 
@@ -75,8 +76,13 @@ void scriptPalette::runSelected()
     }
     // The script runs as the editor would show it: decoded as guessed, so a
     // file runs the same from here as from its window.
+    if (const QString refusal = notRegularFileMessage(item->NativePath()); !refusal.isEmpty()) {
+        Beep();
+        MsgBox(refusal);
+        return;
+    }
     QFile file(item->NativePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file)) {
         Beep();
         return;
     }

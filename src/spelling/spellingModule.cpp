@@ -5,6 +5,7 @@
 #include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
 #include "platform/MsgBox.h"
+#include "platform/regularFile.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/TextEncoding.h"
 #include "platform/textFunctions.h"
@@ -81,7 +82,7 @@ QString key(QStringView word)
 std::optional<QString> readWhole(const FolderItem &file)
 {
     QFile f(file.NativePath());
-    if (QFileInfo(f.fileName()).isDir() || !f.open(QIODevice::ReadOnly))
+    if (!openRegularFile(f))
         return std::nullopt;
     const QByteArray bytes = f.readAll();
     if (looksBinary(bytes))

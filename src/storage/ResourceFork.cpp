@@ -1,5 +1,6 @@
 #include "storage/ResourceFork.h"
 
+#include "platform/regularFile.h"
 #include "platform/TextEncoding.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ bool inside(quint64 offset, quint64 length, quint64 size)
 std::optional<QByteArray> readWhole(const QString &path, qint64 limit = kLargestFork)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > limit)
+    if (!openRegularFile(file) || file.size() > limit)
         return std::nullopt;
     return file.readAll();
 }

@@ -2,6 +2,7 @@
 
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/regularFile.h"
 #include "platform/StyleRun.h"
 #include "platform/TextEncoding.h"
 
@@ -69,7 +70,7 @@ std::optional<StyledText> readPlainTextFile(const FolderItem &file, const QStrin
     };
     refuse(PlainTextRefusal::None);
     QFile device(file.NativePath());
-    if (file.Directory() || !device.open(QIODevice::ReadOnly))
+    if (!openRegularFile(device))
         return refuse(PlainTextRefusal::Unreadable);
     if (device.size() > kLargestTextFile)
         return refuse(PlainTextRefusal::TooLarge);
@@ -100,7 +101,7 @@ bool isPalmDOCFile(const FolderItem &file)
         type.compare(QLatin1String("BINA"), Qt::CaseInsensitive) == 0)
         return true;
     QFile device(file.NativePath());
-    if (file.Directory() || !device.open(QIODevice::ReadOnly))
+    if (!openRegularFile(device))
         return false;
     const QByteArray head = device.read(kPalmTypeOffset + 8);
     return head.size() == kPalmTypeOffset + 8 && head.mid(kPalmTypeOffset, 8) == "TEXtREAd";

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/EditField.h"
 #include "platform/MsgBox.h"
+#include "platform/regularFile.h"
 #include "platform/RuntimeException.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/textFunctions.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <functional>
@@ -335,7 +337,16 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
 
     prog(QStringLiteral("Saving backup file..."), 1);
     bool madeBackup = false;
-    if (gSaveCopyFirst && !backup && f.Exists()) {
+    // The copy serves this save alone: the save leaves the document either
+    // new and whole or as it was, so the copy goes however the save ends.
+    const auto removeCopy = qScopeGuard([&madeBackup, &backup] {
+        if (madeBackup && backup->Exists())
+            backup->Delete();
+    });
+    // Only a file has contents to keep; whatever else has the name is
+    // refused by the save itself.
+    const bool copyFirst = gSaveCopyFirst && f.Exists() && notRegularFile(f.NativePath()).isEmpty();
+    if (copyFirst && !backup) {
         const QString stem = backupStem(f);
         return QStringLiteral("Error: Couldn't duplicate temp file.") + EndOfLine() +
                QStringLiteral("Every name for the backup copy is taken, from ") +
@@ -343,7 +354,7 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
                quoted(stem + QString::number(kFirstBackupNumber + kBackupNumbers - 1)) +
                QStringLiteral(". Remove some of those files and save again.");
     }
-    if (gSaveCopyFirst && backup && f.Exists()) {
+    if (copyFirst) {
         // A read-only folder refuses the copy whoever saves, as it refuses
         // the file itself.
         const std::optional<FolderItem> folder = f.Parent();
@@ -382,8 +393,6 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
         return QStringLiteral("Error: Can't create/open XML file.") + EndOfLine() + failure;
 
     prog(QStringLiteral("Cleaning up..."), 1);
-    if (madeBackup && backup->Exists())
-        backup->Delete();
 
     docWindow *saved = fileModule.theDoc.data();
     if (saved) {
@@ -483,8 +492,10 @@ QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
     prog(QStringLiteral("Checking document version..."), 1);
     fileModule.xmlDoc = XmlDocument();
 
+    if (const QString refusal = notRegularFileMessage(f.NativePath()); !refusal.isEmpty())
+        return refusal;
     QFile file(f.NativePath());
-    if (f.Directory() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return QStringLiteral("Couldn't open text file.");
     const QByteArray bytes = file.readAll();
     file.close();
@@ -533,7 +544,7 @@ QString importStylesheetsXML(docWindow *w, const FolderItem &f)
     fileModule.xmlDoc = XmlDocument();
 
     QFile file(f.NativePath());
-    if (f.Directory() || !file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         return failed;
     const QByteArray bytes = file.readAll();
     if (bytes.isEmpty())

@@ -155,7 +155,7 @@ TEST_F(StorageTest, AFailedWriteLeavesTheOldFileTheBackupAndTheModifiedMark)
     EXPECT_EQ(filesIn(home->path()), QStringList{"doc.qvx"});
 }
 
-TEST_F(StorageTest, TheBackupCopyIsNamedFromTheDocumentsNameAndStaysWhenTheSaveFails)
+TEST_F(StorageTest, TheBackupCopyIsNamedFromTheDocumentsNameAndGoesWhenTheSaveFails)
 {
     const QString longName = QStringLiteral("A rather long document name.qvx");
     addSection(QStringLiteral("One"), {{QStringLiteral("first")}});
@@ -170,15 +170,16 @@ TEST_F(StorageTest, TheBackupCopyIsNamedFromTheDocumentsNameAndStaysWhenTheSaveF
     EXPECT_FALSE(backup->Exists());
     EXPECT_FALSE(returnTempFile(std::nullopt));
 
-    // A save that fails after the copy keeps it beside the document.
+    // The copy is made for the save alone: saves that fail after it leave
+    // the document as it was and no copy beside it, however many fail.
     gSaveCopyFirst = true;
+    const QByteArray old = readFile(longName);
     QFile::setPermissions(pathOf(longName), QFileDevice::ReadOwner);
-    const QString answer = save(longName);
+    for (int attempt = 0; attempt < 4; ++attempt)
+        EXPECT_FALSE(save(longName).isEmpty());
     QFile::setPermissions(pathOf(longName), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_FALSE(answer.isEmpty());
-    const QStringList files = filesIn(home->path());
-    ASSERT_EQ(files.size(), 2) << files.join(", ").toStdString();
-    EXPECT_TRUE(shape.match(files.at(0)).hasMatch() || shape.match(files.at(1)).hasMatch());
+    EXPECT_EQ(filesIn(home->path()), QStringList{longName});
+    EXPECT_EQ(readFile(longName), old);
 }
 
 // A backup copy that cannot be made names the document and says why; the
