@@ -89,7 +89,7 @@ const std::vector<MenuDefinition> &definition()
              {"UntitledMenu24", "UntitledMenu27", "-", "", kOff, T},
              {"UntitledMenu24", "filePreferences", "Preferences...", "Cmd+,", kOff, B, -1, Kind::Prefs},
              {"UntitledMenu24", "FileDocumentPreferences", "Document Settings...", "Cmd+Shift+,", kOff, D},
-             {"UntitledMenu24", "FileEditHeadersFooters", "Edit Headers/Footers...", "", kOn, N},
+             {"UntitledMenu24", "FileEditHeadersFooters", "Edit Headers/Footers...", "", kOff, D},
              {"UntitledMenu24", "UntitledMenu26", "-", "", kOff, T},
              {"UntitledMenu24", "FilePageSetup", "Page Setup...", "", kOff, D},
              {"UntitledMenu24", "FilePrint", "Print Current Section...", "Cmd+P", kOff, D},

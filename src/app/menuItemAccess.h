@@ -32,6 +32,7 @@ MenuItem *ExportasRTFMenu();
 MenuItem *ExportasPalmDOC();
 PrefsMenuItem *filePreferences();
 MenuItem *FileDocumentPreferences();
+MenuItem *FileEditHeadersFooters();
 MenuItem *FilePageSetup();
 MenuItem *FilePrint();
 MenuItem *FilePrintAll();

@@ -766,6 +766,8 @@ public:
     // Section n's text, cleaned of its codes, to the print window.
     void printOneSection(int n);
     // The document's header and footer into the working pair, and back.
+    // A document with no header or footer text of its own prints the
+    // defaults, so the working pair is then the defaults.
     void copyDocHeadToPrintHead();
     void copyPrintHeadToDocHead();
     // While a print command runs (a preview stays open inside it) no other
@@ -778,6 +780,10 @@ public:
     // and text background in the document preferences window; "Save" gives
     // them to the document, marks it changed and writes the preferences.
     bool _fileDocumentPreferences_Action();
+    // Edit Headers/Footers: this document's header and footer in the header
+    // and footer dialog, as Document Settings opens it; OK gives them to the
+    // document and marks it changed.
+    bool _FileEditHeadersFooters_Action();
     // After either preferences window saved: the preferences file written
     // (a failure said), the timers started again, the clocks and the
     // display drawn anew.

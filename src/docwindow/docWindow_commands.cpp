@@ -27,6 +27,7 @@ void docWindow::AddMenuHandlers()
                         [this, handler](int index) { return (this->*handler)(index); });
     };
     bind("fileDocumentPreferences", &docWindow::_fileDocumentPreferences_Action);
+    bind("FileEditHeadersFooters", &docWindow::_FileEditHeadersFooters_Action);
     bind("EditSelectAll", &docWindow::_EditSelectAll_Action);
     bind("FileSave", &docWindow::_FileSave_Action);
     bind("FileSaveAs", &docWindow::_FileSaveAs_Action);

@@ -68,6 +68,7 @@ void docWindow::onEnableMenuItems()
     // 1-4
     enable(filePreferences());
     enable(FileDocumentPreferences());
+    enable(FileEditHeadersFooters());
     enable(FileMakeBackup(), document.has_value());
     enable(UtilitiesSpeakText(), hasText);
     enable(InsertTableofContents(), sections >= 2);

@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/MsgBox.h"
 #include "prefs/documentPrefs.h"
+#include "printing/HeadFootDialog.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/documentDefaults.h"
 
@@ -45,6 +46,23 @@ bool docWindow::_fileDocumentPreferences_Action()
         // The margins as whole points, in the record the document holds.
         *docPrint = *currentPrintSettings();
         preferencesSaved();
+    }
+    if (Application *app = Application::instance())
+        app->EnableMenuItems();
+    return true;
+}
+
+bool docWindow::_FileEditHeadersFooters_Action()
+{
+    copyDocHeadToPrintHead();
+    editingDefaultHeader = false;
+    HeadFootDialog *dialog = HeadFootDialog::instance();
+    if (dialog->isClosed())
+        return true;
+    dialog->ShowModalWithin(this);
+    if (gDialogReturn) {
+        copyPrintHeadToDocHead();
+        textHasChanged(true);
     }
     if (Application *app = Application::instance())
         app->EnableMenuItems();

@@ -18,6 +18,7 @@
 #include "platform/TabPanel.h"
 #include "platform/textFunctions.h"
 #include "prefs/documentPrefs.h"
+#include "printing/headFootParts.h"
 #include "printing/printJob.h"
 
 #include <algorithm>
@@ -590,17 +591,12 @@ void HeadFootDialog::updatePreview()
         text.replace(QString::fromLatin1(token), sample);
 
     drawnParts.clear();
-    const QStringList parts = text.split(QLatin1Char('\t'));
-    for (int i = 0; i < std::min(int(parts.size()), 3); ++i) {
-        const QString &part = parts.at(i);
-        if (part.isEmpty())
-            continue;
-        // The room left beside the part is cut to whole pixels, so that a
-        // right-aligned part never reaches past the edge.
-        const int room = int(std::trunc(kPreviewWidth - g.StringWidthF(part)));
-        const int x = i == 0 ? 0 : i == 1 ? room / 2 : room;
-        g.DrawString(part, x, y);
-        drawnParts.append({part, x});
+    // Widths are taken up to whole pixels, so that a right-aligned part
+    // never reaches past the edge.
+    const auto measure = [&g](QStringView part) { return int(std::ceil(g.StringWidthF(part.toString()))); };
+    for (const PlacedPart &part : placeHeadFootParts(text.split(QLatin1Char('\t')), kPreviewWidth, measure)) {
+        g.DrawString(part.text, part.x, y);
+        drawnParts.append({part.text, part.x});
     }
 
     if (CheckDivider[s]->Value()) {

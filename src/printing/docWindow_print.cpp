@@ -61,19 +61,6 @@ bool hasText(const std::shared_ptr<pSnippetClass> &definition)
     return definition && !definition->s.isEmpty() && !definition->s.at(0).isEmpty();
 }
 
-// The document's own pair unless it has neither header nor footer text;
-// then the defaults.
-void choosePrintPair(docWindow &w)
-{
-    if (hasText(w.docHeadFoot[0]) || hasText(w.docHeadFoot[1])) {
-        w.copyDocHeadToPrintHead();
-        return;
-    }
-    ensurePair(gHeadFoot);
-    ensurePair(gPrintHeadFoot);
-    copyDefaultHeadToPrintHead();
-}
-
 // Insert codes expanded, then bookmarks (a "<tab>" becoming a TAB), links
 // and the marked-HTML markers gone; page breaks and centring stay for the
 // layout.
@@ -160,6 +147,11 @@ bool docWindow::printJobRunning()
 void docWindow::copyDocHeadToPrintHead()
 {
     ensurePair(gPrintHeadFoot);
+    if (!hasText(docHeadFoot[0]) && !hasText(docHeadFoot[1])) {
+        ensurePair(gHeadFoot);
+        copyDefaultHeadToPrintHead();
+        return;
+    }
     for (int k = 0; k < 2; ++k) {
         // A document without a definition prints none there.
         const std::shared_ptr<pSnippetClass> &own = docHeadFoot[size_t(k)];
@@ -188,7 +180,7 @@ void docWindow::menuPrintSection()
     RunningCommand running;
     // Stores what the text area holds into its section first.
     topicsList->setListIndex(row);
-    choosePrintPair(*this);
+    copyDocHeadToPrintHead();
     const QString range = gSectionRange;
     printOneSection(row + 1);
     gSectionRange = range;
@@ -220,7 +212,7 @@ void docWindow::menuPrintAllSections()
     RunningCommand running;
     if (topicsList->ListIndex() >= 0)
         topicsList->setListIndex(topicsList->ListIndex());
-    choosePrintPair(*this);
+    copyDocHeadToPrintHead();
     loadSelectionRange();
     // The print names each section marker by its place in the range, so a
     // section that is gone leaves the range as it leaves the text.

@@ -5,6 +5,7 @@
 #include "core/PrintGlobals.h"
 #include "platform/Date.h"
 #include "platform/textFunctions.h"
+#include "printing/headFootParts.h"
 #include "printing/printMeasure.h"
 #include "printing/PrintSurface.h"
 
@@ -128,17 +129,10 @@ void drawHeadOrFoot(PrintJob &job, PrintSurface &g, int page, bool header)
 
     const QString text = job.expandTokens(d->s.value(0), page, header, Date());
     if (!text.isEmpty()) {
-        const QStringList parts = text.split(QLatin1Char('\t'));
-        for (int i = 0; i < std::min<int>(int(parts.size()), 3); ++i) {
-            const QString &part = parts.at(i);
-            if (part.isEmpty())
-                continue;
-            const int width = i == 0 ? 0 : job.myStringWidth(part);
-            const int at = i == 0   ? job.leftMargin
-                           : i == 1 ? job.leftMargin + (job.pageWidth - width) / 2
-                                    : job.leftMargin + job.pageWidth - width;
-            g.drawString(part, at, job.y);
-        }
+        const auto measure = [&job](QStringView part) { return job.myStringWidth(part); };
+        for (const PlacedPart &part :
+             placeHeadFootParts(text.split(QLatin1Char('\t')), job.pageWidth, measure))
+            g.drawString(part.text, job.leftMargin + part.x, job.y);
     }
 
     if (d->line) {

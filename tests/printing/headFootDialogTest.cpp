@@ -404,6 +404,26 @@ TEST_F(HeadFootDialogTest, PreviewPlacesThePartsWithTheSampleValues)
     EXPECT_EQ(drawn(*dialog), (QList<Drawn>{{"shown", 0}}));
 }
 
+TEST_F(HeadFootDialogTest, PreviewDrawsNoPartOverAnother)
+{
+    HeadFootDialog *dialog = open();
+    const QFontMetricsF metrics(
+        drawingFont(dialog->PopupFont[0]->Text(), dialog->PopupSize[0]->Text().toInt()));
+    const QString longest =
+        QStringLiteral("A long name of a document<TAB>Section: #s, a section with a long name of "
+                       "its own, and longer still<TAB>#d at #t");
+    for (const QString &text : {longest, QStringLiteral("Left<TAB>") + QString(120, 'M') + "<TAB>Right"}) {
+        SCOPED_TRACE(text.toStdString());
+        dialog->TextField[0]->setText(text);
+        const QList<Drawn> shown = drawn(*dialog);
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_EQ(shown.at(0).x, 0);
+        for (int k = 1; k < 3; ++k)
+            EXPECT_LT(shown.at(k - 1).x + metrics.horizontalAdvance(shown.at(k - 1).text), shown.at(k).x);
+        EXPECT_LE(shown.at(2).x + metrics.horizontalAdvance(shown.at(2).text), 540);
+    }
+}
+
 TEST_F(HeadFootDialogTest, RulesLieAtFixedRowsAndAreBlack)
 {
     struct Case

@@ -2,10 +2,16 @@
 #include "core/PrintGlobals.h"
 #include "core/progressWindow.h"
 #include "docwindow/docWindowFixture.h"
+#include "platform/CheckBox.h"
+#include "platform/EditField.h"
 #include "platform/MenuItem.h"
+#include "platform/PopupMenu.h"
 #include "platform/PrinterSetup.h"
+#include "platform/PushButton.h"
 #include "platform/StyledText.h"
 #include "platform/ToolbarItem.h"
+#include "prefs/documentPrefs.h"
+#include "printing/HeadFootDialog.h"
 #include "printing/PrintDialog.h"
 #include "printing/PrintSurface.h"
 #include "sections/RangeDialog.h"
@@ -531,6 +537,56 @@ TEST_F(PrintCommandsTest, APreviewKeepsTheCommandUntilItsWindowCloses)
     EXPECT_FALSE(docWindow::printJobRunning());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(printWindowLeft());
+}
+
+// A document with no header or footer text of its own prints the default
+// pair: both ways into the header and footer dialog show that pair, and OK
+// gives it to the document.
+TEST_F(PrintCommandsTest, TheHeaderAndFooterDialogShowsThePairThatWillPrint)
+{
+    addSection(QStringLiteral("One"), QStringLiteral("one"));
+    w->onEnableMenuItems();
+    EXPECT_TRUE(FileEditHeadersFooters()->Enabled());
+
+    struct Case
+    {
+        const char *name;
+        bool throughSettings;
+    };
+    const Case cases[] = {{"File > Edit Headers/Footers...", false}, {"Document Settings", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalAnswers::clear();
+        w->docHeadFoot = {std::make_shared<pSnippetClass>(), std::make_shared<pSnippetClass>()};
+        w->textHasChanged(false);
+        if (c.throughSettings) {
+            ModalAnswers::push([](Window &prefs) {
+                auto &p = dynamic_cast<documentPrefs &>(prefs);
+                p.EditHeadFootButton->Push();
+                p.ButtonOK->Push();
+            });
+        }
+        QStringList shown;
+        ModalAnswers::push([&shown](Window &window) {
+            auto &dialog = dynamic_cast<HeadFootDialog &>(window);
+            for (int t = 0; t < 2; ++t)
+                shown << dialog.TextField[t]->Text() << dialog.PopupFont[t]->Text()
+                      << dialog.PopupSize[t]->Text()
+                      << (dialog.CheckDivider[t]->Value() ? "rule" : "no rule");
+            dialog.ButtonOK->Push();
+        });
+        w->runMenuHandler(
+            QString::fromLatin1(c.throughSettings ? "fileDocumentPreferences" : "FileEditHeadersFooters"),
+            -1);
+        EXPECT_EQ(ModalAnswers::pending(), 0);
+        EXPECT_EQ(shown, (QStringList{"A Quovelle Document<TAB>Section: #s<TAB>#d at #t", "Geneva", "9",
+                                      "rule", "<TAB><TAB>Page #p of ##", "Geneva", "12", "no rule"}));
+        ASSERT_TRUE(w->docHeadFoot[0]);
+        EXPECT_EQ(w->docHeadFoot[0]->s.value(0),
+                  QStringLiteral("A Quovelle Document\tSection: #s\t#d at #t"));
+        EXPECT_EQ(w->docHeadFoot[1]->fontSize.value(0), 12);
+        EXPECT_TRUE(w->textHasChanged());
+    }
 }
 
 } // namespace

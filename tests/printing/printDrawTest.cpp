@@ -203,6 +203,47 @@ TEST_F(PrintDrawTest, PartsStandLeftCentredAndRightAndAFourthIsNotDrawn)
     }
 }
 
+// A part is a blank (6 points) from its neighbours at most as close, and a
+// centre too wide for the room between them is shortened, then a left part
+// too wide for the room before the right one.
+TEST_F(PrintDrawTest, NoPartIsDrawnOverAnother)
+{
+    const QString ellipsis(QChar(0x2026));
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QList<std::pair<QString, int>> expected;
+    } cases[] = {
+        // Centred at 72 + 54 it would reach 72 + 414, past the right part's 480.
+        {"the centre moves aside",
+         "L\t" + QString(60, 'c') + "\t" + QString(10, 'r'),
+         {{"L", 72}, {QString(60, 'c'), 114}, {QString(10, 'r'), 480}}},
+        // 390 points lie between "L" and the right part, a blank from each.
+        {"the centre is shortened",
+         "L\t" + QString(80, 'c') + "\t" + QString(10, 'r'),
+         {{"L", 72}, {QString(64, 'c') + ellipsis, 84}, {QString(10, 'r'), 480}}},
+        {"the left is shortened",
+         QString(50, 'l') + "\t\t" + QString(40, 'r'),
+         {{QString(36, 'l') + ellipsis, 72}, {QString(40, 'r'), 300}}},
+        {"the centre gives way to both",
+         QString(38, 'l') + "\tmiddle\t" + QString(38, 'r'),
+         {{QString(38, 'l'), 72}, {QString(38, 'r'), 312}}},
+        {"a pair of halves is never split",
+         "L\t" + QString(63, 'c') + QStringLiteral("\U0001F600\U0001F600x") + "\t" + QString(10, 'r'),
+         {{"L", 72},
+          {QString(63, 'c') + QStringLiteral("\U0001F600") + ellipsis, 84},
+          {QString(10, 'r'), 480}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g.draws.clear();
+        setPair(definition(c.text, 12), nullptr);
+        job.drawHeader(g, 1);
+        EXPECT_EQ(textsAndX(), c.expected);
+    }
+}
+
 TEST_F(PrintDrawTest, FooterPageOfTotalEndsAtTheRightMargin)
 {
     setPair(nullptr, definition(QStringLiteral("\t\tPage #p of ##"), 10));

@@ -1,0 +1,63 @@
+#include "printing/headFootParts.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+
+// text as it goes into room: whole, or its longest front part (whole
+// characters) with an ellipsis; empty when not even the ellipsis fits.
+QString fitted(const QString &text, int room, const std::function<int(QStringView)> &measure)
+{
+    if (measure(text) <= room)
+        return text;
+    qsizetype keep = text.size();
+    while (keep > 0) {
+        --keep;
+        if (keep > 0 && text[keep].isLowSurrogate() && text[keep - 1].isHighSurrogate())
+            --keep;
+        const QString shortened = text.first(keep) + kEllipsis;
+        if (measure(shortened) <= room)
+            return shortened;
+    }
+    return {};
+}
+
+} // namespace
+
+QList<PlacedPart> placeHeadFootParts(const QStringList &parts, int width,
+                                     const std::function<int(QStringView)> &measure)
+{
+    const QString left = parts.value(0);
+    const QString centre = parts.value(1);
+    const QString right = parts.value(2);
+    const bool alone = int(!left.isEmpty()) + int(!centre.isEmpty()) + int(!right.isEmpty()) == 1;
+    // Parts that meet are kept a blank apart, so that they read as two.
+    const int gap = measure(u" ");
+
+    QList<PlacedPart> placed;
+    QString shownRight = right;
+    if (!right.isEmpty() && !alone)
+        shownRight = fitted(right, width, measure);
+    const int rightStart = width - measure(shownRight);
+    const int end = right.isEmpty() ? width : rightStart - gap;
+    int leftEnd = 0;
+    if (!left.isEmpty()) {
+        const QString shown = alone ? left : fitted(left, end, measure);
+        if (!shown.isEmpty()) {
+            placed.append({shown, 0});
+            leftEnd = measure(shown) + gap;
+        }
+    }
+    if (!centre.isEmpty()) {
+        const QString shown = alone ? centre : fitted(centre, end - leftEnd, measure);
+        const int w = measure(shown);
+        const int middle = (width - w) / 2;
+        if (!shown.isEmpty())
+            placed.append({shown, alone ? middle : std::clamp(middle, leftEnd, std::max(leftEnd, end - w))});
+    }
+    if (!shownRight.isEmpty())
+        placed.append({shownRight, rightStart});
+    return placed;
+}
