@@ -213,7 +213,8 @@ void assignPreferenceDefaults(int availableWidth, int availableHeight)
     gDefaultToolbar = true;
     gDateTimeGlossaryItem.clear();
     gStatsWindowPos.clear();
-    gDefaultOpen.clear();
+    // A first start stores and shows the choices the windows offer.
+    gDefaultOpen = QStringLiteral("Nothing");
     gDefaultSectionName = QStringLiteral("Untitled");
     gDefaultFont = QStringLiteral("Monaco");
     gDefaultSize = 12;
@@ -253,6 +254,7 @@ void assignPreferenceDefaults(int availableWidth, int availableHeight)
     gStylePaletteOpen = false;
     gStylePalettePosition.clear();
     gAutoBackup = 0;
+    gDisplayLines = 1;
     gDisplayStyleinfo = true;
     gInfoDisplay = true;
     gDefaultDividerStyle.clear();

@@ -202,7 +202,25 @@ bool updateWindow::isShortLink(const QString &address)
 void updateWindow::onOpen()
 {
     m_bar->setMaximum(0);
-    m_hp.Get(feedAddress());
+    if (isShortLink(feedAddress()))
+        followShortLink(feedAddress());
+    else
+        m_hp.Get(feedAddress());
+}
+
+bool updateWindow::onKeyDown(const QString &key)
+{
+    return pushForDialogKey(key, *m_button, *m_button);
+}
+
+void updateWindow::followShortLink(const QString &address)
+{
+    // A link that leads only to links ends, as a redirect loop does.
+    if (++m_shortLinks > kMaxShortLinks) {
+        hp_Error(kUpdateTooManyShortLinks);
+        return;
+    }
+    m_hp.Get(address);
 }
 
 void updateWindow::hp_PageReceived(const QString &url, int status, const QByteArray &bytes)
@@ -213,6 +231,8 @@ void updateWindow::hp_PageReceived(const QString &url, int status, const QByteAr
         const QString target = extractURL(content);
         if (isDownloadingFile)
             download(target);
+        else if (isShortLink(target))
+            followShortLink(target);
         else
             m_hp.Get(target);
         return;
@@ -232,6 +252,7 @@ void updateWindow::hp_PageReceived(const QString &url, int status, const QByteAr
         returnValue(content, QStringLiteral("Free")).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     const QString address = returnValue(content, QStringLiteral("DownloadURLLinux"));
     const QString sha256 = returnValue(content, QStringLiteral("SHA256"));
+    const qint64 size = returnValue(content, QStringLiteral("Size")).trimmed().toLongLong();
     m_bar->setVisible(false);
     if (isCurrentVersion(version, QuovelleApp::MajorVersion(), QuovelleApp::MinorVersion(),
                          QuovelleApp::BugVersion())) {
@@ -242,11 +263,11 @@ void updateWindow::hp_PageReceived(const QString &url, int status, const QByteAr
         Close();
         return;
     }
-    askUpgrade(version, description, address, sha256, isFree);
+    askUpgrade(version, description, address, sha256, isFree, size);
 }
 
 void updateWindow::askUpgrade(const QString &version, const QString &description, const QString &address,
-                              const QString &sha256, bool isFree)
+                              const QString &sha256, bool isFree, qint64 size)
 {
     MessageDialog dialog;
     dialog.setTitle(QStringLiteral("New version available!"));
@@ -275,6 +296,7 @@ void updateWindow::askUpgrade(const QString &version, const QString &description
     const MessageDialog::Button *pressed = dialog.ShowModalWithin(this);
     if (pressed == &dialog.ActionButton() && canDownload) {
         m_sha256 = sha256.trimmed();
+        m_size = qMax<qint64>(0, size);
         download(address);
     } else if (pressed == &dialog.AlternateActionButton()) {
         ShowURL(productPage());
@@ -286,16 +308,15 @@ void updateWindow::askUpgrade(const QString &version, const QString &description
 void updateWindow::download(const QString &address)
 {
     if (isShortLink(address)) {
-        if (++m_shortLinks > kMaxShortLinks) {
-            hp_Error(kUpdateTooManyShortLinks);
-            return;
-        }
         isDownloadingFile = true;
-        m_hp.Get(address);
+        followShortLink(address);
         return;
     }
     const QString folder = downloadFolder();
-    m_hp.Get(address, QDir(folder).filePath(downloadName(folder, address)), m_sha256);
+    // The file may be no larger than the feed said; without a size from
+    // the feed the socket's own bound holds.
+    m_hp.Get(address, QDir(folder).filePath(downloadName(folder, address)), m_sha256,
+             m_size > 0 ? m_size : HTTPSocket::kDefaultMaxFileSize);
 }
 
 void updateWindow::hp_ReceiveProgress(qint64 received, qint64 total)

@@ -21,6 +21,7 @@ enum UpdateErrorCode {
     kUpdateChecksumMismatch = HTTPSocket::kChecksumMismatch,
     kUpdateCannotWriteFile = HTTPSocket::kCannotWriteFile,
     kUpdateTooManyRedirects = HTTPSocket::kTooManyRedirects,
+    kUpdateTooLarge = HTTPSocket::kTooLarge,
     kUpdateBadFeed = -20,           // the feed names no version that begins with a digit
     kUpdateTooManyShortLinks = -21, // short links that lead to short links
 };
@@ -58,14 +59,16 @@ public:
     HTTPSocket &hp() { return m_hp; }
 
     void onOpen() override;
+    bool onKeyDown(const QString &key) override;
     void hp_PageReceived(const QString &url, int status, const QByteArray &content);
     void hp_Error(int code);
     void hp_ReceiveProgress(qint64 received, qint64 total);
     void hp_DownloadComplete(const QString &url, const QString &file);
     void PushButton1_Action();
 
+    // size: the bytes the feed gives for the file; 0 when it gives none.
     void askUpgrade(const QString &version, const QString &description, const QString &address,
-                    const QString &sha256, bool isFree);
+                    const QString &sha256, bool isFree, qint64 size = 0);
     void download(const QString &address);
 
     static QString feedAddress();
@@ -78,7 +81,11 @@ private:
     std::unique_ptr<ProgressBar> m_bar;
     std::unique_ptr<PushButton> m_button;
     HTTPSocket m_hp;
+    // Follows a short link to the page it names, a few at most.
+    void followShortLink(const QString &address);
+
     QString m_sha256;
+    qint64 m_size = 0;
     int m_shortLinks = 0;
 };
 

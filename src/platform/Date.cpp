@@ -53,6 +53,26 @@ template <typename Change> QString rewriteFormat(const QString &format, QChar le
     return out;
 }
 
+// The format with its seconds and fractions left out, each with the
+// separator before it ("HH:mm:ss" gives "HH:mm").
+QString withoutSeconds(const QString &format)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || (c != u's' && c != u'z')) {
+            out.append(c);
+            continue;
+        }
+        while (!out.isEmpty() && !out.back().isLetter() && out.back() != u'\'' && !out.back().isSpace())
+            out.chop(1);
+    }
+    return out;
+}
+
 } // namespace
 
 Date::Date() : Date(QLocale::system())
@@ -215,8 +235,11 @@ QString Date::AbbreviatedDate() const
 
 QString Date::ShortTime() const
 {
+    // Some locales (C among them) give seconds in their short form; the short
+    // time is hours and minutes everywhere, so a clock without seconds has none.
+    const QString format = withoutSeconds(m_locale.timeFormat(QLocale::ShortFormat));
     const Parts p = parts();
-    return m_locale.toString(QTime(p.hour, p.minute, p.second), QLocale::ShortFormat);
+    return m_locale.toString(QTime(p.hour, p.minute, p.second), format);
 }
 
 QString Date::LongTime() const

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 QList<QSslCertificate> gTestCaCertificates;
@@ -41,12 +43,11 @@ int errorCodeFor(QNetworkReply::NetworkError error)
 } // namespace
 
 HTTPSocket::HTTPSocket(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_idle(new QTimer(this))
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_rate(new QTimer(this))
 {
     if (gTestTimeout > 0)
         m_timeout = gTestTimeout;
-    m_idle->setSingleShot(true);
-    connect(m_idle, &QTimer::timeout, this, [this] { fail(kTimedOut); });
+    connect(m_rate, &QTimer::timeout, this, [this] { checkRate(); });
 }
 
 HTTPSocket::~HTTPSocket()
@@ -69,13 +70,15 @@ void HTTPSocket::Get(const QString &url)
     abandon();
     m_target.clear();
     m_expectedSha.clear();
+    m_maxSize = kMaxPageSize;
     start(url);
 }
 
-void HTTPSocket::Get(const QString &url, const QString &targetPath, const QString &sha256)
+void HTTPSocket::Get(const QString &url, const QString &targetPath, const QString &sha256, qint64 maxSize)
 {
     abandon();
     m_target = targetPath;
+    m_maxSize = qMax<qint64>(0, maxSize);
     m_expectedSha = sha256.trimmed().toLower().toLatin1();
     // The temporary file lies beside the target, so the last step is a
     // rename on one disk; it never replaces a file the user has.
@@ -113,29 +116,58 @@ void HTTPSocket::start(const QString &url)
         ssl.addCaCertificates(gTestCaCertificates);
         request.setSslConfiguration(ssl);
     }
+    m_received = 0;
+    m_receivedAtCheck = 0;
+    m_page.clear();
     m_reply = m_manager->get(request);
     QNetworkReply *reply = m_reply;
+    // The network waits while this much lies unread, so a server faster
+    // than the disk fills no memory.
+    reply->setReadBufferSize(kReadBufferSize);
     connect(reply, &QNetworkReply::redirected, this, [this](const QUrl &to) {
         // Never to a less safe address, whatever the policy allows.
         if (!isHttps(to))
             fail(kNotSecure);
     });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > m_maxSize)
+            fail(kTooLarge);
+    });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        m_idle->start(m_timeout);
         if (onReceiveProgress)
             onReceiveProgress(received, total);
     });
     connect(reply, &QNetworkReply::readyRead, this, [this] { readChunk(); });
     connect(reply, &QNetworkReply::finished, this, [this] { finished(); });
-    m_idle->start(m_timeout);
+    m_rate->start(m_timeout);
+}
+
+void HTTPSocket::checkRate()
+{
+    const qint64 least = qMax<qint64>(1, kLeastRate * m_timeout / 1000);
+    if (m_received - m_receivedAtCheck < least) {
+        fail(kTimedOut);
+        return;
+    }
+    m_receivedAtCheck = m_received;
 }
 
 void HTTPSocket::readChunk()
 {
-    if (!m_reply || !m_file)
+    if (!m_reply)
         return;
-    // A download goes to disk as it comes; only a page is held whole.
     const QByteArray chunk = m_reply->readAll();
+    m_received += chunk.size();
+    if (m_received > m_maxSize) {
+        fail(kTooLarge);
+        return;
+    }
+    // A download goes to disk as it comes; only a page is held whole.
+    if (!m_file) {
+        m_page += chunk;
+        return;
+    }
     m_hash->addData(chunk);
     if (m_file->write(chunk) != chunk.size())
         fail(kCannotWriteFile);
@@ -145,11 +177,16 @@ void HTTPSocket::finished()
 {
     if (!m_reply)
         return;
-    m_idle->stop();
+    m_rate->stop();
     QNetworkReply *reply = m_reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
-        fail(errorCodeFor(reply->error()));
+    // A refused redirect has its own code, not the status that asked for it.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool refusedRedirect = error == QNetworkReply::InsecureRedirectError ||
+                                 error == QNetworkReply::TooManyRedirectsError ||
+                                 error == QNetworkReply::ProtocolUnknownError;
+    if (error != QNetworkReply::NoError && (status == 0 || refusedRedirect)) {
+        fail(errorCodeFor(error));
         return;
     }
     if (status != 200) {
@@ -157,8 +194,11 @@ void HTTPSocket::finished()
         return;
     }
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    readChunk();
+    if (!m_reply)
+        return;
     if (!m_file) {
-        const QByteArray content = reply->readAll();
+        const QByteArray content = std::exchange(m_page, {});
         if (announced.isValid() && content.size() < announced.toLongLong()) {
             fail(kIncomplete);
             return;
@@ -169,9 +209,6 @@ void HTTPSocket::finished()
             onPageReceived(m_url, status, content);
         return;
     }
-    readChunk();
-    if (!m_file)
-        return;
     if (announced.isValid() && m_file->pos() < announced.toLongLong()) {
         fail(kIncomplete);
         return;
@@ -203,7 +240,8 @@ void HTTPSocket::fail(int code)
 
 void HTTPSocket::abandon()
 {
-    m_idle->stop();
+    m_rate->stop();
+    m_page.clear();
     if (QNetworkReply *reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);

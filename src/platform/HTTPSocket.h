@@ -21,10 +21,15 @@ class QTimer;
 //
 // Only https addresses are fetched, with the desktop's certificate checks;
 // a redirect may lead to another https address, five at most. A transfer
-// that receives nothing for TransferTimeout milliseconds fails. A file is
-// written beside its target under a temporary name and moved into place
-// only when it arrived whole and its SHA-256 is the one expected; any
-// failure or Close leaves nothing of it behind.
+// fails that receives less than kLeastRate bytes a second over any
+// TransferTimeout milliseconds, so a server that trickles can hold it no
+// longer than one that is silent. A page is held in memory up to
+// kMaxPageSize bytes, a file is written as it comes up to the size its
+// caller allows, and what waits between the network and either stays
+// within kReadBufferSize. A file is written beside its target under a
+// temporary name and moved into place only when it arrived whole and its
+// SHA-256 is the one expected; any failure or Close leaves nothing of it
+// behind.
 class HTTPSocket : public QObject
 {
     Q_OBJECT
@@ -40,6 +45,7 @@ public:
         kChecksumMismatch = -6,
         kCannotWriteFile = -7,
         kTooManyRedirects = -8,
+        kTooLarge = -9, // more than the page or the file may hold
     };
 
     explicit HTTPSocket(QObject *parent = nullptr);
@@ -48,8 +54,9 @@ public:
     // One request at a time: a new one abandons the one in progress.
     void Get(const QString &url);
     // The file arrives at targetPath only when its SHA-256 (64 hex digits)
-    // matches.
-    void Get(const QString &url, const QString &targetPath, const QString &sha256);
+    // matches and it holds no more than maxSize bytes.
+    void Get(const QString &url, const QString &targetPath, const QString &sha256,
+             qint64 maxSize = kDefaultMaxFileSize);
     // Stops at once; nothing more is reported for the request.
     void Close();
     bool busy() const { return m_reply != nullptr; }
@@ -74,17 +81,26 @@ public:
 
     static constexpr int kDefaultTransferTimeout = 20000;
     static constexpr int kMaxRedirects = 5;
+    static constexpr qint64 kLeastRate = 1024;
+    static constexpr qint64 kMaxPageSize = 512 * 1024;
+    static constexpr qint64 kDefaultMaxFileSize = qint64(2) * 1024 * 1024 * 1024;
+    static constexpr qint64 kReadBufferSize = 256 * 1024;
 
 private:
     void start(const QString &url);
     void finished();
     void fail(int code);
     void readChunk();
+    void checkRate();
     void abandon();
 
     QNetworkAccessManager *m_manager;
     QPointer<QNetworkReply> m_reply;
-    QTimer *m_idle;
+    QTimer *m_rate;
+    qint64 m_received = 0;
+    qint64 m_receivedAtCheck = 0;
+    qint64 m_maxSize = kMaxPageSize;
+    QByteArray m_page;
     QString m_url;
     QString m_target;
     QByteArray m_expectedSha;

@@ -181,6 +181,14 @@ TEST_F(AppPreferences, AbsentKeysTakeTheirEmptyReadingButNoFileKeepsStartUpValue
     EXPECT_FALSE(gHeadFoot[0]->line);
 }
 
+TEST_F(AppPreferences, AFirstStartStoresValuesTheWindowsOffer)
+{
+    ASSERT_FALSE(loadPrefs(kFiles));
+    ASSERT_EQ(savePrefs(kFiles), "");
+    EXPECT_EQ(pGetDirective("displaylines"), "1");
+    EXPECT_EQ(pGetDirective("openprefs"), "Nothing");
+}
+
 TEST_F(AppPreferences, HeaderAndFooterKeepNineFieldsAndTheirTabs)
 {
     const QChar six(6), five(5);

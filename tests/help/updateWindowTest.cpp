@@ -18,11 +18,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QKeyEvent>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 
@@ -33,7 +36,9 @@ QByteArray readData(const char *name)
 }
 
 // Answers each request by its path: a status and a body, a body cut short
-// of its announced length, part of a body and then nothing, or nothing.
+// of its announced length, part of a body and then nothing, a body a byte
+// at a time, a redirect, or nothing. It serves only the loopback and ends
+// with the test.
 class TestServer : public QObject
 {
 public:
@@ -41,9 +46,11 @@ public:
     {
         int status = 200;
         QByteArray body;
-        qint64 announced = -1;  // the Content-Length sent; -1 for the body's own
+        qint64 announced = -1;  // the Content-Length sent; -1 for the body's own, -2 for none
         bool silent = false;    // accepts and never answers
         qint64 stallAfter = -1; // sends this much of the body, then waits
+        QString location = {};  // a Location header, for a redirect
+        int trickle = 0;        // milliseconds between the body's bytes; 0 sends it whole
     };
 
     TestServer()
@@ -81,9 +88,17 @@ private:
             if (route.silent)
                 return;
             const qint64 length = route.announced >= 0 ? route.announced : route.body.size();
-            QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status) +
-                               " Answer\r\nContent-Length: " + QByteArray::number(length) +
-                               "\r\nConnection: close\r\n\r\n";
+            QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status) + " Answer\r\n";
+            if (route.announced != -2)
+                reply += "Content-Length: " + QByteArray::number(length) + "\r\n";
+            if (!route.location.isEmpty())
+                reply += "Location: " + route.location.toUtf8() + "\r\n";
+            reply += "Connection: close\r\n\r\n";
+            if (route.trickle > 0) {
+                socket->write(reply);
+                trickle(socket, route.body, route.trickle);
+                return;
+            }
             reply += route.stallAfter >= 0 ? route.body.left(route.stallAfter) : route.body;
             socket->write(reply);
             if (route.stallAfter < 0)
@@ -91,12 +106,29 @@ private:
         });
     }
 
+    // One byte each interval until the body is out or the client has gone.
+    static void trickle(QSslSocket *socket, const QByteArray &body, int interval)
+    {
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(socket, &QSslSocket::disconnected, timer, &QTimer::stop);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+            if (*sent >= body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        timer->start(interval);
+    }
+
     QSslServer m_server;
     QHash<QSslSocket *, QByteArray> m_pending;
 };
 
 QByteArray feed(const QString &version, const QString &free = QStringLiteral("No"),
-                const QString &download = {}, const QString &sha = {})
+                const QString &download = {}, const QString &sha = {}, qint64 size = 0)
 {
     QString text =
         QStringLiteral("<?xml version=\"1.0\"?>\n<Update>\n<CurrentVersion>") + version +
@@ -106,6 +138,8 @@ QByteArray feed(const QString &version, const QString &free = QStringLiteral("No
         text += QStringLiteral("<DownloadURLLinux>") + download + QStringLiteral("</DownloadURLLinux>\n");
     if (!sha.isEmpty())
         text += QStringLiteral("<SHA256>") + sha + QStringLiteral("</SHA256>\n");
+    if (size > 0)
+        text += QStringLiteral("<Size>%1</Size>\n").arg(size);
     return (text + QStringLiteral("</Update>\n")).toUtf8();
 }
 
@@ -334,12 +368,40 @@ TEST_F(UpdateWindowTest, AShortLinkIsFollowedToTheFileItNames)
     runCheck();
     EXPECT_EQ(server.requested.count("/s/abc"), updateWindow::kMaxShortLinks);
     EXPECT_EQ(ModalAnswers::shownTexts().last(), kCommunicationError.arg(kUpdateTooManyShortLinks));
+
+    // So does a feed that is itself a short link to itself.
+    ModalAnswers::clear();
+    server.requested.clear();
+    pSetDirective(QString::fromLatin1(kShortLinkHostKey),
+                  QStringLiteral("localhost:%1/updates").arg(QUrl(server.base()).port()));
+    server.routes[kFeed] = {200, "<a href=\"" + server.url(kFeed).toUtf8() + "\">"};
+    ModalAnswers::pushAcknowledge();
+    runCheck();
+    EXPECT_EQ(server.requested.count(kFeed), updateWindow::kMaxShortLinks);
+    EXPECT_EQ(ModalAnswers::shownTexts().value(0), kCommunicationError.arg(kUpdateTooManyShortLinks));
+}
+
+TEST_F(UpdateWindowTest, ReturnAndEscapeAreItsCancel)
+{
+    for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        QPointer<updateWindow> check = updateWindow::instance();
+        check->hp().Close();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(27)));
+        QCoreApplication::sendEvent(check->widget(), &press);
+        EXPECT_TRUE(!check || check->isClosed());
+        EXPECT_FALSE(check && check->hp().busy());
+    }
 }
 
 TEST_F(UpdateWindowTest, EveryFailureIsReportedWithItsCodeAndLeavesNothingBehind)
 {
     const QByteArray file(20000, 'z');
     const QString address = server.url(QStringLiteral("/files/q.bin"));
+    const QByteArray bigFeed = feed("2.0").replace("Faster", QByteArray(600 * 1024, 'f'));
+    const QString httpFeed =
+        QStringLiteral("http://localhost:%1/updates/qv.xml").arg(QUrl(server.base()).port());
     const struct
     {
         const char *name;
@@ -362,6 +424,26 @@ TEST_F(UpdateWindowTest, EveryFailureIsReportedWithItsCodeAndLeavesNothingBehind
          {200, file.left(100), 20000},
          kUpdateIncomplete},
         {"download not found", {200, feed("2.0", "No", address, sha256(file))}, {404, "no"}, 404},
+        {"server that sends a byte at a time",
+         {200, feed("2.0"), -1, false, -1, {}, 40},
+         {},
+         kUpdateTimedOut},
+        {"feed announcing 10 GB", {200, feed("2.0"), 10'000'000'000, false, 200}, {}, kUpdateTooLarge},
+        {"feed larger than a feed, announced", {200, bigFeed}, {}, kUpdateTooLarge},
+        {"feed larger than a feed, not announced", {200, bigFeed, -2}, {}, kUpdateTooLarge},
+        {"download larger than the feed says",
+         {200, feed("2.0", "No", address, sha256(file), file.size() - 1)},
+         {200, file},
+         kUpdateTooLarge},
+        {"download larger than the feed says, not announced",
+         {200, feed("2.0", "No", address, sha256(file), file.size() - 1)},
+         {200, file, -2},
+         kUpdateTooLarge},
+        {"redirect to http", {302, "", -1, false, -1, httpFeed}, {}, kUpdateNotSecure},
+        {"redirects that never end",
+         {302, "", -1, false, -1, server.url(kFeed)},
+         {},
+         kUpdateTooManyRedirects},
     };
     HTTPSocket::setTestTransferTimeout(500);
     for (const auto &c : cases) {

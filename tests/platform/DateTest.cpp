@@ -117,6 +117,18 @@ TEST(Date, TextFormsFollowTheDatesLocale)
     EXPECT_EQ(Date(987, 3, 4, 5, 6, 7).SQLDateTime(), "0987-03-04 05:06:07");
 }
 
+TEST(Date, TheShortTimeHasHoursAndMinutesInEveryLocale)
+{
+    // C's own short form holds seconds; the clock without seconds must not.
+    EXPECT_EQ(Date(2026, 12, 21, 18, 5, 9, QLocale::c()).ShortTime(), "18:05");
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const QString early = Date(2026, 12, 21, 18, 5, 9, locale).ShortTime();
+        EXPECT_EQ(early, Date(2026, 12, 21, 18, 5, 48, locale).ShortTime()) << locale.name().toStdString();
+        EXPECT_NE(early, Date(2026, 12, 21, 18, 6, 9, locale).ShortTime()) << locale.name().toStdString();
+    }
+}
+
 TEST(Date, ConvertsToAndFromLocalQDateTime)
 {
     const QDateTime local(QDate(2026, 7, 1), QTime(12, 34, 56), Qt::LocalTime);

@@ -3,6 +3,7 @@
 // back on "Save", a value no row offers kept as it was; "Don't Save" leaving
 // every global; the controls that act at once; and the help line.
 #include "prefs/applicationPrefs.h"
+#include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
 #include "core/glossaryClass.h"
 #include "core/styleClass.h"
@@ -585,6 +586,18 @@ TEST_F(ApplicationPrefsTest, DividerLinesAndLaunchChoicesComeBackUnlessChosenAne
             TearDown();
         }
     }
+}
+
+TEST_F(ApplicationPrefsTest, AFirstStartShowsAndStoresValidChoices)
+{
+    assignPreferenceDefaults(1000, 800);
+    open();
+    EXPECT_FALSE(prefs->displayLinesCheck->Value());
+    EXPECT_TRUE(prefs->thinDotRadio->Value());
+    EXPECT_TRUE(static_cast<QAbstractButton *>(control("doNothingRadio"))->isChecked());
+    save();
+    EXPECT_EQ(gDisplayLines, 1);
+    EXPECT_EQ(gDefaultOpen, "Nothing");
 }
 
 TEST_F(ApplicationPrefsTest, CheckBoxesAndTextsComeBackAsTheyWereOrAsEdited)
