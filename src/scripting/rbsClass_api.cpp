@@ -295,7 +295,7 @@ void rbsClass::findAndReplace(const QString &sectionName, const QString &findTex
     QPointer<docWindow> w = frontDoc();
     if (!w)
         return;
-    const bool all = sectionName == QLatin1String("#ALL#");
+    const bool all = sectionName.compare(QLatin1String("#ALL#"), Qt::CaseInsensitive) == 0;
     const int index = all ? 0 : returnSectionIndex(sectionName);
     if (!all && index < 1)
         return;
