@@ -257,6 +257,11 @@ bool rbsClass::rearrangeSections(const QVariant &sectionNames)
     const QStringList names = arrayArgument(sectionNames);
     if (names.size() != w->theText.size() - 1)
         return false;
+    // The order travels as names between TABs: a name holding one would be
+    // read as two and move sections the script never named.
+    for (const QString &name : names)
+        if (name.contains(QLatin1Char('\t')))
+            return false;
     gMoveSectionList = names.join(QLatin1Char('\t'));
     w->menuRearrangeSections2(getSectionName());
     return true;

@@ -119,6 +119,13 @@ const QList<ApiCase> &apiCases()
          "Intro,Body,End",
          "Intro",
          {}},
+        {"refuses names holding a TAB, which the order cannot tell apart",
+         "renameSection \"Intro\", \"End\" + tabChar + \"Body\"\n"
+         "Print rearrangeSections(getSectionList)",
+         "False",
+         "End\tBody,Body,End",
+         "End\tBody",
+         {}},
         {"joins in document order with CR",
          "Print joinSections(Array(\"Body\", \"Intro\", \"Nope\"), \"\")",
          "\r\rOnce upon\ra time\r\r\rthe body text\r",
