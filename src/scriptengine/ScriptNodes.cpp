@@ -75,6 +75,8 @@ Value fromHost(const QVariant &v)
         return Value::string(v.toString());
     case QMetaType::QStringList: {
         const QStringList list = v.toStringList();
+        // The texts are shared with the host's; their objects are new.
+        checkAllocation(int64_t(list.size()) * (kStringOverhead + int64_t(sizeof(Value))));
         Value a = makeArray(Kind::String, 0);
         a.arr()->v.reserve(size_t(list.size()));
         for (const QString &s : list)
