@@ -1,5 +1,40 @@
 #include "scriptengine/ScriptContext.h"
 
+#include "scriptengine/ScriptValue.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// What chars characters in so many texts cost the script, saturated so that
+// an absurd request is refused rather than wrapped round.
+int64_t textCost(qint64 chars, qint64 texts)
+{
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max() / 4;
+    // Each text is also an element of the script's array and of the host's list.
+    constexpr int64_t kPerText = kStringOverhead + int64_t(sizeof(Value)) + int64_t(sizeof(QString));
+    const int64_t c = std::clamp<int64_t>(chars, 0, kMost);
+    const int64_t t = std::clamp<int64_t>(texts, 0, kMost / kPerText);
+    return std::min(kMost, c * 2 + t * kPerText);
+}
+
+} // namespace
+
+void ScriptContext::reserveText(qint64 chars, qint64 texts)
+{
+    checkAllocation(textCost(chars, texts));
+}
+
+void ScriptContext::keepText(qint64 chars)
+{
+    if (MemoryBudget *budget = tlsBudget) {
+        const int64_t bytes = textCost(chars, 0);
+        checkAllocation(bytes);
+        budget->used += bytes;
+    }
+}
+
 void ScriptContext::addMethod(const QString &name, int argCount, Method method)
 {
     add(name, argCount, false, std::move(method));

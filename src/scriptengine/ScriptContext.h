@@ -29,6 +29,15 @@ public:
     // Changes whenever a method is added, so a compiled script knows to compile again.
     quint64 generation() const { return generation_; }
 
+    // For a method, before it makes what it makes: past the running script's
+    // memory budget the run ends with the budget's error, so nothing that
+    // large is ever made. Outside a run they do nothing.
+    // A result of chars characters in so many texts, which the script will hold.
+    static void reserveText(qint64 chars, qint64 texts = 1);
+    // Text the host keeps for the script beyond the call (a section grown):
+    // it counts against the budget for the rest of the run.
+    static void keepText(qint64 chars);
+
 private:
     struct Entry
     {

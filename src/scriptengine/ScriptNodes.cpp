@@ -3,6 +3,7 @@
 #include "scriptengine/scriptBuiltins.h"
 
 #include <algorithm>
+#include <new>
 #include <QStringList>
 
 void Interp::slowTick()
@@ -75,6 +76,8 @@ Value fromHost(const QVariant &v)
         return Value::string(v.toString());
     case QMetaType::QStringList: {
         const QStringList list = v.toStringList();
+        // The texts are shared with the host's; their objects are new.
+        checkAllocation(int64_t(list.size()) * (kStringOverhead + int64_t(sizeof(Value))));
         Value a = makeArray(Kind::String, 0);
         a.arr()->v.reserve(size_t(list.size()));
         for (const QString &s : list)
@@ -218,32 +221,60 @@ template <BinOp Op> struct Bin : BinaryExpr
         }
     }
 
+    static constexpr bool kIntegerFast = Op == BinOp::Add || Op == BinOp::Sub || Op == BinOp::Mul ||
+                                         Op == BinOp::Mod || Op == BinOp::IntDiv || kComparison;
+
+    // The result of two whole numbers; false where they take the slow way.
+    static Q_ALWAYS_INLINE bool integers(int64_t x, int64_t y, Value &out)
+    {
+        if constexpr (Op == BinOp::Add)
+            out = Value::integer(wrapAdd(x, y));
+        else if constexpr (Op == BinOp::Sub)
+            out = Value::integer(wrapSub(x, y));
+        else if constexpr (Op == BinOp::Mul)
+            out = Value::integer(wrapMul(x, y));
+        else if constexpr (kComparison)
+            out = Value::boolean(compareIntegers<Op>(x, y));
+        else if constexpr (Op == BinOp::Mod || Op == BinOp::IntDiv) {
+            // Zero and -1 (whose quotient may overflow) take the slow way; a
+            // 32-bit division is several times quicker than a 64-bit one.
+            if (y == 0 || y == -1)
+                return false;
+            if (fitsIn32(x) && fitsIn32(y)) {
+                const int32_t a32 = int32_t(x), b32 = int32_t(y);
+                out = Value::integer(Op == BinOp::Mod ? a32 % b32 : a32 / b32);
+            } else {
+                out = Value::integer(Op == BinOp::Mod ? x % y : x / y);
+            }
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     Value eval(Frame &f) override
+    {
+        if constexpr (kIntegerFast) {
+            if (localAndInteger) {
+                const Value &a = f.locals[lo.slot];
+                Value out;
+                if (a.type() == VType::Integer && integers(a.i(), integer, out))
+                    return out;
+            }
+        }
+        return general(f);
+    }
+
+    // Apart, so the quick way above needs no frame of its own.
+    [[gnu::noinline]] Value general(Frame &f)
     {
         Value ta, tb;
         const Value &a = left(f, ta);
         const Value &b = ro.get(f, tb);
         if (a.type() == VType::Integer && b.type() == VType::Integer) {
-            const int64_t x = a.i(), y = b.i();
-            if constexpr (Op == BinOp::Add)
-                return Value::integer(wrapAdd(x, y));
-            else if constexpr (Op == BinOp::Sub)
-                return Value::integer(wrapSub(x, y));
-            else if constexpr (Op == BinOp::Mul)
-                return Value::integer(wrapMul(x, y));
-            else if constexpr (kComparison)
-                return Value::boolean(compareIntegers<Op>(x, y));
-            else if constexpr (Op == BinOp::Mod || Op == BinOp::IntDiv) {
-                // Zero and -1 (whose quotient may overflow) take the slow way; a
-                // 32-bit division is several times quicker than a 64-bit one.
-                if (y != 0 && y != -1) {
-                    if (fitsIn32(x) && fitsIn32(y)) {
-                        const int32_t a32 = int32_t(x), b32 = int32_t(y);
-                        return Value::integer(Op == BinOp::Mod ? a32 % b32 : a32 / b32);
-                    }
-                    return Value::integer(Op == BinOp::Mod ? x % y : x / y);
-                }
-            }
+            Value out;
+            if (integers(a.i(), b.i(), out))
+                return out;
         }
         if constexpr (kComparison) {
             if (a.isNumber() && b.isNumber())
@@ -259,6 +290,20 @@ template <BinOp Op> struct Bin : BinaryExpr
     }
 
     bool evalBool(Frame &f) override
+    {
+        if constexpr (kComparison) {
+            if (localAndInteger) {
+                const Value &a = f.locals[lo.slot];
+                if (a.type() == VType::Integer)
+                    return compareIntegers<Op>(a.i(), integer);
+            }
+            return generalBool(f);
+        } else {
+            return truthy(eval(f));
+        }
+    }
+
+    [[gnu::noinline]] bool generalBool(Frame &f)
     {
         if constexpr (kComparison) {
             Value ta, tb;
@@ -416,7 +461,8 @@ bool IsExpr::evalBool(Frame &f)
     return a.isHeap() ? a.heap() == b.heap() : valuesEqual(a, b);
 }
 
-static void bindParams(Function &fn, std::vector<ExprPtr> &args, Frame &f, Value *locals, Frame &callee);
+[[gnu::noinline]] static void bindParams(Function &fn, std::vector<ExprPtr> &args, Frame &f, Value *locals,
+                                         Frame &callee);
 
 // The address of a local tells how deep into the C++ stack the run has gone.
 [[gnu::noinline]] static bool stackExhausted(const Interp &in)
@@ -456,8 +502,8 @@ static Q_ALWAYS_INLINE Value callFunction(Function &fn, std::vector<ExprPtr> &ar
     if (fn.plainParams && given == fn.plainKinds.size()) {
         // Every parameter ByVal and given: parameter k lives in slot k.
         for (size_t k = 0; k < given; ++k) {
-            Value &slot = locals[k];
-            slot = args[k]->eval(f);
+            // A new frame's slots are Nil: the argument is made in its slot.
+            Value &slot = *::new (&locals[k]) Value(args[k]->eval(f));
             const Kind kind = fn.plainKinds[k];
             if (kind != Kind::Variant && !(kind == Kind::Integer && slot.type() == VType::Integer))
                 coerce(slot, kind);
@@ -527,31 +573,39 @@ Value CallExpr::eval(Frame &f)
     switch (target) {
     case Target::Script:
         return callFunction(*fn, args, f);
-    case Target::Builtin: {
-        constexpr int kInline = 6;
-        const int n = int(args.size());
-        if (n <= kInline) {
-            Value values[kInline];
-            for (int k = 0; k < n; ++k)
-                values[k] = args[size_t(k)]->eval(f);
-            return builtin->fn(*f.in, values, n);
-        }
-        std::vector<Value> values(static_cast<size_t>(n));
-        for (int k = 0; k < n; ++k)
-            values[size_t(k)] = args[size_t(k)]->eval(f);
-        return builtin->fn(*f.in, values.data(), n);
-    }
-    case Target::Host: {
-        QVariantList list;
-        list.reserve(qsizetype(args.size()));
-        for (auto &a : args)
-            list << toHost(a->eval(f));
-        return fromHost(host(list));
-    }
+    case Target::Builtin:
+        return callBuiltin(f);
+    case Target::Host:
+        return callHost(f);
     case Target::Unresolved:
         break;
     }
     throwScriptError(ScriptError::UnknownIdentifier, name);
+}
+
+[[gnu::noinline]] Value CallExpr::callBuiltin(Frame &f)
+{
+    constexpr int kInline = 6;
+    const int n = int(args.size());
+    if (n <= kInline) {
+        Value values[kInline];
+        for (int k = 0; k < n; ++k)
+            values[k] = args[size_t(k)]->eval(f);
+        return builtin->fn(*f.in, values, n);
+    }
+    std::vector<Value> values(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        values[size_t(k)] = args[size_t(k)]->eval(f);
+    return builtin->fn(*f.in, values.data(), n);
+}
+
+[[gnu::noinline]] Value CallExpr::callHost(Frame &f)
+{
+    QVariantList list;
+    list.reserve(qsizetype(args.size()));
+    for (auto &a : args)
+        list << toHost(a->eval(f));
+    return fromHost(host(list));
 }
 
 // A full array doubles when it grows: the new block is counted before it is taken.
@@ -842,7 +896,9 @@ Flow IfStmt::exec(Frame &f)
                 t.line = condLines.front();
             throw;
         }
-        return hit ? blocks.front().exec(f) : elseBlock.exec(f);
+        if (hit)
+            return blocks.front().exec(f);
+        return elseBlock.stmts.empty() ? Flow::Next : elseBlock.exec(f);
     }
     for (size_t k = 0; k < conds.size(); ++k) {
         bool hit;

@@ -73,7 +73,7 @@ struct Function
     int minArgs = 0;
     int maxArgs = 0; // -1 with a ParamArray
     bool hasAssigns = false;
-    bool plainParams = false; // all ByVal, in slots 0..n-1: the quick way to bind them
+    bool plainParams = false;     // all ByVal, in slots 0..n-1: the quick way to bind them
     std::vector<Kind> plainKinds; // with plainParams: the kind of each, side by side
     Block body;
 };
@@ -239,11 +239,19 @@ struct BinaryExpr : Expr
     BinOp op;
     ExprPtr l, r;
     Operand lo, ro;
+    // A local against a whole-number constant ("n < 2", "n - 1"): the
+    // commonest operands of all, read with no temporaries.
+    bool localAndInteger = false;
+    int64_t integer = 0;
     // After l and r are set.
     void bindOperands()
     {
         lo.bind(l.get());
         ro.bind(r.get());
+        localAndInteger =
+            lo.k == Operand::K::Local && ro.k == Operand::K::Const && ro.c->type() == VType::Integer;
+        if (localAndInteger)
+            integer = ro.c->i();
     }
 };
 std::unique_ptr<BinaryExpr> makeBinary(BinOp op);
@@ -279,6 +287,11 @@ struct CallExpr : Expr
     int pendingIndex = -1;
     Value eval(Frame &f) override;
     ~CallExpr() override;
+
+private:
+    // Apart from eval, which then keeps a script call's few registers only.
+    Value callBuiltin(Frame &f);
+    Value callHost(Frame &f);
 };
 
 // The calls a compile has yet to resolve; a call node that goes before then

@@ -75,6 +75,40 @@ std::shared_ptr<StyledText> defaultStyledText(const QString &text)
     return styled;
 }
 
+// The codes of the find and replace fields as the characters they stand for.
+QString withCodesConverted(const QString &text)
+{
+    return ReplaceAll(ReplaceAll(text, QStringLiteral("^p"), kReturn), QStringLiteral("^t"),
+                      QStringLiteral("\t"));
+}
+
+// A replace that grows the sections from first to last adds to the document
+// what the script made: counted against its budget before it is made, the
+// largest new text with it. Overlapping matches count each, which can only
+// overstate the growth.
+void reserveReplaceGrowth(docWindow &w, int first, int last, const QString &findText,
+                          const QString &replaceText, bool caseSensitive)
+{
+    const QString find = withCodesConverted(findText);
+    const qint64 extra = qint64(withCodesConverted(replaceText).size()) - find.size();
+    if (find.isEmpty() || extra <= 0)
+        return;
+    const int shown = w.topicsList->ListIndex() + 1;
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    qint64 added = 0;
+    qint64 largest = 0;
+    for (int i = first; i <= last && i < w.theText.size(); ++i) {
+        if (!w.theText.at(i))
+            continue;
+        const QString text = i == shown ? w.wpText->Text() : w.theText.at(i)->text;
+        const qint64 grown = text.count(find, cs) * extra;
+        added += grown;
+        largest = std::max(largest, text.size() + grown);
+    }
+    ScriptContext::keepText(added);
+    ScriptContext::reserveText(largest);
+}
+
 bool hasCurrentSection(const docWindow &w)
 {
     const int row = w.topicsList->ListIndex();
@@ -257,6 +291,11 @@ bool rbsClass::rearrangeSections(const QVariant &sectionNames)
     const QStringList names = arrayArgument(sectionNames);
     if (names.size() != w->theText.size() - 1)
         return false;
+    // The order travels as names between TABs: a name holding one would be
+    // read as two and move sections the script never named.
+    for (const QString &name : names)
+        if (name.contains(QLatin1Char('\t')))
+            return false;
     gMoveSectionList = names.join(QLatin1Char('\t'));
     w->menuRearrangeSections2(getSectionName());
     return true;
@@ -275,6 +314,8 @@ QString rbsClass::joinSections(const QVariant &sectionNames, const QString &head
     for (int i = 1; w && i < w->theText.size(); ++i) {
         const TextClass *section = w->theText.at(i).get();
         if (section && wanted.contains(folded(section->name))) {
+            ScriptContext::reserveText(joined.size() + header.size() + section->name.size() +
+                                       section->text.size() + 2 * kReturn.size());
             if (header.isEmpty())
                 joined += kReturn;
             else
@@ -295,10 +336,12 @@ void rbsClass::findAndReplace(const QString &sectionName, const QString &findTex
     QPointer<docWindow> w = frontDoc();
     if (!w)
         return;
-    const bool all = sectionName == QLatin1String("#ALL#");
+    const bool all = sectionName.compare(QLatin1String("#ALL#"), Qt::CaseInsensitive) == 0;
     const int index = all ? 0 : returnSectionIndex(sectionName);
     if (!all && index < 1)
         return;
+    reserveReplaceGrowth(*w, all ? 1 : index, all ? int(w->theText.size()) - 1 : index, findText, replaceText,
+                         caseSensitive);
     gFindLimit = !all;
     gFindPressed = QStringLiteral("Replace All");
     gFind = findText;
@@ -422,6 +465,7 @@ void rbsClass::updateStatus(const QString &text)
 QVariant rbsClass::splitString(const QString &text, const QString &delimiter)
 {
     if (delimiter.isEmpty()) {
+        ScriptContext::reserveText(text.size(), text.size());
         QStringList characters;
         for (int i = 0; i < text.size();) {
             const int width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -430,12 +474,18 @@ QVariant rbsClass::splitString(const QString &text, const QString &delimiter)
         }
         return characters;
     }
+    ScriptContext::reserveText(text.size(), text.count(delimiter, Qt::CaseInsensitive) + 1);
     return text.split(delimiter, Qt::KeepEmptyParts, Qt::CaseInsensitive);
 }
 
 QString rbsClass::joinArray(const QVariant &items, const QString &separator)
 {
-    return arrayArgument(items).join(separator);
+    const QStringList list = arrayArgument(items);
+    qint64 chars = qint64(separator.size()) * std::max<qint64>(list.size() - 1, 0);
+    for (const QString &item : list)
+        chars += item.size();
+    ScriptContext::reserveText(chars);
+    return list.join(separator);
 }
 
 bool rbsClass::contains(const QString &text, const QString &part)
@@ -445,7 +495,12 @@ bool rbsClass::contains(const QString &text, const QString &part)
 
 QString rbsClass::pad(const QString &text, qlonglong count)
 {
-    return ::pad(text, int(qBound(qlonglong(0), count, qlonglong(std::numeric_limits<int>::max()))));
+    const int times = int(qBound(qlonglong(0), count, qlonglong(std::numeric_limits<int>::max())));
+    qint64 chars = 0;
+    if (__builtin_mul_overflow(qint64(text.size()), qint64(times), &chars))
+        chars = std::numeric_limits<qint64>::max();
+    ScriptContext::reserveText(chars);
+    return ::pad(text, times);
 }
 
 bool rbsClass::isNumber(const QString &text)

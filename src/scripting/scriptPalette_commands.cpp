@@ -134,7 +134,7 @@ FolderItem scriptPalette::returnUniqueFile(const FolderItem &file)
 {
     const std::optional<FolderItem> parent = file.Parent();
     QString stem = file.Name();
-    stem.remove(kScriptEnding);
+    stem.remove(kScriptEnding, Qt::CaseInsensitive);
     return numberedItem(parent ? *parent : file, stem, kScriptEnding);
 }
 

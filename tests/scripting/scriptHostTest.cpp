@@ -6,6 +6,9 @@
 #include "scriptengine/ScriptEngine.h"
 #include "scriptengine/scriptErrors.h"
 
+#include <QFile>
+#include <sys/resource.h>
+
 namespace {
 
 // The engine's own message for the first compile error of source.
@@ -23,7 +26,94 @@ std::pair<int, QString> compileError(const QString &source)
     return error;
 }
 
+// While it lives, the process may map only so many bytes more than it has,
+// so a method that makes more than the budget allows fails at once instead of
+// filling the machine.
+class AddressSpaceCap
+{
+public:
+    explicit AddressSpaceCap(rlim_t headroom)
+    {
+        getrlimit(RLIMIT_AS, &saved_);
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:")) {
+                const rlim_t mapped = rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+                rlimit capped = saved_;
+                capped.rlim_cur = std::min(saved_.rlim_max, mapped + headroom);
+                setrlimit(RLIMIT_AS, &capped);
+            }
+        }
+    }
+    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// How a run of source through the host's methods ends under a memory budget:
+// "ClassName line N", "finished", or "escaped" when an allocation failed.
+QString endUnderBudget(const QString &source, int64_t budget)
+{
+    rbsClass host;
+    ScriptContext context;
+    host.bindInto(context);
+    ScriptEngine engine;
+    engine.setContext(&context);
+    engine.setSource(source);
+    engine.setMemoryLimit(budget);
+    QString end = QStringLiteral("finished");
+    engine.onRuntimeError = [&end](int line, const ScriptException &e) {
+        end = e.className + QStringLiteral(" line ") + QString::number(line + 1);
+    };
+    try {
+        const AddressSpaceCap cap(rlim_t(256) << 20);
+        engine.Run();
+    } catch (const std::exception &) {
+        end = QStringLiteral("escaped");
+    }
+    return end;
+}
+
 } // namespace
+
+TEST_F(ScriptHostTest, HostMethodsEndWithTheBudgetsErrorBeforeTheyMakeTooMuch)
+{
+    const struct
+    {
+        const char *what;
+        const char *script;
+        int64_t budget;
+        int line; // where the run ends with the budget's error
+    } cases[] = {
+        {"pad to 2 GB", "Dim s As String = pad(\"abcdefghij\", 100000000)", int64_t(64) << 20, 1},
+        {"pad to 43 GB", "Dim s As String = pad(\"abcdefghij\", 2147483647)", int64_t(64) << 20, 1},
+        {"split into eight million pieces",
+         "Dim s As String = pad(\"a,\", 8000000)\nDim parts() As String = splitString(s, \",\")",
+         int64_t(64) << 20, 2},
+        {"split into characters",
+         "Dim s As String = pad(\"ab\", 8000000)\nDim parts() As String = splitString(s, \"\")",
+         int64_t(64) << 20, 2},
+        {"join forty copies of 8 MB",
+         "Dim s As String = pad(\"x\", 4000000)\nDim a() As String\nFor i As Integer = 1 To 40\n  a.Append "
+         "s\nNext\n"
+         "Dim j As String = joinArray(a, \"\")",
+         int64_t(64) << 20, 6},
+        {"grow a section tenfold each time",
+         "setSectionText \"Body\", pad(\"o\", 10000)\nFor i As Integer = 1 To 4\n"
+         "  findAndReplace \"Body\", \"o\", \"oooooooooo\", False\nNext",
+         int64_t(8) << 20, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString end = endUnderBudget(QString::fromUtf8(c.script), c.budget);
+        EXPECT_EQ(end, QStringLiteral("OutOfMemoryException line %1").arg(c.line));
+    }
+    // The replace that would have broken the budget changed nothing.
+    EXPECT_EQ(savedText(QStringLiteral("Body")).size(), 1000000);
+}
 
 TEST_F(ScriptHostTest, ACompileErrorNamesTheLineTheNumberAndBothMessages)
 {

@@ -405,6 +405,14 @@ TEST_F(ScriptPaletteTest, DuplicateWritesTheNextNumberedCopyBesideTheScript)
     EXPECT_TRUE(exists("Sub/Deep1.qvsc"));
     EXPECT_EQ(shown(), (QStringList{"-Sub", "  Deep.qvsc.qvsc", "  Deep1.qvsc", "Tally.qvsc", "Tally1.qvsc",
                                     "Tally2.qvsc"}));
+
+    // The ending is known whatever its letter case.
+    write("Upper.QVSC", kHeader + "upper\n");
+    palette()->updateList();
+    select("Upper.QVSC");
+    palette()->doCommand("Duplicate Script");
+    EXPECT_TRUE(exists("Upper1.qvsc"));
+    EXPECT_FALSE(exists("Upper.QVSC1.qvsc"));
 }
 
 TEST_F(ScriptPaletteTest, HideMovesTheScriptIntoUnusedScriptsAndNeverReplacesOne)
