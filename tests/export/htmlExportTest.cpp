@@ -78,6 +78,7 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
                                     "nextfile=[{nextfile}]\n"
                                     "nextname=[{nextname}]\n"
                                     "toc=[{TOCfilename}]\n"
+                                    "head=[<h1>{title}</h1> <A HREF=\"{TOCfilename}\">Contents</a>]\n"
                                     "back=[<a href=\"{previousfile}\">Back</a>]\n"
                                     "list=[{section}]\n"
                                     "text=[{sectiontext}]\n";
@@ -122,7 +123,15 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
         {"nextname",
          {"nextname=[]", "nextname=[]", "nextname=[B&amp;eta]", "nextname=[Gamma]", "nextname=[]",
           "nextname=[{nextname}]"}},
-        {"toc", {kOut, kOut, "toc=[book.html]", "toc=[book.html]", "toc=[book.html]", "toc=[{TOCfilename}]"}},
+        {"toc",
+         {"toc=[]", "toc=[]", "toc=[book.html]", "toc=[book.html]", "toc=[book.html]",
+          "toc=[{TOCfilename}]"}},
+        // Without a contents page only the link to it goes, never the rest of its line.
+        {"head",
+         {"head=[<h1>B&amp;eta</h1> ]", "head=[<h1>Book</h1> ]",
+          "head=[<h1>Alpha</h1> <A HREF=\"book.html\">Contents</a>]",
+          "head=[<h1>B&amp;eta</h1> <A HREF=\"book.html\">Contents</a>]",
+          "head=[<h1>Gamma</h1> <A HREF=\"book.html\">Contents</a>]", kOut}},
         {"back",
          {"back=[Back]", "back=[Back]", "back=[Back]", "back=[<a href=\"alpha.html\">Back</a>]",
           "back=[<a href=\"b%26eta.html\">Back</a>]", kOut}},
@@ -164,7 +173,7 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
                                         "{previousname}", "{nextfile}", "{nextname}", "{section}"})
             EXPECT_FALSE(bytes.contains(placeholder)) << placeholder << " in " << page.toStdString();
         EXPECT_FALSE(bytes.contains("href=\"\"")) << page.toStdString();
-        EXPECT_EQ(bytes.contains("<a href=\"book.html\">Contents</a>"),
+        EXPECT_EQ(bytes.contains("Contents"),
                   page != "single.html" && page != "whole.html" && page != "book.html")
             << page.toStdString();
     }
