@@ -259,6 +259,35 @@ TEST_F(HTMLExportTest, BadNamesAndTemplatesStayInTheFolderAndAreReported)
     EXPECT_EQ(ModalAnswers::beeps(), 1);
 }
 
+// A section without a name still gets a page that reads as HTML, and
+// control characters, NUL among them, reach no title, link or text; tabs
+// and line ends stay.
+TEST_F(HTMLExportTest, EmptyNamesAndControlCharactersGiveWellFormedPages)
+{
+    const QString controls = QStringLiteral("N\0u\x01l\x1B\x7F\u0085l");
+    addSection(QString(), QStringLiteral("no name"));
+    addSection(controls, QStringLiteral("a\0b\ac\td\re <link ") + controls + QStringLiteral(">"));
+    w->setTitle(QStringLiteral("Bo\0ok"));
+    exportAs(QStringLiteral("\t") + controls, "F,F,F,T,", "index.html");
+    exportAs(QStringLiteral("\t") + controls, "T,F,F,T,", "whole.html");
+    exportAs(controls, "F,F,F,T,", "single.html");
+    EXPECT_EQ(written(),
+              (QStringList{"_.html", "index.html", "n_u_l___l.html", "single.html", "whole.html"}));
+    for (const QString &page : written()) {
+        const QByteArray bytes = readFile(path(page));
+        for (const char c : bytes)
+            EXPECT_TRUE(uchar(c) >= 32 || c == '\t' || c == '\n') << int(c) << " in " << page.toStdString();
+        EXPECT_FALSE(bytes.contains("\xC2\x85")) << page.toStdString();
+    }
+    EXPECT_TRUE(readFile(path("index.html")).contains("<a href=\"_.html\"></a>"));
+    EXPECT_TRUE(readFile(path("index.html")).contains("<a href=\"n_u_l___l.html\">Null</a>"));
+    EXPECT_TRUE(
+        readFile(path("n_u_l___l.html")).contains("abc\td<p>\ne <a href=\"n_u_l___l.html\">Null</a>"));
+    EXPECT_TRUE(readFile(path("single.html")).contains("<title>Null</title>"));
+    EXPECT_TRUE(readFile(path("whole.html")).contains("<title>Book</title>"));
+    EXPECT_EQ(ModalAnswers::beeps(), 0);
+}
+
 TEST_F(HTMLExportTest, TemplatesWithoutPlaceholdersOrInOtherEncodingsStillWrite)
 {
     addSection("One", "1");
