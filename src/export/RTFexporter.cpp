@@ -34,23 +34,26 @@ void appendNumber(QByteArray &out, qint64 value)
         out += digits[--n];
 }
 
-// One UTF-16 unit that is not plain ASCII: its Mac Roman byte in hex, or
-// the Unicode escape with a "?" for readers that know no Unicode. A
-// character beyond the BMP goes as its two surrogates, which readers join.
+// One UTF-16 unit that is not plain ASCII: the Unicode escape, then for
+// readers that know no Unicode the character's Mac Roman byte in hex, or a
+// "?" where it has none. A character beyond the BMP goes as its two
+// surrogates, which readers join. The blank ends the escape's number before
+// a "?", which some readers would otherwise take with the number and then
+// skip the character after it as the substitute.
 void appendWide(QByteArray &out, char16_t unit)
 {
     static const char kHex[] = "0123456789ABCDEF";
     const int code = QChar::isSurrogate(unit) ? -1 : singleByteCode(unit, TextEncoding::MacRoman);
-    if (code >= 0) {
-        out += "\\'";
-        out += kHex[code >> 4];
-        out += kHex[code & 15];
-        return;
-    }
     out += "\\u";
     // RTF's parameter is a signed 16-bit number.
     appendNumber(out, unit > 32767 ? int(unit) - 65536 : int(unit));
-    out += '?';
+    if (code < 0) {
+        out += " ?";
+        return;
+    }
+    out += "\\'";
+    out += kHex[code >> 4];
+    out += kHex[code & 15];
 }
 
 // Whether the character goes into RTF as itself.
@@ -166,7 +169,7 @@ QByteArray convertToRTFBytes(const QString &text, const StyledText &styles)
 
     QByteArray out;
     out.reserve(text.size() + qsizetype(runCount) * kRunHeaderBytes + 512);
-    out += "{\\rtf0\\mac\\deff21{\\fonttbl";
+    out += "{\\rtf0\\mac\\deff21\\uc1{\\fonttbl";
     for (qsizetype i = 0; i < fonts.size(); ++i) {
         out += "{\\f";
         appendNumber(out, i + 1);

@@ -39,6 +39,14 @@ char32_t codePointAt(QStringView s, qsizetype i, qsizetype &units)
     return c.unicode();
 }
 
+// Control characters other than tabs and line ends have no place in a page:
+// browsers show them as boxes or stop reading at a NUL.
+bool leftOutOfPages(char32_t point)
+{
+    const bool c0 = point < 32 && point != u'\t' && point != u'\n' && point != u'\r';
+    return c0 || (point >= 0x7F && point < 0xA0);
+}
+
 QString fromCodePoint(char32_t point)
 {
     return QString::fromUcs4(&point, 1);
@@ -74,8 +82,6 @@ public:
         const auto found = m_wide.constFind(point);
         return found == m_wide.constEnd() ? nullptr : &m_texts[size_t(found.value())];
     }
-
-    bool empty() const { return m_texts.empty(); }
 
 private:
     bool matches(const QList<std::shared_ptr<HTMLSpecialCharClass>> &table) const
@@ -166,11 +172,14 @@ void composeEntities(const EntityMaps &maps, QStringView chars, QString &out)
     // Characters that stay go over in whole stretches.
     qsizetype copied = 0;
     for (qsizetype at = 0, units = 0; at < chars.size(); at += units) {
-        const QString *text = maps.composed(codePointAt(chars, at, units));
-        if (!text)
+        const char32_t point = codePointAt(chars, at, units);
+        const bool dropped = leftOutOfPages(point);
+        const QString *text = dropped ? nullptr : maps.composed(point);
+        if (!text && !dropped)
             continue;
         put(chars.mid(copied, at - copied));
-        put(*text);
+        if (text)
+            put(*text);
         copied = at + units;
     }
     put(chars.mid(copied));
@@ -187,8 +196,6 @@ QString docWindow::HTMLSpecialChar(const QString &c)
 void docWindow::replaceSpecialChars(StyledText &styled)
 {
     const EntityMaps &maps = EntityMaps::current();
-    if (maps.empty())
-        return;
     // A character's text stays in its run, so every run keeps its style
     // and only grows by the entities written in it.
     const QString text = styled.Text();
@@ -217,8 +224,8 @@ QString docWindow::HTMLReplaceSpecialCharsString(const QString &s)
     QString out;
     out.reserve(s.size());
     for (qsizetype at = 0, units = 0; at < s.size(); at += units) {
-        codePointAt(s, at, units);
-        out += maps.entity(s.mid(at, units));
+        if (!leftOutOfPages(codePointAt(s, at, units)))
+            out += maps.entity(s.mid(at, units));
     }
     return out;
 }
@@ -248,6 +255,9 @@ QString docWindow::HTMLokayFilename(const QString &name)
 
 QString docWindow::HTMLPageFilename(const QString &base)
 {
+    // A page needs a name before its extension, or it would be hidden.
+    if (base.isEmpty())
+        return HTMLPageFilename(QString(QChar(kPlaceholder)));
     // Whole characters: a cut never splits a surrogate pair.
     qsizetype cut = 0;
     for (int taken = 0; cut < base.size() && taken < kPageNameLength; ++taken) {

@@ -109,26 +109,39 @@ QStringList linesOf(const QString &text)
 }
 
 // A single page and a one-file page have no neighbours and no contents
-// page: the template's lines that link to the contents page are left out,
-// and what is left of its navigation is emptied, so no page shows a
-// placeholder or a link that leads nowhere. The template is cleared before
-// it is filled, so text the writer typed is never touched.
+// page: a link to the contents page is left out with its text, the rest of
+// its line kept, and what is left of the navigation is emptied, so no page
+// shows a placeholder or a link that leads nowhere. The template is cleared
+// before it is filled, so text the writer typed is never touched.
 QString withoutNavigation(const QString &pageTemplate)
 {
     static const QString contentsLink = QStringLiteral("{TOCfilename}");
+    static const QString anchorEnd = QStringLiteral("</a>");
     QString page;
     page.reserve(pageTemplate.size());
-    bool firstLine = true;
-    for (const QString &line : linesOf(pageTemplate)) {
-        if (holds(line, contentsLink) && !holds(line, QStringLiteral("{sectiontext}")))
+    qsizetype copied = 0;
+    for (qsizetype at = pageTemplate.indexOf(contentsLink, 0, Qt::CaseInsensitive); at >= 0;
+         at = pageTemplate.indexOf(contentsLink, at + contentsLink.size(), Qt::CaseInsensitive)) {
+        if (at < copied)
             continue;
-        if (!firstLine)
-            page += kReturn;
-        page += line;
-        firstLine = false;
+        qsizetype start = at;
+        qsizetype end = at + contentsLink.size();
+        // The placeholder inside an anchor's opening tag takes the anchor.
+        const qsizetype opening = pageTemplate.lastIndexOf(QStringLiteral("<a"), at, Qt::CaseInsensitive);
+        const qsizetype tagEnd = pageTemplate.indexOf(QLatin1Char('>'), opening < 0 ? at : opening);
+        if (opening >= copied && tagEnd > at && pageTemplate.at(opening + 2).isSpace() &&
+            !QStringView(pageTemplate).mid(opening, at - opening).contains(kReturn)) {
+            const qsizetype closing = pageTemplate.indexOf(anchorEnd, tagEnd, Qt::CaseInsensitive);
+            if (closing >= 0) {
+                start = opening;
+                end = closing + anchorEnd.size();
+            }
+        }
+        page += QStringView(pageTemplate).mid(copied, start - copied);
+        copied = end;
     }
-    for (const char *empty :
-         {"{previousfile}", "{previousname}", "{nextfile}", "{nextname}", "{TOCfilename}"})
+    page += QStringView(pageTemplate).mid(copied);
+    for (const char *empty : {"{previousfile}", "{previousname}", "{nextfile}", "{nextname}"})
         fill(page, QString::fromLatin1(empty), QString());
     return page;
 }

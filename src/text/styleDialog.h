@@ -82,6 +82,8 @@ public:
 
     // ---- Style import (text/styleDialog_import.cpp)
     void importStyles();
+    // Asks before an import replaces the count styles of the document.
+    bool replacingConfirmed(int count, const QString &fileName);
     // ---- end import
 
     // ---- Commands (text/styleDialog_commands.cpp)

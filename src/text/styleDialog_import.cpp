@@ -6,10 +6,14 @@
 #include "platform/FileDialogs.h"
 #include "platform/FolderItem.h"
 #include "platform/MsgBox.h"
+#include "platform/StaticText.h"
+#include "sections/ConfirmDialog.h"
 #include "storage/classicDocument.h"
 #include "storage/fileModule.h"
 #include "storage/FileTypes.h"
 #include "storage/ResourceFork.h"
+
+#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -40,7 +44,33 @@ void tellUser(const QString &answer)
     MsgBox(answer);
 }
 
+int styleCount(const QList<std::shared_ptr<styleClass>> &sheet)
+{
+    int count = 0;
+    for (qsizetype i = 1; i < sheet.size(); ++i)
+        count += sheet.at(i) ? 1 : 0;
+    return count;
+}
+
 } // namespace
+
+bool styleDialog::replacingConfirmed(int count, const QString &fileName)
+{
+    // Only an OK to this very question replaces, not one left from an
+    // earlier confirmation.
+    gTheResult.clear();
+    ConfirmDialog *confirm = ConfirmDialog::instance();
+    const QString replaced =
+        count == 1 ? QStringLiteral("the 1 style")
+                   : QStringLiteral("ALL ") + QString::number(count) + QStringLiteral(" styles");
+    confirm->question().setText(QStringLiteral("This option will replace ") + replaced +
+                                QStringLiteral(" of your document's stylesheet with the styles of '") +
+                                fileName +
+                                QStringLiteral("'. There is no undo.  Is this what you really want to do?"));
+    const QScopedValueRollback<bool> busy(gDontHideStyle, true);
+    confirm->ShowModalWithin(this);
+    return gTheResult == QLatin1String("OK");
+}
 
 void styleDialog::importStyles()
 {
@@ -53,11 +83,27 @@ void styleDialog::importStyles()
 
     const StoredForm form = storedFormOf(file);
     if (form != StoredForm::Classic) {
+        // An XML document's styles take the place of the document's own:
+        // the user says so first, once the file is known to bring styles.
+        const QList<std::shared_ptr<styleClass>> before = doc->theStylesheet;
+        const QString defaultBefore = doc->defaultStyle;
         const QString answer =
             form == StoredForm::Container ? importStylesheets(doc, file) : importStylesheetsXML(doc, file);
         if (!answer.isEmpty()) {
             tellUser(answer);
             return;
+        }
+        if (form == StoredForm::Xml && styleCount(before) > 0) {
+            // The document keeps its own styles while the question is shown.
+            const QList<std::shared_ptr<styleClass>> imported = doc->theStylesheet;
+            const QString importedDefault = doc->defaultStyle;
+            doc->theStylesheet = before;
+            doc->defaultStyle = defaultBefore;
+            loadStyles();
+            if (!replacingConfirmed(styleCount(before), file.Name()) || doc != gCurrentDoc)
+                return;
+            doc->theStylesheet = imported;
+            doc->defaultStyle = importedDefault;
         }
         sortStyles();
     } else {

@@ -5,6 +5,7 @@
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule_dates.h"
 #include "core/progressWindow.h"
+#include "export/fileImport.h"
 #include "export/RTFexporter.h"
 #include "platform/Clipboard.h"
 #include "platform/MenuBar.h"
@@ -120,7 +121,7 @@ TEST_F(ExportCommandsTest, WritesTheChosenSectionsWithTheirCodesGone)
         if (c.written.isEmpty()) {
             const QByteArray rtf = readFile(out);
             EXPECT_EQ(rtf, RTFexporter::convertToRTFBytes(kept.Text(), kept));
-            EXPECT_TRUE(rtf.contains("ab\tc\\par \\'8Eend")) << rtf.constData();
+            EXPECT_TRUE(rtf.contains("ab\tc\\par \\u233\\'8Eend")) << rtf.constData();
         } else {
             EXPECT_EQ(readFile(out), c.written);
         }
@@ -348,11 +349,15 @@ TEST_F(ExportCommandsTest, PandocReadsOurRtfWithOurText)
     const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
     if (pandoc.isEmpty())
         GTEST_SKIP() << "pandoc is not installed";
-    // Only Mac Roman letters below 0xC0 and no "\uN?": pandoc 2.17 takes
-    // "\'hh" from 0xC0 up for the wrong characters ("\'C9" for a broken bar)
-    // and drops the character after the "?" of "\uN?". The other peers read
-    // those too (peerChecksTest.cpp).
-    addSection("Peer", "Caf\u00E9 na\u00EFve \u00FCber <tab>{braces} back\\slash" + kCR + "Second line.");
+    // Mac Roman letters below and above 0xC0 (pandoc ignores "\mac" and
+    // reads the "\uN" before them), letters without a Mac Roman code, each
+    // followed by a letter their substitute must not take. No emoji: pandoc
+    // 2.17 does not join the surrogates of "\uN" (the other peers do,
+    // peerChecksTest.cpp).
+    addSection("Peer", "Caf\u00E9 na\u00EFve \u00FCber \u2014 \u201CWe\u2019ll\u201D \u2026 \u20AC5 "
+                       "\u00BFqu\u00E9? \u041F\u0440\u0438\u0432\u0435\u0442 \u4E2D\u6587x \u0142a "
+                       "<tab>{braces} back\\slash" +
+                           kCR + "Second line.");
     const QString rtfPath = path("peer.rtf");
     const QString textPath = path("peer.txt");
     for (const auto &[command, out] :
@@ -361,13 +366,54 @@ TEST_F(ExportCommandsTest, PandocReadsOurRtfWithOurText)
         ModalAnswers::pushPath(out);
         ASSERT_TRUE(choose(command()));
     }
-    QProcess peer;
-    peer.start(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
-                        QStringLiteral("plain"), QStringLiteral("--wrap=none"), rtfPath});
-    ASSERT_TRUE(peer.waitForFinished(60000));
-    ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().constData();
-    EXPECT_EQ(words(QString::fromUtf8(peer.readAllStandardOutput())),
-              words(QString::fromUtf8(readFile(textPath))));
+    // The clipboard's RTF of the same section, from Copy Sections.
+    answerRange({3});
+    ModalAnswers::pushAcknowledge();
+    choose(EditCopySections());
+    const QString copiedPath = path("copied.rtf");
+    writeFile(copiedPath, Clipboard().RawData(QStringLiteral("RTF ")));
+    const QString copiedText = Clipboard().Text();
+    ASSERT_TRUE(copiedText.contains(QStringLiteral("\u201CWe\u2019ll\u201D")));
+
+    const auto pandocText = [&](const QString &file) {
+        QProcess peer;
+        peer.start(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                            QStringLiteral("plain"), QStringLiteral("--wrap=none"), file});
+        EXPECT_TRUE(peer.waitForFinished(60000));
+        EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().constData();
+        return words(QString::fromUtf8(peer.readAllStandardOutput()));
+    };
+    EXPECT_EQ(pandocText(rtfPath), words(QString::fromUtf8(readFile(textPath))));
+    EXPECT_EQ(pandocText(copiedPath), words(copiedText));
+}
+
+// Our own import reads what our export writes as it was, whatever the
+// characters: the Unicode escapes and their substitutes, in the text and in
+// a font name, leave the text as it was.
+TEST_F(ExportCommandsTest, OurRtfReadsBackAsItWasWritten)
+{
+    const QString texts[] = {
+        "plain {braces} back\\slash\tand a tab" + kCR + "next",
+        "Caf\u00E9 \u2014 \u201CWe\u2019ll\u201D \u2026 \u20AC \u00FF\u02C7 \u00A0end",
+        "\u041F\u0440\u0438\u0432\u0435\u0442 \u4E2D\u6587x \u0142a \uFFFD?",
+        "\U0001F600 smile\U0001F63A" + kCR + "\U0001F600",
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        StyledText written;
+        StyleRun plain;
+        plain.setFont(QStringLiteral("Caf\u00E9 \u4E2D"));
+        plain.setSize(12);
+        StyleRun bold = plain;
+        bold.setBold(true);
+        const qsizetype half = text.size() / 2 + (text.at(text.size() / 2).isLowSurrogate() ? 1 : 0);
+        written.AppendStyleRun(plain.withText(text.left(half)));
+        written.AppendStyleRun(bold.withText(text.mid(half)));
+        const StyledText read = readRtfInto(*w, RTFexporter::convertToRTFBytes(written.Text(), written));
+        ASSERT_EQ(read.Text(), text);
+        for (const qsizetype at : {qsizetype(0), half})
+            EXPECT_EQ(read.styleAt(int(at)).Bold(), at == half);
+    }
 }
 
 } // namespace

@@ -135,6 +135,8 @@ TEST_F(HTMLCharactersTest, PlainTextsGetEachCharacterEscapedOnce)
         {"\"quoted\" \u2022 item", "\"quoted\" \u2022 item"},
         {"smile \U0001F600 \u2014 done", "smile \U0001F600 &mdash; done"},
         {"\u201Cso\u201D", "&ldquo;so&rdquo;"},
+        // Control characters are left out, tabs and line ends kept.
+        {QStringLiteral("a\0b\x01\x1F\x7F\u0085\u009F c\td\re\nf"), "ab c\td\re\nf"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(docWindow::HTMLReplaceSpecialCharsString(c.input), c.expected) << c.input.toStdString();
@@ -225,6 +227,19 @@ TEST_F(HTMLCharactersTest, StyledPassKeepsEveryRunAndItsStyle)
     EXPECT_EQ(styled.StyleRunRange(1), (Range{5, 0}));
     EXPECT_EQ(styled.StyleRun(2).Text(), QStringLiteral("&amp;b"));
     EXPECT_FALSE(styled.StyleRun(2).Bold());
+    // Control characters leave their runs, with or without a table; a run
+    // of nothing else stays, empty, and the runs keep their styles.
+    for (const Table &table : {shippedTable(), tableOf({})}) {
+        gHTMLSpecialCharTable = table;
+        StyledText controls;
+        controls.AppendStyleRun(bold.withText(QStringLiteral("a\0\x1B\U0001F600")));
+        controls.AppendStyleRun(StyleRun().withText(QStringLiteral("\x7F\u0085")));
+        controls.AppendStyleRun(bold.withText(QStringLiteral("\tb\r")));
+        docWindow::replaceSpecialChars(controls);
+        ASSERT_EQ(controls.StyleRunCount(), 3);
+        EXPECT_EQ(controls.StyleRunRange(1), (Range{3, 0}));
+        EXPECT_EQ(describe(controls), QStringLiteral("|100:a\U0001F600\tb\r"));
+    }
 }
 
 TEST_F(HTMLCharactersTest, PageNamesStayInsideTheirFolder)
@@ -245,6 +260,8 @@ TEST_F(HTMLCharactersTest, PageNamesStayInsideTheirFolder)
         {"C:\\temp", "c__temp.html"},
         {".hidden", "_hidden.html"},
         {"   ", "___.html"},
+        {"", "_.html"},
+        {QStringLiteral("\0"), "_.html"},
         {"<script>", "<script>.html"},
         {"&", "&.html"},
         {"\U0001F600 smile", "__smile.html"},

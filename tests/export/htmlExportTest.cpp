@@ -78,6 +78,7 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
                                     "nextfile=[{nextfile}]\n"
                                     "nextname=[{nextname}]\n"
                                     "toc=[{TOCfilename}]\n"
+                                    "head=[<h1>{title}</h1> <A HREF=\"{TOCfilename}\">Contents</a>]\n"
                                     "back=[<a href=\"{previousfile}\">Back</a>]\n"
                                     "list=[{section}]\n"
                                     "text=[{sectiontext}]\n";
@@ -122,7 +123,15 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
         {"nextname",
          {"nextname=[]", "nextname=[]", "nextname=[B&amp;eta]", "nextname=[Gamma]", "nextname=[]",
           "nextname=[{nextname}]"}},
-        {"toc", {kOut, kOut, "toc=[book.html]", "toc=[book.html]", "toc=[book.html]", "toc=[{TOCfilename}]"}},
+        {"toc",
+         {"toc=[]", "toc=[]", "toc=[book.html]", "toc=[book.html]", "toc=[book.html]",
+          "toc=[{TOCfilename}]"}},
+        // Without a contents page only the link to it goes, never the rest of its line.
+        {"head",
+         {"head=[<h1>B&amp;eta</h1> ]", "head=[<h1>Book</h1> ]",
+          "head=[<h1>Alpha</h1> <A HREF=\"book.html\">Contents</a>]",
+          "head=[<h1>B&amp;eta</h1> <A HREF=\"book.html\">Contents</a>]",
+          "head=[<h1>Gamma</h1> <A HREF=\"book.html\">Contents</a>]", kOut}},
         {"back",
          {"back=[Back]", "back=[Back]", "back=[Back]", "back=[<a href=\"alpha.html\">Back</a>]",
           "back=[<a href=\"b%26eta.html\">Back</a>]", kOut}},
@@ -164,7 +173,7 @@ TEST_F(HTMLExportTest, PlaceholderTableOnThreeSections)
                                         "{previousname}", "{nextfile}", "{nextname}", "{section}"})
             EXPECT_FALSE(bytes.contains(placeholder)) << placeholder << " in " << page.toStdString();
         EXPECT_FALSE(bytes.contains("href=\"\"")) << page.toStdString();
-        EXPECT_EQ(bytes.contains("<a href=\"book.html\">Contents</a>"),
+        EXPECT_EQ(bytes.contains("Contents"),
                   page != "single.html" && page != "whole.html" && page != "book.html")
             << page.toStdString();
     }
@@ -248,6 +257,35 @@ TEST_F(HTMLExportTest, BadNamesAndTemplatesStayInTheFolderAndAreReported)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown.last().contains("notes.html")) << shown.last().toStdString();
     EXPECT_EQ(ModalAnswers::beeps(), 1);
+}
+
+// A section without a name still gets a page that reads as HTML, and
+// control characters, NUL among them, reach no title, link or text; tabs
+// and line ends stay.
+TEST_F(HTMLExportTest, EmptyNamesAndControlCharactersGiveWellFormedPages)
+{
+    const QString controls = QStringLiteral("N\0u\x01l\x1B\x7F\u0085l");
+    addSection(QString(), QStringLiteral("no name"));
+    addSection(controls, QStringLiteral("a\0b\ac\td\re <link ") + controls + QStringLiteral(">"));
+    w->setTitle(QStringLiteral("Bo\0ok"));
+    exportAs(QStringLiteral("\t") + controls, "F,F,F,T,", "index.html");
+    exportAs(QStringLiteral("\t") + controls, "T,F,F,T,", "whole.html");
+    exportAs(controls, "F,F,F,T,", "single.html");
+    EXPECT_EQ(written(),
+              (QStringList{"_.html", "index.html", "n_u_l___l.html", "single.html", "whole.html"}));
+    for (const QString &page : written()) {
+        const QByteArray bytes = readFile(path(page));
+        for (const char c : bytes)
+            EXPECT_TRUE(uchar(c) >= 32 || c == '\t' || c == '\n') << int(c) << " in " << page.toStdString();
+        EXPECT_FALSE(bytes.contains("\xC2\x85")) << page.toStdString();
+    }
+    EXPECT_TRUE(readFile(path("index.html")).contains("<a href=\"_.html\"></a>"));
+    EXPECT_TRUE(readFile(path("index.html")).contains("<a href=\"n_u_l___l.html\">Null</a>"));
+    EXPECT_TRUE(
+        readFile(path("n_u_l___l.html")).contains("abc\td<p>\ne <a href=\"n_u_l___l.html\">Null</a>"));
+    EXPECT_TRUE(readFile(path("single.html")).contains("<title>Null</title>"));
+    EXPECT_TRUE(readFile(path("whole.html")).contains("<title>Book</title>"));
+    EXPECT_EQ(ModalAnswers::beeps(), 0);
 }
 
 TEST_F(HTMLExportTest, TemplatesWithoutPlaceholdersOrInOtherEncodingsStillWrite)

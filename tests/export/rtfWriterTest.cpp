@@ -39,7 +39,7 @@ const QString kHead = QStringLiteral("{\\stylesheet{\\sbasedon222\\snext Normal;
 // The document around one or more runs in Geneva, black.
 QString oneFontDocument(const QString &runLines)
 {
-    return QStringLiteral("{\\rtf0\\mac\\deff21{\\fonttbl{\\f1 \\fnil Geneva;}}\r"
+    return QStringLiteral("{\\rtf0\\mac\\deff21\\uc1{\\fonttbl{\\f1 \\fnil Geneva;}}\r"
                           "{\\colortbl\\red0\\green0\\blue0;}\r") +
            kHead + runLines + QStringLiteral("}}");
 }
@@ -62,13 +62,14 @@ TEST_F(RtfWriterTest, WritesTheDocumentByteForByte)
     const Case cases[] = {
         {"two runs, two fonts, two colours",
          styled({run("Hello ", "Helvetica", 12, "b"), run("world", "Times", 14, "i", 0xFF0000)}), 0,
-         QStringLiteral("{\\rtf0\\mac\\deff21{\\fonttbl{\\f1 \\fnil Helvetica;}{\\f2 \\fnil Times;}}\r"
+         QStringLiteral("{\\rtf0\\mac\\deff21\\uc1{\\fonttbl{\\f1 \\fnil Helvetica;}{\\f2 \\fnil Times;}}\r"
                         "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r") +
              kHead +
              QStringLiteral("\\pard\\ql{\\plain\\f1\\fs24\\cf0\\b Hello }\r"
                             "\\pard\\ql{\\plain\\f2\\fs28\\cf1\\i world\r}}")},
         {"no runs", StyledText(), 0,
-         QStringLiteral("{\\rtf0\\mac\\deff21{\\fonttbl}\r{\\colortbl}\r") + kHead + QStringLiteral("}")},
+         QStringLiteral("{\\rtf0\\mac\\deff21\\uc1{\\fonttbl}\r{\\colortbl}\r") + kHead +
+             QStringLiteral("}")},
         {"one plain run", styled({run("text", "Geneva", 12)}), 0,
          oneFontDocument(QStringLiteral("\\pard\\ql{\\plain\\f1\\fs24\\cf0 text\r"))},
         {"smaller when printed", styled({run("x", "Geneva", 12)}), -2,
@@ -89,7 +90,7 @@ TEST_F(RtfWriterTest, WritesTheDocumentByteForByte)
                  run("c", "Times", 12, {}, 0x0000FF), run("d", "Monaco", 10, {}, 0x102030)}),
          0,
          QStringLiteral(
-             "{\\rtf0\\mac\\deff21{\\fonttbl{\\f1 \\fnil Times;}{\\f2 \\fnil Geneva;}"
+             "{\\rtf0\\mac\\deff21\\uc1{\\fonttbl{\\f1 \\fnil Times;}{\\f2 \\fnil Geneva;}"
              "{\\f3 \\fnil Monaco;}}\r"
              "{\\colortbl\\red0\\green0\\blue255;\\red0\\green0\\blue0;\\red16\\green32\\blue48;}\r") +
              kHead +
@@ -116,11 +117,14 @@ TEST_F(RtfWriterTest, EscapesWhatRtfReservesAndEncodesEveryCharacter)
         {QStringLiteral("a\\b{c}"), QStringLiteral("a\\\\b\\{c\\}")},
         {QStringLiteral("one") + kCR + QStringLiteral("two"), QStringLiteral("one\\par two")},
         {QStringLiteral("\t\n~"), QStringLiteral("\t\n~")},
-        // Mac Roman codes where there is one...
-        {QStringLiteral("\u00E9\u20AC\u2014\u00A0"), QStringLiteral("\\'8E\\'DB\\'D1\\'CA")},
-        // ...the Unicode escape, signed 16-bit, where there is none.
-        {QStringLiteral("\u0142\u4E2D\uFFFD"), QStringLiteral("\\u322?\\u20013?\\u-3?")},
-        {QString::fromUcs4(U"\U0001F600"), QStringLiteral("\\u-10179?\\u-8704?")},
+        // The Unicode escape, signed 16-bit, then the Mac Roman code where
+        // there is one...
+        {QStringLiteral("\u00E9\u20AC\u2014\u00A0\u201C\u2019"),
+         QStringLiteral("\\u233\\'8E\\u8364\\'DB\\u8212\\'D1\\u160\\'CA\\u8220\\'D2\\u8217\\'D5")},
+        {QStringLiteral("\u00FF\u02C7"), QStringLiteral("\\u255\\'D8\\u711\\'FF")},
+        // ...and a "?" after a blank where there is none.
+        {QStringLiteral("\u0142\u4E2Dx\uFFFD"), QStringLiteral("\\u322 ?\\u20013 ?x\\u-3 ?")},
+        {QString::fromUcs4(U"\U0001F600"), QStringLiteral("\\u-10179 ?\\u-8704 ?")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -134,8 +138,8 @@ TEST_F(RtfWriterTest, FontNamesCannotBreakTheFontTable)
 {
     const StyledText text = styled({run("x", QStringLiteral("A;B{c}\\\u00E9\u0142"), 12)});
     const QString rtf = RTFexporter::convertToRTF(text.Text(), text);
-    EXPECT_TRUE(rtf.startsWith(
-        QStringLiteral("{\\rtf0\\mac\\deff21{\\fonttbl{\\f1 \\fnil A B\\{c\\}\\\\\\'8E\\u322?;}}\r")))
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral(
+        "{\\rtf0\\mac\\deff21\\uc1{\\fonttbl{\\f1 \\fnil A B\\{c\\}\\\\\\u233\\'8E\\u322 ?;}}\r")))
         << rtf.toStdString();
 }
 

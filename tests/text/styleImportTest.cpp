@@ -4,7 +4,9 @@
 
 #include "core/styleClass.h"
 #include "platform/FolderItem.h"
+#include "platform/StaticText.h"
 #include "platform/TextEncoding.h"
+#include "sections/ConfirmDialog.h"
 #include "storage/containerModule.h"
 #include "storage/fileModule.h"
 #include "storage/FileTypes.h"
@@ -148,16 +150,79 @@ TEST_F(StyleImportTest, AContainerDocumentAddsItsStylesUnderFreeNamesAndSorted)
               (QStringList{"body", "Body 1", "Body 2", "Normal", "normal 1", "normal 2", "Zed", "Zed 1"}));
 }
 
-TEST_F(StyleImportTest, AnXmlDocumentReplacesTheStylesheetAndItsDefault)
+// Replacing the document's styles asks first, naming how many go; only OK
+// to that question replaces them.
+TEST_F(StyleImportTest, AnXmlDocumentReplacesTheStylesheetAndItsDefaultOnceTheUserAgrees)
 {
     writeDocument("Styles.QVX", {nullptr, style("Heading", "Optima", 1), style("Caption", "Gill Sans")},
                   false);
+    struct Case
+    {
+        const char *what;
+        std::function<void(ConfirmDialog &)> answer;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"OK", [](ConfirmDialog &d) { d.okButton_Action(); }, true},
+        {"Cancel", [](ConfirmDialog &d) { d.cancelButton_Action(); }, false},
+        // An OK left from an earlier question does not count.
+        {"closed otherwise", [](ConfirmDialog &d) { d.Close(); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswers::clear();
+        w->theStylesheet = {nullptr, style("Chapter Head", "Times", 1), style("Dialogue", "Palatino"),
+                            style("Normal", "Times")};
+        w->defaultStyle = QStringLiteral("Dialogue");
+        w->textHasChanged(false);
+        const QStringList before = linesOf(*w);
+        gTheResult = QStringLiteral("OK");
+        QString question;
+        QStringList shownMeanwhile;
+        ModalAnswers::pushPath(pathOf("Styles.QVX"));
+        ModalAnswers::push([&](Window &window) {
+            auto &dialog = dynamic_cast<ConfirmDialog &>(window);
+            question = dialog.question().Text();
+            shownMeanwhile = namesOf(*w);
+            c.answer(dialog);
+        });
+        styleDialog::instance()->importStyles();
+        EXPECT_EQ(ModalAnswers::pending(), 0);
+        EXPECT_EQ(ModalAnswers::beeps(), 0);
+        EXPECT_EQ(question, "This option will replace ALL 3 styles of your document's stylesheet with the "
+                            "styles of 'Styles.QVX'. There is no undo.  Is this what you really want to do?");
+        EXPECT_EQ(shownMeanwhile, (QStringList{"Chapter Head", "Dialogue", "Normal"}));
+        if (c.replaced) {
+            EXPECT_EQ(linesOf(*w), (QStringList{"Caption=Gill Sans\t12\t0\t0\t0\tF\tF\tF\t-1",
+                                                "Heading=Optima\t12\t0\t0\t0\tF\tF\tF\t1"}));
+            EXPECT_EQ(w->defaultStyle, "Caption");
+        } else {
+            EXPECT_EQ(linesOf(*w), before);
+            EXPECT_EQ(w->defaultStyle, "Dialogue");
+        }
+        EXPECT_EQ(w->textHasChanged(), c.replaced);
+    }
+    // A document of one style is asked about that one; one without styles
+    // loses none and is not asked.
+    ModalAnswers::clear();
+    w->theStylesheet = {nullptr, style("Dialogue", "Palatino")};
+    QString question;
+    ModalAnswers::pushPath(pathOf("Styles.QVX"));
+    ModalAnswers::push([&](Window &window) {
+        auto &dialog = dynamic_cast<ConfirmDialog &>(window);
+        question = dialog.question().Text();
+        dialog.cancelButton_Action();
+    });
+    styleDialog::instance()->importStyles();
+    EXPECT_TRUE(question.startsWith("This option will replace the 1 style of your document's stylesheet"))
+        << question.toStdString();
+    EXPECT_EQ(namesOf(*w), QStringList{"Dialogue"});
+    ModalAnswers::clear();
+    w->theStylesheet = {nullptr};
     importFrom("Styles.QVX");
-    EXPECT_EQ(ModalAnswers::beeps(), 0);
-    EXPECT_EQ(linesOf(*w), (QStringList{"Caption=Gill Sans\t12\t0\t0\t0\tF\tF\tF\t-1",
-                                        "Heading=Optima\t12\t0\t0\t0\tF\tF\tF\t1"}));
-    EXPECT_EQ(w->defaultStyle, "Caption");
-    EXPECT_TRUE(w->textHasChanged());
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    EXPECT_EQ(ModalAnswers::shownTexts().size(), 1);
+    EXPECT_EQ(namesOf(*w), (QStringList{"Caption", "Heading"}));
 }
 
 TEST_F(StyleImportTest, TheContainerTypeCodeWinsOverAnXmlExtension)
