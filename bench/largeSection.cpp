@@ -35,28 +35,14 @@ QString prose(qsizetype length)
     return text;
 }
 
-std::shared_ptr<TextClass> section(const QString &name, const QString &text)
-{
-    auto made = std::make_shared<TextClass>();
-    made->name = name;
-    made->text = text;
-    made->sText = std::make_shared<StyledText>();
-    StyleRun run;
-    run.setText(text);
-    run.setFont(QStringLiteral("Geneva"));
-    run.setSize(12);
-    made->sText->AppendStyleRun(run);
-    return made;
-}
-
 docWindow *theWindow = nullptr;
 
 docWindow *makeWindow()
 {
     isActive = true;
     docWindow *w = Window::create<docWindow>();
-    w->appendSection(section(QStringLiteral("Short"), QStringLiteral("A short section.")));
-    w->appendSection(section(QStringLiteral("Novel"), prose(kSectionCharacters)));
+    w->appendSection(benchSection(QStringLiteral("Short"), QStringLiteral("A short section.")));
+    w->appendSection(benchSection(QStringLiteral("Novel"), prose(kSectionCharacters)));
     w->Show();
     w->topicsList->setListIndex(kShortRow);
     QApplication::processEvents();
