@@ -29,20 +29,6 @@ constexpr int kShortRow = 0;
 constexpr int kRunRows[] = {1, 2};
 constexpr int kRunLengths[] = {200000, 2000000};
 
-std::shared_ptr<TextClass> section(const QString &name, const QString &text)
-{
-    auto made = std::make_shared<TextClass>();
-    made->name = name;
-    made->text = text;
-    made->sText = std::make_shared<StyledText>();
-    StyleRun run;
-    run.setText(text);
-    run.setFont(QStringLiteral("Geneva"));
-    run.setSize(12);
-    made->sText->AppendStyleRun(run);
-    return made;
-}
-
 // Letters and digits in turn: not one place where a line may break.
 QString unbrokenRun(int length)
 {
@@ -62,9 +48,9 @@ docWindow *makeWindow()
     isActive = true;
     gInfoDisplay = true;
     docWindow *w = Window::create<docWindow>();
-    w->appendSection(section(QStringLiteral("Short"), QStringLiteral("A short section.")));
+    w->appendSection(benchSection(QStringLiteral("Short"), QStringLiteral("A short section.")));
     for (int length : kRunLengths)
-        w->appendSection(section(QStringLiteral("Run of %1").arg(length), unbrokenRun(length)));
+        w->appendSection(benchSection(QStringLiteral("Run of %1").arg(length), unbrokenRun(length)));
     w->Show();
     QApplication::processEvents();
     return w;

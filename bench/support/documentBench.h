@@ -106,6 +106,21 @@ inline StyledText benchParagraphs(const QStringList &words, int characters)
     return styled;
 }
 
+// A section of one run of text in Geneva 12.
+inline std::shared_ptr<TextClass> benchSection(const QString &name, const QString &text)
+{
+    auto made = std::make_shared<TextClass>();
+    made->name = name;
+    made->text = text;
+    made->sText = std::make_shared<StyledText>();
+    StyleRun run;
+    run.setText(text);
+    run.setFont(QStringLiteral("Geneva"));
+    run.setSize(12);
+    made->sText->AppendStyleRun(run);
+    return made;
+}
+
 // The letter a typed into the window's text area, pressed and released as
 // a user types it.
 inline void typeKey(docWindow &w)

@@ -736,12 +736,13 @@ public:
     // added as a dropped section is; anything else (PalmDOC, text) into
     // hiddenEdit4 and appended at the end under the file's name made unique.
     // A damaged PalmDOC database and a refused file (no text, no RTF, too
-    // large) are reported, into damagedNames and refusals when given (the
-    // caller then tells of them together), else at once.
-    ImportEnd importFile(const std::optional<FolderItem> &file, QStringList *damagedNames = nullptr,
-                         QStringList *refusals = nullptr);
-    // Every visible file of gImportFolder of a text, PalmDOC or binary type,
-    // in name order, under the shared progress window; clears gImportFolder.
+    // large) are told at once. Given leftOut, as for a folder, RTF goes to
+    // the end too, and what is left out, whatever the reason, is named in
+    // leftOut, a line each, for the caller to tell together.
+    ImportEnd importFile(const std::optional<FolderItem> &file, QStringList *leftOut = nullptr);
+    // Every visible file of gImportFolder, in name order, at the end of the
+    // document, under the shared progress window; the files that gave no
+    // section are named in one message at the end. Clears gImportFolder.
     void importDoc();
     // What a file dropped on the section list brings: RTF with its styles
     // (read through hiddenEdit), PalmDOC and plain text in the default font
@@ -980,8 +981,8 @@ private:
     // "<insert ", matched ignoring case) whose keyword begins at or after
     // from: its "<" in start and its closing ">" in close. False when there
     // is none; a keyword with no ">" after it is no code.
-    static bool nextNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from, qsizetype &start,
-                              qsizetype &close);
+    static bool nextNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from,
+                              qsizetype &start, qsizetype &close);
     // -- bookmarks and links
     // Brings the shown section's record up to date when the document has edits.
     void storeEditedSection();

@@ -30,21 +30,9 @@ bool isImportedKind(const FolderItem &item)
     return isCode(type, "TEXT") || isCode(type, "PRC ") || isCode(type, "BINA") || isCode(type, "RTF ");
 }
 
-void tellDamaged(const QStringList &names)
-{
-    if (names.isEmpty())
-        return;
-    Beep();
-    if (names.size() == 1) {
-        MsgBox(damagedPalmDocMessage(names.first()));
-        return;
-    }
-    MsgBox(QStringLiteral("These files are damaged PalmDOC databases; nothing of them was imported:") +
-           QChar(13) + names.join(QChar(13)));
-}
-
-// Each refusal names its file; several are told in one message, a line each.
-void tellRefused(const QStringList &messages)
+// Each file left out names itself; several are told in one message, a line
+// each.
+void tellLeftOut(const QStringList &messages)
 {
     if (messages.isEmpty())
         return;
@@ -52,20 +40,19 @@ void tellRefused(const QStringList &messages)
     MsgBox(messages.join(QChar(13)));
 }
 
-// A refusal kept for the caller to tell with others, else told at once.
-docWindow::ImportEnd refuse(const QString &message, QStringList *refusals)
+// A file left out, kept for the caller to tell with others, else told at once.
+docWindow::ImportEnd leaveOut(docWindow::ImportEnd end, const QString &message, QStringList *leftOut)
 {
-    if (refusals)
-        refusals->append(message);
+    if (leftOut)
+        leftOut->append(message);
     else
-        tellRefused({message});
-    return docWindow::ImportEnd::Refused;
+        tellLeftOut({message});
+    return end;
 }
 
 } // namespace
 
-docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file, QStringList *damagedNames,
-                                           QStringList *refusals)
+docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file, QStringList *leftOut)
 {
     hiddenEdit4->setText(QString());
     hiddenEdit4->setTextFont(gDefaultFont);
@@ -73,15 +60,36 @@ docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file
     if (!file)
         return ImportEnd::NoFile;
     const QString name = file->Name();
+    // Said here only for a folder: Import File says it in its own words.
+    const auto nothingCame = [&](ImportEnd end) {
+        if (leftOut)
+            leftOut->append(end == ImportEnd::NoText ? noTextMessage(name) : unreadableFileMessage(name));
+        return end;
+    };
+    // A folder's files all go to the end, in the folder's order.
+    const auto appendImported = [&](const StyledText &styled) {
+        auto section = std::make_shared<TextClass>();
+        section->name = checkNameMatch(*this, name);
+        section->text = styled.Text();
+        section->sText = std::make_shared<StyledText>(styled);
+        appendSection(section);
+        // An imported section is unsaved work like any other.
+        textHasChanged(true);
+        if (!leftOut)
+            buildNamedBookmarks();
+        return ImportEnd::Added;
+    };
 
     if (isRTFName(name)) {
         const ImportedText read = readRtfFile(*this, *file);
         if (read.status == ImportStatus::Refused)
-            return refuse(read.message, refusals);
+            return leaveOut(ImportEnd::Refused, read.message, leftOut);
         if (read.status == ImportStatus::Unreadable)
-            return ImportEnd::Unreadable;
+            return nothingCame(ImportEnd::Unreadable);
         if (read.status == ImportStatus::NoText)
-            return ImportEnd::NoText;
+            return nothingCame(ImportEnd::NoText);
+        if (leftOut)
+            return appendImported(read.styled);
         const qsizetype before = theText.size();
         addDroppedSection(name, read.styled.Text(), std::make_shared<StyledText>(read.styled));
         if (theText.size() == before)
@@ -99,32 +107,18 @@ docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file
     case ImportStatus::Read:
         break;
     case ImportStatus::NoText:
-        return ImportEnd::NoText;
+        return nothingCame(ImportEnd::NoText);
     case ImportStatus::Unreadable:
-        return ImportEnd::Unreadable;
+        return nothingCame(ImportEnd::Unreadable);
     case ImportStatus::DamagedPalmDoc:
-        if (damagedNames)
-            damagedNames->append(name);
-        else
-            tellDamaged({name});
-        return ImportEnd::DamagedPalmDoc;
+        return leaveOut(ImportEnd::DamagedPalmDoc, damagedPalmDocMessage(name), leftOut);
     case ImportStatus::Refused:
-        return refuse(read.message, refusals);
+        return leaveOut(ImportEnd::Refused, read.message, leftOut);
     }
     StyledText styled = read.styled;
     replaceTabs(styled, gTabWidth);
     hiddenEdit4->setStyledText(styled);
-
-    auto section = std::make_shared<TextClass>();
-    section->name = checkNameMatch(*this, name);
-    section->text = hiddenEdit4->Text();
-    section->sText = std::make_shared<StyledText>(hiddenEdit4->StyledText());
-    appendSection(section);
-    // An imported section is unsaved work like any other.
-    textHasChanged(true);
-    if (!damagedNames)
-        buildNamedBookmarks();
-    return ImportEnd::Added;
+    return appendImported(hiddenEdit4->StyledText());
 }
 
 void docWindow::importDoc()
@@ -132,8 +126,7 @@ void docWindow::importDoc()
     if (gImportFolder) {
         const FolderItem folder = *gImportFolder;
         const int count = folder.Count();
-        QStringList damaged;
-        QStringList refusals;
+        QStringList leftOut;
         if (count > 0) {
             TextLoop hold(this);
             ProgressScope progress(QStringLiteral("Importing files..."), QString(), count);
@@ -143,13 +136,17 @@ void docWindow::importDoc()
                 progress.update(QStringLiteral("Importing file \"") + itemName + QStringLiteral("\"..."), 1);
                 if (progress.stopRequested() || hold.yieldShouldStop())
                     break;
-                if (item && !item->Directory() && item->Visible() && isImportedKind(*item))
-                    importFile(item, &damaged, &refusals);
+                // Folders are not entered and hidden files are not the user's.
+                if (!item || item->Directory() || !item->Visible())
+                    continue;
+                if (isImportedKind(*item))
+                    importFile(item, &leftOut);
+                else
+                    leftOut << notTextMessage(itemName);
             }
         }
         gImportFolder.reset();
-        tellDamaged(damaged);
-        tellRefused(refusals);
+        tellLeftOut(leftOut);
     }
     buildNamedBookmarks();
 }

@@ -187,6 +187,11 @@ QString unreadableFileMessage(const QString &fileName)
     return QStringLiteral("The file \u201C") + fileName + QStringLiteral("\u201D couldn't be read.");
 }
 
+QString noTextMessage(const QString &fileName)
+{
+    return QStringLiteral("The file \u201C") + fileName + QStringLiteral("\u201D holds no text to import.");
+}
+
 QString notTextMessage(const QString &fileName)
 {
     return QStringLiteral("The file \u201C") + fileName +

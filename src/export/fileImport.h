@@ -66,6 +66,7 @@ QString importTypeCode(const FolderItem &item);
 QString damagedPalmDocMessage(const QString &fileName);
 QString notPalmDocMessage(const QString &fileName);
 QString unreadableFileMessage(const QString &fileName);
+QString noTextMessage(const QString &fileName);
 QString notTextMessage(const QString &fileName);
 QString notRtfMessage(const QString &fileName);
 QString tooLargeMessage(const QString &fileName);

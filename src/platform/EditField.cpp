@@ -1019,9 +1019,13 @@ void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &sy
 {
     qsizetype from = 0;
     const qsizetype n = systemText.size();
+    // The widget's own insertion makes a paragraph of each CR in the
+    // paragraph format of the cursor's block, which is the user's own
+    // unless the block is a piece after a display break.
+    const bool returnsInline = !cursor.blockFormat().hasProperty(kDisplayBreak);
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = systemText.at(i);
-        if (c != kCR && !needsStandIn(c))
+        if ((c != kCR || returnsInline) && !needsStandIn(c))
             continue;
         if (i > from)
             cursor.insertText(systemText.mid(from, i - from), format);

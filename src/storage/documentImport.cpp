@@ -21,6 +21,49 @@ bool endsWith(const QString &name, const char *ending)
     return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
 }
 
+// Where a piece of UTF-8 may end: before a sequence that the piece does
+// not hold whole.
+qsizetype wholeUtf8(const QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    qsizetype lead = n;
+    while (lead > 0 && n - lead < 4 && (uchar(bytes[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return n;
+    const uchar first = uchar(bytes[lead - 1]);
+    const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    return n - (lead - 1) < length ? lead - 1 : n;
+}
+
+// The device's text in the encoding, decoded a piece at a time, so the
+// file's bytes and its text are never held whole together. UTF-16 and
+// UTF-32, rare in files of that size, are decoded whole.
+QString decodedText(QFile &device, TextEncoding encoding)
+{
+    const bool utf8 = encoding == TextEncoding::UTF8;
+    const bool singleByte = encoding == TextEncoding::MacRoman || encoding == TextEncoding::WindowsLatin1 ||
+                            encoding == TextEncoding::Latin1 || encoding == TextEncoding::ASCII;
+    if (!utf8 && !singleByte)
+        return decodeText(device.readAll(), encoding);
+    constexpr qint64 kPiece = 1 << 22;
+    QString text;
+    // A byte gives one UTF-16 unit at most.
+    text.reserve(qsizetype(device.size()));
+    QByteArray piece;
+    bool first = true;
+    while (!device.atEnd()) {
+        piece += device.read(kPiece);
+        const qsizetype end = utf8 && !device.atEnd() ? wholeUtf8(piece) : piece.size();
+        text += decodeText(piece.left(end), encoding, first);
+        piece.remove(0, end);
+        first = false;
+    }
+    if (!piece.isEmpty())
+        text += decodeText(piece, encoding, first);
+    return text;
+}
+
 QString modelLineEnds(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QString(kCR));
@@ -76,11 +119,14 @@ std::optional<StyledText> readPlainTextFile(const FolderItem &file, const QStrin
         return refuse(PlainTextRefusal::TooLarge);
     if (looksBinary(device.peek(kTextHeadLength)))
         return refuse(PlainTextRefusal::NotText);
-    const QByteArray bytes = device.readAll();
+    // The encoding is told from the whole file, the text read once it is.
+    const TextEncoding encoding = detectTextEncoding(device.readAll());
+    if (!device.seek(0))
+        return refuse(PlainTextRefusal::Unreadable);
     StyleRun run;
     run.setFont(font);
     run.setSize(size);
-    run.setText(modelLineEnds(decodeText(bytes, detectTextEncoding(bytes))));
+    run.setText(modelLineEnds(decodedText(device, encoding)));
     StyledText styled;
     styled.AppendStyleRun(run);
     return styled;

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 fileModuleState fileModule;
 
@@ -139,34 +140,43 @@ constexpr double kBase64Growth = 1.4;
 constexpr qint64 kBytesPerRun = 80;
 constexpr qint64 kBytesPerSection = 200;
 
-// The file text: the tree serialised and prepared, with the sections that
-// were written beside it in the place of their empty element.
-QByteArray preparedFileText()
+// The file text, written to path: the tree serialised and prepared, with the
+// sections that were written beside it in the place of their empty element.
+// The pieces go to the file one after another, so a manuscript's sections
+// are never copied whole once more. Returns an error text, empty on success.
+QString writePreparedFileText(const QString &path)
 {
     QByteArray tree = stripBadXMLChars(fileModule.xmlDoc.ToString().toUtf8());
     const QList<XmlNode> data = findNode(QStringLiteral("SectionData"), true);
-    if (!fileModule.sectionsBeside || fileModule.sectionsBeside->isEmpty() || data.isEmpty())
-        return prettyXML(tree);
-    const XmlNode element = data.first();
-    const QByteArray empty = element.ToString().toUtf8();
-    const qsizetype at = element.ChildCount() == 0 ? tree.indexOf(empty) : -1;
-    if (at < 0)
-        throw XmlException(QStringLiteral("The sections have no place in the document."), 0, element.Name());
-    const QByteArray open = "<" + element.Name().toUtf8() + ">";
-    const QByteArray close = "</" + element.Name().toUtf8() + ">";
-    // No marker of the preparation spans the seams, so preparing the pieces
-    // gives the text that preparing the whole would.
-    const QByteArray head = prettyXML(tree.left(at) + open);
-    const QByteArray tail = prettyXML(close + tree.mid(at + empty.size()));
+    std::vector<QByteArray> pieces;
+    if (!fileModule.sectionsBeside || fileModule.sectionsBeside->isEmpty() || data.isEmpty()) {
+        pieces.push_back(prettyXML(tree));
+    } else {
+        const XmlNode element = data.first();
+        const QByteArray empty = element.ToString().toUtf8();
+        const qsizetype at = element.ChildCount() == 0 ? tree.indexOf(empty) : -1;
+        if (at < 0)
+            throw XmlException(QStringLiteral("The sections have no place in the document."), 0,
+                               element.Name());
+        const QByteArray open = "<" + element.Name().toUtf8() + ">";
+        const QByteArray close = "</" + element.Name().toUtf8() + ">";
+        // No marker of the preparation spans the seams, so preparing the
+        // pieces gives the text that preparing the whole would.
+        pieces.push_back(prettyXML(tree.left(at) + open));
+        pieces.push_back(std::move(*fileModule.sectionsBeside));
+        pieces.push_back(prettyXML(close + tree.mid(at + empty.size())));
+        fileModule.sectionsBeside.reset();
+    }
     tree.clear();
-    QByteArray text;
-    text.reserve(head.size() + fileModule.sectionsBeside->size() + tail.size());
-    text.append(head);
-    text.append(*fileModule.sectionsBeside);
-    fileModule.sectionsBeside->clear();
-    fileModule.sectionsBeside->squeeze();
-    text.append(tail);
-    return text;
+    AtomicFileWriter file(path);
+    if (const QString failure = file.begin(); !failure.isEmpty())
+        return failure;
+    for (QByteArray &piece : pieces) {
+        file.write(piece);
+        piece.clear();
+        piece.squeeze();
+    }
+    return file.commit();
 }
 
 void startProgressWindow(const QString &title, int maximum)
@@ -386,9 +396,8 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
 
     prog(QStringLiteral("Writing file..."), 1);
     format->myFileType();
-    const QByteArray bytes = preparedFileText();
+    const QString failure = writePreparedFileText(f.NativePath());
     fileModule.sectionsBeside.reset();
-    const QString failure = saveFileAtomically(f.NativePath(), bytes);
     if (!failure.isEmpty())
         return QStringLiteral("Error: Can't create/open XML file.") + EndOfLine() + failure;
 

@@ -114,6 +114,27 @@ void appendBase64(QByteArray &out, const char *in, qsizetype n)
     }
 }
 
+// The Base64 of the text's UTF-8, made a slice at a time, so a run of a
+// novel's length is never held as UTF-8 whole besides its text. Whole
+// triples of bytes go out as they come; the last one or two bytes of a
+// slice wait for the next.
+void appendUtf8Base64(QByteArray &out, QStringView text)
+{
+    constexpr qsizetype kSlice = 1 << 20;
+    QByteArray pending;
+    while (!text.isEmpty()) {
+        qsizetype take = std::min(text.size(), kSlice);
+        // A surrogate pair is encoded whole.
+        if (take < text.size() && text.at(take - 1).isHighSurrogate())
+            --take;
+        pending += text.first(take).toUtf8();
+        text = text.sliced(take);
+        const qsizetype whole = text.isEmpty() ? pending.size() : pending.size() / 3 * 3;
+        appendBase64(out, pending.constData(), whole);
+        pending.remove(0, whole);
+    }
+}
+
 // The bytes writeSection's element comes to once written, cleaned and laid out for the file: a line
 // end before the section and before its end tag. A manuscript is mostly its sections, so they go
 // straight into the file's bytes, without nodes, a second copy as text, or a copy of any run.
@@ -161,8 +182,7 @@ public:
             out.append("\" color=\"");
             appendHex(out, run.TextColor());
             out.append("\" font=\"").append(fontText(run.Font())).append("\"/>");
-            const QByteArray utf8 = all.sliced(range.StartPos, range.Length).toUtf8();
-            appendBase64(out, utf8.constData(), utf8.size());
+            appendUtf8Base64(out, all.sliced(range.StartPos, range.Length));
         }
         out.append(m_lineEnd).append("</Section>");
     }

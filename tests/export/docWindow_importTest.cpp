@@ -273,7 +273,6 @@ TEST_F(ImportTest, AFolderGivesASectionForEachFileOfAnImportedKindInNameOrder)
     write("in/draft.rtf", "not rtf");
     ModalAnswers::pushPath(imported);
     ModalAnswers::pushAcknowledge();
-    ModalAnswers::pushAcknowledge();
     // The run's window is the one the steps report to; it is kept to be read.
     QPointer<class progressWindow> progress = progressWindow();
 
@@ -290,9 +289,12 @@ TEST_F(ImportTest, AFolderGivesASectionForEachFileOfAnImportedKindInNameOrder)
     EXPECT_EQ(progress->myLabel.Text(), "Importing file \"sub\"...");
     EXPECT_FALSE(gImportFolder);
     EXPECT_TRUE(w->namedBookmarks.contains("here"));
-    // The refused files are told together at the end, a line each.
-    EXPECT_EQ(messages(), QStringList({damagedPalmDocMessage("broken.pdb"),
-                                       notTextMessage("core") + kCR + notRtfMessage("draft.rtf")}));
+    // The files left out are told together at the end, a line each, in
+    // the folder's order.
+    EXPECT_EQ(messages(),
+              QStringList({damagedPalmDocMessage("broken.pdb") + kCR + notTextMessage("core") + kCR +
+                           notRtfMessage("draft.rtf") + kCR + notTextMessage("photo.jpg")}));
+    EXPECT_EQ(ModalAnswers::beeps(), 1);
 
     // An empty folder shows no progress and still rebuilds the bookmarks.
     QDir().mkpath(QDir(folder.path()).filePath("empty"));
@@ -302,6 +304,34 @@ TEST_F(ImportTest, AFolderGivesASectionForEachFileOfAnImportedKindInNameOrder)
     EXPECT_EQ(progressWindow::current(), nullptr);
     EXPECT_FALSE(gImportFolder);
     EXPECT_TRUE(w->namedBookmarks.contains("later"));
+}
+
+// RTF files go where the text files go, at the end in the folder's order,
+// without a question, whichever section is selected; every file that gave
+// nothing is named in the one message.
+TEST_F(ImportTest, EveryFileOfAFolderGoesToTheEndAndTheFilesLeftOutAreNamed)
+{
+    gAutoName = false;
+    addSection("Middle", "m");
+    addSection("Last", "l");
+    showSection(1);
+    write("mixed/a.txt", "First text.");
+    write("mixed/b.rtf", "{\\rtf1\\ansi {\\b Bold} \\u8212? RTF \\u-10179?\\u-8704?.}");
+    write("mixed/c.bin", QByteArray("\0\x01\x02\xFF\xFE\0\x03binary\0", 14));
+    write("mixed/d.txt", "");
+    write("mixed/e.rtf", "");
+    write("mixed/f.txt", "Last text.");
+    ModalAnswers::pushAcknowledge();
+    gImportFolder = FolderItem(QDir(folder.path()).filePath("mixed"));
+    w->importDoc();
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    EXPECT_EQ(sectionNames(), QStringList({"Chapter", "Middle", "Last", "a.txt", "b.rtf", "f.txt"}));
+    EXPECT_EQ(w->theText.at(5)->text, QStringLiteral("Bold \u2014 RTF \U0001F600."));
+    EXPECT_TRUE(w->theText.at(5)->sText->styleAt(0).Bold());
+    EXPECT_EQ(w->topicsList->ListIndex(), 0);
+    EXPECT_EQ(messages(), QStringList({notTextMessage("c.bin") + kCR + noTextMessage("d.txt") + kCR +
+                                       noTextMessage("e.rtf")}));
+    EXPECT_EQ(ModalAnswers::beeps(), 1);
 }
 
 TEST_F(ImportTest, AFolderOfRtfChaptersComesInWithTheirText)

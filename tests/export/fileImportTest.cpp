@@ -225,4 +225,44 @@ TEST_F(FileImportTest, ATextFileOverTheLimitIsRefusedUnreadAsTooLarge)
     EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{tooLargeMessage("Huge.txt")});
 }
 
+// A long text file is read a piece at a time: characters of every length
+// and line ends that straddle any seam a reader might choose come in as
+// the whole file decoded at once gives them.
+TEST_F(FileImportTest, ALongTextKeepsEveryCharacterAcrossTheSeamsOfItsReading)
+{
+    constexpr qsizetype kLength = 9 << 20;
+    constexpr qsizetype kSpacing = 1 << 16;
+    struct Case
+    {
+        const char *file;
+        QByteArray marker; // put astride every 64 KB boundary, a byte further each time
+        TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {"utf8.txt", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\n", TextEncoding::UTF8},
+        {"marked.txt", "\xF0\x9F\x98\xBA\xE2\x80\x94\r\n", TextEncoding::UTF8},
+        {"western.txt", "\xE9\x93\r\n", TextEncoding::WindowsLatin1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QByteArray bytes = qstrcmp(c.file, "marked.txt") == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (qsizetype k = 1; bytes.size() < kLength; ++k) {
+            const qsizetype at = k * kSpacing - k % 9;
+            while (bytes.size() < at)
+                bytes += "word ";
+            bytes.truncate(at);
+            bytes += c.marker;
+        }
+        const QString expected =
+            decodeText(bytes, c.encoding).replace(QStringLiteral("\r\n"), kCR).replace(QChar(10), kCR);
+        const ImportedText read =
+            readNonRtfFile(FolderItem(write(c.file, bytes)), QStringLiteral("Times"), 12);
+        ASSERT_EQ(read.status, ImportStatus::Read);
+        const QString text = read.styled.Text();
+        ASSERT_EQ(text.size(), expected.size());
+        EXPECT_TRUE(text == expected);
+        EXPECT_FALSE(text.startsWith(QChar(0xFEFF)));
+    }
+}
+
 } // namespace

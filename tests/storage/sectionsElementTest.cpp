@@ -76,6 +76,26 @@ TEST_F(StorageTest, SectionsAreWrittenAsRunElementsEachFollowedByItsBase64Text)
     EXPECT_EQ(runsOf(*loaded->theText.at(1)).last(), "FTF:Times:9:FF8000:italic");
 }
 
+// A run is encoded a slice at a time: characters of one to four bytes,
+// emoji among them, at every place a slice might end come back whole, and
+// the file holds the Base64 of the run's UTF-8 as one piece.
+TEST_F(StorageTest, ALongRunIsWrittenAsTheBase64OfItsWholeText)
+{
+    QString text;
+    const QString pieces[] = {QStringLiteral("a"), QStringLiteral("\u00E9"), QStringLiteral("\u20AC"),
+                              QStringLiteral("\U0001F600"), QStringLiteral("\r")};
+    for (int i = 0; text.size() < (3 << 20); ++i)
+        text += pieces[(i * 7 + i / 5) % 5];
+    addSection(QStringLiteral("Long"), {{text, true}, {QStringLiteral("tail \U0001F63A")}});
+    ASSERT_EQ(save("long.qvx"), "");
+    EXPECT_TRUE(readFile("long.qvx").contains(b64(text)));
+    ASSERT_EQ(load("long.qvx"), "");
+    const QStringList runs = runsOf(*loaded->theText.at(1));
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_TRUE(runs.first() == "TFF:Geneva:12:000000:" + text);
+    EXPECT_EQ(runs.last(), "FFF:Geneva:12:000000:tail \U0001F63A");
+}
+
 TEST_F(StorageTest, ASectionKeptWithoutStyledTextIsSavedFromItsPlainText)
 {
     auto section = std::make_shared<TextClass>();

@@ -1,0 +1,74 @@
+// A document window holding a section of 50 MB of prose, as an imported
+// novel or a log brings it: lines of a dozen words, a paragraph at the end
+// of each, now and then a line of accented letters and curly quotes.
+// Choosing it in the section list must show it, drawn, within 2 s.
+#include "support/documentBench.h"
+
+#include "core/GlobalsModule.h"
+#include "platform/EditField.h"
+#include "platform/Listbox.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+
+namespace {
+
+constexpr qsizetype kSectionCharacters = 50 * 1000 * 1000;
+constexpr int kShortRow = 0;
+constexpr int kLargeRow = 1;
+
+const char *const kWords[] = {"the",  "manuscript", "grows", "word",    "by",
+                              "word", "until",      "a",     "chapter", "ends."};
+
+QString prose(qsizetype length)
+{
+    QString text;
+    text.reserve(length + 200);
+    for (int n = 0; text.size() < length; ++n) {
+        for (int i = 0; i < 12; ++i) {
+            text += QLatin1String(kWords[(n + i) % 10]);
+            text += i == 11 ? QChar(13) : QChar(u' ');
+        }
+        if (n % 40 == 0)
+            text += QStringLiteral("caf\u00E9 \u201Cquoted\u201D\r");
+    }
+    return text;
+}
+
+docWindow *theWindow = nullptr;
+
+docWindow *makeWindow()
+{
+    isActive = true;
+    docWindow *w = Window::create<docWindow>();
+    w->appendSection(benchSection(QStringLiteral("Short"), QStringLiteral("A short section.")));
+    w->appendSection(benchSection(QStringLiteral("Novel"), prose(kSectionCharacters)));
+    w->Show();
+    w->topicsList->setListIndex(kShortRow);
+    QApplication::processEvents();
+    return w;
+}
+
+// From the short section to the large one, until it is drawn.
+void BM_ShowSectionOf50MB(benchmark::State &state)
+{
+    docWindow &w = *theWindow;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.topicsList->setListIndex(kShortRow);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w.topicsList->setListIndex(kLargeRow);
+        QApplication::processEvents();
+    }
+    state.counters["chars"] = double(w.wpText->TextLength());
+}
+BENCHMARK(BM_ShowSectionOf50MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runDocumentBenchmarks(
+        argc, argv, [] { theWindow = makeWindow(); }, [] { theWindow->closeWithoutAsking(); });
+}
