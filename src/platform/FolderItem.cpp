@@ -169,6 +169,7 @@ int errorCodeFor(int error)
         return FolderItem::kNotAFile;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return FolderItem::kDiskFull;
     default:
         return FolderItem::kIOError;
