@@ -2,8 +2,8 @@
 
 #include "platform/BinaryStream.h"
 #include "platform/MemoryBlock.h"
-#include "platform/RuntimeException.h"
 #include "platform/regularFile.h"
+#include "platform/RuntimeException.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextInputStream.h"
