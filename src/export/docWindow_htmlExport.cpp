@@ -219,10 +219,11 @@ void markCreator(const QString &path)
         FolderItem(path).setMacCreator(code.leftJustified(4, QLatin1Char(' ')));
 }
 
-// The file is replaced whole or not at all.
+// The file is replaced whole or not at all; a link at its name is replaced
+// too, so a page never lands outside the folder through one.
 bool writePage(const QString &path, const QString &page, Shortfalls &shortfalls)
 {
-    const QString failure = saveFileAtomically(path, pageBytes(page));
+    const QString failure = saveFileAtomically(path, pageBytes(page), LinkAtName::ReplaceLink);
     if (!failure.isEmpty()) {
         shortfalls.unwritten(failure);
         return false;
@@ -492,7 +493,8 @@ void docWindow::exportHTMLRoutine()
             }
             page = rebuilt;
         }
-        if (const QString failure = pages.add(pagePath, pageBytes(HTMLstripBlankHREF(page)));
+        if (const QString failure =
+                pages.add(pagePath, pageBytes(HTMLstripBlankHREF(page)), LinkAtName::ReplaceLink);
             !failure.isEmpty()) {
             shortfalls.unwritten(failure);
             continue;
@@ -512,7 +514,8 @@ void docWindow::exportHTMLRoutine()
         QString contents;
         for (const QString &line : contentsLines)
             contents += (holds(line, kPlaceholderSection) ? contentsEntries : line) + kReturn;
-        if (const QString failure = pages.add(path, pageBytes(HTMLstripBlankHREF(contents)));
+        if (const QString failure =
+                pages.add(path, pageBytes(HTMLstripBlankHREF(contents)), LinkAtName::ReplaceLink);
             !failure.isEmpty())
             shortfalls.unwritten(failure);
         else

@@ -53,8 +53,10 @@ public:
     bool firstSearch() const { return m_firstSearch; }
     bool helpFindHasFocus() const { return m_findHasFocus; }
 
+    // A page longer than this is no help page, and is not read.
+    static constexpr qint64 kLargestPage = 16 * 1024 * 1024;
     // The page's whole text, UTF-8 or else Windows-1252; empty when it cannot
-    // be read.
+    // be read, or is no regular file, or is longer than kLargestPage.
     static QString helpReadFile(const FolderItem &file);
     // The characters between the first "<title>" and the first "</title>"
     // (either case), as they stand; empty when either is missing or the end
@@ -125,6 +127,8 @@ private:
     void helpDisplayTopics();
 
     helpTopicIndex m_pages;
+    // The resolved path of the folder indexed: nothing outside it is a page.
+    QString m_root;
     // The folders the walk has entered, by their resolved paths, so that a
     // folder reached again through a symlink is not walked twice.
     QSet<QString> m_walked;

@@ -16,6 +16,12 @@ bool isStyleSheet(const QString &name)
     return name.endsWith(QLatin1String(".css"), Qt::CaseInsensitive);
 }
 
+bool liesInside(const QString &resolved, const QString &root)
+{
+    return !resolved.isEmpty() && !root.isEmpty() &&
+           (resolved == root || resolved.startsWith(root + QLatin1Char('/')));
+}
+
 } // namespace
 
 void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
@@ -23,7 +29,10 @@ void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
     // A folder reached again by a symlink, or a link that leads back up the
     // tree, is walked only the first time.
     const QString resolved = QFileInfo(folder.NativePath()).canonicalFilePath();
-    if (resolved.isEmpty() || m_walked.contains(resolved))
+    if (top)
+        m_root = resolved;
+    // A link out of the folder leads to files that are not the manual's.
+    if (!liesInside(resolved, m_root) || m_walked.contains(resolved))
         return;
     m_walked.insert(resolved);
 
@@ -37,7 +46,9 @@ void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
             helpProcessFolder(*item, false);
             continue;
         }
-        if (isStyleSheet(item->Name()))
+        const QString path = QFileInfo(item->NativePath()).canonicalFilePath();
+        if (isStyleSheet(item->Name()) || !liesInside(path, m_root) || !notRegularFile(path).isEmpty() ||
+            QFileInfo(path).size() > kLargestPage)
             continue;
         const QString text = helpReadFile(*item);
         QString title = helpReturnTitle(text);
@@ -45,7 +56,6 @@ void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
         if (title.trimmed().isEmpty())
             title = item->Name();
         const bool child = !top && !firstPage;
-        const QString path = QFileInfo(item->NativePath()).canonicalFilePath();
         if (!m_pageByPath.contains(path))
             m_pageByPath.insert(path, m_pages.Count());
         m_pages.add(title, *item, child, helpStripHTML(text).toCaseFolded());
@@ -57,9 +67,12 @@ void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
 QString helpWindowWeb::helpReadFile(const FolderItem &file)
 {
     QFile stream(file.NativePath());
-    if (!openRegularFile(stream))
+    if (!openRegularFile(stream) || stream.size() > kLargestPage)
         return {};
-    const QByteArray bytes = stream.readAll();
+    // A file that grows while it is read is read only up to the limit.
+    const QByteArray bytes = stream.read(kLargestPage + 1);
+    if (bytes.size() > kLargestPage)
+        return {};
     return decodeText(bytes, isValidUtf8(bytes) ? TextEncoding::UTF8 : TextEncoding::WindowsLatin1);
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/BinaryStream.h"
 #include "platform/MemoryBlock.h"
-#include "platform/RuntimeException.h"
 #include "platform/regularFile.h"
+#include "platform/RuntimeException.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextInputStream.h"
@@ -169,6 +169,7 @@ int errorCodeFor(int error)
         return FolderItem::kNotAFile;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return FolderItem::kDiskFull;
     default:
         return FolderItem::kIOError;

@@ -4,8 +4,14 @@
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 
+#include <csignal>
+
 QvApplication::QvApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // A file grown past the user's file-size limit would end the program in
+    // the middle of a save; ignored, the signal leaves a write that fails,
+    // which the save reports as it reports a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 QvApplication::~QvApplication()

@@ -232,25 +232,43 @@ qsizetype afterMark(const QByteArray &bytes, int unitSize, bool bigEndian, bool 
     return unitAt(s, unitSize, bigEndian) == kByteOrderMark ? unitSize : 0;
 }
 
-// UTF-16 without a mark: the head's high bytes of one order all 0 and its
-// other bytes not, as ASCII or Latin-1 text in UTF-16 has them.
+// UTF-16 without a mark: the head's zero bytes lie mostly on one side of the
+// byte pairs, the high bytes of its ASCII and Latin-1 characters (letters, and
+// in any script its blanks, digits and line ends); read in that order it is
+// well-formed UTF-16, every surrogate paired and no unit 0, which no text
+// holds. A character whose low byte is 0 (U+0100, the emoji U+1F600) puts a
+// zero on the other side now and then. A pair that the end of the head cuts
+// off may still be whole in the file.
 std::optional<TextEncoding> unmarkedUtf16(const QByteArray &bytes)
 {
     const qsizetype head = std::min(bytes.size(), kTextHeadLength);
-    if (head < 2)
+    qsizetype zerosAt[2] = {0, 0};
+    for (qsizetype i = 0; i < head; ++i)
+        if (bytes[i] == '\0')
+            ++zerosAt[i % 2];
+    if (zerosAt[0] == zerosAt[1])
         return std::nullopt;
-    bool zeroAt[2] = {true, true};
-    bool someAt[2] = {false, false};
-    for (qsizetype i = 0; i < head; ++i) {
-        const bool zero = bytes[i] == '\0';
-        zeroAt[i % 2] = zeroAt[i % 2] && zero;
-        someAt[i % 2] = someAt[i % 2] || !zero;
+    const bool bigEndian = zerosAt[0] > zerosAt[1];
+    const bool whole = head == bytes.size();
+    if (whole && head % 2 != 0)
+        return std::nullopt;
+    const auto *s = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i + 1 < head; i += 2) {
+        const char16_t unit = char16_t(unitAt(s + i, 2, bigEndian));
+        if (unit == 0 || QChar::isLowSurrogate(unit))
+            return std::nullopt;
+        if (!QChar::isHighSurrogate(unit))
+            continue;
+        if (i + 3 >= head) {
+            if (whole)
+                return std::nullopt;
+            break;
+        }
+        if (!QChar::isLowSurrogate(char16_t(unitAt(s + i + 2, 2, bigEndian))))
+            return std::nullopt;
+        i += 2;
     }
-    if (zeroAt[1] && someAt[0])
-        return TextEncoding::UTF16LE;
-    if (zeroAt[0] && someAt[1])
-        return TextEncoding::UTF16BE;
-    return std::nullopt;
+    return bigEndian ? TextEncoding::UTF16BE : TextEncoding::UTF16LE;
 }
 
 void appendUnit(QByteArray &out, quint32 v, int size, bool bigEndian)

@@ -51,9 +51,10 @@ QString ConvertEncoding(const QString &text, TextEncoding encoding);
 bool isValidUtf8(const QByteArray &bytes);
 
 // The import rule for outside text files: a byte-order mark decides (UTF-32 and
-// UTF-16 with their order, UTF-8); else UTF-16 when every second byte of the
-// head is 0 (little-endian when the odd ones are, big-endian when the even
-// ones are); else valid UTF-8 (plain ASCII included); else Mac Roman when the
+// UTF-16 with their order, UTF-8); else UTF-16 when the head's zero bytes lie
+// mostly on one side of the byte pairs and it reads as well-formed UTF-16 that
+// way (little-endian when they are the odd bytes, big-endian when the even
+// ones); else valid UTF-8 (plain ASCII included); else Mac Roman when the
 // lines end in CR alone; else Windows-1252.
 TextEncoding detectTextEncoding(const QByteArray &bytes);
 
@@ -61,7 +62,7 @@ TextEncoding detectTextEncoding(const QByteArray &bytes);
 inline constexpr qsizetype kTextHeadLength = 4096;
 // Whether the head holds NUL bytes that no reading as text explains: a
 // picture, a program or an archive, but not UTF-16 or UTF-32 that a
-// byte-order mark or the every-second-byte rule above announces.
+// byte-order mark or the zero-byte rule above announces.
 bool looksBinary(const QByteArray &bytes);
 
 // The encoding's usual name ("UTF-8", "macintosh", "windows-1252", ...).

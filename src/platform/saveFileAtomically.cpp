@@ -169,16 +169,16 @@ bool isLockedPath(const QString &path)
     return writeProtected(st);
 }
 
-QString saveFileAtomically(const QString &path, const QByteArray &bytes)
+QString saveFileAtomically(const QString &path, const QByteArray &bytes, LinkAtName link)
 {
-    AtomicFileWriter file(path);
+    AtomicFileWriter file(path, link);
     if (const QString error = file.begin(); !error.isEmpty())
         return error;
     file.write(bytes);
     return file.commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(const QString &path) : m_path(path)
+AtomicFileWriter::AtomicFileWriter(const QString &path, LinkAtName link) : m_path(path), m_link(link)
 {
 }
 
@@ -194,13 +194,17 @@ QString AtomicFileWriter::failure(const QString &why) const
 
 QString AtomicFileWriter::begin()
 {
-    const QString target = writtenPath(m_path);
+    const QString target =
+        m_link == LinkAtName::ReplaceLink ? QFileInfo(m_path).absoluteFilePath() : writtenPath(m_path);
     const QFileInfo info(target);
     m_name = info.fileName();
     m_target = QFile::encodeName(target);
     m_folder = QFile::encodeName(info.absolutePath());
     struct stat old;
-    m_exists = ::stat(m_target.constData(), &old) == 0;
+    // A link that is replaced passes nothing of what it names to the new file.
+    m_exists = m_link == LinkAtName::ReplaceLink
+                   ? ::lstat(m_target.constData(), &old) == 0 && !S_ISLNK(old.st_mode)
+                   : ::stat(m_target.constData(), &old) == 0;
     if (const QString kind = m_exists ? notRegularFile(target) : QString(); !kind.isEmpty())
         return failure(kind + QStringLiteral(" has that name"));
     if (m_exists && writeProtected(old))
@@ -337,9 +341,9 @@ void AtomicFileWriter::discard()
 
 AtomicFileBatch::~AtomicFileBatch() = default;
 
-QString AtomicFileBatch::add(const QString &path, const QByteArray &bytes)
+QString AtomicFileBatch::add(const QString &path, const QByteArray &bytes, LinkAtName link)
 {
-    auto file = std::make_unique<AtomicFileWriter>(path);
+    auto file = std::make_unique<AtomicFileWriter>(path, link);
     file->m_batched = true;
     if (const QString error = file->begin(); !error.isEmpty())
         return error;

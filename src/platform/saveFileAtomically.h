@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+// What a save does with a symlink at the file's name: replaces the file it
+// names (a document the user reached by a link), or replaces the link itself
+// (pages written into a folder the user chose, which never reach out of it).
+enum class LinkAtName { ReplaceTarget, ReplaceLink };
+
 // Writes every file a user would miss. The bytes go to a temporary file in the
 // same folder, are flushed to the disk, and the temporary then takes the
 // target's name in one rename, so a crash or a full disk leaves either the old
@@ -17,7 +22,8 @@
 // them); a symlink keeps pointing at the file it names, which is replaced. A
 // folder, a pipe or a device at the name is refused and stays as it is.
 // Returns an error text, empty on success.
-QString saveFileAtomically(const QString &path, const QByteArray &bytes);
+QString saveFileAtomically(const QString &path, const QByteArray &bytes,
+                           LinkAtName link = LinkAtName::ReplaceTarget);
 
 // A locked file or folder is one its permission bits keep us from writing. The
 // bits decide even for a user the system would let through, so a locked file
@@ -32,7 +38,7 @@ bool isLockedPath(const QString &path);
 class AtomicFileWriter : public QIODevice
 {
 public:
-    explicit AtomicFileWriter(const QString &path);
+    explicit AtomicFileWriter(const QString &path, LinkAtName link = LinkAtName::ReplaceTarget);
     ~AtomicFileWriter() override;
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
@@ -62,6 +68,7 @@ private:
     QString publish();
 
     QString m_path;
+    LinkAtName m_link;
     QString m_name;
     QByteArray m_target;
     QByteArray m_folder;
@@ -90,7 +97,7 @@ public:
 
     // Writes the bytes for path; nothing shows under its name yet. Returns
     // an error text, empty on success; a file that failed is not committed.
-    QString add(const QString &path, const QByteArray &bytes);
+    QString add(const QString &path, const QByteArray &bytes, LinkAtName link = LinkAtName::ReplaceTarget);
     // Puts every added file in its place; the error texts of those that
     // could not be, in the order added.
     QStringList commit();

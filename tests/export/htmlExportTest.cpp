@@ -288,6 +288,42 @@ TEST_F(HTMLExportTest, EmptyNamesAndControlCharactersGiveWellFormedPages)
     EXPECT_EQ(ModalAnswers::beeps(), 0);
 }
 
+// A symlink at a page's name is replaced by the page: the file it names,
+// outside the folder, stays as it was.
+TEST_F(HTMLExportTest, APageReplacesALinkAtItsNameNeverTheFileItNames)
+{
+    addSection("One", "1");
+    addSection("Two", "2");
+    QTemporaryDir outside;
+    struct Case
+    {
+        const char *range;
+        const char *options;
+        const char *chosen;
+        const char *linked;
+    };
+    const Case cases[] = {
+        {"One", "F,F,F,T,", "single.html", "single.html"},
+        {"One\tTwo", "T,F,F,T,", "whole.html", "whole.html"},
+        {"One\tTwo", "F,F,F,T,", "index.html", "index.html"},
+        {"One\tTwo", "F,F,F,T,", "index.html", "two.html"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.linked);
+        const QString target = QDir(outside.path()).filePath("kept.txt");
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+        QFile::remove(path(c.linked));
+        ASSERT_TRUE(QFile::link(target, path(c.linked)));
+        exportAs(c.range, c.options, c.chosen);
+        EXPECT_EQ(readFile(target), "kept");
+        EXPECT_FALSE(QFileInfo(path(c.linked)).isSymLink());
+        EXPECT_TRUE(readFile(path(c.linked)).contains("<html")) << readFile(path(c.linked)).constData();
+    }
+}
+
 TEST_F(HTMLExportTest, TemplatesWithoutPlaceholdersOrInOtherEncodingsStillWrite)
 {
     addSection("One", "1");

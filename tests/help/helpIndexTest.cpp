@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Topic
@@ -187,6 +189,30 @@ TEST_F(HelpIndexTest, AFolderReachedAgainThroughASymlinkIsWalkedOnce)
     m_windows.push_back(w);
     w->helpShow(folder);
     EXPECT_EQ(topicsOf(*w), (std::vector<Topic>{{"A", false}, {"B", false}}));
+}
+
+// Only pages that are files of the folder are indexed: a link that leads
+// out of it, a pipe or a page past the size limit is no topic, while a link
+// to a page inside still is.
+TEST_F(HelpIndexTest, OnlyRegularFilesInsideTheFolderWithinTheLimitAreIndexed)
+{
+    const FolderItem folder =
+        makeFolder({{"a.html", helpPage("A")},
+                    {"sub/b.html", helpPage("B")},
+                    {"sub/c.html", helpPage("C")},
+                    {"toobig.html", helpPage("Too big", QByteArray(helpWindowWeb::kLargestPage, 'w'))}});
+    const QString root = folder.NativePath();
+    writeHelpFile(m_dir.filePath("outside/secret.html"), helpPage("Secret"));
+    writeHelpFile(m_dir.filePath("outside/more/deeper.html"), helpPage("Deeper"));
+    ASSERT_TRUE(QFile::link(m_dir.filePath("outside/secret.html"), root + "/passwd.html"));
+    ASSERT_TRUE(QFile::link(m_dir.filePath("outside"), root + "/etc"));
+    ASSERT_TRUE(QFile::link(root + "/sub/c.html", root + "/inside.html"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/pipe.html").constData(), 0600), 0);
+    helpWindowWeb *w = Window::create<helpWindowWeb>();
+    m_windows.push_back(w);
+    w->helpShow(folder);
+    EXPECT_EQ(topicsOf(*w), (std::vector<Topic>{{"A", false}, {"C", false}, {"B", false}, {"C (2)", true}}));
+    EXPECT_EQ(helpWindowWeb::helpReadFile(FolderItem(root + "/pipe.html")), "");
 }
 
 TEST_F(HelpIndexTest, TheIndexIsBuiltOnceFromTheFirstFolderThatExists)

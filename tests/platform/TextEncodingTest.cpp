@@ -240,6 +240,68 @@ TEST(TextEncoding, DetectsTheEncodingOfImportedText)
         EXPECT_EQ(detectTextEncoding(c.bytes), c.expected) << c.bytes.toHex().toStdString();
 }
 
+// UTF-16 without a mark in either order, whatever its characters beyond
+// Latin-1, reads as UTF-16 when its zero bytes lie on one side of the pairs
+// and it is well-formed; a lone surrogate, a unit 0, as many zeros on both
+// sides or a cut unit is no UTF-16.
+TEST(TextEncoding, UnmarkedUtf16OfAnyScriptIsReadAndMalformedUnitsAreNot)
+{
+    const auto utf16 = [](const char *text, bool bigEndian) {
+        QByteArray out;
+        for (const QChar unit : QString::fromUtf8(text)) {
+            const char high = char(unit.unicode() >> 8);
+            const char low = char(unit.unicode() & 0xFF);
+            out += bigEndian ? high : low;
+            out += bigEndian ? low : high;
+        }
+        return out;
+    };
+    const char *const texts[] = {
+        "Pages 3\u20135, \u201Cquoted\u201D\n",
+        "\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u03BA\u03CC\u03C3\u03BC\u03B5\n",
+        "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440\r\n",
+        "\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8 2024\n",
+        "Smile \U0001F600 and \U0001F63A\n",
+    };
+    for (const char *text : texts) {
+        for (const bool bigEndian : {false, true}) {
+            const QByteArray bytes = utf16(text, bigEndian);
+            SCOPED_TRACE(bytes.toHex().toStdString());
+            const TextEncoding expected = bigEndian ? TextEncoding::UTF16BE : TextEncoding::UTF16LE;
+            EXPECT_EQ(detectTextEncoding(bytes), expected);
+            EXPECT_FALSE(looksBinary(bytes));
+            EXPECT_EQ(decodeText(bytes, detectTextEncoding(bytes)), QString::fromUtf8(text));
+            // Past the head the file is not looked at: a pair the head cuts
+            // off is whole further on.
+            QByteArray longer =
+                utf16("x", bigEndian).repeated(kTextHeadLength / 2 - 1) + utf16(text, bigEndian);
+            EXPECT_EQ(detectTextEncoding(longer), expected);
+        }
+    }
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+    };
+    const Case malformed[] = {
+        {"a lone high surrogate", QByteArray("a\0\x3D\xD8"
+                                             "b\0",
+                                             6)},
+        {"a lone low surrogate", QByteArray("a\0\x01\xDC"
+                                            "b\0",
+                                            6)},
+        {"a unit 0", QByteArray("a\0\0\0b\0", 6)},
+        {"a high surrogate at the end", QByteArray("a\0\x3D\xD8", 4)},
+        {"a cut unit at the end", QByteArray("a\0b", 3)},
+        {"zeros on both sides", QByteArray("a\0\0b", 4)},
+    };
+    for (const Case &c : malformed) {
+        EXPECT_NE(detectTextEncoding(c.bytes), TextEncoding::UTF16LE) << c.what;
+        EXPECT_NE(detectTextEncoding(c.bytes), TextEncoding::UTF16BE) << c.what;
+        EXPECT_TRUE(looksBinary(c.bytes)) << c.what;
+    }
+}
+
 TEST(TextEncoding, NulBytesInTheHeadThatNoTextReadingExplainsMarkABinaryFile)
 {
     QByteArray utf16(2 * kTextHeadLength, '\0');

@@ -74,6 +74,12 @@ TEST(saveFileAtomically, ReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(saveFileAtomically(link, "third"), "");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(contents(path), "third");
+
+    // Asked to, the save replaces the link and leaves the file it names.
+    EXPECT_EQ(saveFileAtomically(link, "fourth", LinkAtName::ReplaceLink), "");
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(link), "fourth");
+    EXPECT_EQ(contents(path), "third");
 }
 
 TEST(saveFileAtomically, AFailedSaveLeavesTheOldFileWholeAndNoTemporary)

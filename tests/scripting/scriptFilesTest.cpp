@@ -1,6 +1,7 @@
 #include "scriptTestWindows.h"
 
 #include "core/scriptModuleSettings.h"
+#include "platform/ModalAnswers.h"
 #include "platform/Picture.h"
 #include "scripting/scriptWindowWidth.h"
 
@@ -11,6 +12,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -126,6 +129,25 @@ TEST_F(ScriptFiles, OneWindowPerFileByCanonicalPath)
     EXPECT_TRUE(scriptModule.openTheFile(std::nullopt));
     EXPECT_TRUE(scriptModule.openTheFile(FolderItem(dir.filePath(QStringLiteral("missing.qvsc")))));
     EXPECT_EQ(scriptWindows().size(), 2) << "nothing to open opens nothing";
+}
+
+// A pipe or a folder under a script's name opens no window: it is named in
+// a message, and nothing waits on the pipe.
+TEST_F(ScriptFiles, WhatIsNoFileIsRefusedByName)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.qvsc"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.qvsc")));
+    for (const char *name : {"pipe.qvsc", "folder.qvsc"}) {
+        SCOPED_TRACE(name);
+        ModalAnswers::clear();
+        ModalAnswers::pushAcknowledge();
+        EXPECT_TRUE(scriptModule.openTheFile(FolderItem(dir.filePath(QString::fromUtf8(name)))));
+        EXPECT_TRUE(scriptWindows().isEmpty());
+        const QStringList shown = ModalAnswers::shownTexts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().contains(QString::fromUtf8(name))) << shown.first().toStdString();
+        EXPECT_EQ(ModalAnswers::beeps(), 1);
+    }
 }
 
 TEST_F(ScriptFiles, LibraryOpensWithRunDisabled)
