@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuItem.h"
+#include "platform/titleBarButtons.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +38,7 @@ C4Window::C4Window() : Window(Kind::MovableModal)
     setMinHeight(kHeight);
     setMaxWidth(32000);
     setMaxHeight(32000);
+    setTitleBarButtons(widget(), true, true, false);
     QWidget *content = contentWidget();
 
     m_canvas = std::make_unique<Canvas>(content);

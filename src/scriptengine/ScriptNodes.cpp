@@ -499,7 +499,7 @@ static Q_ALWAYS_INLINE Value callFunction(Function &fn, std::vector<ExprPtr> &ar
     in.step();
     Frame callee{locals, &in, Value()};
     const size_t given = args.size();
-    if (fn.plainParams && given == fn.plainKinds.size()) {
+    if (given == fn.plainCount) {
         // Every parameter ByVal and given: parameter k lives in slot k.
         for (size_t k = 0; k < given; ++k) {
             // A new frame's slots are Nil: the argument is made in its slot.

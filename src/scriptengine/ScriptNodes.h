@@ -73,8 +73,9 @@ struct Function
     int minArgs = 0;
     int maxArgs = 0; // -1 with a ParamArray
     bool hasAssigns = false;
-    bool plainParams = false;     // all ByVal, in slots 0..n-1: the quick way to bind them
-    std::vector<Kind> plainKinds; // with plainParams: the kind of each, side by side
+    bool plainParams = false;       // all ByVal, in slots 0..n-1: the quick way to bind them
+    std::vector<Kind> plainKinds;   // with plainParams: the kind of each, side by side
+    size_t plainCount = size_t(-1); // with plainParams: how many; else no count of arguments
     Block body;
 };
 

@@ -963,6 +963,7 @@ private:
         if (fn->plainParams) {
             for (const Param &prm : fn->params)
                 fn->plainKinds.push_back(prm.kind);
+            fn->plainCount = fn->plainKinds.size();
         }
 
         parseBlock(fn->body, {"end"}, openLine);

@@ -422,8 +422,12 @@ void CustomEditField::refreshLineBackgrounds()
     // Only the lines on screen are shaded, so a long script costs no more
     // per keystroke than a short one.
     for (int line = first; line <= last; ++line) {
-        if (ruleBelowLine && ruleBelowLine(line))
+        // The rule below the line above is the line's top rule.
+        if (ruleBelowLine && ruleBelowLine(line)) {
             markerAdd(line, kRuleMarker);
+            if (line > 0)
+                markerAdd(line - 1, kRuleMarker);
+        }
         QColor colour;
         if (backgroundForLine && backgroundForLine(line, colour)) {
             const int marker = markerForColour(colour);

@@ -84,7 +84,7 @@ public:
 
     // The background a line gets; asked for every line shown.
     std::function<bool(int line, QColor &colour)> backgroundForLine;
-    // Whether a line shown gets the rule below it.
+    // Whether a line shown gets rules along its top and bottom edges.
     std::function<bool(int line)> ruleBelowLine;
     void refreshLineBackgrounds();
 

@@ -192,6 +192,7 @@ void rbsClass::setSectionText(const QString &sectionName, const QString &newText
     if (index < 1)
         return;
     TextClass &section = *w->theText[index];
+    ScriptContext::keepText(qint64(newText.size()) - section.text.size());
     section.text = newText;
     section.sText = defaultStyledText(newText);
     section.selStart = 0;
@@ -210,6 +211,7 @@ bool rbsClass::newSection(const QString &sectionName, const QString &text)
     docWindow *w = frontDoc();
     if (!w || returnSectionIndex(sectionName) > 0)
         return false;
+    ScriptContext::keepText(text.size());
     // The new section gets a styled copy in the default font and becomes
     // the shown one.
     w->addDroppedSection(sectionName, text, defaultStyledText(text));
@@ -259,8 +261,10 @@ void rbsClass::duplicateSection(const QString &a, const QString &b)
     Q_UNUSED(a)
     Q_UNUSED(b)
     docWindow *w = frontDoc();
-    if (w && w->topicsList->ListIndex() >= 0)
+    if (w && w->topicsList->ListIndex() >= 0) {
+        ScriptContext::keepText(w->wpText->TextLength());
         w->menuDuplicateSection();
+    }
 }
 
 void rbsClass::deleteSection()
@@ -383,14 +387,18 @@ QString rbsClass::findAndReplaceGrep(const QString &sectionName, const QString &
 
 void rbsClass::typeText(const QString &text)
 {
-    if (docWindow *w = frontDoc())
+    if (docWindow *w = frontDoc()) {
+        ScriptContext::keepText(text.size());
         w->wpText->setSelText(text);
+    }
 }
 
 void rbsClass::appendText(const QString &text)
 {
-    if (docWindow *w = frontDoc())
+    if (docWindow *w = frontDoc()) {
+        ScriptContext::keepText(text.size());
         w->wpText->AppendText(text);
+    }
 }
 
 QString rbsClass::getSelectedText()

@@ -9,6 +9,7 @@
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
 #include "platform/textFunctions.h"
+#include "platform/titleBarButtons.h"
 
 #include <algorithm>
 #include <any>
@@ -114,6 +115,7 @@ scriptPalette::scriptPalette() : Window(Kind::FloatingPalette)
     setMinHeight(kMinHeight);
     setMaxWidth(kMaxSize);
     setMaxHeight(kMaxSize);
+    setTitleBarButtons(widget(), true, true, false);
     layOutControls();
 
     // Hiding and showing the palettes with the program, and the frame the

@@ -93,6 +93,11 @@ TEST_F(C4WindowTest, TheWindowStandsAsLaidOutAndItsButtonsStretchWithIt)
     EXPECT_EQ(game->Button(0)->widget()->geometry(), QRect(2, 2, 80, 16));
     EXPECT_EQ(game->Button(1)->Caption(), "X");
     EXPECT_EQ(game->Button(1)->widget()->geometry(), QRect(84, 2, 18, 16));
+    const Qt::WindowFlags flags = game->widget()->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(game->widget()->isModal());
 
     game->setWidth(C4Window::kWidth + 50);
     QApplication::processEvents();

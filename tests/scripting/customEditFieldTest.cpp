@@ -162,6 +162,27 @@ TEST_F(EditField, LineShadingRules)
     scriptModule = saved;
 }
 
+TEST_F(EditField, TheCaretLineHasRulesAlongItsTopAndBottom)
+{
+    const scriptModuleSettings saved = scriptModule;
+    scriptModule.currentLineHighlight = true;
+    scriptModule.alternateLineHighlight = false;
+    ScriptWindow *w = makeWindow(QStringLiteral("0\n1\n2\n3\n"));
+    CustomEditField &f = *w->TestField;
+    f.setSelStart(f.CharPosAtLineNum(2));
+    f.refreshLineBackgrounds();
+    const int top = int(f.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, f.CharPosAtLineNum(2)));
+    const int height = int(f.SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 2));
+    const QImage shown = f.viewport()->grab().toImage();
+    const int x = shown.width() - 4; // clear of the text
+    const QRgb rule = 0xFFCCCCCC;
+    EXPECT_EQ(shown.pixel(x, top - 1), rule) << "top";
+    EXPECT_EQ(shown.pixel(x, top + height - 1), rule) << "bottom";
+    EXPECT_NE(shown.pixel(x, top + height / 2), rule) << "inside";
+    EXPECT_NE(shown.pixel(x, top - height / 2), rule) << "the line above";
+    scriptModule = saved;
+}
+
 TEST_F(EditField, PositionReport)
 {
     ScriptWindow *w = makeWindow(QStringLiteral("abc\nline two here\n"));

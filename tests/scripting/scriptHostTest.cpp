@@ -101,6 +101,14 @@ TEST_F(ScriptHostTest, HostMethodsEndWithTheBudgetsErrorBeforeTheyMakeTooMuch)
          "s\nNext\n"
          "Dim j As String = joinArray(a, \"\")",
          int64_t(64) << 20, 6},
+        {"add sections of 200 KB each",
+         "Dim s As String = pad(\"x\", 100000)\nFor i As Integer = 1 To 100\n  Call newSection(\"S\" + "
+         "Str(i), s)\n"
+         "Next",
+         int64_t(2) << 20, 3},
+        {"append 200 KB to the text area again and again",
+         "Dim s As String = pad(\"x\", 100000)\nFor i As Integer = 1 To 100\n  appendText s\nNext",
+         int64_t(2) << 20, 3},
         {"grow a section tenfold each time",
          "setSectionText \"Body\", pad(\"o\", 10000)\nFor i As Integer = 1 To 4\n"
          "  findAndReplace \"Body\", \"o\", \"oooooooooo\", False\nNext",

@@ -10,15 +10,17 @@
 #include "platform/MenuItem.h"
 #include "platform/Screen.h"
 #include "scripting/scriptPalette.h"
-#include "scripting/ScriptWindow.h"
 #include "scripting/scriptPalette_editor.h"
+#include "scripting/ScriptWindow.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 
@@ -65,10 +67,7 @@ protected:
         QDir().mkpath(scripts);
     }
 
-    void TearDown() override
-    {
-        DocWindowTest::TearDown();
-    }
+    void TearDown() override { DocWindowTest::TearDown(); }
 
     // Writes a file below the Scripts folder, making the folders on the way.
     void write(const QString &path, const QByteArray &bytes)
@@ -125,6 +124,23 @@ protected:
     WatchingApp *watching = nullptr;
     QString scripts;
 };
+
+TEST_F(ScriptPaletteTest, ThePaletteOffersCloseAndMinimiseButNoMaximise)
+{
+    const Qt::WindowFlags flags = palette()->widget()->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    // Without it the window manager offers whatever buttons it likes.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    // A window manager that draws its own maximise button gets no maximised palette.
+    palette()->Show();
+    palette()->widget()->setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(palette()->widget()->isMaximized());
+}
 
 TEST_F(ScriptPaletteTest, TheTopLevelListsHeadedScriptsAndFoldersAndSubfoldersListEveryScript)
 {
