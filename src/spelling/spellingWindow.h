@@ -44,6 +44,9 @@ public:
     static constexpr int kStep = 500;
 
     void init(EditField *field);
+    // Links the palette to the front document's text area, and disables it
+    // while there is none.
+    void followFrontDocument();
     EditField *linkedEF() const;
     void checkSpelling() {}
 

@@ -235,9 +235,7 @@ TEST_F(SpellingWindowTest, ThePaletteKeepsItsOpenStateAndFrame)
     gSpellingWindowPosition = "-90000 -90000 450 300";
     spellingWindow *again = spellingWindow::instance();
     EXPECT_GT(again->Left(), -1000);
-    EXPECT_EQ(again->linkedEF(), nullptr) << "a new palette starts with no text";
-    again->pbFindNext().Push();
-    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty()) << "with no text every command does nothing";
+    EXPECT_EQ(again->linkedEF(), w->wpText.get()) << "a new palette checks the front document";
 }
 
 TEST_F(SpellingWindowTest, AMovedPaletteReopensWhereItWasLeft)
