@@ -104,7 +104,8 @@ void BM_WalkSection(benchmark::State &state, bool rejectedAtEnd)
     }
     if (rejectedAtEnd && field.SelText() != QLatin1String("wrongg"))
         state.SkipWithError("the walk did not stop at the rejected word");
-    if (!rejectedAtEnd && ModalAnswers::shownTexts().value(0) != QLatin1String("There are no mispelled words."))
+    if (!rejectedAtEnd &&
+        ModalAnswers::shownTexts().value(0) != QLatin1String("There are no mispelled words."))
         state.SkipWithError("the walk did not end with its message");
     ModalAnswers::clear();
     state.counters["chars"] = double(text.size());

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -328,13 +329,25 @@ void spellingWindow::findNext()
         if (EditField *still = linkedEF())
             still->setSelStart(std::min(caret, still->TextLength()));
     };
+    // The keys and the bar are looked at on the first step and then a few
+    // times a second: redrawing and dispatching at every step took most of
+    // the walk's time, and Escape is seen as soon.
+    QElapsedTimer sinceLook;
+    auto timeToLook = [&] {
+        if (sinceLook.isValid() && sinceLook.elapsed() < kLookInterval)
+            return false;
+        sinceLook.start();
+        return true;
+    };
     for (;;) {
         ++n;
         if (n % kStep == 0) {
-            if (progress) {
+            if (progress)
                 m_pBar->setValue(m_pBar->Value() + 1);
+        }
+        if (n % kStep == 0 && timeToLook()) {
+            if (progress)
                 m_pBar->Refresh();
-            }
             Application::DoEvents(1);
             if (!self)
                 return;
