@@ -1,7 +1,8 @@
 // The spelling checker. Loading the shipped word list and its index with a
-// user list of 10,000 words; the Check Spelling walk over one section of
-// 1,000,000 words that are all known (it covers the text twice before its
-// message) and over the same section with one rejected word at its end; the
+// user list of 10,000 words; the Check Spelling walk, Find Next pressed in the
+// shown palette over a shown document, through one section of 1,000,000
+// words that are all known (it covers the text twice before its message,
+// within 1 s) and over the same section with one rejected word at its end; the
 // text area's contextual menu with the caret at the end of a section of
 // 1,000,000 characters, which must stay far inside a frame (16 ms); and the
 // unknown words of a document of 1,000,000 words, as doc-dump --spell lists
@@ -15,6 +16,7 @@
 #include "platform/FolderItem.h"
 #include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
+#include "platform/PushButton.h"
 #include "platform/StyledText.h"
 #include "spelling/EFSpellingClass.h"
 #include "spelling/spellingModule.h"
@@ -73,29 +75,46 @@ QString knownSection(int words)
     return text;
 }
 
+// The walk as the user starts it: Find Next pressed in the shown palette,
+// over the front document's shown text area, progress bar and all.
 void BM_WalkSection(benchmark::State &state, bool rejectedAtEnd)
 {
     start();
-    EditField field;
     QString text = knownSection(kSectionWords);
     if (rejectedAtEnd)
         text += QStringLiteral("wrongg");
-    field.setText(text);
+    docWindow *w = Window::create<docWindow>();
+    auto section = std::make_shared<TextClass>();
+    section->name = QStringLiteral("Chapter");
+    section->text = text;
+    w->appendSection(section);
+    w->Show();
+    w->topicsList->setListIndex(0);
+    w->onActivate();
     spellingWindow *palette = spellingWindow::instance();
-    palette->init(&field);
+    palette->init(w->wpText.get());
+    palette->Show();
+    QApplication::processEvents();
+    EditField &field = *w->wpText;
     for (auto _ : state) {
         field.setSelStart(0);
         if (!rejectedAtEnd)
             ModalAnswers::pushAcknowledge();
-        palette->findNext();
+        palette->pbFindNext().Push();
     }
     if (rejectedAtEnd && field.SelText() != QLatin1String("wrongg"))
         state.SkipWithError("the walk did not stop at the rejected word");
-    palette->init(nullptr);
+    if (!rejectedAtEnd &&
+        ModalAnswers::shownTexts().value(0) != QLatin1String("There are no mispelled words."))
+        state.SkipWithError("the walk did not end with its message");
+    ModalAnswers::clear();
     state.counters["chars"] = double(text.size());
+    palette->Close();
+    w->closeWithoutAsking();
+    QApplication::processEvents();
 }
-BENCHMARK_CAPTURE(BM_WalkSection, allKnown, false)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_WalkSection, rejectedAtEnd, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_WalkSection, allKnown, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_WalkSection, rejectedAtEnd, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What doc-dump --spell does after loading: every unknown word of a
 // document of 1,000,000 words, each once.

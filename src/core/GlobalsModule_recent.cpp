@@ -147,6 +147,7 @@ void setPaletteHooks(const PaletteHooks &given)
     replaceIfSet(current.gatherStats, given.gatherStats);
     replaceIfSet(current.loadStyles, given.loadStyles);
     replaceIfSet(current.spellingInitialized, given.spellingInitialized);
+    replaceIfSet(current.followFrontDocument, given.followFrontDocument);
 }
 
 void resetPaletteHooks()
@@ -181,6 +182,8 @@ void updatePalettes(bool unused)
     }
     if (gStylePaletteOpen && !gDontHideStyle && h.loadStyles)
         h.loadStyles();
+    if (h.followFrontDocument)
+        h.followFrontDocument();
 }
 
 void hidePalettes()

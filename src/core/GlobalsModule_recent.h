@@ -65,6 +65,8 @@ struct PaletteHooks
     std::function<void()> loadStyles;
     // Whether the spelling checker has been started.
     std::function<bool()> spellingInitialized;
+    // Turns the spelling palette to the front document's text, or disables it.
+    std::function<void()> followFrontDocument;
 };
 // Replaces only the hooks that are set in hooks.
 void setPaletteHooks(const PaletteHooks &hooks);
@@ -72,8 +74,8 @@ void setPaletteHooks(const PaletteHooks &hooks);
 // and between tests.
 void resetPaletteHooks();
 
-// Brings the statistics window and the style palette up to date for the
-// front document. The argument changes nothing.
+// Brings the statistics window, the style palette and the spelling palette
+// up to date for the front document. The argument changes nothing.
 void updatePalettes(bool unused = false);
 // Records which palettes are open and hides those.
 void hidePalettes();

@@ -351,6 +351,11 @@ QString installationpackagebin()
     return heldResourceText(1009);
 }
 
+void releaseInstallationPackage()
+{
+    holders().texts.remove(1009);
+}
+
 QString defaultdoc()
 {
     return heldResourceText(1010);

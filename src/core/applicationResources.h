@@ -74,6 +74,9 @@ QString scripterrornumbers();
 QString QVScommands();
 QString ZEZavuredefinition();
 QString installationpackagebin();
+// Lets go of the package's text, which only an install reads: it is as large
+// as the support folder.
+void releaseInstallationPackage();
 QString defaultdoc();
 QString defaulttoc();
 

@@ -93,6 +93,17 @@ QPushButton *cancelButtonIn(const QWidget *window)
     return nullptr;
 }
 
+QPushButton *defaultButtonIn(const QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->isDefault() && button->isVisibleTo(window))
+            return button;
+    }
+    return nullptr;
+}
+
 bool pushForDialogKey(const QString &key, PushButton &ok, PushButton &cancel)
 {
     const QChar c = key.size() == 1 ? key.at(0) : QChar();

@@ -41,6 +41,8 @@ private:
 
 // The shown button marked Cancel among the controls of window, or null.
 QPushButton *cancelButtonIn(const QWidget *window);
+// The shown button marked Default among the controls of window, or null.
+QPushButton *defaultButtonIn(const QWidget *window);
 
 // A dialog's keys for its two buttons: Return or Enter pushes ok, Escape or
 // Ctrl+. pushes cancel. True when the key was one of them.

@@ -74,6 +74,12 @@ std::unique_ptr<QWidget> makeWidget(Window::Kind kind)
     return std::make_unique<QWidget>();
 }
 
+bool isReturnKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers chord = event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && chord == Qt::NoModifier;
+}
+
 bool isDialogKind(Window::Kind kind)
 {
     return kind == Window::Kind::MovableModal || kind == Window::Kind::Sheet;
@@ -435,8 +441,8 @@ QMargins reportedFrame(const QWidget &window)
 {
     const QRect inside = window.geometry();
     const QRect outside = window.frameGeometry();
-    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
-                    outside.bottom() - inside.bottom());
+    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                    outside.right() - inside.right(), outside.bottom() - inside.bottom());
 }
 
 } // namespace
@@ -802,6 +808,15 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
         const QString key = Keyboard::keyText(*keyEvent);
         if (!key.isEmpty() && runGuarded([&] { return onKeyDown(key); }))
             return true;
+        // A palette's default button answers Return, as a dialog's does; a
+        // key its focused control takes never gets this far.
+        if (m_kind == Kind::FloatingPalette && isReturnKey(*keyEvent)) {
+            if (QPushButton *button = defaultButtonIn(m_widget.get())) {
+                if (button->isEnabled())
+                    button->click();
+                return true;
+            }
+        }
         // A dialog ends through its buttons, not through Qt's Escape.
         return isDialogKind(m_kind) && keyEvent->key() == Qt::Key_Escape;
     }

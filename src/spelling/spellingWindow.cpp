@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -90,14 +91,37 @@ void spellingWindow::registerPalette()
                                                       if (exists())
                                                           instance()->Hide();
                                                   }});
+    PaletteHooks hooks;
+    hooks.followFrontDocument = [] {
+        if (exists())
+            instance()->followFrontDocument();
+    };
+    setPaletteHooks(hooks);
 }
 
 void spellingWindow::reopen()
 {
     spellingWindow *palette = instance();
-    if (gCurrentDoc && gCurrentDoc->wpText)
-        palette->init(gCurrentDoc->wpText.get());
+    palette->followFrontDocument();
     palette->Show();
+}
+
+void spellingWindow::followFrontDocument()
+{
+    // A document on its way out is no longer in front.
+    EditField *front = gCurrentDoc && gCurrentDoc->wpText ? gCurrentDoc->wpText.get() : nullptr;
+    if (front != m_linkedEF)
+        init(front);
+    const bool linked = linkedEF() != nullptr;
+    if (!linked) {
+        m_stBadWord->setText(QString());
+        m_lbSuggestions->DeleteAllRows();
+    }
+    m_pbFindNext->setEnabled(linked);
+    m_lbSuggestions->setEnabled(linked);
+    m_ckSkipCaps->setEnabled(linked);
+    m_ckSkipCapitalized->setEnabled(linked);
+    updateButtons();
 }
 
 spellingWindow::spellingWindow() : Window(Kind::FloatingPalette)
@@ -221,6 +245,10 @@ void spellingWindow::init(EditField *field)
 
 EditField *spellingWindow::linkedEF() const
 {
+    // The palette always checks the front document; the field given last
+    // stands in only while no document is in front.
+    if (gCurrentDoc && gCurrentDoc->wpText)
+        return gCurrentDoc->wpText.get();
     // A shown field goes with its window; its widget tells.
     if (m_linkedShown && !m_linkedWidget)
         return nullptr;
@@ -301,19 +329,31 @@ void spellingWindow::findNext()
         if (EditField *still = linkedEF())
             still->setSelStart(std::min(caret, still->TextLength()));
     };
+    // The keys and the bar are looked at on the first step and then a few
+    // times a second: redrawing and dispatching at every step took most of
+    // the walk's time, and Escape is seen as soon.
+    QElapsedTimer sinceLook;
+    auto timeToLook = [&] {
+        if (sinceLook.isValid() && sinceLook.elapsed() < kLookInterval)
+            return false;
+        sinceLook.start();
+        return true;
+    };
     for (;;) {
         ++n;
         if (n % kStep == 0) {
-            if (progress) {
+            if (progress)
                 m_pBar->setValue(m_pBar->Value() + 1);
+        }
+        if (n % kStep == 0 && timeToLook()) {
+            if (progress)
                 m_pBar->Refresh();
-            }
             Application::DoEvents(1);
             if (!self)
                 return;
-            if (!linkedEF() || field->TextLength() != length) {
-                // The text went or changed under the walk: what it found
-                // would no longer be where it was.
+            if (linkedEF() != field || field->TextLength() != length) {
+                // The text went, changed or left the front under the walk:
+                // what it found would no longer be where it was.
                 if (progress)
                     showProgress(false);
                 return;
@@ -438,7 +478,7 @@ void spellingWindow::lbSuggestions_Change()
     const int row = m_lbSuggestions->ListIndex();
     const bool onlyMarker = m_lbSuggestions->ListCount() == 1 &&
                             m_lbSuggestions->List(0) == QLatin1String(spellingModule::kNoSuggestions);
-    m_pbChange->setEnabled(row >= 0 && !onlyMarker);
+    m_pbChange->setEnabled(row >= 0 && !onlyMarker && linkedEF());
 }
 
 void spellingWindow::lbSuggestions_DoubleClick()

@@ -42,8 +42,13 @@ public:
     // Texts longer than this show their progress, a step every kStep characters.
     static constexpr int kProgressAbove = 3000;
     static constexpr int kStep = 500;
+    // How often, in milliseconds, a walk redraws its bar and looks at the keys.
+    static constexpr int kLookInterval = 40;
 
     void init(EditField *field);
+    // Links the palette to the front document's text area, and disables it
+    // while there is none.
+    void followFrontDocument();
     EditField *linkedEF() const;
     void checkSpelling() {}
 

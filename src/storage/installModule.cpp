@@ -61,6 +61,7 @@ QString installedName(const QString &packagedName)
 void runInstaller(const QString &package, const QString &appName, bool full)
 {
     const QString packageText = package.isEmpty() ? installationpackagebin() : package;
+    releaseInstallationPackage();
     const QString name = appName.isEmpty() ? returnAppName() : appName;
     isFullinstall = full;
 

@@ -3,9 +3,14 @@
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
+#include "core/TextClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/CheckBox.h"
+#include "platform/Listbox.h"
 #include "platform/MenuBar.h"
 #include "platform/ModalAnswers.h"
+#include "platform/PushButton.h"
+#include "platform/StaticText.h"
 #include "spelling/EFSpellingClass.h"
 #include "spelling/spellingModule.h"
 #include "spelling/spellingWindow.h"
@@ -16,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <QCoreApplication>
 
 namespace {
 
@@ -49,6 +55,55 @@ TEST(SpellingRestartTest, LearnedWordsAndTheOpenPaletteSurviveARestart)
     });
     runSession([](QuovelleApp &) {
         EXPECT_FALSE(spellingWindow::exists()) << "closed by the user, it stays closed";
+    });
+    ModalAnswers::clear();
+}
+
+// The palette that comes back at a start opens before any document does; it
+// checks whichever document is in front, and offers nothing while none is.
+TEST(SpellingRestartTest, TheReopenedPaletteChecksTheFrontDocument)
+{
+    TempHome home;
+    ModalAnswers::clear();
+    runSession([](QuovelleApp &app) {
+        auto *doc = Window::create<docWindow>();
+        doc->Show();
+        ASSERT_TRUE(app.MenuBar()->invoke(CheckSpelling()));
+        doc->closeWithoutAsking();
+    });
+    runSession([](QuovelleApp &) {
+        ASSERT_TRUE(spellingWindow::exists());
+        spellingWindow &palette = *spellingWindow::instance();
+        EXPECT_FALSE(palette.pbFindNext().Enabled()) << "no document, nothing to check";
+        EXPECT_FALSE(palette.ckSkipCaps().Enabled());
+
+        auto open = [](const QString &text) {
+            auto *doc = Window::create<docWindow>();
+            auto section = std::make_shared<TextClass>();
+            section->name = QStringLiteral("Chapter");
+            section->text = text;
+            doc->appendSection(section);
+            doc->Show();
+            doc->topicsList->setListIndex(0);
+            doc->onActivate();
+            return doc;
+        };
+        docWindow *first = open(QStringLiteral("the writers wroet"));
+        ASSERT_TRUE(palette.pbFindNext().Enabled());
+        palette.pbFindNext().Push();
+        EXPECT_EQ(palette.stBadWord().Text(), "wroet");
+        EXPECT_EQ(first->wpText->SelText(), "wroet");
+
+        docWindow *second = open(QStringLiteral("a nother page"));
+        palette.pbFindNext().Push();
+        EXPECT_EQ(palette.stBadWord().Text(), "nother") << "the front document is checked";
+        EXPECT_EQ(second->wpText->SelText(), "nother");
+
+        second->closeWithoutAsking();
+        first->closeWithoutAsking();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(palette.pbFindNext().Enabled());
+        EXPECT_TRUE(palette.stBadWord().Text().isEmpty());
     });
     ModalAnswers::clear();
 }

@@ -3,6 +3,7 @@
 #include "core/GlobalsModule_support.h"
 #include "docwindow/docWindowFixture.h"
 #include "platform/CheckBox.h"
+#include "platform/Listbox.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
 #include "platform/ProgressBar.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 namespace {
@@ -163,6 +165,50 @@ TEST_F(SpellingWindowTest, ChangeReplacesTheShownWordAndGoesOn)
     EXPECT_EQ(field().SelText(), "bda");
 }
 
+// The manual's page on spelling promises the palette's keys; the palette
+// keeps the promise wherever its focus lies.
+TEST_F(SpellingWindowTest, ReturnPressesChangeAsTheManualSays)
+{
+    QFile page(QStringLiteral(QV_SOURCE_DIR "/support/Documentation/#qvmanual_html/13-spelling.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString said =
+        QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll())).toPlainText().simplified();
+    ASSERT_TRUE(
+        said.contains("Change (or Return, or a double-click on a suggestion) replaces the word with the "
+                      "selected suggestion and goes on."));
+
+    palette->Show();
+    struct Case
+    {
+        Qt::Key key;
+        QWidget *(*focus)(spellingWindow &);
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, [](spellingWindow &p) { return p.lbSuggestions().widget(); }},
+        {Qt::Key_Enter, [](spellingWindow &p) { return p.lbSuggestions().widget(); }},
+        {Qt::Key_Return, [](spellingWindow &p) { return p.pbFindNext().widget(); }},
+        {Qt::Key_Return, [](spellingWindow &p) { return p.ckSkipCaps().widget(); }},
+    };
+    for (const Case &c : cases) {
+        showText("gud words gud", 0);
+        ModalAnswers::clear();
+        palette->pbFindNext().Push();
+        ASSERT_EQ(palette->stBadWord().Text(), "gud");
+        palette->lbSuggestions().setListIndex(0);
+        ASSERT_TRUE(palette->pbChange().Enabled());
+        QKeyEvent down(QEvent::KeyPress, c.key, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(c.focus(*palette), &down);
+        EXPECT_EQ(field().Text(), "good words gud") << "changed";
+        EXPECT_EQ(field().SelText(), "gud") << "and gone on to the next";
+    }
+    // Without a suggestion chosen, Return changes nothing.
+    showText("gud", 0);
+    palette->pbFindNext().Push();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(palette->lbSuggestions().widget(), &down);
+    EXPECT_EQ(field().Text(), "gud");
+}
+
 TEST_F(SpellingWindowTest, IgnoreAllAndLearnFileTheWordAndGoOn)
 {
     showText("bda good bdb bda bdb", 0);
@@ -235,9 +281,7 @@ TEST_F(SpellingWindowTest, ThePaletteKeepsItsOpenStateAndFrame)
     gSpellingWindowPosition = "-90000 -90000 450 300";
     spellingWindow *again = spellingWindow::instance();
     EXPECT_GT(again->Left(), -1000);
-    EXPECT_EQ(again->linkedEF(), nullptr) << "a new palette starts with no text";
-    again->pbFindNext().Push();
-    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty()) << "with no text every command does nothing";
+    EXPECT_EQ(again->linkedEF(), w->wpText.get()) << "a new palette checks the front document";
 }
 
 TEST_F(SpellingWindowTest, AMovedPaletteReopensWhereItWasLeft)

@@ -10,6 +10,7 @@
 #include "platform/Base64.h"
 #include "platform/BinaryStream.h"
 #include "platform/FolderItem.h"
+#include "platform/Resources.h"
 #include "platform/RuntimeException.h"
 #include "platform/VirtualVolume.h"
 #include "platform/Window.h"
@@ -319,6 +320,18 @@ TEST_F(InstallerTest, TheProgramsPackageHoldsTheSupportFolder)
     EXPECT_FALSE(QFileInfo::exists(support("README.md")));
     EXPECT_FALSE(QFileInfo::exists(support("Extras/.gitkeep")));
     EXPECT_TRUE(QFileInfo::exists(support("Glossaries/Common Abbreviations.txt")));
+}
+
+// The package is some megabytes of text, needed only while it is unpacked.
+TEST_F(InstallerTest, TheShippedPackageIsNotKeptOnceInstalled)
+{
+    runInstaller(QString(), QString(), true);
+    const int reads = resourceReadCount();
+    EXPECT_FALSE(installationpackagebin().isEmpty());
+    EXPECT_EQ(resourceReadCount(), reads + 1) << "read anew: nothing held it";
+    QFile::remove(returnSupportFileLocation("EnglishUS")->NativePath());
+    runInstaller(QString(), QString(), true);
+    EXPECT_TRUE(returnSupportFileLocation("EnglishUS")->Exists()) << "a second install still has it";
 }
 
 TEST_F(InstallerTest, TheInstalledDefaultTemplateOpensAsADocument)
