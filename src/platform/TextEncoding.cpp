@@ -232,13 +232,23 @@ qsizetype afterMark(const QByteArray &bytes, int unitSize, bool bigEndian, bool 
     return unitAt(s, unitSize, bigEndian) == kByteOrderMark ? unitSize : 0;
 }
 
+// A control character that no text holds: all below the blank but TAB, the
+// line ends and the page break.
+bool isBinaryControl(char16_t unit)
+{
+    return unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r' && unit != u'\f' && unit != u'\v';
+}
+
 // UTF-16 without a mark: the head's zero bytes lie mostly on one side of the
 // byte pairs, the high bytes of its ASCII and Latin-1 characters (letters, and
 // in any script its blanks, digits and line ends); read in that order it is
 // well-formed UTF-16, every surrogate paired and no unit 0, which no text
 // holds. A character whose low byte is 0 (U+0100, the emoji U+1F600) puts a
 // zero on the other side now and then. A pair that the end of the head cuts
-// off may still be whole in the file.
+// off may still be whole in the file. Text has its blanks and line ends at
+// least every few dozen characters and no control characters but the
+// layout ones, so a stray zero in a byte text, or a binary header, is not
+// taken for it.
 std::optional<TextEncoding> unmarkedUtf16(const QByteArray &bytes)
 {
     const qsizetype head = std::min(bytes.size(), kTextHeadLength);
@@ -249,13 +259,16 @@ std::optional<TextEncoding> unmarkedUtf16(const QByteArray &bytes)
     if (zerosAt[0] == zerosAt[1])
         return std::nullopt;
     const bool bigEndian = zerosAt[0] > zerosAt[1];
+    constexpr qsizetype kMostUnitsPerZero = 64;
+    if (std::max(zerosAt[0], zerosAt[1]) * kMostUnitsPerZero < head / 2)
+        return std::nullopt;
     const bool whole = head == bytes.size();
     if (whole && head % 2 != 0)
         return std::nullopt;
     const auto *s = reinterpret_cast<const uchar *>(bytes.constData());
     for (qsizetype i = 0; i + 1 < head; i += 2) {
         const char16_t unit = char16_t(unitAt(s + i, 2, bigEndian));
-        if (unit == 0 || QChar::isLowSurrogate(unit))
+        if (unit == 0 || QChar::isLowSurrogate(unit) || isBinaryControl(unit))
             return std::nullopt;
         if (!QChar::isHighSurrogate(unit))
             continue;

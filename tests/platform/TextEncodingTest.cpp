@@ -294,6 +294,8 @@ TEST(TextEncoding, UnmarkedUtf16OfAnyScriptIsReadAndMalformedUnitsAreNot)
         {"a high surrogate at the end", QByteArray("a\0\x3D\xD8", 4)},
         {"a cut unit at the end", QByteArray("a\0b", 3)},
         {"zeros on both sides", QByteArray("a\0\0b", 4)},
+        {"control characters", QByteArray("\0\x01\x02\x03", 4)},
+        {"a byte text with one stray zero", QByteArray(200, 'a') + QByteArray(1, '\0') + QByteArray(199, 'b')},
     };
     for (const Case &c : malformed) {
         EXPECT_NE(detectTextEncoding(c.bytes), TextEncoding::UTF16LE) << c.what;
