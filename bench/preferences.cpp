@@ -80,6 +80,13 @@ void BM_loadPrefsThenSavePrefs(benchmark::State &state)
     resetGlobalsModule();
 }
 BENCHMARK(BM_loadPrefsThenSavePrefs)->Arg(500)->Arg(2000)->Arg(8000)->Complexity(benchmark::oN);
+// A glossary of a whole reference work: the start-up reading stays linear.
+BENCHMARK(BM_loadPrefsThenSavePrefs)
+    ->Arg(20000)
+    ->Arg(60000)
+    ->Arg(120000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -163,6 +163,8 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                              return;
                          showStatus(QStringLiteral("Installing critical resources..."));
                          runInstaller(QString(), QString(), full);
+                         // The glossaries just installed expand from this start on.
+                         loadGlossaries();
                      }});
     steps.push_back({QStringLiteral("spelling"), QStringLiteral("Loading spelling dictionaries..."), [] {
                          spellingModule::registerSpellingStart();

@@ -612,6 +612,8 @@ struct EditField::Private
     // character before the caret.
     enum class Source { Typed, Program };
     void replaceSelection(const QString &systemText, Source source = Source::Typed);
+    // Pastes what the field's paste filter keeps of text.
+    void pasteFiltered(const QString &text);
     void fieldStyleChanged();
     void beforeUserEdit()
     {
@@ -789,6 +791,10 @@ protected:
     void insertFromMimeData(const QMimeData *source) override
     {
         if (source->hasText()) {
+            if (m_field.q->pasteFilter) {
+                m_field.pasteFiltered(source->text());
+                return;
+            }
             const auto styled = styledFromMime(source, m_field.fieldStyle());
             const QString plain = styled ? QString() : toSystemLineEnds(source->text());
             if (m_field.refusesOverLimit(styled ? styled->Length() : int(plain.size())))
@@ -857,6 +863,15 @@ private:
 };
 
 } // namespace
+
+void EditField::Private::pasteFiltered(const QString &text)
+{
+    const QString kept = q->pasteFilter(toSystemLineEnds(text));
+    if (kept.isEmpty() || refusesOverLimit(int(kept.size())))
+        return;
+    beforeUserEdit();
+    replaceSelection(kept);
+}
 
 bool EditField::Private::refusesOverLimit(int added) const
 {
@@ -2115,6 +2130,10 @@ void EditField::Paste()
 {
     if (ReadOnly())
         return;
+    if (pasteFilter) {
+        d->pasteFiltered(QApplication::clipboard()->text());
+        return;
+    }
     if (const auto styled = styledFromMime(QApplication::clipboard()->mimeData(), d->fieldStyle())) {
         if (styled->Length() > 0 && !d->refusesOverLimit(styled->Length()))
             InsertStyledText(*styled);

@@ -195,6 +195,9 @@ public:
     // Up chr(11), Page Down chr(12), Help (F1) chr(5); other keys as typed
     // (with Ctrl held, the key's own character). Returning true swallows it.
     std::function<bool(const QString &key)> onKeyDown;
+    // Text pasted or dropped into the field passes through this first, as
+    // plain text, so a field that refuses keys takes none of them by paste.
+    std::function<QString(const QString &text)> pasteFilter;
     // Field coordinates; returning true keeps the click from the field.
     std::function<bool(int x, int y)> onMouseDown;
     // The pointer moved over the field, a button held or not (field coordinates).

@@ -87,13 +87,15 @@ void MenuBar::EnableMenuItems()
         runGuarded([app] { app->onEnableMenuItems(); });
 }
 
-bool MenuBar::invoke(MenuItem *item)
+bool MenuBar::invoke(MenuItem *item, bool *taken)
 {
     const QPointer<MenuItem> target(item);
     EnableMenuItems();
     if (!target || !target->Enabled() || !target->isReachable() || target->menuBar() != this)
         return false;
-    dispatch(target->Name(), target->Index(), target);
+    const bool took = dispatch(target->Name(), target->Index(), target);
+    if (taken)
+        *taken = took;
     return true;
 }
 
@@ -157,8 +159,14 @@ bool MenuBar::handleKeyPress(const QKeyEvent &event)
     MenuItem *item = itemForKey(event);
     if (!item && event.key() == Qt::Key_F10 && !(event.modifiers() & ~Qt::KeypadModifier))
         return openMenuBar();
-    // A disabled command leaves the key to the focused control.
-    return item && invoke(item);
+    // A disabled command leaves the key to the focused control, and so does
+    // one that a modal window does not take: copy and paste in a dialog's
+    // fields are the fields' own.
+    bool taken = false;
+    if (!item || !invoke(item, &taken))
+        return false;
+    const Window *front = Window::frontWindow();
+    return taken || !front || !front->isModal();
 }
 
 bool MenuBar::openMenuBar()

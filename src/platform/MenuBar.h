@@ -37,7 +37,8 @@ public:
     // is still enabled. False when the item was disabled (the command did not
     // happen). A click in an open menu goes straight to dispatch, the menu
     // having been enabled as it opened.
-    bool invoke(MenuItem *item);
+    // taken, when given, tells whether a handler took the command.
+    bool invoke(MenuItem *item, bool *taken = nullptr);
     // Hands a command to the handlers without the enabling step.
     bool dispatch(const QString &name, int index = -1, MenuItem *item = nullptr);
 

@@ -149,6 +149,7 @@ void documentPrefs::createControls()
         slot = numberField(std::make_unique<documentPrefsControls::MarginEdit>(content, index));
         slot->widget()->setGeometry(l, t, 65, 22);
         slot->onKeyDown = [this, index](const QString &key) { return MarginEdit_KeyDown(index, key); };
+        slot->pasteFilter = [](const QString &text) { return filteredPaste(text, QLatin1Char('.')); };
         printing(slot->widget());
     };
     const QString inch = QStringLiteral("\"");
@@ -213,6 +214,7 @@ void documentPrefs::createControls()
     printing(GroupBox1->widget(), true);
     place(AutoResizeEdit, numberField(std::make_unique<EditField>(content)), 134, 221, 50, 22);
     AutoResizeEdit->onKeyDown = [this](const QString &key) { return AutoResizeEdit_KeyDown(key); };
+    AutoResizeEdit->pasteFilter = [](const QString &text) { return filteredPaste(text, QLatin1Char('-')); };
     printing(AutoResizeEdit->widget());
     label(13, QStringLiteral("pts"), 190, 223, 20, StaticText::AlignLeft);
 
@@ -341,6 +343,17 @@ bool documentPrefs::swallowsKey(const QString &key, QChar allowed)
     if (code == 9 || code == 8 || key.at(0) == allowed)
         return false;
     return code < '0' || code > '9';
+}
+
+QString documentPrefs::filteredPaste(const QString &text, QChar allowed)
+{
+    QString kept;
+    for (const QChar c : text) {
+        // The characters that type themselves; the editing keys do not paste.
+        if ((c >= u'0' && c <= u'9') || c == allowed)
+            kept.append(c);
+    }
+    return kept;
 }
 
 bool documentPrefs::MarginEdit_KeyDown(int index, const QString &key)

@@ -136,6 +136,8 @@ private:
     // The number filters of the two kinds of field: digits, Backspace and
     // Tab, and the one other character given.
     static bool swallowsKey(const QString &key, QChar allowed);
+    // What the same filter lets through of a pasted text.
+    static QString filteredPaste(const QString &text, QChar allowed);
 
     std::unique_ptr<documentPrefsControls::nullGroup> m_nullGroup;
     std::array<std::unique_ptr<documentPrefsControls::MarginEdit>, 4> m_marginEdits;

@@ -6,7 +6,6 @@
 #include "platform/BinaryStream.h"
 #include "platform/RuntimeException.h"
 #include "platform/SpecialFolder.h"
-#include "platform/TemporaryFolder.h"
 #include "platform/VirtualVolume.h"
 
 bool isFullinstall = false;
@@ -65,17 +64,12 @@ void runInstaller(const QString &package, const QString &appName, bool full)
     const QString name = appName.isEmpty() ? returnAppName() : appName;
     isFullinstall = full;
 
-    // The work folder is ours alone (mode 0700, a fresh name each run), so no
-    // other user can plant a link or a file in the way, and its removal
-    // touches nothing the installer did not make.
-    const TemporaryFolder work;
-    if (!work.IsValid())
-        throw NilObjectException(QStringLiteral("No temporary folder for installing the support files."));
-    const FolderItem packageFile = work.Folder().Child(name + QStringLiteral(" install files.vv"));
-    convertFromB64(packageText, packageFile);
-    const FolderItem restoreFolder = work.Folder().Child(name);
-    restoreFolder.CreateAsFolder();
-    restoreVV(packageFile, restoreFolder);
+    // The package is unpacked in memory and installed straight from there:
+    // no work folder, and each support file is written once.
+    QString error;
+    const std::shared_ptr<VirtualVolume> volume = VirtualVolume::fromBytes(DecodeBase64(packageText), &error);
+    if (!volume)
+        throw NilObjectException(QStringLiteral("The support-file package is damaged. ") + error);
 
     const FolderItem data = SpecialFolder::ApplicationData();
     if (data.NativePath().isEmpty())
@@ -85,7 +79,7 @@ void runInstaller(const QString &package, const QString &appName, bool full)
         support.CreateAsFolder();
     if (!support.Directory())
         return;
-    installContents(restoreFolder, support);
+    installContents(volume->Root(), support);
 }
 
 void convertFromB64(const QString &text, const FolderItem &target)

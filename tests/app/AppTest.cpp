@@ -10,6 +10,7 @@
 #include "docwindow/docWindow.h"
 #include "platform/ApplicationWindow.h"
 #include "platform/Clipboard.h"
+#include "platform/Dictionary.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 #include "platform/ModalAnswers.h"
@@ -174,6 +175,14 @@ TEST_F(AppTest, StartUpRunsItsStepsInOrderBehindTheSplash)
     EXPECT_EQ(about->versionText(), "Version " + QuovelleApp::LongVersion());
     EXPECT_TRUE(about->onKeyDown("x"));
     EXPECT_EQ(AboutBox::existing(), nullptr);
+}
+
+TEST_F(AppTest, TheGlossariesAFirstStartInstallsExpandAtOnce)
+{
+    app->onOpen();
+    app->finishStartUp();
+    ASSERT_NE(gGlobalGlossaryDictionary, nullptr);
+    EXPECT_EQ(gGlobalGlossaryDictionary->Lookup(QStringLiteral("btw"), QString()).toString(), "by the way");
 }
 
 // A first start that cannot make the support folder still takes the
@@ -687,14 +696,14 @@ TEST_F(AppTest, AdjustWindowSizeKeepsWindowsOnTheScreen)
          h - 50},
         // A palette reaching past the working area's right and bottom edges
         // moves back onto it, its title bar inside.
-        {palette, main.Left() + 5, main.Top() + 40, w, h - 30, main.AvailableLeft(), main.AvailableTop() + 30, w,
-         h - 30},
+        {palette, main.Left() + 5, main.Top() + 40, w, h - 30, main.AvailableLeft(), main.AvailableTop() + 30,
+         w, h - 30},
         {palette, main.AvailableLeft() + w - 100, main.AvailableTop() + h - 50, 300, 200,
          main.AvailableLeft() + w - 300, main.AvailableTop() + h - 200, 300, 200},
     };
     for (const Case &test : cases) {
-        SCOPED_TRACE(std::to_string(test.left) + "," + std::to_string(test.top) + "/" + std::to_string(test.width) +
-                     (test.kind == palette ? " palette" : ""));
+        SCOPED_TRACE(std::to_string(test.left) + "," + std::to_string(test.top) + "/" +
+                     std::to_string(test.width) + (test.kind == palette ? " palette" : ""));
         Window *window = Window::create<Window>(test.kind);
         window->setLeft(test.left);
         window->setTop(test.top);

@@ -13,7 +13,10 @@
 #include "platform/TabPanel.h"
 #include "printing/HeadFootDialog.h"
 
+#include <functional>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -644,6 +647,57 @@ TEST_F(DocumentPrefsTest, TheNumberFieldsTakeOnlyTheirKeysAndTheShortcuts)
     top.setSelStart(2);
     QTest::keyClick(top.widget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(top.Text(), "1212");
+}
+
+TEST_F(DocumentPrefsTest, PasteIntoTheNumberFieldsPassesTheKeyFilter)
+{
+    struct Case
+    {
+        const char *name;
+        bool resizeField;
+        QString pasted;
+        QString after; // the field held "1" with the caret at its end
+    };
+    const Case cases[] = {
+        {"a minus into a margin", false, "-3", "13"},
+        {"inches with their unit", false, "1.5 in", "11.5"},
+        {"lines and an emoji", false, "2\n\U0001F600\t5", "125"},
+        {"nothing it takes", false, "abc", "1"},
+        {"a minus into the resize field", true, "-2", "1-2"},
+        {"a full stop into the resize field", true, "0.5", "105"},
+    };
+    documentPrefs &p = open();
+    p.TabPanel1->setValue(1);
+    p.MarginEdit(2)->widget()->setFocus();
+    // Ctrl+V as the user presses it (the way a drop goes too), and the Paste command.
+    const std::function<void(EditField &, const QString &)> ways[] = {
+        [](EditField &field, const QString &text) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(field.widget(), Qt::Key_V, Qt::ControlModifier);
+        },
+        [](EditField &field, const QString &text) {
+            QApplication::clipboard()->setText(text);
+            field.Paste();
+        },
+    };
+    for (size_t w = 0; w < std::size(ways); ++w) {
+        const auto &way = ways[w];
+        SCOPED_TRACE(w == 0 ? "Ctrl+V" : "Paste");
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            EditField &field = c.resizeField ? *p.AutoResizeEdit : static_cast<EditField &>(*p.MarginEdit(2));
+            field.setText(QStringLiteral("1"));
+            field.setSelStart(1);
+            way(field, c.pasted);
+            EXPECT_EQ(field.Text(), c.after);
+        }
+    }
+    // What a paste left is what is saved: never a negative margin.
+    QApplication::clipboard()->setText(QStringLiteral("-3"));
+    p.MarginEdit(0)->SelectAll();
+    p.MarginEdit(0)->Paste();
+    p.ButtonOK->Push();
+    EXPECT_EQ(gPrintMargins->left, 216);
 }
 
 TEST_F(DocumentPrefsTest, TheKeyFiltersByCharacterCode)

@@ -385,7 +385,8 @@ TEST_F(HeadFootDialogTest, PreviewPlacesThePartsWithTheSampleValues)
         {"L<tab><TAB>R<TAB>fourth", fixed({{"L", 0}, {"R", right("R")}})},
         {"#P #S #D #T",
          [] {
-             return QList<Drawn>{{"34 Section Name " + returnDateOrTime(1) + " " + returnDateOrTime(3), 0}};
+             // The default formats: the long date and the short time.
+             return QList<Drawn>{{"34 Section Name " + returnDateOrTime(1) + " " + returnDateOrTime(4), 0}};
          }},
         {"##p ##s", fixed({{"#34 43s", 0}})},
         {"a<TAB>mid", fixed({{"a", 0}, {"mid", centred("mid")}})},
