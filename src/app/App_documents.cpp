@@ -245,48 +245,6 @@ ImportStatus importSingleFile(docWindow &w, const FolderItem &file, const QStrin
     return ImportStatus::Read;
 }
 
-// Every readable item of the folder, in name order, becomes a section.
-void importFolder(docWindow &w, const FolderItem &folder)
-{
-    const int count = folder.Count();
-    if (count <= 0)
-        return;
-    QStringList damaged;
-    QStringList refusals;
-    {
-        ProgressScope progress(QStringLiteral("Importing files..."), QString(), count);
-        for (int j = 1; j <= count; ++j) {
-            const std::optional<FolderItem> item = folder.Item(j);
-            if (!item)
-                continue;
-            const QString name = item->Name();
-            progress.update(QStringLiteral("Importing file \"") + name + QStringLiteral("\"..."), 1);
-            const bool rtf = isRTFName(name) && item->Visible();
-            if (!rtf && !isImportableText(*item) &&
-                (item->Directory() || !item->Visible() || !isPalmDOCFile(*item))) {
-                Beep();
-                continue;
-            }
-            const ImportedText read =
-                rtf ? readRtfFile(w, *item) : readNonRtfFile(*item, gDefaultFont, gDefaultSize);
-            if (read.status == ImportStatus::DamagedPalmDoc)
-                damaged << name;
-            if (read.status == ImportStatus::Refused)
-                refusals << read.message;
-            if (read.status == ImportStatus::Unreadable || read.status == ImportStatus::DamagedPalmDoc ||
-                read.status == ImportStatus::Refused) {
-                Beep();
-                continue;
-            }
-            w.appendSection(importedSection(w, name, read.styled, rtf));
-        }
-    }
-    for (const QString &name : damaged)
-        MsgBox(damagedPalmDocMessage(name));
-    if (!refusals.isEmpty())
-        MsgBox(refusals.join(QChar(13)));
-}
-
 } // namespace
 
 bool QuovelleApp::docExists(const std::optional<FolderItem> &item) const
@@ -416,7 +374,8 @@ void QuovelleApp::newDoc()
             return;
         }
     } else if (folder) {
-        importFolder(*w.get(), *folder);
+        // The folder comes in as it would into an open document.
+        w->importDoc();
         // A folder with nothing to read still gives a section to type in.
         addSectionWhenNone(*w.get());
     }

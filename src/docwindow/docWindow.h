@@ -743,6 +743,8 @@ public:
     // Every visible file of gImportFolder, in name order, at the end of the
     // document, under the shared progress window; the files that gave no
     // section are named in one message at the end. Clears gImportFolder.
+    // The application's Import Folder fills its new document here too, so a
+    // folder comes in alike with or without a document open.
     void importDoc();
     // What a file dropped on the section list brings: RTF with its styles
     // (read through hiddenEdit), PalmDOC and plain text in the default font

@@ -1,5 +1,6 @@
 // File > Import > File... and Folder... of a document window: outside files
-// become sections of this document.
+// become sections of this document. A folder imported with no document open
+// fills its new document here as well.
 
 #include "docwindow/docWindow.h"
 

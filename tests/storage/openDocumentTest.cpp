@@ -5,6 +5,7 @@
 #include "core/docPrintingClass.h"
 #include "core/GlobalsModule_support.h"
 #include "core/HTMLPrefsClass.h"
+#include "export/fileImport.h"
 #include "platform/FolderItem.h"
 #include "storage/containerModule.h"
 #include "storage/FileTypes.h"
@@ -348,6 +349,7 @@ TEST_F(OpenDocumentTest, ImportFolderMakesASectionOfEachReadableItem)
     writeFile("folder/tool.bin", "\x7f"
                                  "ELF");
     ModalAnswers::pushPath(pathOf("folder"));
+    ModalAnswers::pushAcknowledge();
     app->_ImportFolder_Action();
     docWindow *made = frontDocument();
     ASSERT_NE(made, nullptr);
@@ -359,7 +361,10 @@ TEST_F(OpenDocumentTest, ImportFolderMakesASectionOfEachReadableItem)
     EXPECT_EQ(made->topicsList->Cell(1, 0), "a.txt 1");
     EXPECT_EQ(made->topicsList->ListIndex(), 0);
     EXPECT_EQ(made->wpText->Text(), "big ay");
-    EXPECT_EQ(ModalAnswers::beeps(), 3); // the subfolder, the hidden file, the program
+    // The subfolder and the hidden file pass without a word; the program is
+    // named.
+    EXPECT_EQ(ModalAnswers::shownTexts().last(), notTextMessage("tool.bin"));
+    EXPECT_EQ(ModalAnswers::beeps(), 1);
     EXPECT_FALSE(gImportFolder);
 
     // Nothing to read still leaves a section to type in.
@@ -369,6 +374,41 @@ TEST_F(OpenDocumentTest, ImportFolderMakesASectionOfEachReadableItem)
     ASSERT_EQ(frontDocument()->theText.size(), 2);
     EXPECT_EQ(frontDocument()->theText.at(1)->name, gDefaultSectionName);
     EXPECT_EQ(frontDocument()->topicsList->ListIndex(), 0);
+}
+
+// With no document window open the folder comes in as it does into an open
+// document: every file at the end in the folder's order, RTF with the rest,
+// and the files left out named in one message after the run.
+TEST_F(OpenDocumentTest, ImportFolderIntoANewDocumentNamesTheFilesLeftOutInOneMessage)
+{
+    QDir(home->path()).mkpath("mixed");
+    writeFile("mixed/a.txt", "First text.");
+    writeFile("mixed/b.rtf", "{\\rtf1\\ansi {\\b Bold} \\u8212? RTF \\u-10179?\\u-8704?.}");
+    writeFile("mixed/c.bin", QByteArray("\0\x01\x02\xFF\xFE\0\x03binary\0", 14));
+    writeFile("mixed/d.txt", "");
+    writeFile("mixed/e.txt", "Last text.");
+    ASSERT_TRUE(QuovelleApp::returnDocWindows().isEmpty());
+    ModalAnswers::pushPath(pathOf("mixed"));
+    ModalAnswers::pushAcknowledge();
+    app->_ImportFolder_Action();
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    ASSERT_EQ(QuovelleApp::returnDocWindows().size(), 1);
+    docWindow *made = frontDocument();
+    QStringList names;
+    for (qsizetype i = 1; i < made->theText.size(); ++i)
+        names.append(made->theText.at(i)->name);
+    EXPECT_EQ(names, QStringList({"a.txt", "b.rtf", "e.txt"}));
+    EXPECT_EQ(made->theText.at(2)->text, QStringLiteral("Bold \u2014 RTF \U0001F600."));
+    EXPECT_TRUE(made->theText.at(2)->sText->styleAt(0).Bold());
+    EXPECT_EQ(made->wpText->Text(), "First text.");
+    EXPECT_FALSE(made->textHasChanged());
+    QStringList messages;
+    for (const ModalAnswers::Shown &shown : ModalAnswers::shown())
+        if (shown.kind == ModalAnswers::Kind::Message)
+            messages << shown.text;
+    EXPECT_EQ(messages, QStringList({notTextMessage("c.bin") + QChar(13) + noTextMessage("d.txt")}));
+    EXPECT_EQ(ModalAnswers::beeps(), 1);
+    EXPECT_FALSE(gImportFolder);
 }
 
 TEST_F(OpenDocumentTest, ImportFileTakesTheTextFilesItOffers)
