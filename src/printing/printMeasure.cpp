@@ -113,6 +113,13 @@ void FontMeasurer::prefixAdvances(QStringView text, std::vector<double> &out)
     walkAdvances(text, out, [&](char32_t c) { return advance(style, c); });
 }
 
+double FontMeasurer::descent()
+{
+    if (!m_style)
+        setStyle(QString(), 12, false, false);
+    return m_style->raw.isValid() ? m_style->raw.descent() * m_style->scale : 0;
+}
+
 FixedAdvanceMeasurer::FixedAdvanceMeasurer(double advancePerPoint) : m_perPoint(advancePerPoint)
 {
 }
@@ -121,6 +128,12 @@ void FixedAdvanceMeasurer::setStyle(const QString &, int size, bool bold, bool i
 {
     m_widened = bold || italic;
     m_advance = (size < 1 ? 1 : size) * m_perPoint;
+    m_descent = (size < 1 ? 1 : size) / 4.0;
+}
+
+double FixedAdvanceMeasurer::descent()
+{
+    return m_descent;
 }
 
 double FixedAdvanceMeasurer::width(QStringView text)
