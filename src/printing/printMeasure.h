@@ -78,6 +78,13 @@ private:
     double m_descent = 3;
 };
 
+// The font a printed character is drawn and measured in when the style's
+// font lacks it: the first installed font (by name) that has it in
+// outlines, at the style's size, since a PDF cannot hold a colour font's
+// bitmaps. Invalid when no such font has it, or for a mark, a control or
+// a format character, which are left to text drawing.
+QRawFont printFallbackFont(const QFont &style, char32_t c);
+
 // The font printing draws and measures a style in: the stored name mapped to
 // a font of this desktop, a pixel size of the points (at least 1), no hinting.
 QFont printFont(const QString &name, int size, bool bold, bool italic, bool underline);
