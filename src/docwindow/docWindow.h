@@ -72,6 +72,9 @@ public:
     // The file the document is bound to; none for a new, template-made or
     // converted document.
     std::optional<FolderItem> document;
+    // The document's file, empty while it has none: save dialogs open
+    // beside it.
+    QString documentPath() const { return document ? document->AbsolutePath() : QString(); }
 
     // ---- Window state --------------------------------------------------
     QString theDate;

@@ -112,7 +112,8 @@ void docWindow::doFileSave(const std::optional<FolderItem> &file)
 void docWindow::doSaveAs()
 {
     const QString proposed = document ? document->Name() : Title() + kDocumentExtension;
-    const QString chosen = GetSaveFolderItemPath(QStringLiteral("Quovelle documents (*.qvx)"), proposed);
+    const QString chosen =
+        GetSaveFolderItemPath(QStringLiteral("Quovelle documents (*.qvx)"), proposed, documentPath());
     if (chosen.isEmpty())
         return;
     const FolderItem file(withDocumentExtension(chosen));

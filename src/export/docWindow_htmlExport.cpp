@@ -270,7 +270,8 @@ void docWindow::exportHTMLRoutine()
 
     if (chosen.size() == 1) {
         const TextClass &section = *chosen.first();
-        const QString path = GetSaveFolderItemPath(htmlFilter(), HTMLPageFilename(section.name));
+        const QString path =
+            GetSaveFolderItemPath(htmlFilter(), HTMLPageFilename(section.name), documentPath());
         if (path.isEmpty())
             return;
         const int length = int(sectionText(section).size());
@@ -292,7 +293,7 @@ void docWindow::exportHTMLRoutine()
     for (const auto &section : chosen)
         total += sectionText(*section).size();
     const bool showProgress = total > kQuietTotalLength;
-    const QString path = GetSaveFolderItemPath(htmlFilter(), HTMLPageFilename(Title()));
+    const QString path = GetSaveFolderItemPath(htmlFilter(), HTMLPageFilename(Title()), documentPath());
     if (path.isEmpty())
         return;
     std::optional<ProgressScope> progress;

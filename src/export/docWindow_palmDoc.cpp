@@ -7,7 +7,6 @@
 #include "platform/FolderItem.h"
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
-#include "storage/FileTypes.h"
 #include "text/myEditClass.h"
 
 bool docWindow::gatherPalmDocText()
@@ -47,8 +46,8 @@ bool docWindow::_ExportasPalmDOC_Action()
     loadSelectionRange();
     // The database name holds 31 bytes; the proposal fits it.
     const QString proposed = (Title() + QStringLiteral(".DOC")).left(31);
-    const QString path =
-        GetSaveFolderItemPath(FileTypes::dialogFilter(QStringLiteral("exportPalmDOC")), proposed);
+    const QString path = GetSaveFolderItemPath(QStringLiteral("Palm DOC e-books (*.doc);;All files (*)"),
+                                               proposed, documentPath());
     if (path.isEmpty() || gSectionRange.isEmpty())
         return false;
     commitShownSection();

@@ -72,8 +72,8 @@ QString sectionExportName(const docWindow &w)
 
 void docWindow::textExportSection()
 {
-    const QString path =
-        GetSaveFolderItemPath(textFilter(), sectionExportName(*this) + QStringLiteral(" Exported Text"));
+    const QString path = GetSaveFolderItemPath(
+        textFilter(), sectionExportName(*this) + QStringLiteral(" Exported Text"), documentPath());
     if (path.isEmpty())
         return;
     std::optional<ProgressScope> progress;
@@ -91,7 +91,7 @@ void docWindow::textExportSection()
 void docWindow::textExportAll()
 {
     const QString path = GetSaveFolderItemPath(
-        textFilter(), (Title() + QStringLiteral(" Exported Text")).left(kProposedNameLength));
+        textFilter(), (Title() + QStringLiteral(" Exported Text")).left(kProposedNameLength), documentPath());
     if (path.isEmpty())
         return;
     removeCodes();
@@ -105,7 +105,7 @@ namespace {
 
 void exportRTF(docWindow &w, const QString &proposed)
 {
-    const QString path = GetSaveFolderItemPath(rtfFilter(), proposed);
+    const QString path = GetSaveFolderItemPath(rtfFilter(), proposed, w.documentPath());
     if (path.isEmpty())
         return;
     w.removeCodes();

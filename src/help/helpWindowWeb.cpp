@@ -95,6 +95,7 @@ void helpWindowWeb::_CreateControls0()
     setControlLocks(findEdit->widget(), true, false, true, true);
     findEdit->setTextFont(QStringLiteral("Geneva"));
     findEdit->setTextSize(0);
+    findEdit->setMultiLine(false);
     findEdit->onTextChange = [this] { findEdit_TextChange(); };
     findEdit->onGotFocus = [this] { findEdit_GotFocus(); };
     findEdit->onLostFocus = [this] { findEdit_LostFocus(); };
@@ -141,6 +142,11 @@ void helpWindowWeb::_CreateControls0()
     hViewer->onStatusChanged = [this](const QString &text) { hViewer_StatusChanged(text); };
     hViewer->onTitleChanged = [this](const QString &title) { hViewer_TitleChanged(title); };
     bindViewerMenus();
+    // Close hides the window, as its close box does.
+    bindMenuHandler(QStringLiteral("FileClose"), [this](int) {
+        Close();
+        return true;
+    });
 
     status = std::make_unique<StaticText>(content);
     status->widget()->setGeometry(168, 320, 420, 16);
@@ -178,6 +184,11 @@ void helpWindowWeb::bindViewerMenus()
     // A page cannot be changed: these take the command and do nothing.
     for (const char *name : {"EditCut", "EditPaste", "EditClear"})
         bindControlMenuHandler(viewer, QString::fromLatin1(name), [](int) { return true; });
+}
+
+void helpWindowWeb::onEnableMenuItems()
+{
+    FileClose()->setEnabled(true);
 }
 
 void helpWindowWeb::onOpen()

@@ -106,6 +106,7 @@ public:
     bool onCancelClose(bool appQuitting) override;
     bool onKeyDown(const QString &key) override;
     void onOpen() override;
+    void onEnableMenuItems() override;
 
 protected:
     // The one window of a kind, made on first use; a window that was closed

@@ -4,6 +4,7 @@
 #include "platform/EditField.h"
 #include "platform/HTMLViewer.h"
 #include "platform/Listbox.h"
+#include "platform/PushButton.h"
 #include "platform/StaticText.h"
 
 #include <QFileInfo>
@@ -26,6 +27,8 @@ void helpWindowWeb::helpInit(const FolderItem &folder)
     m_pageByPath.clear();
     m_walked.clear();
     findEdit->setText(QString());
+    // Find is offered from the start; an empty text says it is on no page.
+    findButton->setEnabled(true);
     hViewer->setLinkFolder(folder);
     helpProcessFolder(folder, true);
     m_walked.clear();
@@ -82,6 +85,8 @@ void helpWindowWeb::helpShowTopic(const QString &title)
 
 void helpWindowWeb::hViewer_TitleChanged(const QString &title)
 {
+    // A link of the page before is no link of this one.
+    status->setText(QString());
     m_dontChange = true;
     // The list names a page by its index title, which for an untitled page or
     // a repeated title is not the page's own; the file in view decides.

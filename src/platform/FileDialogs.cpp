@@ -30,14 +30,16 @@ QString GetOpenFolderItemPath(const QString &filter, const QString &folder)
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), start, filter);
 }
 
-QString GetSaveFolderItemPath(const QString &filter, const QString &defaultName)
+QString GetSaveFolderItemPath(const QString &filter, const QString &defaultName, const QString &besideFile)
 {
+    const QString beside = besideFile.isEmpty() ? QString() : QFileInfo(besideFile).absolutePath();
+    const QString start = !beside.isEmpty() && QFileInfo(beside).isDir() ? beside : startFolder();
     const QString what = QStringLiteral("Save: ") + defaultName;
-    ModalAnswers::record(ModalAnswers::Kind::File, what, filter);
+    ModalAnswers::record(ModalAnswers::Kind::File, what, filter, start);
     if (auto answer = ModalAnswers::takePath(what))
         return *answer;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                        QDir(startFolder()).filePath(defaultName), filter);
+                                        QDir(start).filePath(defaultName), filter);
 }
 
 QString SelectFolderPath(const QString &prompt)

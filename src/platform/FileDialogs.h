@@ -8,6 +8,8 @@
 // It opens in folder when that is a folder, else where the others open.
 QString GetOpenFolderItemPath(const QString &filter = {}, const QString &folder = {});
 // The name the user types is used exactly, with no extension added; the
-// dialog itself asks before replacing a file.
-QString GetSaveFolderItemPath(const QString &filter, const QString &defaultName);
+// dialog itself asks before replacing a file. It opens in the folder that
+// holds besideFile when there is one, else where the others open.
+QString GetSaveFolderItemPath(const QString &filter, const QString &defaultName,
+                              const QString &besideFile = {});
 QString SelectFolderPath(const QString &prompt = {});

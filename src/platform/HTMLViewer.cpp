@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 
 namespace {
@@ -147,6 +148,18 @@ void HTMLViewer::Copy()
 void HTMLViewer::SelectAll()
 {
     m_browser->selectAll();
+}
+
+bool HTMLViewer::findNext(const QString &text)
+{
+    return m_browser->find(text);
+}
+
+bool HTMLViewer::findFirst(const QString &text)
+{
+    QTextCursor top(m_browser->document());
+    m_browser->setTextCursor(top);
+    return m_browser->find(text);
 }
 
 bool HTMLViewer::mayShow(const QUrl &url) const

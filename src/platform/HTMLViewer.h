@@ -45,6 +45,13 @@ public:
     // link's target as the page writes it.
     void followLink(const QString &href);
 
+    // Selects the next place of text (letter case ignored) after the
+    // selection, scrolled into view; false, the selection as it was, when
+    // there is none after it.
+    bool findNext(const QString &text);
+    // The same from the top of the page.
+    bool findFirst(const QString &text);
+
     bool hasSelection() const;
     void Copy();
     void SelectAll();

@@ -142,9 +142,9 @@ int ModalAnswers::beeps()
     return state().beeps;
 }
 
-void ModalAnswers::record(Kind kind, const QString &text, const QString &detail)
+void ModalAnswers::record(Kind kind, const QString &text, const QString &detail, const QString &folder)
 {
-    state().shown.append({kind, text, detail});
+    state().shown.append({kind, text, detail, folder});
 }
 
 void ModalAnswers::recordBeep()

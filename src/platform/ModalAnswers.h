@@ -32,6 +32,8 @@ public:
         Kind kind;
         QString text;
         QString detail;
+        // Where a file dialog opened.
+        QString folder;
     };
 
     // In test mode a modal with no answer queued throws UnansweredModal
@@ -65,7 +67,8 @@ public:
 
     // Used by the modals themselves. Each take returns no value when a person
     // should be asked, and throws UnansweredModal when none may be.
-    static void record(Kind kind, const QString &text, const QString &detail = {});
+    static void record(Kind kind, const QString &text, const QString &detail = {},
+                       const QString &folder = {});
     static void recordBeep();
     static bool takeAcknowledge(const QString &text);
     static std::optional<Button> takeButton(const QString &text);

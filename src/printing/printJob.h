@@ -153,6 +153,14 @@ private:
     void takeCodes(QStringView text, qsizetype &from);
     void place(const QString &piece, int width);
     void endLine();
+    // How far the line being built reaches below its baseline, in whole
+    // points: its deepest piece's font.
+    int lineDescent();
+    // The line being built, its baseline at newY, ends above the bottom
+    // margin.
+    bool lineFits(int newY);
+    // The line being built begins the next page.
+    void moveLineToNextPage();
     void pageFullTest();
     void pageBreakCode();
     // Begins the first page waiting for text: the footer of the page that

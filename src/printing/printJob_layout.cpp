@@ -8,6 +8,7 @@
 #include "printing/PrintSurface.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -19,18 +20,6 @@ constexpr qsizetype kFirstMeasuredStretch = 256;
 constexpr int kProgressThreshold = 24000;
 // Characters of text per page, for the progress window's estimate.
 constexpr int kCharactersPerPage = 900;
-
-// Kept at the end of a line rather than beginning the next one.
-bool keptOffNextLine(QChar c)
-{
-    static const QString set = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
-    return set.contains(c);
-}
-
-bool followsKeptOff(QChar c)
-{
-    return c == u'.' || c == u' ' || c == u'-';
-}
 
 bool breaksLine(QChar c)
 {
@@ -221,10 +210,9 @@ void PrintJob::laySegment(QStringView segment, bool lastOfRun)
     if (room() < widthBetween(0, length)) {
         while (!m_done) {
             bool addReturn = true;
-            qsizetype taken = wrapCut(segment, from, addReturn);
-            const qsizetype before = from;
-            takeCodes(segment.first(from + taken), from);
-            taken -= from - before;
+            // The codes are never drawn, so they take no room on the line.
+            takeCodes(segment, from);
+            const qsizetype taken = wrapCut(segment, from, addReturn);
             QString piece = segment.sliced(from, taken).toString();
             if (addReturn)
                 piece += QChar(kReturn);
@@ -311,12 +299,15 @@ qsizetype PrintJob::wrapCut(QStringView text, qsizetype from, bool &addReturn, q
         if (cut < end && text[cut].isLowSurrogate() && text[cut - 1].isHighSurrogate())
             ++cut;
     }
-    if (cut < end && keptOffNextLine(text[cut])) {
-        ++cut;
-        while (cut < end && followsKeptOff(text[cut]))
+    // Nothing that leaves ink passes the room: a character that overflows
+    // it goes to the next line with its word, and only blanks join a line
+    // after its last character that fits.
+    const bool overflows = cut > from && widthBetween(from, cut) > room && text[cut - 1] != u' ';
+    if (!overflows) {
+        while (cut < end && text[cut] == u' ')
             ++cut;
     }
-    for (qsizetype k = cut - 1; k >= from; --k) {
+    for (qsizetype k = overflows ? cut - 2 : cut - 1; k >= from; --k) {
         if (breaksLine(text[k])) {
             addReturn = text[k] != QChar(kReturn);
             return k + 1 - from;
@@ -401,9 +392,61 @@ void PrintJob::place(const QString &piece, int width)
     x = int(qBound(qint64(-(1 << 30)), qint64(x) + width, qint64(1 << 30)));
 }
 
+int PrintJob::lineDescent()
+{
+    const pSnippetClass &line = *pages[currentPage]->lines[currentLine];
+    double deepest = 0;
+    for (qsizetype k = 1; k < line.s.size(); ++k) {
+        m_measurer.setStyle(line.fontName.value(k), line.fontSize.value(k), line.fontBold.value(k),
+                            line.fontItalic.value(k));
+        deepest = std::max(deepest, m_measurer.descent());
+    }
+    restoreRunStyle();
+    return int(std::ceil(std::min(deepest, double(1 << 30))));
+}
+
+bool PrintJob::lineFits(int newY)
+{
+    return qint64(newY) + lineDescent() <= qint64(topMargin) + pageHeight;
+}
+
+void PrintJob::moveLineToNextPage()
+{
+    const pSnippetClass &pieces = *pages[currentPage]->lines[currentLine];
+    bool lineHoldsText = false;
+    for (qsizetype k = 1; k < pieces.s.size() && !lineHoldsText; ++k)
+        lineHoldsText = holdsText(pieces.s[k]);
+    if (m_sink == Sink::Keep) {
+        const std::shared_ptr<pSnippetClass> line = pages[currentPage]->lines[currentLine];
+        pages[currentPage]->lines.resize(currentLine);
+        addPage();
+        pages[currentPage]->lines = {nullptr, line};
+        currentLine = 1;
+    } else {
+        m_waitingSections << defaultSection;
+        m_linesEndedOnPage = false;
+        // A line with text begins its page now; a blank one leaves the page
+        // waiting, as after a full page.
+        if (lineHoldsText)
+            beginPrintedPage();
+    }
+    y = topMargin;
+    m_pageFromFullTest = false;
+    m_pageHasText = lineHoldsText;
+}
+
 void PrintJob::endLine()
 {
-    const int newY = advancedY(y, getMaxPointSize(currentPage, currentLine));
+    const int maxSize = getMaxPointSize(currentPage, currentLine);
+    int newY = advancedY(y, maxSize);
+    // A line goes on a page only where it ends inside the margins; on a page
+    // of its own it stays, since no page holds more of it.
+    if (y > topMargin && !lineFits(newY)) {
+        moveLineToNextPage();
+        if (m_done)
+            return;
+        newY = advancedY(y, maxSize);
+    }
     if (m_sink == Sink::Keep) {
         y = newY;
         x = leftMargin;

@@ -3,6 +3,7 @@
 #include "platform/EditField.h"
 
 #include <cmath>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 
 namespace {
@@ -72,14 +73,22 @@ double FontMeasurer::advance(Style &style, char32_t c)
         return *known;
     }
     double a = 0;
-    quint32 glyph = 0;
-    int glyphs = 1;
+    // Room for a glyph per unit, as the font asks, though a pair is one.
+    quint32 glyph[2] = {};
+    int glyphs = 2;
     const QString text = QString::fromUcs4(&c, 1);
     if (style.raw.isValid() &&
-        style.raw.glyphIndexesForChars(text.constData(), int(text.size()), &glyph, &glyphs) && glyphs == 1 &&
-        glyph != 0) {
+        style.raw.glyphIndexesForChars(text.constData(), int(text.size()), glyph, &glyphs) && glyphs == 1 &&
+        glyph[0] != 0) {
         QPointF point;
-        if (style.raw.advancesForGlyphIndexes(&glyph, &point, 1, QRawFont::UseDesignMetrics))
+        if (style.raw.advancesForGlyphIndexes(glyph, &point, 1, QRawFont::UseDesignMetrics))
+            a = point.x();
+    } else if (const QRawFont fallback = printFallbackFont(style.font, c); fallback.isValid()) {
+        quint32 indexes[2] = {};
+        int count = 2;
+        QPointF point;
+        if (fallback.glyphIndexesForChars(text.constData(), int(text.size()), indexes, &count) &&
+            count == 1 && fallback.advancesForGlyphIndexes(indexes, &point, 1, QRawFont::UseDesignMetrics))
             a = point.x();
     } else {
         // A character the font lacks is drawn from a fallback font.
@@ -113,6 +122,13 @@ void FontMeasurer::prefixAdvances(QStringView text, std::vector<double> &out)
     walkAdvances(text, out, [&](char32_t c) { return advance(style, c); });
 }
 
+double FontMeasurer::descent()
+{
+    if (!m_style)
+        setStyle(QString(), 12, false, false);
+    return m_style->raw.isValid() ? m_style->raw.descent() * m_style->scale : 0;
+}
+
 FixedAdvanceMeasurer::FixedAdvanceMeasurer(double advancePerPoint) : m_perPoint(advancePerPoint)
 {
 }
@@ -121,6 +137,12 @@ void FixedAdvanceMeasurer::setStyle(const QString &, int size, bool bold, bool i
 {
     m_widened = bold || italic;
     m_advance = (size < 1 ? 1 : size) * m_perPoint;
+    m_descent = (size < 1 ? 1 : size) / 4.0;
+}
+
+double FixedAdvanceMeasurer::descent()
+{
+    return m_descent;
 }
 
 double FixedAdvanceMeasurer::width(QStringView text)
@@ -140,6 +162,60 @@ void FixedAdvanceMeasurer::prefixAdvances(QStringView text, std::vector<double> 
             return 0.0;
         return c == kTab ? 4 * advance : advance;
     });
+}
+
+namespace {
+
+bool drawnInColour(const QRawFont &raw)
+{
+    for (const char *table : {"CBDT", "COLR", "sbix", "SVG "})
+        if (!raw.fontTable(table).isEmpty())
+            return true;
+    return false;
+}
+
+QRawFont rawOf(const QFont &style, const QString &family)
+{
+    QFont font = style;
+    font.setFamilies({family});
+    return QRawFont::fromFont(font);
+}
+
+} // namespace
+
+QRawFont printFallbackFont(const QFont &style, char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+        return {};
+    default:
+        break;
+    }
+    // Which family holds a character, learnt once for every style: the
+    // families are many, and each look costs a font.
+    static QHash<char32_t, QString> familyOf;
+    auto known = familyOf.constFind(c);
+    if (known == familyOf.constEnd()) {
+        QString found;
+        for (const QString &family : QFontDatabase::families()) {
+            const QRawFont raw = rawOf(style, family);
+            if (raw.isValid() && raw.familyName() == family && raw.supportsCharacter(c) &&
+                !drawnInColour(raw)) {
+                found = family;
+                break;
+            }
+        }
+        known = familyOf.insert(c, found);
+    }
+    if (known->isEmpty())
+        return {};
+    return rawOf(style, *known);
 }
 
 QFont printFont(const QString &name, int size, bool bold, bool italic, bool underline)

@@ -20,6 +20,8 @@ public:
     // out[k] = the advance of the first k + 1 characters of text; one pass,
     // so a segment is measured once however often it is cut.
     virtual void prefixAdvances(QStringView text, std::vector<double> &out) = 0;
+    // How far the style set last reaches below its baseline.
+    virtual double descent() = 0;
     // The style set last is bold or italic: its widths are taken 2% wider.
     bool widened() const { return m_widened; }
 
@@ -37,6 +39,7 @@ public:
     void setStyle(const QString &font, int size, bool bold, bool italic) override;
     double width(QStringView text) override;
     void prefixAdvances(QStringView text, std::vector<double> &out) override;
+    double descent() override;
 
     // Past this size a font is measured at it and its advances scaled.
     static constexpr int kLargestMeasuredSize = 4096;
@@ -66,11 +69,21 @@ public:
     void setStyle(const QString &font, int size, bool bold, bool italic) override;
     double width(QStringView text) override;
     void prefixAdvances(QStringView text, std::vector<double> &out) override;
+    // A quarter of the size.
+    double descent() override;
 
 private:
     double m_perPoint;
     double m_advance = 6;
+    double m_descent = 3;
 };
+
+// The font a printed character is drawn and measured in when the style's
+// font lacks it: the first installed font (by name) that has it in
+// outlines, at the style's size, since a PDF cannot hold a colour font's
+// bitmaps. Invalid when no such font has it, or for a mark, a control or
+// a format character, which are left to text drawing.
+QRawFont printFallbackFont(const QFont &style, char32_t c);
 
 // The font printing draws and measures a style in: the stored name mapped to
 // a font of this desktop, a pixel size of the points (at least 1), no hinting.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -262,7 +263,7 @@ void PrinterSurface::paintText(const QString &text, int x, int baselineY)
     }
     const QString drawn = printableText(text);
     if (!placeGlyphs(drawn)) {
-        m_painter.drawText(QPointF(x, baselineY), drawn);
+        paintMixedText(drawn, x, baselineY);
         return;
     }
     if (m_glyphIndexes.isEmpty())
@@ -273,6 +274,71 @@ void PrinterSurface::paintText(const QString &text, int x, int baselineY)
     run.setPositions(m_glyphPositions);
     run.setUnderline(m_font.underline());
     m_painter.drawGlyphRun(QPointF(x, baselineY), run);
+}
+
+void PrinterSurface::paintMixedText(const QString &text, int x, int baselineY)
+{
+    // What the style's font lacks is drawn from a font a PDF can hold, at
+    // the advance it was measured with; the rest goes as text.
+    double pen = x;
+    qsizetype pending = 0;
+    const auto drawPending = [&](qsizetype end) {
+        if (end <= pending)
+            return;
+        const QString piece = text.sliced(pending, end - pending);
+        m_painter.drawText(QPointF(pen, baselineY), piece);
+        pen += QFontMetricsF(m_font).horizontalAdvance(piece);
+    };
+    for (qsizetype k = 0; k < text.size();) {
+        const char32_t c = QStringView(text).sliced(k).toUcs4().value(0);
+        const qsizetype units = QChar::requiresSurrogates(c) ? 2 : 1;
+        const Fallback *fallback = fallbackGlyph(c);
+        if (fallback) {
+            drawPending(k);
+            QGlyphRun run;
+            run.setRawFont(fallback->raw);
+            run.setGlyphIndexes({fallback->glyph});
+            run.setPositions({QPointF(0, 0)});
+            m_painter.drawGlyphRun(QPointF(pen, baselineY), run);
+            pen += fallback->advance;
+            pending = k + units;
+        }
+        k += units;
+    }
+    drawPending(text.size());
+}
+
+const PrinterSurface::Fallback *PrinterSurface::fallbackGlyph(char32_t c)
+{
+    auto known = m_fallbacks.find(c);
+    if (known == m_fallbacks.end() || known->size != m_font.pixelSize() || known->bold != m_font.bold() ||
+        known->italic != m_font.italic() || known->family != m_font.family()) {
+        Fallback made;
+        made.family = m_font.family();
+        // Text drawing would take a colour font where the desktop prefers
+        // one, so even the style's own glyphs go as glyphs.
+        if (m_glyphs && m_glyphs->raw.supportsCharacter(c) && printFallbackFont(m_font, c).isValid())
+            made.raw = m_glyphs->raw;
+        else
+            made.raw = printFallbackFont(m_font, c);
+        made.size = m_font.pixelSize();
+        made.bold = m_font.bold();
+        made.italic = m_font.italic();
+        const QString unit = QString::fromUcs4(&c, 1);
+        // Room for a glyph per unit, as the font asks, though a pair is one.
+        quint32 glyphs[2] = {};
+        int count = 2;
+        QPointF advance;
+        if (made.raw.isValid() &&
+            made.raw.glyphIndexesForChars(unit.constData(), int(unit.size()), glyphs, &count) && count == 1)
+            made.glyph = glyphs[0];
+        if (made.glyph == 0 ||
+            !made.raw.advancesForGlyphIndexes(&made.glyph, &advance, 1, QRawFont::UseDesignMetrics))
+            made.glyph = 0;
+        made.advance = advance.x();
+        known = m_fallbacks.insert(c, made);
+    }
+    return known->glyph ? &*known : nullptr;
 }
 
 namespace {

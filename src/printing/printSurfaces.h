@@ -59,6 +59,7 @@ public:
         int x2 = 0;
         int weight = 0;
         QString font;
+        QString family;
         int size = 0;
         bool bold = false;
         bool italic = false;
@@ -160,6 +161,22 @@ private:
     // character is not a plain one of the style's font, so text is drawn
     // as text instead (fallback fonts, marks, invisible characters).
     bool placeGlyphs(const QString &text);
+    // Text that is not all plain characters of the style's font.
+    void paintMixedText(const QString &text, int x, int baselineY);
+    // A character in the style's font, or in the font printing takes it
+    // from when the style's lacks it, at the style's size; null for a mark,
+    // a control or a format character, or one that no font has.
+    struct Fallback
+    {
+        QRawFont raw;
+        quint32 glyph = 0;
+        double advance = 0;
+        QString family;
+        int size = 0;
+        bool bold = false;
+        bool italic = false;
+    };
+    const Fallback *fallbackGlyph(char32_t c);
     bool learnGlyph(char16_t c, quint32 &glyph, double &advance);
     void newSheet();
     void draw(const RecordingSurface::Draw &d, const RecordingSurface::Draw *before);
@@ -183,6 +200,7 @@ private:
     Color m_color;
     bool m_styleChanged = true;
     QHash<QString, std::shared_ptr<Glyphs>> m_glyphStyles;
+    QHash<char32_t, Fallback> m_fallbacks;
     Glyphs *m_glyphs = nullptr;
     QList<quint32> m_glyphIndexes;
     QList<QPointF> m_glyphPositions;

@@ -2,6 +2,7 @@
 
 #include "platform/FolderItem.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -38,7 +39,8 @@ enum RowIndex {
     kBinary = 6,
     kPrc = 7,
     kVV = 8,
-    kXML = 9
+    kXML = 9,
+    kLight = 10
 };
 
 std::array<std::unique_ptr<FileType>, kRows.size()> &table()
@@ -70,6 +72,27 @@ QList<int> rowsFor(const QString &part)
             return {i};
     }
     return found;
+}
+
+// What a file dialog calls the files of a row.
+QString shownName(int index)
+{
+    switch (index) {
+    case kClassic:
+        return QStringLiteral("Quovelle Classic documents");
+    case kRTF:
+        return QStringLiteral("RTF documents");
+    case kPalmDOC:
+        return QStringLiteral("Palm DOC e-books");
+    case kVV:
+        return QStringLiteral("Quovelle 1.5 documents");
+    case kXML:
+        return QStringLiteral("Quovelle documents");
+    case kLight:
+        return QStringLiteral("Quovelle Light documents");
+    default:
+        return QStringLiteral("Text files");
+    }
 }
 
 QStringList patternsOf(const QStringList &extensions)
@@ -196,7 +219,7 @@ QString FileTypes::dialogFilter(const QString &filterText)
         }
     }
     QStringList all;
-    QStringList entries;
+    QList<std::pair<QString, QStringList>> entries;
     for (int index : chosen) {
         QStringList extensions =
             QString::fromLatin1(kRows[size_t(index)].extensions).split(u';', Qt::SkipEmptyParts);
@@ -206,8 +229,14 @@ QString FileTypes::dialogFilter(const QString &filterText)
         if (extensions.isEmpty())
             continue;
         const QStringList patterns = patternsOf(extensions);
-        entries.append(QString::fromLatin1(kRows[size_t(index)].name) + QStringLiteral(" (") +
-                       patterns.join(u' ') + u')');
+        // Rows a user reads as one format share one entry.
+        const QString shown = shownName(index);
+        auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [&shown](const auto &known) { return known.first == shown; });
+        if (entry == entries.end())
+            entries.append({shown, patterns});
+        else
+            entry->second.append(patterns);
         for (const QString &pattern : patterns) {
             if (!all.contains(pattern))
                 all.append(pattern);
@@ -216,7 +245,8 @@ QString FileTypes::dialogFilter(const QString &filterText)
     QStringList filter;
     if (entries.size() > 1)
         filter.append(QStringLiteral("All readable files (") + all.join(u' ') + u')');
-    filter.append(entries);
+    for (const auto &[shown, patterns] : entries)
+        filter.append(shown + QStringLiteral(" (") + patterns.join(u' ') + u')');
     filter.append(QStringLiteral("All files (*)"));
     return filter.join(QStringLiteral(";;"));
 }
@@ -244,7 +274,8 @@ bool FileTypes::fileIsOfType(const FolderItem &file, const QString &typeName)
     const QString code = file.MacType();
     const FileType *row = byName(typeName);
     if (!row)
-        return extension.compare(typeName, Qt::CaseInsensitive) == 0 || code.compare(typeName, Qt::CaseInsensitive) == 0;
+        return extension.compare(typeName, Qt::CaseInsensitive) == 0 ||
+               code.compare(typeName, Qt::CaseInsensitive) == 0;
     if (!row->MacType.isEmpty() && code == row->MacType)
         return true;
     const QStringList extensions = row->extensionList();

@@ -8,11 +8,13 @@
 #include "export/fileImport.h"
 #include "export/RTFexporter.h"
 #include "platform/Clipboard.h"
+#include "platform/FolderItem.h"
 #include "platform/MenuBar.h"
 #include "platform/StyleRun.h"
 #include "sections/RangeDialog.h"
 #include "support/rangeAnswers.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -270,6 +272,49 @@ TEST_F(ExportCommandsTest, CancellingWritesNothing)
         EXPECT_TRUE(w->hiddenEdit4->Text().contains(QStringLiteral("<N>")));
         EXPECT_TRUE(QDir(folder.path()).isEmpty());
         EXPECT_TRUE(ModalAnswers::shownTexts().filter(QStringLiteral("could not")).isEmpty());
+    }
+}
+
+// Every save dialog of a document opens beside its file (where the others
+// open while it has none), and its filter names the format as a user reads
+// it, with the patterns of that format only.
+TEST_F(ExportCommandsTest, SaveDialogsOpenBesideTheDocumentAndNameTheirFormats)
+{
+    const QString drafts = path(QStringLiteral("Drafts"));
+    ASSERT_TRUE(QDir().mkpath(drafts));
+    struct Case
+    {
+        MenuItem *(*command)();
+        const char *filter;
+        bool asksRange = true;
+    };
+    const Case cases[] = {
+        {&ExportasText, "Text files (*.txt *.text *.ascii);;All files (*)"},
+        {&ExportasRTFMenu, "RTF documents (*.rtf);;All files (*)"},
+        {&ExportasPalmDOC, "Palm DOC e-books (*.doc);;All files (*)"},
+        {&FileSaveAs, "Quovelle documents (*.qvx)", false},
+    };
+    for (const bool bound : {false, true}) {
+        if (bound)
+            w->document = FolderItem(QDir(drafts).filePath(QStringLiteral("Novel.qvx")));
+        else
+            w->document.reset();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.command()->Name().toStdString() << (bound ? " bound" : ""));
+            ModalAnswers::clear();
+            if (c.asksRange)
+                answerRange({0});
+            ModalAnswers::pushPath(QString());
+            EXPECT_TRUE(choose(c.command()));
+            const auto &shown = ModalAnswers::shown();
+            const auto dialog = std::find_if(
+                shown.begin(), shown.end(), [](const auto &s) { return s.kind == ModalAnswers::Kind::File; });
+            ASSERT_NE(dialog, shown.end());
+            EXPECT_EQ(dialog->folder == drafts, bound) << dialog->folder.toStdString();
+            if (c.filter) {
+                EXPECT_EQ(dialog->detail, QString::fromLatin1(c.filter));
+            }
+        }
     }
 }
 

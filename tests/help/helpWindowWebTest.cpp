@@ -2,6 +2,8 @@
 // arrow keys, the status line, hiding on close, the splitter and the search.
 #include "helpFixture.h"
 
+#include "app/App.h"
+#include "app/Menu.h"
 #include "help/helpWindowWebQVHelp.h"
 #include "help/helpWindowWebScriptHelp.h"
 #include "platform/Canvas.h"
@@ -13,8 +15,14 @@
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
 
+#include <functional>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -201,6 +209,46 @@ TEST_F(HelpWindowTest, TheStatusLineNamesTheFileALinkLeadsTo)
     EXPECT_EQ(w->status->Text(), "");
 }
 
+// The search field is one line with no scroll bar; a new page clears the
+// link named in the status line.
+TEST_F(HelpWindowTest, TheFieldHasNoScrollBarAndANewPageClearsTheStatusLine)
+{
+    auto *field = qobject_cast<QAbstractScrollArea *>(w->findEdit->widget());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(field->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    const std::function<void()> pageChanges[] = {
+        [this] { w->hViewer->followLink("3f2/2.html"); },
+        [this] { w->topicsList->setListIndex(0); },
+    };
+    for (const auto &change : pageChanges) {
+        emit w->hViewer->browser()->highlighted(QUrl("3f2/2.html"));
+        ASSERT_EQ(w->status->Text(), "Go to file \"2.html\"");
+        change();
+        EXPECT_EQ(w->status->Text(), "");
+    }
+}
+
+class HelpKeysTest : public HelpFixture
+{
+};
+
+TEST_F(HelpKeysTest, CtrlWClosesTheWindowAsItsCloseBoxDoes)
+{
+    QuovelleApp app;
+    Menu();
+    app.addMenuHandlers();
+    helpWindowWeb *w = showOn(kTree);
+    w->Show();
+    w->topicsList->widget()->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+    QApplication::sendEvent(w->topicsList->widget(), &press);
+    EXPECT_FALSE(w->Visible());
+    EXPECT_FALSE(w->isClosed());
+    w->closeWithoutAsking();
+}
+
 TEST_F(HelpWindowTest, ClosingHidesTheWindowWithItsStateAndQuittingClosesIt)
 {
     w->hViewer->followLink("3f2/2.html");
@@ -364,6 +412,44 @@ TEST_F(HelpSearchTest, EachPressFindsTheNextPageWithTheTextGoingRoundPastTheLast
     EXPECT_EQ(ModalAnswers::beeps(), 0);
 }
 
+// The text found is marked and scrolled into view; Find Next goes on through
+// the page shown before it moves to the next page with the text.
+TEST_F(HelpSearchTest, FindMarksWhatItFoundAndShowsIt)
+{
+    QByteArray long1 = QByteArray("hay<br>").repeated(150) + "a Needle here" +
+                       QByteArray("<br>hay").repeated(150) + " and a needle there";
+    helpWindowWeb *w = showOn({{"0.html", helpPage("P0", "hay")},
+                               {"1.html", helpPage("P1", long1)},
+                               {"2.html", helpPage("P2", "one more needle")}});
+    w->Show();
+    w->topicsList->setListIndex(0);
+    QTextBrowser &page = *w->hViewer->browser();
+    struct Step
+    {
+        const char *topic;
+        const char *marked;
+    };
+    const Step steps[] = {{"P1", "Needle"}, {"P1", "needle"}, {"P2", "needle"}, {"P1", "Needle"}};
+    find(*w, "NEEDLE");
+    int lastScroll = -1;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.topic);
+        if (&step != steps)
+            w->findButton->Push();
+        EXPECT_EQ(w->topicsList->Text(), step.topic);
+        EXPECT_EQ(page.textCursor().selectedText(), step.marked);
+        QCoreApplication::processEvents();
+        const QRect marked = page.cursorRect();
+        EXPECT_TRUE(page.viewport()->rect().contains(marked.center())) << marked.y();
+        if (QString(step.topic) == "P1") {
+            EXPECT_GT(page.verticalScrollBar()->value(), 0);
+            EXPECT_NE(page.verticalScrollBar()->value(), lastScroll);
+            lastScroll = page.verticalScrollBar()->value();
+        }
+    }
+    EXPECT_EQ(ModalAnswers::beeps(), 0);
+}
+
 TEST_F(HelpSearchTest, AFindInsideAClosedFolderOpensItAndNoFindSaysSo)
 {
     helpWindowWeb *w = showOn(kTree);
@@ -387,8 +473,8 @@ TEST_F(HelpSearchTest, AFindInsideAClosedFolderOpensItAndNoFindSaysSo)
 TEST_F(HelpSearchTest, TheFindButtonFollowsTheFieldAndAnEmptyTextFindsNothing)
 {
     helpWindowWeb *w = showOn(kTree);
-    // The field starts empty, and an empty text is on no page.
-    EXPECT_FALSE(w->findButton->Enabled());
+    // The field starts empty, Find offered, and an empty text is on no page.
+    EXPECT_TRUE(w->findButton->Enabled());
     ModalAnswers::pushAcknowledge();
     w->findButton_Action();
     EXPECT_EQ(ModalAnswers::shownTexts(),

@@ -285,9 +285,10 @@ namespace {
 // thousand pages prints to its end.
 TEST_F(PrintDocTest, AllPagesPrintsEveryPageOfAVeryLongDocument)
 {
-    // Five lines to a page an inch high, a page break after every fifth.
+    // Five lines to a page, its fifth ending three points under its
+    // baseline at 144; a page break after every fifth.
     constexpr int kPages = 10003;
-    job.pageHeight = 72;
+    job.pageHeight = 75;
     gPrintHeadFoot[0]->s[0] = QString();
     const QString page = QStringLiteral("a\rb\rc\rd\re\r");
     setText({printRun(page.repeated(kPages).chopped(1))});

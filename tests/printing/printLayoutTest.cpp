@@ -165,11 +165,17 @@ TEST_F(PrintLayoutTest, WrappingTakesThePartOfTheTextThatGoesOnTheLine)
     const Case cases[] = {
         // Broken after the last blank of the ten characters that fill the room.
         {60, 0, QStringLiteral("hello world again"), QStringLiteral("hello \r")},
-        // A comma and the blank after it stay at the end of the line.
-        {60, 0, QStringLiteral("abcd efghi, next"), QStringLiteral("abcd efghi, \r")},
-        // So do a closing bracket and the full stops, hyphens and blanks after it.
-        {60, 0, QStringLiteral("abcdefghi).- x"), QStringLiteral("abcdefghi).- \r")},
+        // Blanks stay at the end of a line that is full, however many.
+        {60, 0, QStringLiteral("abcd efghi   next"), QStringLiteral("abcd efghi   \r")},
+        // A sign after a full line would reach past the room: it moves to the
+        // next line with its word.
+        {60, 0, QStringLiteral("abcd efghi, next"), QStringLiteral("abcd \r")},
+        {60, 0, QStringLiteral("abcdefghi).- x"), QStringLiteral("abcdefghi\r")},
         {60, 0, QStringLiteral("abcdefghi\u201D x"), QStringLiteral("abcdefghi\u201D \r")},
+        // The last letter of a word past the room takes its word along,
+        // though a blank follows it; so does a break sign past the room.
+        {60, 0, QStringLiteral("abcd efghij next"), QStringLiteral("abcd \r")},
+        {60, 0, QStringLiteral("ab cdefghij-x"), QStringLiteral("ab \r")},
         // A word of ten characters or more is cut before the overflowing one.
         {60, 0, QStringLiteral("abcdefghijklmnop"), QStringLiteral("abcdefghi\r")},
         // A text exactly as wide as the room is cut as well.
@@ -216,13 +222,13 @@ QString wrapOneByOne(PrintJob &job, const QString &text)
         take();
     while (k < text.size() && job.myStringWidth(QStringView(text).first(k)) < room);
     k = qMin(k, text.size());
-    static const QString keptOff = QStringLiteral(".,?!\u201A')]} \u201C\u201D\u2018\u2019\"");
-    if (k < text.size() && keptOff.contains(text[k])) {
+    // The last character taken reaches past the room and leaves ink: it
+    // may not end the line.
+    const bool past = job.myStringWidth(QStringView(text).first(k)) > room && text[k - 1] != u' ';
+    const qsizetype candidate = k;
+    while (!past && k < text.size() && text[k] == u' ')
         take();
-        while (k < text.size() && QStringLiteral(". -").contains(text[k]))
-            take();
-    }
-    for (qsizetype b = k - 1; b >= 0; --b)
+    for (qsizetype b = past ? candidate - 2 : k - 1; b >= 0; --b)
         if (QStringLiteral(".,!?_- \r").contains(text[b]))
             return text.left(b + 1) + (text[b] == QChar(13) ? QString() : QStringLiteral("\r"));
     if (characters >= 10)
@@ -408,17 +414,55 @@ TEST_F(PrintLayoutTest, TwelvePointLinesFillAPageWithFortySixLines)
     EXPECT_EQ(surface.sheets(), 1);
 }
 
-TEST_F(PrintLayoutTest, ALargeLineReachesIntoTheMarginRatherThanMoving)
+// A line whose font would reach below the bottom margin (720 here, a
+// quarter of its size under its baseline) begins the next page, in the
+// preview and in print alike.
+TEST_F(PrintLayoutTest, ALineThatWouldEndPastTheBottomMarginBeginsTheNextPage)
 {
-    // 44 lines of 12 points leave the pen at 688, under the limit of 708.
-    QStringList lines;
-    for (int i = 1; i <= 44; ++i)
-        lines << QStringLiteral("Line %1").arg(i);
-    setText({printRun(lines.join(QChar(13)) + QChar(13)), printRun(QStringLiteral("Big\rafter"), 72)});
-    RangeSurface surface;
-    const QStringList trace = printed(surface);
-    EXPECT_TRUE(trace.contains(QStringLiteral("line 1 774 |Big"))) << trace.join('\n').toStdString();
-    EXPECT_TRUE(trace.contains(QStringLiteral("line 2 158 after")));
+    const auto lines = [](int n) {
+        QStringList out;
+        for (int i = 1; i <= n; ++i)
+            out << QStringLiteral("Line %1").arg(i);
+        return out.join(QChar(13)) + QChar(13);
+    };
+    struct Case
+    {
+        const char *name;
+        QList<StyleRun> runs;
+        QStringList expected; // the trace from the last line of the first page on
+    };
+    const Case cases[] = {
+        // 45 lines leave the pen at 702: 18 points would end at 723 + 4.
+        {"18 points",
+         {printRun(lines(45)), printRun(QStringLiteral("Eighteen\rafter"), 18)},
+         {"line 1 702 Line 45", "sheet 2", "line 2 93 |Eighteen", "line 2 114 after"}},
+        {"72 points",
+         {printRun(lines(44)), printRun(QStringLiteral("Big\rafter"), 72)},
+         {"line 1 688 Line 44", "sheet 2", "line 2 158 |Big", "line 2 244 after"}},
+        // 612 + 37 fits; 792 is past the paper.
+        {"150 points",
+         {printRun(QStringLiteral("A\rB\rC\rD"), 150)},
+         {"line 1 612 C", "sheet 2", "line 2 252 D"}},
+        {"400 points", {printRun(QStringLiteral("A\rB"), 400)}, {"line 1 552 A", "sheet 2", "line 2 552 B"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(c.runs);
+        job.buildDoc();
+        const int previewPages = job.totalPages;
+        const QStringList previewed = previewedText();
+        RangeSurface surface;
+        QStringList trace = printed(surface);
+        trace.removeIf(
+            [](const QString &event) { return !event.startsWith(u"line") && !event.startsWith(u"sheet"); });
+        EXPECT_EQ(previewPages, 2);
+        EXPECT_EQ(job.totalPages, 2);
+        ASSERT_GE(trace.size(), c.expected.size());
+        const qsizetype first = trace.indexOf(c.expected.first());
+        ASSERT_GE(first, 0) << trace.join('\n').toStdString();
+        EXPECT_EQ(trace.mid(first), c.expected);
+        EXPECT_EQ(previewed.last().front(), u'2');
+    }
 }
 
 TEST_F(PrintLayoutTest, SectionMarkersNameThePagesTheyBegin)

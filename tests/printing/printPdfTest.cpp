@@ -10,6 +10,8 @@
 #include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
+#include "platform/StyledText.h"
+#include "platform/StyleRun.h"
 #include "prefs/documentPrefs.h"
 #include "printing/HeadFootDialog.h"
 #include "printing/PrintDialog.h"
@@ -187,6 +189,97 @@ TEST_F(PrintPdfTest, OneSectionKeepsItsLineEndsOnThePaperInForce)
             lines << line.trimmed();
     }
     EXPECT_EQ(lines, (QStringList{"first line", "second line", "after a blank"}));
+}
+
+// What a reader of the file finds on each page: every word's box, in points
+// from the page's top left.
+struct WordBox
+{
+    QString word;
+    double left, top, right, bottom;
+};
+
+QList<QList<WordBox>> wordBoxes(const QString &pdf)
+{
+    QList<QList<WordBox>> pages;
+    const QString xml =
+        poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression page(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = page.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page")))
+            pages.append(QList<WordBox>());
+        else if (!pages.isEmpty())
+            pages.last().append(WordBox{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                        m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return pages;
+}
+
+// Lines at the desktop's own metrics on Letter paper with inch margins:
+// every word of the text is printed, and none reaches into a margin.
+TEST_F(PrintPdfTest, EveryWordPrintsInsideTheMargins)
+{
+    QStringList words;
+    const QStringList vocabulary =
+        QStringLiteral("the quick brown fox jumps over a lazy dog writer novel chapter "
+                       "letter morning windows wanted, said (quietly).")
+            .split(u' ');
+    for (int i = 0; i < 900; ++i)
+        words << vocabulary[(i * 7 + i / 13) % vocabulary.size()];
+    QString paragraphs;
+    for (int i = 0; i < words.size(); i += 150)
+        paragraphs += words.mid(i, 150).join(u' ') + QChar(13);
+    struct Case
+    {
+        const char *font;
+        int size;
+        QString text;
+        int pages;
+    };
+    const Case cases[] = {
+        {"Geneva", 12, paragraphs, 0},
+        {"Monaco", 12, paragraphs, 0},
+        {"Geneva", 18, paragraphs, 0},
+        {"Geneva", 72, paragraphs.left(600), 0},
+        {"Geneva", 150, QStringLiteral("A\rB\rC\rD"), 2},
+        {"Geneva", 400, QStringLiteral("A\rB"), 2},
+    };
+    gUseHeader = false;
+    gUseFooter = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.font << " " << c.size);
+        const int n = addSection(QStringLiteral("Case"));
+        StyleRun run;
+        run.setText(c.text);
+        run.setFont(QString::fromLatin1(c.font));
+        run.setSize(c.size);
+        auto styled = std::make_shared<StyledText>();
+        styled->AppendStyleRun(run);
+        w->theText[n]->sText = styled;
+        w->theText[n]->text = c.text;
+        showSection(n);
+        w->menuPrintSection();
+        const QList<QList<WordBox>> pages = wordBoxes(pdf);
+        ASSERT_FALSE(pages.isEmpty());
+        if (c.pages > 0) {
+            EXPECT_EQ(pages.size(), c.pages);
+        }
+        QStringList printed;
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            for (const WordBox &box : pages[p]) {
+                printed << box.word;
+                // A point of slack for the reader's rounding of the boxes.
+                EXPECT_GE(box.left, 72 - 1) << box.word.toStdString() << " on page " << p + 1;
+                EXPECT_LE(box.right, 540 + 1) << box.word.toStdString() << " on page " << p + 1;
+                EXPECT_GE(box.top, 72 - 1) << box.word.toStdString() << " on page " << p + 1;
+                EXPECT_LE(box.bottom, 720 + 1) << box.word.toStdString() << " on page " << p + 1;
+            }
+        }
+        EXPECT_EQ(printed.join(u' '), c.text.simplified());
+    }
 }
 
 TEST_F(PrintPdfTest, TheHeaderEditedInTheDialogIsWhatPrints)

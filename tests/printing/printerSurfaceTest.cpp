@@ -17,6 +17,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -444,6 +445,10 @@ TEST_F(PrinterSurfaceTest, PrintedTextReadsBackAtItsMeasuredAdvances)
         {QStringLiteral("Geneva"), 12, false, false, false,
          QStringLiteral("Kanji \u6f22\u5b57 and \u03a9mega end")},
         {QStringLiteral("Times"), 18, false, false, true, QStringLiteral("Underlined words")},
+        // Emoji the desktop shows from a colour font print from one in
+        // outlines.
+        {QStringLiteral("Geneva"), 12, false, false, false,
+         QStringLiteral("Smile \U0001F600 and a \U0001F431\U0001F431 cat")},
     };
     constexpr int kLeft = 72;
     const auto baseline = [](qsizetype i) { return 100 + 40 * int(i); };
@@ -466,6 +471,9 @@ TEST_F(PrinterSurfaceTest, PrintedTextReadsBackAtItsMeasuredAdvances)
 
     FontMeasurer measurer;
     qsizetype next = 0;
+    // Where each emoji was measured to stand: the PDF holds no text for
+    // them, only their ink.
+    QList<QRect> emoji;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &l = lines[i];
         SCOPED_TRACE(l.text.toStdString());
@@ -473,6 +481,14 @@ TEST_F(PrinterSurfaceTest, PrintedTextReadsBackAtItsMeasuredAdvances)
         const QString drawn = printableText(l.text);
         qsizetype from = 0;
         for (const QString &expected : drawn.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (expected.front().isHighSurrogate()) {
+                const qsizetype at = drawn.indexOf(expected, from);
+                from = at + expected.size();
+                const int start = kLeft + int(measurer.width(QStringView(drawn).left(at)));
+                const int end = kLeft + int(measurer.width(QStringView(drawn).left(from)));
+                emoji << QRect(start, baseline(i) - l.size, end - start, l.size);
+                continue;
+            }
             ASSERT_LT(next, words->size());
             const Word &w = words->at(next++);
             EXPECT_EQ(w.text, expected);
@@ -510,6 +526,14 @@ TEST_F(PrinterSurfaceTest, PrintedTextReadsBackAtItsMeasuredAdvances)
     };
     EXPECT_GT(darkBelow(4), 0.95);
     EXPECT_LT(darkBelow(0), 0.5);
+    ASSERT_EQ(emoji.size(), 2);
+    for (const QRect &box : emoji) {
+        int dark = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                dark += qGray(page.pixel(x, y)) < 128;
+        EXPECT_GT(dark, box.width() * box.height() / 10) << box.x();
+    }
 }
 
 } // namespace

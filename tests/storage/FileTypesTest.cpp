@@ -68,9 +68,32 @@ TEST_F(FileTypesTest, TheOpenFilterNamesEveryRowAndTheDialogsFindTheirFiles)
     EXPECT_TRUE(open.endsWith("All files (*)"));
     // The template dialog's short names reach the two document types.
     const QString templates = FileTypes::dialogFilter("qvx;quovelle1.5");
-    EXPECT_TRUE(templates.contains("Quovelle 1.5 (XML) (*.qvx)"));
-    EXPECT_TRUE(templates.contains("Quovelle 1.5 (VV) (*.qv)"));
+    EXPECT_TRUE(templates.contains("Quovelle documents (*.qvx)"));
+    EXPECT_TRUE(templates.contains("Quovelle 1.5 documents (*.qv)"));
     EXPECT_FALSE(templates.contains("*.rtf"));
+}
+
+// A filter names each format as a user reads it, never by a type's name in
+// the program, and formats a user reads as one share an entry.
+TEST_F(FileTypesTest, FiltersNameTheFormatsAsAUserReadsThem)
+{
+    struct Case
+    {
+        const char *types;
+        const char *filter;
+    };
+    const Case cases[] = {
+        {"simpletext;binary;prc;exportPalmDOC;exportrtf",
+         "All readable files (*.txt *.doc *.pdb *.rtf *.rtfd);;Text files (*.txt);;Palm DOC e-books (*.doc "
+         "*.pdb);;"
+         "RTF documents (*.rtf *.rtfd);;All files (*)"},
+        {"exporttext;simpletext", "Text files (*.ascii *.text *.txt);;All files (*)"},
+        {"Quovelle Classic;Quovelle Light",
+         "All readable files (*.qvel *.qvl);;Quovelle Classic documents (*.qvel);;"
+         "Quovelle Light documents (*.qvl);;All files (*)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FileTypes::dialogFilter(c.types), c.filter) << c.types;
 }
 
 TEST_F(FileTypesTest, FilesWithoutStoredCodesTakeThemFromTheirExtension)

@@ -133,10 +133,10 @@ TEST_F(StyleImportTest, AContainerDocumentAddsItsStylesUnderFreeNamesAndSorted)
         true);
     importFrom("styles.qv");
     EXPECT_EQ(ModalAnswers::shown().first().text.left(6), "Open: ");
-    EXPECT_LT(ModalAnswers::shown().first().text.indexOf("Quovelle Classic"),
-              ModalAnswers::shown().first().text.indexOf("Quovelle 1.5 (VV)"));
-    EXPECT_LT(ModalAnswers::shown().first().text.indexOf("Quovelle 1.5 (VV)"),
-              ModalAnswers::shown().first().text.indexOf("Quovelle 1.5 (XML)"));
+    EXPECT_LT(ModalAnswers::shown().first().text.indexOf("Quovelle Classic documents"),
+              ModalAnswers::shown().first().text.indexOf("Quovelle 1.5 documents"));
+    EXPECT_LT(ModalAnswers::shown().first().text.indexOf("Quovelle 1.5 documents"),
+              ModalAnswers::shown().first().text.indexOf("Quovelle documents ("));
     EXPECT_EQ(ModalAnswers::beeps(), 0);
     EXPECT_EQ(namesOf(*w), (QStringList{"body", "Body 1", "Normal", "normal 1", "Zed"}));
     // Stored keys come as they are, also onto a digit another style has.
