@@ -4,8 +4,8 @@
 
 #include "app/menuItemAccess.h"
 #include "core/progressWindow.h"
-#include "platform/MenuItem.h"
 #include "platform/Listbox.h"
+#include "platform/MenuItem.h"
 #include "sections/ConfirmDialog.h"
 #include "sections/RangeDialog.h"
 
@@ -256,13 +256,16 @@ TEST_F(SectionRangeTest, MergingAndDeletingSectionsLeaveNothingToUndo)
         std::function<void()> command;
     };
     const Case cases[] = {
-        {"Merge", [this] {
+        {"Merge",
+         [this] {
              answerRange({0, 1});
              w->menuMergeSections();
          }},
         {"Delete Section without a question", [this] { w->menuDeleteSection(true); }},
-        {"Remove Section, answered OK", [this] {
-             ModalAnswers::push([](Window &window) { dynamic_cast<ConfirmDialog &>(window).okButton_Action(); });
+        {"Remove Section, answered OK",
+         [this] {
+             ModalAnswers::push(
+                 [](Window &window) { dynamic_cast<ConfirmDialog &>(window).okButton_Action(); });
              w->menuDeleteSection(false);
          }},
     };
