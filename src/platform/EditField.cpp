@@ -56,62 +56,43 @@ bool needsStandIn(QChar c)
     return c == kLF || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
 }
 
-// The text widget lays a paragraph out whole, again at each keystroke in it,
-// and a line with no place to break costs it a pass over the rest of the
-// run. A paragraph longer than kLongestShownBlock, or a run with no place to
-// break longer than kLongestUnbrokenRun, is therefore shown in pieces: a
-// display break, a paragraph break in the widget's document that stands for
-// no character, ends each piece. The piece after one carries kDisplayBreak in
-// its block format. Text, runs, positions and lines never see one.
-constexpr int kLongestShownBlock = 16384;
+// A line with no place to break costs the text widget a pass over the rest
+// of its run, for each line of the run. A run with no place to break longer
+// than kLongestUnbrokenRun is therefore shown with a display break, a
+// zero-width space that stands for no character, between each two of its
+// characters after the first kLongestUnbrokenRun: the widget then fills each
+// line as it would fill it anyway, in one pass. The run's first stretch,
+// wider than any line, still starts the run on a line of its own, as the
+// text alone does. Text, runs, positions and lines never see one; a
+// zero-width space of the text goes in marked with its own code.
 constexpr int kLongestUnbrokenRun = 2048;
-constexpr int kDisplayBreak = QTextFormat::UserProperty + 4;
+constexpr QChar kDisplayBreak = QChar(0x200B);
 
-bool followsDisplayBreak(const QTextBlock &block)
-{
-    return block.blockFormat().boolProperty(kDisplayBreak);
-}
-
-// The first place at or after at where a character begins, looked for
-// around at alone: a piece never starts inside a pair or on a combining mark.
-int characterStartFrom(const QString &text, int at, int limit)
-{
-    constexpr int kAround = 32;
-    const int from = std::max(0, at - kAround);
-    const int to = std::min(limit, at + kAround);
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
-    characters.setPosition(at - from);
-    if (characters.isAtBoundary())
-        return at;
-    const qsizetype next = characters.toNextBoundary();
-    return next < 0 ? to : from + int(next);
-}
-
-// Where the pieces of a paragraph of this text start: at the last place a
-// line may break before a piece outgrows kLongestShownBlock, and within a
-// run with no such place every kLongestUnbrokenRun characters.
+// Where display breaks go in a paragraph of the text: before each character,
+// by its position, that they stand in front of.
 std::vector<int> displayBreaksIn(const QString &paragraph)
 {
-    std::vector<int> starts;
+    std::vector<int> breaks;
+    if (paragraph.size() <= kLongestUnbrokenRun)
+        return breaks;
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, paragraph);
-    int pieceStart = 0;
-    int lastBreak = 0;
+    int runStart = 0;
     for (qsizetype next = lines.toNextBoundary(); next > 0; next = lines.toNextBoundary()) {
-        const int at = int(next);
-        while (at - lastBreak > kLongestUnbrokenRun) {
-            const int cut = characterStartFrom(paragraph, lastBreak + kLongestUnbrokenRun, at);
-            if (cut >= at)
-                break;
-            starts.push_back(cut);
-            pieceStart = lastBreak = cut;
+        int runEnd = int(next);
+        // Blanks hang at a line's end, where the text alone keeps them.
+        while (runEnd > runStart && paragraph.at(runEnd - 1).isSpace())
+            --runEnd;
+        if (runEnd - runStart > kLongestUnbrokenRun) {
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph.constData() + runStart,
+                                           runEnd - runStart);
+            characters.setPosition(kLongestUnbrokenRun);
+            qsizetype at = characters.isAtBoundary() ? kLongestUnbrokenRun : characters.toNextBoundary();
+            for (; at > 0 && at < runEnd - runStart; at = characters.toNextBoundary())
+                breaks.push_back(runStart + int(at));
         }
-        if (at - pieceStart > kLongestShownBlock && lastBreak > pieceStart) {
-            starts.push_back(lastBreak);
-            pieceStart = lastBreak;
-        }
-        lastBreak = at;
+        runStart = int(next);
     }
-    return starts;
+    return breaks;
 }
 
 // Line ends from outside (the clipboard) become the system's paragraph break.
@@ -512,10 +493,15 @@ struct EditField::Private
         }
         return textPos + low;
     }
-    // Ends pieces of the paragraphs in [from, to] of the document that are
-    // too long to lay out at typing speed with display breaks; called inside
-    // an edit block, whose one change then reports them.
+    // Gives the paragraphs in [from, to] of the document the display breaks
+    // their text asks for, and takes those it no longer asks for; inside an
+    // edit block, its one change then reports them.
     void breakLongBlocks(int from, int to);
+    void breakLongRunsOf(const QTextBlock &block);
+    // After the widget's own edit of the text (a key typed or deleted).
+    void breakLongBlocksEdited();
+    int editedFrom = -1;
+    int editedTo = -1;
     // A key that steps or deletes across a display break takes the break
     // along, so that no key seems to do nothing.
     void stepOverDisplayBreak(const QKeyEvent *event);
@@ -698,6 +684,7 @@ protected:
         }
         m_field.stepOverDisplayBreak(event);
         QPlainTextEdit::keyPressEvent(event);
+        m_field.breakLongBlocksEdited();
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -892,6 +879,8 @@ void EditField::Private::notePairsChange(int position, int removed, int added)
 
 void EditField::Private::noteDisplayBreaksChange(int position, int removed, int added)
 {
+    editedFrom = editedFrom < 0 ? position : std::min(editedFrom, position);
+    editedTo = std::max(editedTo, position + added);
     if (!displayBreaksMade)
         return;
     // Those in the changed stretch are found again in what it holds now;
@@ -903,10 +892,20 @@ void EditField::Private::noteDisplayBreaksChange(int position, int removed, int 
         *it += added - removed;
     std::vector<int> found;
     const int end = position + added;
-    for (QTextBlock block = document()->findBlock(position).next();
-         block.isValid() && block.position() <= end; block = block.next()) {
-        if (followsDisplayBreak(block))
-            found.push_back(block.position() - 1);
+    for (QTextBlock block = document()->findBlock(position); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(position, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from >= to || fragment.charFormat().hasProperty(kOriginalChar))
+                continue;
+            const QString chars = fragment.text();
+            for (int i = from; i < to; ++i) {
+                if (chars.at(i - fragment.position()) == kDisplayBreak)
+                    found.push_back(i);
+            }
+        }
     }
     const auto at = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), position);
     displayBreaks.insert(at, found.begin(), found.end());
@@ -914,29 +913,109 @@ void EditField::Private::noteDisplayBreaksChange(int position, int removed, int 
 
 void EditField::Private::breakLongBlocks(int from, int to)
 {
-    // A one-line field wraps nothing, and a piece there would show as a line.
+    // A one-line field wraps nothing.
     if (!multiLine)
         return;
     QTextDocument *doc = document();
-    std::vector<int> starts;
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block.length() - 1 <= kLongestUnbrokenRun)
-            continue;
-        for (int start : displayBreaksIn(block.text()))
-            starts.push_back(block.position() + start);
+    const int firstBlock = doc->findBlock(from).blockNumber();
+    const int lastBlock = doc->findBlock(to).blockNumber();
+    for (int n = firstBlock; n >= 0 && n <= lastBlock; ++n)
+        breakLongRunsOf(doc->findBlockByNumber(n));
+}
+
+void EditField::Private::breakLongBlocksEdited()
+{
+    const int from = std::exchange(editedFrom, -1);
+    const int to = std::exchange(editedTo, -1);
+    if (from < 0 || !multiLine)
+        return;
+    const QTextBlock block = document()->findBlock(from);
+    const bool marked = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), block.position()) !=
+                        std::lower_bound(displayBreaks.begin(), displayBreaks.end(), to);
+    if (block.length() > kLongestUnbrokenRun || marked ||
+        block.blockNumber() != document()->findBlock(to).blockNumber())
+        breakLongBlocks(from, to);
+    editedFrom = editedTo = -1;
+}
+
+void EditField::Private::breakLongRunsOf(const QTextBlock &block)
+{
+    if (!block.isValid() || (block.length() - 1 <= kLongestUnbrokenRun && !displayBreaksMade))
+        return;
+    const int start = block.position();
+    const QString shown = block.text();
+    // The text's own zero-width spaces are in fragments of their own.
+    std::vector<std::pair<int, int>> own;
+    if (shown.contains(kDisplayBreak)) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().hasProperty(kOriginalChar))
+                own.emplace_back(fragment.position() - start,
+                                 fragment.position() - start + fragment.length());
+        }
     }
-    if (starts.empty())
+    auto isBreak = [&shown, &own](int i) {
+        if (shown.at(i) != kDisplayBreak)
+            return false;
+        for (const auto &[from, to] : own) {
+            if (i >= from && i < to)
+                return false;
+        }
+        return true;
+    };
+    // The block's text, and the positions in it of the breaks it has.
+    QString plain;
+    plain.reserve(shown.size());
+    std::vector<int> have;
+    for (int i = 0; i < int(shown.size()); ++i) {
+        if (isBreak(i))
+            have.push_back(int(plain.size()));
+        else
+            plain += shown.at(i);
+    }
+    if (have.empty() && plain.size() <= kLongestUnbrokenRun)
+        return;
+    const std::vector<int> wanted = displayBreaksIn(plain);
+    if (have == wanted)
         return;
     displayBreaksMade = true;
+    std::vector<int> extra;
+    std::vector<int> missing;
+    std::set_difference(have.begin(), have.end(), wanted.begin(), wanted.end(), std::back_inserter(extra));
+    std::set_difference(wanted.begin(), wanted.end(), have.begin(), have.end(), std::back_inserter(missing));
+    QTextCursor cursor(document());
+    // The block's position of the character at textPos, after any breaks before it.
+    auto shownAt = [&have](int textPos) {
+        return textPos + int(std::upper_bound(have.begin(), have.end(), textPos) - have.begin());
+    };
+    auto breakFormat = [](QTextCharFormat format) {
+        format.clearProperty(kOriginalChar);
+        return format;
+    };
     // From the last, so that each position still holds when its turn comes.
-    QTextCursor cursor(doc);
-    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-        cursor.setPosition(*it);
-        QTextBlockFormat piece = cursor.blockFormat();
-        piece.setProperty(kDisplayBreak, true);
-        cursor.insertBlock(piece, cursor.charFormat());
+    // Breaks come and go one by one, so that every cursor keeps its place;
+    // in one edit, whose one change reports them all.
+    std::vector<std::pair<int, bool>> edits;
+    edits.reserve(extra.size() + missing.size());
+    // The second break of one place is the one before the first.
+    for (size_t i = 0, same = 0; i < extra.size(); ++i) {
+        same = i > 0 && extra[i] == extra[i - 1] ? same + 1 : 0;
+        edits.emplace_back(shownAt(extra[i]) - 1 - int(same), false);
     }
+    for (int textPos : missing)
+        edits.emplace_back(shownAt(textPos), true);
+    std::sort(edits.begin(), edits.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    cursor.beginEditBlock();
+    for (const auto &[at, adds] : edits) {
+        cursor.setPosition(start + at);
+        if (adds) {
+            cursor.insertText(QString(kDisplayBreak), breakFormat(cursor.charFormat()));
+        } else {
+            cursor.setPosition(start + at + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+    cursor.endEditBlock();
 }
 
 void EditField::Private::stepOverDisplayBreak(const QKeyEvent *event)
@@ -1021,19 +1100,16 @@ void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &sy
     const qsizetype n = systemText.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = systemText.at(i);
-        if (c != kCR && !needsStandIn(c))
+        if (c != kCR && c != kDisplayBreak && !needsStandIn(c))
             continue;
         if (i > from)
             cursor.insertText(systemText.mid(from, i - from), format);
         if (c == kCR) {
-            // A paragraph the user makes is never the piece of another.
-            QTextBlockFormat paragraph = cursor.blockFormat();
-            paragraph.clearProperty(kDisplayBreak);
-            cursor.insertBlock(paragraph, format);
+            cursor.insertBlock(cursor.blockFormat(), format);
         } else {
             QTextCharFormat marked = format;
             marked.setProperty(kOriginalChar, int(c.unicode()));
-            cursor.insertText(QString(kStandIn), marked);
+            cursor.insertText(QString(c == kDisplayBreak ? c : kStandIn), marked);
         }
         from = i + 1;
     }
@@ -1587,9 +1663,11 @@ bool compactRuns(const ::StyledText &styled)
                 QString chars = fragment.text();
                 if (format.hasProperty(kOriginalChar))
                     chars.replace(kStandIn, QChar(format.intProperty(kOriginalChar)));
+                else if (d->displayBreaksMade)
+                    chars.remove(kDisplayBreak);
                 add(chars, d->styleOf(format));
             }
-            if (block.next().isValid() && !followsDisplayBreak(block.next()))
+            if (block.next().isValid())
                 add(QString(kCR), d->styleOf(block.next().charFormat()));
         }
         if (!have)
