@@ -67,6 +67,10 @@ bool needsStandIn(QChar c)
 // zero-width space of the text goes in marked with its own code.
 constexpr int kLongestUnbrokenRun = 2048;
 constexpr QChar kDisplayBreak = QChar(0x200B);
+// More display breaks to add or take than this, and the fragments they lie
+// in are written again whole: a fragment for each break would cost the
+// layout more than the breaks save.
+constexpr size_t kMostSingleBreakEdits = 64;
 
 // Where display breaks go in a paragraph of the text: before each character,
 // by its position, that they stand in front of.
@@ -496,8 +500,10 @@ struct EditField::Private
     // Gives the paragraphs in [from, to] of the document the display breaks
     // their text asks for, and takes those it no longer asks for; inside an
     // edit block, its one change then reports them.
-    void breakLongBlocks(int from, int to);
-    void breakLongRunsOf(const QTextBlock &block);
+    // A cursor of the caller's, in keep, and the widget's own stay at their
+    // places in the text.
+    void breakLongBlocks(int from, int to, QTextCursor *keep = nullptr);
+    void breakLongRunsOf(const QTextBlock &block, QTextCursor *keep);
     // After the widget's own edit of the text (a key typed or deleted).
     void breakLongBlocksEdited();
     int editedFrom = -1;
@@ -911,7 +917,7 @@ void EditField::Private::noteDisplayBreaksChange(int position, int removed, int 
     displayBreaks.insert(at, found.begin(), found.end());
 }
 
-void EditField::Private::breakLongBlocks(int from, int to)
+void EditField::Private::breakLongBlocks(int from, int to, QTextCursor *keep)
 {
     // A one-line field wraps nothing.
     if (!multiLine)
@@ -920,7 +926,7 @@ void EditField::Private::breakLongBlocks(int from, int to)
     const int firstBlock = doc->findBlock(from).blockNumber();
     const int lastBlock = doc->findBlock(to).blockNumber();
     for (int n = firstBlock; n >= 0 && n <= lastBlock; ++n)
-        breakLongRunsOf(doc->findBlockByNumber(n));
+        breakLongRunsOf(doc->findBlockByNumber(n), keep);
 }
 
 void EditField::Private::breakLongBlocksEdited()
@@ -938,7 +944,7 @@ void EditField::Private::breakLongBlocksEdited()
     editedFrom = editedTo = -1;
 }
 
-void EditField::Private::breakLongRunsOf(const QTextBlock &block)
+void EditField::Private::breakLongRunsOf(const QTextBlock &block, QTextCursor *keep)
 {
     if (!block.isValid() || (block.length() - 1 <= kLongestUnbrokenRun && !displayBreaksMade))
         return;
@@ -992,30 +998,116 @@ void EditField::Private::breakLongRunsOf(const QTextBlock &block)
         format.clearProperty(kOriginalChar);
         return format;
     };
-    // From the last, so that each position still holds when its turn comes.
-    // Breaks come and go one by one, so that every cursor keeps its place;
-    // in one edit, whose one change reports them all.
-    std::vector<std::pair<int, bool>> edits;
-    edits.reserve(extra.size() + missing.size());
-    // The second break of one place is the one before the first.
-    for (size_t i = 0, same = 0; i < extra.size(); ++i) {
-        same = i > 0 && extra[i] == extra[i - 1] ? same + 1 : 0;
-        edits.emplace_back(shownAt(extra[i]) - 1 - int(same), false);
-    }
-    for (int textPos : missing)
-        edits.emplace_back(shownAt(textPos), true);
-    std::sort(edits.begin(), edits.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    cursor.beginEditBlock();
-    for (const auto &[at, adds] : edits) {
-        cursor.setPosition(start + at);
-        if (adds) {
-            cursor.insertText(QString(kDisplayBreak), breakFormat(cursor.charFormat()));
-        } else {
-            cursor.setPosition(start + at + 1, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
+    if (extra.size() + missing.size() <= kMostSingleBreakEdits) {
+        // From the last, so that each position still holds when its turn
+        // comes; one by one, so that every cursor keeps its place.
+        std::vector<std::pair<int, bool>> edits;
+        // The second break of one place is the one before the first.
+        for (size_t i = 0, same = 0; i < extra.size(); ++i) {
+            same = i > 0 && extra[i] == extra[i - 1] ? same + 1 : 0;
+            edits.emplace_back(shownAt(extra[i]) - 1 - int(same), false);
         }
+        for (int textPos : missing)
+            edits.emplace_back(shownAt(textPos), true);
+        std::sort(edits.begin(), edits.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        cursor.beginEditBlock();
+        for (const auto &[at, adds] : edits) {
+            cursor.setPosition(start + at);
+            if (adds) {
+                cursor.insertText(QString(kDisplayBreak), breakFormat(cursor.charFormat()));
+            } else {
+                cursor.setPosition(start + at + 1, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            }
+        }
+        cursor.endEditBlock();
+        return;
+    }
+
+    // Many: each fragment is written again whole with the breaks it should
+    // hold, a break going with the character before it, and the cursors in
+    // the paragraph are put back at their places in the text.
+    const int end = start + int(shown.size());
+    auto textAt = [&](int docPos) {
+        const int at = docPos - start;
+        int breaks = 0;
+        for (int i = 0; i < at; ++i)
+            breaks += isBreak(i) ? 1 : 0;
+        return at - breaks;
+    };
+    auto shownAfter = [&wanted, start](int textPos) {
+        return start + textPos +
+               int(std::upper_bound(wanted.begin(), wanted.end(), textPos) - wanted.begin());
+    };
+    struct Kept
+    {
+        QTextCursor *cursor;
+        std::optional<int> anchor, position;
+    };
+    QTextCursor widgetCursor = edit ? edit->textCursor() : QTextCursor();
+    std::vector<Kept> kept;
+    for (QTextCursor *c : {keep, &widgetCursor}) {
+        if (!c || c->isNull())
+            continue;
+        Kept k{c, {}, {}};
+        if (c->anchor() >= start && c->anchor() <= end)
+            k.anchor = textAt(c->anchor());
+        if (c->position() >= start && c->position() <= end)
+            k.position = textAt(c->position());
+        if (k.anchor || k.position)
+            kept.push_back(k);
+    }
+
+    struct Piece
+    {
+        int position, length, textStart;
+        QTextCharFormat format;
+        bool own;
+    };
+    std::vector<Piece> pieces;
+    int textPos = 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const bool isOwn = fragment.charFormat().hasProperty(kOriginalChar);
+        pieces.push_back({fragment.position(), fragment.length(), textPos, fragment.charFormat(), isOwn});
+        for (int i = fragment.position() - start; i < fragment.position() - start + fragment.length(); ++i)
+            textPos += isBreak(i) ? 0 : 1;
+    }
+    cursor.beginEditBlock();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        if (it->own)
+            continue;
+        const int from = it->position - start;
+        QString rewritten;
+        rewritten.reserve(it->length);
+        auto next = std::upper_bound(wanted.begin(), wanted.end(), it->textStart);
+        int at = it->textStart;
+        for (int i = from; i < from + it->length; ++i) {
+            if (isBreak(i))
+                continue;
+            rewritten += shown.at(i);
+            ++at;
+            if (next != wanted.end() && *next == at) {
+                rewritten += kDisplayBreak;
+                ++next;
+            }
+        }
+        if (QStringView(rewritten) == QStringView(shown).mid(from, it->length))
+            continue;
+        cursor.setPosition(it->position);
+        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+        cursor.insertText(rewritten, breakFormat(it->format));
     }
     cursor.endEditBlock();
+    for (const Kept &k : kept) {
+        const int anchor = k.anchor ? shownAfter(*k.anchor) : k.cursor->anchor();
+        const int position = k.position ? shownAfter(*k.position) : k.cursor->position();
+        k.cursor->setPosition(anchor);
+        k.cursor->setPosition(position, QTextCursor::KeepAnchor);
+    }
+    if (!widgetCursor.isNull() &&
+        std::any_of(kept.begin(), kept.end(), [&](const Kept &k) { return k.cursor == &widgetCursor; }))
+        edit->setTextCursor(widgetCursor);
 }
 
 void EditField::Private::stepOverDisplayBreak(const QKeyEvent *event)
@@ -1304,7 +1396,7 @@ void EditField::Private::replaceSelection(const QString &systemText, Source sour
             cursor.removeSelectedText();
             const int from = cursor.position();
             insertSystemText(cursor, systemText, format);
-            breakLongBlocks(from, cursor.position());
+            breakLongBlocks(from, cursor.position(), &cursor);
             cursor.endEditBlock();
             edit->setTextCursor(cursor);
         } else {
@@ -1877,7 +1969,7 @@ void EditField::InsertStyledText(const ::StyledText &styled)
             cursor.removeSelectedText();
             const int from = cursor.position();
             d->insertRuns(cursor, styled);
-            d->breakLongBlocks(from, cursor.position());
+            d->breakLongBlocks(from, cursor.position(), &cursor);
             cursor.endEditBlock();
             d->edit->setTextCursor(cursor);
         } else {
