@@ -56,62 +56,47 @@ bool needsStandIn(QChar c)
     return c == kLF || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
 }
 
-// The text widget lays a paragraph out whole, again at each keystroke in it,
-// and a line with no place to break costs it a pass over the rest of the
-// run. A paragraph longer than kLongestShownBlock, or a run with no place to
-// break longer than kLongestUnbrokenRun, is therefore shown in pieces: a
-// display break, a paragraph break in the widget's document that stands for
-// no character, ends each piece. The piece after one carries kDisplayBreak in
-// its block format. Text, runs, positions and lines never see one.
-constexpr int kLongestShownBlock = 16384;
+// A line with no place to break costs the text widget a pass over the rest
+// of its run, for each line of the run. A run with no place to break longer
+// than kLongestUnbrokenRun is therefore shown with a display break, a
+// zero-width space that stands for no character, between each two of its
+// characters after the first kLongestUnbrokenRun: the widget then fills each
+// line as it would fill it anyway, in one pass. The run's first stretch,
+// wider than any line, still starts the run on a line of its own, as the
+// text alone does. Text, runs, positions and lines never see one; a
+// zero-width space of the text goes in marked with its own code.
 constexpr int kLongestUnbrokenRun = 2048;
-constexpr int kDisplayBreak = QTextFormat::UserProperty + 4;
+constexpr QChar kDisplayBreak = QChar(0x200B);
+// More display breaks to add or take than this, and the fragments they lie
+// in are written again whole: a fragment for each break would cost the
+// layout more than the breaks save.
+constexpr size_t kMostSingleBreakEdits = 64;
 
-bool followsDisplayBreak(const QTextBlock &block)
-{
-    return block.blockFormat().boolProperty(kDisplayBreak);
-}
-
-// The first place at or after at where a character begins, looked for
-// around at alone: a piece never starts inside a pair or on a combining mark.
-int characterStartFrom(const QString &text, int at, int limit)
-{
-    constexpr int kAround = 32;
-    const int from = std::max(0, at - kAround);
-    const int to = std::min(limit, at + kAround);
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
-    characters.setPosition(at - from);
-    if (characters.isAtBoundary())
-        return at;
-    const qsizetype next = characters.toNextBoundary();
-    return next < 0 ? to : from + int(next);
-}
-
-// Where the pieces of a paragraph of this text start: at the last place a
-// line may break before a piece outgrows kLongestShownBlock, and within a
-// run with no such place every kLongestUnbrokenRun characters.
+// Where display breaks go in a paragraph of the text: before each character,
+// by its position, that they stand in front of.
 std::vector<int> displayBreaksIn(const QString &paragraph)
 {
-    std::vector<int> starts;
+    std::vector<int> breaks;
+    if (paragraph.size() <= kLongestUnbrokenRun)
+        return breaks;
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, paragraph);
-    int pieceStart = 0;
-    int lastBreak = 0;
+    int runStart = 0;
     for (qsizetype next = lines.toNextBoundary(); next > 0; next = lines.toNextBoundary()) {
-        const int at = int(next);
-        while (at - lastBreak > kLongestUnbrokenRun) {
-            const int cut = characterStartFrom(paragraph, lastBreak + kLongestUnbrokenRun, at);
-            if (cut >= at)
-                break;
-            starts.push_back(cut);
-            pieceStart = lastBreak = cut;
+        int runEnd = int(next);
+        // Blanks hang at a line's end, where the text alone keeps them.
+        while (runEnd > runStart && paragraph.at(runEnd - 1).isSpace())
+            --runEnd;
+        if (runEnd - runStart > kLongestUnbrokenRun) {
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph.constData() + runStart,
+                                           runEnd - runStart);
+            characters.setPosition(kLongestUnbrokenRun);
+            qsizetype at = characters.isAtBoundary() ? kLongestUnbrokenRun : characters.toNextBoundary();
+            for (; at > 0 && at < runEnd - runStart; at = characters.toNextBoundary())
+                breaks.push_back(runStart + int(at));
         }
-        if (at - pieceStart > kLongestShownBlock && lastBreak > pieceStart) {
-            starts.push_back(lastBreak);
-            pieceStart = lastBreak;
-        }
-        lastBreak = at;
+        runStart = int(next);
     }
-    return starts;
+    return breaks;
 }
 
 // Line ends from outside (the clipboard) become the system's paragraph break.
@@ -512,10 +497,17 @@ struct EditField::Private
         }
         return textPos + low;
     }
-    // Ends pieces of the paragraphs in [from, to] of the document that are
-    // too long to lay out at typing speed with display breaks; called inside
-    // an edit block, whose one change then reports them.
-    void breakLongBlocks(int from, int to);
+    // Gives the paragraphs in [from, to] of the document the display breaks
+    // their text asks for, and takes those it no longer asks for; inside an
+    // edit block, its one change then reports them.
+    // A cursor of the caller's, in keep, and the widget's own stay at their
+    // places in the text.
+    void breakLongBlocks(int from, int to, QTextCursor *keep = nullptr);
+    void breakLongRunsOf(const QTextBlock &block, QTextCursor *keep);
+    // After the widget's own edit of the text (a key typed or deleted).
+    void breakLongBlocksEdited();
+    int editedFrom = -1;
+    int editedTo = -1;
     // A key that steps or deletes across a display break takes the break
     // along, so that no key seems to do nothing.
     void stepOverDisplayBreak(const QKeyEvent *event);
@@ -700,6 +692,7 @@ protected:
         }
         m_field.stepOverDisplayBreak(event);
         QPlainTextEdit::keyPressEvent(event);
+        m_field.breakLongBlocksEdited();
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -907,6 +900,8 @@ void EditField::Private::notePairsChange(int position, int removed, int added)
 
 void EditField::Private::noteDisplayBreaksChange(int position, int removed, int added)
 {
+    editedFrom = editedFrom < 0 ? position : std::min(editedFrom, position);
+    editedTo = std::max(editedTo, position + added);
     if (!displayBreaksMade)
         return;
     // Those in the changed stretch are found again in what it holds now;
@@ -918,40 +913,216 @@ void EditField::Private::noteDisplayBreaksChange(int position, int removed, int 
         *it += added - removed;
     std::vector<int> found;
     const int end = position + added;
-    for (QTextBlock block = document()->findBlock(position).next();
-         block.isValid() && block.position() <= end; block = block.next()) {
-        if (followsDisplayBreak(block))
-            found.push_back(block.position() - 1);
+    for (QTextBlock block = document()->findBlock(position); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(position, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from >= to || fragment.charFormat().hasProperty(kOriginalChar))
+                continue;
+            const QString chars = fragment.text();
+            for (int i = from; i < to; ++i) {
+                if (chars.at(i - fragment.position()) == kDisplayBreak)
+                    found.push_back(i);
+            }
+        }
     }
     const auto at = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), position);
     displayBreaks.insert(at, found.begin(), found.end());
 }
 
-void EditField::Private::breakLongBlocks(int from, int to)
+void EditField::Private::breakLongBlocks(int from, int to, QTextCursor *keep)
 {
-    // A one-line field wraps nothing, and a piece there would show as a line.
+    // A one-line field wraps nothing.
     if (!multiLine)
         return;
     QTextDocument *doc = document();
-    std::vector<int> starts;
-    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block.length() - 1 <= kLongestUnbrokenRun)
-            continue;
-        for (int start : displayBreaksIn(block.text()))
-            starts.push_back(block.position() + start);
+    const int firstBlock = doc->findBlock(from).blockNumber();
+    const int lastBlock = doc->findBlock(to).blockNumber();
+    for (int n = firstBlock; n >= 0 && n <= lastBlock; ++n)
+        breakLongRunsOf(doc->findBlockByNumber(n), keep);
+}
+
+void EditField::Private::breakLongBlocksEdited()
+{
+    const int from = std::exchange(editedFrom, -1);
+    const int to = std::exchange(editedTo, -1);
+    if (from < 0 || !multiLine)
+        return;
+    const QTextBlock block = document()->findBlock(from);
+    const bool marked = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), block.position()) !=
+                        std::lower_bound(displayBreaks.begin(), displayBreaks.end(), to);
+    if (block.length() > kLongestUnbrokenRun || marked ||
+        block.blockNumber() != document()->findBlock(to).blockNumber())
+        breakLongBlocks(from, to);
+    editedFrom = editedTo = -1;
+}
+
+void EditField::Private::breakLongRunsOf(const QTextBlock &block, QTextCursor *keep)
+{
+    if (!block.isValid() || (block.length() - 1 <= kLongestUnbrokenRun && !displayBreaksMade))
+        return;
+    const int start = block.position();
+    const QString shown = block.text();
+    // The text's own zero-width spaces are in fragments of their own.
+    std::vector<std::pair<int, int>> own;
+    if (shown.contains(kDisplayBreak)) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().hasProperty(kOriginalChar))
+                own.emplace_back(fragment.position() - start,
+                                 fragment.position() - start + fragment.length());
+        }
     }
-    if (starts.empty())
+    auto isBreak = [&shown, &own](int i) {
+        if (shown.at(i) != kDisplayBreak)
+            return false;
+        for (const auto &[from, to] : own) {
+            if (i >= from && i < to)
+                return false;
+        }
+        return true;
+    };
+    // The block's text, and the positions in it of the breaks it has.
+    QString plain;
+    plain.reserve(shown.size());
+    std::vector<int> have;
+    for (int i = 0; i < int(shown.size()); ++i) {
+        if (isBreak(i))
+            have.push_back(int(plain.size()));
+        else
+            plain += shown.at(i);
+    }
+    if (have.empty() && plain.size() <= kLongestUnbrokenRun)
+        return;
+    const std::vector<int> wanted = displayBreaksIn(plain);
+    if (have == wanted)
         return;
     displayBreaksMade = true;
-    // From the last, so that each position still holds when its turn comes.
-    QTextCursor cursor(doc);
-    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-        cursor.setPosition(*it);
-        QTextBlockFormat piece = cursor.blockFormat();
-        piece.setProperty(kDisplayBreak, true);
-        cursor.insertBlock(piece, cursor.charFormat());
+    std::vector<int> extra;
+    std::vector<int> missing;
+    std::set_difference(have.begin(), have.end(), wanted.begin(), wanted.end(), std::back_inserter(extra));
+    std::set_difference(wanted.begin(), wanted.end(), have.begin(), have.end(), std::back_inserter(missing));
+    QTextCursor cursor(document());
+    // The block's position of the character at textPos, after any breaks before it.
+    auto shownAt = [&have](int textPos) {
+        return textPos + int(std::upper_bound(have.begin(), have.end(), textPos) - have.begin());
+    };
+    auto breakFormat = [](QTextCharFormat format) {
+        format.clearProperty(kOriginalChar);
+        return format;
+    };
+    if (extra.size() + missing.size() <= kMostSingleBreakEdits) {
+        // From the last, so that each position still holds when its turn
+        // comes; one by one, so that every cursor keeps its place.
+        std::vector<std::pair<int, bool>> edits;
+        // The second break of one place is the one before the first.
+        for (size_t i = 0, same = 0; i < extra.size(); ++i) {
+            same = i > 0 && extra[i] == extra[i - 1] ? same + 1 : 0;
+            edits.emplace_back(shownAt(extra[i]) - 1 - int(same), false);
+        }
+        for (int textPos : missing)
+            edits.emplace_back(shownAt(textPos), true);
+        std::sort(edits.begin(), edits.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        cursor.beginEditBlock();
+        for (const auto &[at, adds] : edits) {
+            cursor.setPosition(start + at);
+            if (adds) {
+                cursor.insertText(QString(kDisplayBreak), breakFormat(cursor.charFormat()));
+            } else {
+                cursor.setPosition(start + at + 1, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            }
+        }
+        cursor.endEditBlock();
+        return;
     }
+
+    // Many: each fragment is written again whole with the breaks it should
+    // hold, a break going with the character before it, and the cursors in
+    // the paragraph are put back at their places in the text.
+    const int end = start + int(shown.size());
+    auto textAt = [&](int docPos) {
+        const int at = docPos - start;
+        int breaks = 0;
+        for (int i = 0; i < at; ++i)
+            breaks += isBreak(i) ? 1 : 0;
+        return at - breaks;
+    };
+    auto shownAfter = [&wanted, start](int textPos) {
+        return start + textPos +
+               int(std::upper_bound(wanted.begin(), wanted.end(), textPos) - wanted.begin());
+    };
+    struct Kept
+    {
+        QTextCursor *cursor;
+        std::optional<int> anchor, position;
+    };
+    QTextCursor widgetCursor = edit ? edit->textCursor() : QTextCursor();
+    std::vector<Kept> kept;
+    for (QTextCursor *c : {keep, &widgetCursor}) {
+        if (!c || c->isNull())
+            continue;
+        Kept k{c, {}, {}};
+        if (c->anchor() >= start && c->anchor() <= end)
+            k.anchor = textAt(c->anchor());
+        if (c->position() >= start && c->position() <= end)
+            k.position = textAt(c->position());
+        if (k.anchor || k.position)
+            kept.push_back(k);
+    }
+
+    struct Piece
+    {
+        int position, length, textStart;
+        QTextCharFormat format;
+        bool own;
+    };
+    std::vector<Piece> pieces;
+    int textPos = 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const bool isOwn = fragment.charFormat().hasProperty(kOriginalChar);
+        pieces.push_back({fragment.position(), fragment.length(), textPos, fragment.charFormat(), isOwn});
+        for (int i = fragment.position() - start; i < fragment.position() - start + fragment.length(); ++i)
+            textPos += isBreak(i) ? 0 : 1;
+    }
+    cursor.beginEditBlock();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        if (it->own)
+            continue;
+        const int from = it->position - start;
+        QString rewritten;
+        rewritten.reserve(it->length);
+        auto next = std::upper_bound(wanted.begin(), wanted.end(), it->textStart);
+        int at = it->textStart;
+        for (int i = from; i < from + it->length; ++i) {
+            if (isBreak(i))
+                continue;
+            rewritten += shown.at(i);
+            ++at;
+            if (next != wanted.end() && *next == at) {
+                rewritten += kDisplayBreak;
+                ++next;
+            }
+        }
+        if (QStringView(rewritten) == QStringView(shown).mid(from, it->length))
+            continue;
+        cursor.setPosition(it->position);
+        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+        cursor.insertText(rewritten, breakFormat(it->format));
+    }
+    cursor.endEditBlock();
+    for (const Kept &k : kept) {
+        const int anchor = k.anchor ? shownAfter(*k.anchor) : k.cursor->anchor();
+        const int position = k.position ? shownAfter(*k.position) : k.cursor->position();
+        k.cursor->setPosition(anchor);
+        k.cursor->setPosition(position, QTextCursor::KeepAnchor);
+    }
+    if (!widgetCursor.isNull() &&
+        std::any_of(kept.begin(), kept.end(), [&](const Kept &k) { return k.cursor == &widgetCursor; }))
+        edit->setTextCursor(widgetCursor);
 }
 
 void EditField::Private::stepOverDisplayBreak(const QKeyEvent *event)
@@ -1034,26 +1205,17 @@ void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &sy
 {
     qsizetype from = 0;
     const qsizetype n = systemText.size();
-    // The widget's own insertion makes a paragraph of each CR in the
-    // paragraph format of the cursor's block, which is the user's own
-    // unless the block is a piece after a display break.
-    const bool returnsInline = !cursor.blockFormat().hasProperty(kDisplayBreak);
+    // The widget's own insertion makes a paragraph of each CR, in the
+    // paragraph format of the cursor's block, so whole paragraphs go in at once.
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = systemText.at(i);
-        if ((c != kCR || returnsInline) && !needsStandIn(c))
+        if (c != kDisplayBreak && !needsStandIn(c))
             continue;
         if (i > from)
             cursor.insertText(systemText.mid(from, i - from), format);
-        if (c == kCR) {
-            // A paragraph the user makes is never the piece of another.
-            QTextBlockFormat paragraph = cursor.blockFormat();
-            paragraph.clearProperty(kDisplayBreak);
-            cursor.insertBlock(paragraph, format);
-        } else {
-            QTextCharFormat marked = format;
-            marked.setProperty(kOriginalChar, int(c.unicode()));
-            cursor.insertText(QString(kStandIn), marked);
-        }
+        QTextCharFormat marked = format;
+        marked.setProperty(kOriginalChar, int(c.unicode()));
+        cursor.insertText(QString(c == kDisplayBreak ? c : kStandIn), marked);
         from = i + 1;
     }
     if (n > from)
@@ -1247,7 +1409,7 @@ void EditField::Private::replaceSelection(const QString &systemText, Source sour
             cursor.removeSelectedText();
             const int from = cursor.position();
             insertSystemText(cursor, systemText, format);
-            breakLongBlocks(from, cursor.position());
+            breakLongBlocks(from, cursor.position(), &cursor);
             cursor.endEditBlock();
             edit->setTextCursor(cursor);
         } else {
@@ -1606,9 +1768,11 @@ bool compactRuns(const ::StyledText &styled)
                 QString chars = fragment.text();
                 if (format.hasProperty(kOriginalChar))
                     chars.replace(kStandIn, QChar(format.intProperty(kOriginalChar)));
+                else if (d->displayBreaksMade)
+                    chars.remove(kDisplayBreak);
                 add(chars, d->styleOf(format));
             }
-            if (block.next().isValid() && !followsDisplayBreak(block.next()))
+            if (block.next().isValid())
                 add(QString(kCR), d->styleOf(block.next().charFormat()));
         }
         if (!have)
@@ -1818,7 +1982,7 @@ void EditField::InsertStyledText(const ::StyledText &styled)
             cursor.removeSelectedText();
             const int from = cursor.position();
             d->insertRuns(cursor, styled);
-            d->breakLongBlocks(from, cursor.position());
+            d->breakLongBlocks(from, cursor.position(), &cursor);
             cursor.endEditBlock();
             d->edit->setTextCursor(cursor);
         } else {

@@ -193,6 +193,8 @@ void docWindow::menuMergeSections()
     removeSections(*this, gone);
     textHasChanged(true);
     topicsList->setListIndex(sectionNumberOf(merged) - 1);
+    // Undo takes back the shown text, never the sections merged into it.
+    dropUndo();
     if (hadBookmark)
         buildNamedBookmarks();
 }

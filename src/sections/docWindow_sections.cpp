@@ -97,6 +97,8 @@ void docWindow::delTopic()
     theText.removeAt(row + 1);
     topicsList->RemoveRow(row);
     topicsList->setListIndex(row - 1);
+    // Undo takes back the shown text, never a section gone.
+    dropUndo();
     textHasChanged(true);
     if (hadBookmark)
         buildNamedBookmarks();

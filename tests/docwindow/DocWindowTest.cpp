@@ -507,10 +507,8 @@ TEST_F(DocWindowTest, ASectionOfOneUnbrokenRunKeepsItsCharactersExactly)
     showSection(1);
     auto *area = qobject_cast<QPlainTextEdit *>(w->wpText->widget());
     ASSERT_NE(area, nullptr);
-    int longest = 0;
-    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
-        longest = std::max(longest, block.length() - 1);
-    EXPECT_LT(longest, 16384);
+    // One paragraph, shown as one: no line end that the text does not have.
+    EXPECT_EQ(area->document()->blockCount(), 1);
 
     area->setFocus();
     QString expected = run;

@@ -1,7 +1,8 @@
 // A shown field holding runs far longer than a line with no place to break
-// them, as a pasted Base64 block or a long URL makes them: the widget lays
-// them out in pieces short enough to type in, while the text, positions,
-// keys and the clipboard see exactly the characters the user has.
+// them, as a pasted Base64 block or a long URL makes them: the widget is
+// given places to break them that stand for no character, so it lays them
+// out in one pass and wraps them as the text alone wraps, while the text,
+// positions, keys and the clipboard see exactly the characters the user has.
 #include "editFieldHomes.h"
 #include "support/styledRuns.h"
 
@@ -23,12 +24,9 @@ using styledRuns::run;
 using styledRuns::styled;
 
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-// Longer than any paragraph the widget may lay out at typing speed.
+// Far longer than the widget lays out line by line at typing speed.
 constexpr int kRun = 20000;
-constexpr int kLongestPiece = 16384;
-// Each line of a run with no place to break costs the widget a pass over the
-// rest of its paragraph, so such a run lies in far shorter pieces.
-constexpr int kLongestUnbrokenPiece = 4096;
+const QChar kDisplayBreak(0x200B);
 
 // Letters and digits in turn, with no place to break a line.
 QString unbroken(int length)
@@ -64,12 +62,40 @@ protected:
         window.show();
     }
     QPlainTextEdit *edit() const { return qobject_cast<QPlainTextEdit *>(field->widget()); }
-    int longestLaidOutParagraph() const
+    // Where the widget was given a place to break, as positions in its document.
+    std::vector<int> shownBreaks() const
     {
-        int longest = 0;
-        for (QTextBlock b = edit()->document()->begin(); b.isValid(); b = b.next())
-            longest = std::max(longest, b.length() - 1);
-        return longest;
+        std::vector<int> at;
+        const QString shown = edit()->document()->toRawText();
+        for (int i = 0; i < shown.size(); ++i) {
+            if (shown.at(i) == kDisplayBreak)
+                at.push_back(i);
+        }
+        return at;
+    }
+    // The same places as positions of the text.
+    std::vector<int> displayBreaks() const
+    {
+        std::vector<int> at = shownBreaks();
+        for (size_t i = 0; i < at.size(); ++i)
+            at[i] -= int(i);
+        return at;
+    }
+    // The text positions where the lines shown start, the document's
+    // positions in breaks standing for no character.
+    static std::vector<int> lineStarts(QPlainTextEdit &edit, const std::vector<int> &breaks = {})
+    {
+        std::vector<int> starts;
+        QTextDocument *doc = edit.document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            doc->documentLayout()->blockBoundingRect(b);
+            for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                const int at = b.position() + b.layout()->lineAt(i).textStart();
+                starts.push_back(at -
+                                 int(std::lower_bound(breaks.begin(), breaks.end(), at) - breaks.begin()));
+            }
+        }
+        return starts;
     }
     void press(int key, const QString &text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -90,7 +116,7 @@ protected:
     std::unique_ptr<EditField> field;
 };
 
-TEST_F(LongRunField, IsLaidOutInPiecesAndReadsAsItWasGiven)
+TEST_F(LongRunField, KeepsEachParagraphWholeAndReadsAsItWasGiven)
 {
     const QString text = mixedText();
     // Each way of putting text in.
@@ -118,7 +144,8 @@ TEST_F(LongRunField, IsLaidOutInPiecesAndReadsAsItWasGiven)
     };
     for (const auto &fill : fills) {
         fill();
-        EXPECT_LE(longestLaidOutParagraph(), kLongestPiece);
+        EXPECT_EQ(edit()->document()->blockCount(), 3);
+        EXPECT_FALSE(displayBreaks().empty());
         expectText(text);
         EXPECT_EQ(field->CodePointCount(0, field->TextLength()), text.size() - 3001);
         // A selection reads back its characters wherever it starts and ends.
@@ -131,7 +158,7 @@ TEST_F(LongRunField, IsLaidOutInPiecesAndReadsAsItWasGiven)
     }
 }
 
-// The way back to a snapshot steps over the pieces as the text had them.
+// The way back to a snapshot steps over the display breaks as the text had them.
 TEST_F(LongRunField, ASnapshotBeforeALongRunReadsAndComesBackExactly)
 {
     field->setText(QStringLiteral("before"));
@@ -142,7 +169,8 @@ TEST_F(LongRunField, ASnapshotBeforeALongRunReadsAndComesBackExactly)
     EXPECT_EQ(field->SnapshotText(), QStringLiteral("before"));
     expectText(pasted);
     EXPECT_EQ(field->SelStart(), kRun + 3);
-    EXPECT_LE(longestLaidOutParagraph(), kLongestUnbrokenPiece);
+    EXPECT_EQ(edit()->document()->blockCount(), 1);
+    EXPECT_FALSE(displayBreaks().empty());
     field->RestoreSnapshot();
     expectText(QStringLiteral("before"));
     EXPECT_EQ(edit()->document()->blockCount(), 1);
@@ -180,18 +208,18 @@ TEST_F(LongRunField, StillWrapsAtWordsAndAnywhereInARun)
     }
 }
 
-// The two sides of a piece's end are one place in the text: each key acts
+// The two sides of a display break are one place in the text: each key acts
 // on the characters there as it would anywhere else.
-TEST_F(LongRunField, KeysActOnCharactersAcrossThePieces)
+TEST_F(LongRunField, KeysActOnCharactersAcrossTheDisplayBreaks)
 {
-    QString text = unbroken(kRun * 2);
+    QString text = unbroken(kRun);
     field->setText(text);
     field->TakeSnapshot();
-    // Where the pieces after the first start, as positions of the text.
-    std::vector<int> pieces;
-    for (QTextBlock b = edit()->document()->begin().next(); b.isValid(); b = b.next())
-        pieces.push_back(b.position() - b.blockNumber());
-    ASSERT_FALSE(pieces.empty());
+    // The first display break, a middle one and one near the end, as
+    // positions of the text.
+    const std::vector<int> breaks = displayBreaks();
+    ASSERT_GT(breaks.size(), 3u);
+    const std::vector<int> pieces{breaks.front(), breaks[breaks.size() / 2], breaks[breaks.size() - 4]};
     for (int piece : pieces) {
         field->setSelStart(piece - 3);
         for (int step = 1; step <= 6; ++step) {
@@ -223,7 +251,7 @@ TEST_F(LongRunField, KeysActOnCharactersAcrossThePieces)
     }
     expectText(text);
     field->RestoreSnapshot();
-    expectText(unbroken(kRun * 2));
+    expectText(unbroken(kRun));
 }
 
 TEST_F(LongRunField, WhatLeavesTheWidgetIsTheText)
@@ -237,6 +265,80 @@ TEST_F(LongRunField, WhatLeavesTheWidgetIsTheText)
               text.mid(50, text.size() - 100).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     EXPECT_EQ(describe(field->StyledText()),
               text.left(100) + QLatin1Char('|') + QLatin1Char('/') + text.mid(100) + QLatin1Char('/'));
+}
+
+// Where the widget breaks the lines of a run, or of a paragraph far longer
+// than a screen, is where it breaks the text alone, in the run's typeface,
+// also after typing in it.
+TEST_F(LongRunField, WrapsAsTheTextAloneWrapsInTheRunsTypeface)
+{
+    QString pairs;
+    while (pairs.size() < 6000)
+        pairs += kEmoji;
+    struct Case
+    {
+        const char *what;
+        QString text;
+        QString font;
+        int typedAt;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"words, then a run, then words",
+         QStringLiteral("a few words ") + unbroken(kRun) + QStringLiteral(" and more"), QString(),
+         12 + kRun / 2, QStringLiteral("x")},
+        {"a run in a monospaced face", unbroken(kRun), QStringLiteral("Monaco"), 3000,
+         QStringLiteral("wide")},
+        {"a blank typed into a run", unbroken(kRun), QString(), kRun / 2, QStringLiteral(" ")},
+        {"a run of pairs", pairs + QStringLiteral(" end"), QString(), 4000, kEmoji},
+        {"a paragraph of words", QStringLiteral("a few words that wrap ").repeated(1000),
+         QStringLiteral("Geneva"), 9000, QStringLiteral("yes ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StyleRun style = run(c.text);
+        if (!c.font.isEmpty())
+            style.setFont(c.font);
+        field->setStyledText(styled({style}));
+        edit()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const QTextCharFormat face = edit()->document()->begin().begin().fragment().charFormat();
+        for (QTextBlock b = edit()->document()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                ASSERT_EQ(it.fragment().charFormat().font(), face.font()) << it.fragment().position();
+        }
+
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(typed ? "typed" : "as given");
+            QString text = c.text;
+            if (typed) {
+                field->setSelStart(c.typedAt);
+                for (const QChar ch : c.typed) {
+                    if (ch.isLowSurrogate())
+                        continue;
+                    const QString key =
+                        ch.isHighSurrogate() ? c.typed.mid(c.typed.indexOf(ch), 2) : QString(ch);
+                    press(Qt::Key_unknown, key);
+                }
+                text.insert(c.typedAt, c.typed);
+                ASSERT_EQ(field->Text(), text);
+            }
+            QPlainTextEdit alone;
+            alone.setFrameStyle(edit()->frameStyle());
+            alone.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            alone.setWordWrapMode(edit()->wordWrapMode());
+            alone.document()->setDocumentMargin(edit()->document()->documentMargin());
+            alone.document()->setDefaultFont(edit()->document()->defaultFont());
+            alone.resize(edit()->size());
+            alone.show();
+            QTextCursor(alone.document()).insertText(text, face);
+            ASSERT_EQ(alone.viewport()->width(), edit()->viewport()->width());
+            EXPECT_EQ(lineStarts(*edit(), shownBreaks()), lineStarts(alone));
+            // Lines as high as the text's alone: the breaks take no other face.
+            for (QTextBlock b = edit()->document()->begin(), a = alone.document()->begin();
+                 b.isValid() && a.isValid(); b = b.next(), a = a.next())
+                EXPECT_EQ(b.layout()->boundingRect().height(), a.layout()->boundingRect().height());
+        }
+    }
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // and merging, which must act on the sections ticked and no namesakes.
 #include "sectionsFixture.h"
 
+#include "app/menuItemAccess.h"
 #include "core/progressWindow.h"
 #include "platform/Listbox.h"
+#include "platform/MenuItem.h"
+#include "sections/ConfirmDialog.h"
 #include "sections/RangeDialog.h"
 
 #include <functional>
@@ -240,6 +243,48 @@ TEST_F(SectionRangeTest, MergingFewerThanTwoSectionsChangesNothing)
         EXPECT_EQ(w->theText.at(2)->text, "B");
         EXPECT_EQ(w->topicsList->ListIndex(), 1);
         EXPECT_FALSE(w->textHasChanged());
+    }
+}
+
+TEST_F(SectionRangeTest, MergingAndDeletingSectionsLeaveNothingToUndo)
+{
+    // Undo takes back the shown text alone: it could not bring back the
+    // sections these commands remove, so it is not offered after them.
+    struct Case
+    {
+        const char *what;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"Merge",
+         [this] {
+             answerRange({0, 1});
+             w->menuMergeSections();
+         }},
+        {"Delete Section without a question", [this] { w->menuDeleteSection(true); }},
+        {"Remove Section, answered OK",
+         [this] {
+             ModalAnswers::push(
+                 [](Window &window) { dynamic_cast<ConfirmDialog &>(window).okButton_Action(); });
+             w->menuDeleteSection(false);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        makeSections({"A", "B", "C"}, {"one", "two", "three"});
+        showSection(2);
+        w->saveUndo();
+        w->wpText->setSelText("typed ");
+        w->onEnableMenuItems();
+        ASSERT_TRUE(EditUndo()->Enabled());
+        c.command();
+        ASSERT_EQ(w->theText.size(), 3);
+        w->onEnableMenuItems();
+        EXPECT_FALSE(EditUndo()->Enabled());
+        const QString shown = w->wpText->Text();
+        w->doUndo();
+        EXPECT_EQ(w->wpText->Text(), shown);
     }
 }
 
