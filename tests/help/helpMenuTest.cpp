@@ -27,6 +27,32 @@
 #include <QMenu>
 #include <QTextDocumentFragment>
 
+namespace {
+
+QString documentationFolder()
+{
+    return SpecialFolder::ApplicationData().Child(QStringLiteral("Quovelle")).NativePath() + "/Documentation";
+}
+
+// The program with its menus; the printable manuals it hands to the desktop
+// land in launched.
+struct ManualsApp
+{
+    ManualsApp()
+    {
+        Menu();
+        app.addMenuHandlers();
+        app.launchItem = [this](const FolderItem &item) {
+            launched << item.Name();
+            return true;
+        };
+    }
+    QuovelleApp app;
+    QStringList launched;
+};
+
+} // namespace
+
 TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
 {
     struct Case
@@ -53,8 +79,7 @@ TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
                      (test.pages ? " pages" : ""));
         TempHome home;
         ModalAnswers::clear();
-        const QString docs = SpecialFolder::ApplicationData().Child(QStringLiteral("Quovelle")).NativePath() +
-                             "/Documentation";
+        const QString docs = documentationFolder();
         QDir().mkpath(docs);
         if (test.pdf) {
             writeHelpFile(docs + "/Quovelle Manual.pdf", "%PDF");
@@ -65,14 +90,9 @@ TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
             writeHelpFile(docs + "/qvscripting_html/index.html", "<title>Scripting start</title>");
         }
         {
-            QuovelleApp app;
-            Menu();
-            app.addMenuHandlers();
-            QStringList launched;
-            app.launchItem = [&](const FolderItem &item) {
-                launched << item.Name();
-                return true;
-            };
+            ManualsApp manuals;
+            QuovelleApp &app = manuals.app;
+            const QStringList &launched = manuals.launched;
             Keyboard::setTestModifiers(test.alt ? Qt::AltModifier : Qt::NoModifier);
             if (test.missing)
                 ModalAnswers::pushAcknowledge();
@@ -124,19 +144,13 @@ TEST(HelpMenuTest, TheManualChosenFromTheOpenMenuIsTheOneItsCaptionOffered)
         SCOPED_TRACE(test.what);
         TempHome home;
         ModalAnswers::clear();
-        const QString docs = SpecialFolder::ApplicationData().Child(QStringLiteral("Quovelle")).NativePath() +
-                             "/Documentation";
+        const QString docs = documentationFolder();
         writeHelpFile(docs + "/Quovelle Manual.pdf", "%PDF");
         writeHelpFile(docs + "/qvmanual_html/index.html", "<title>Manual start</title>");
         {
-            QuovelleApp app;
-            Menu();
-            app.addMenuHandlers();
-            QStringList launched;
-            app.launchItem = [&](const FolderItem &item) {
-                launched << item.Name();
-                return true;
-            };
+            ManualsApp manuals;
+            QuovelleApp &app = manuals.app;
+            const QStringList &launched = manuals.launched;
             MenuItem *item = app.MenuBar()->Lookup(QStringLiteral("HelpInstructions"));
             ASSERT_TRUE(item && item->parentItem() && item->parentItem()->menu());
             Keyboard::setTestModifiers(test.opening);
