@@ -77,6 +77,11 @@ std::unique_ptr<QWidget> makeWidget(Window::Kind kind)
     return std::make_unique<QWidget>();
 }
 
+// Set while a dialog stands where Show put it over the front window, so it
+// opens over the front window again next time; a place the program gives it
+// clears it.
+const char *const kPlacedOverFront = "qvPlacedOverFront";
+
 bool isDialogKind(Window::Kind kind)
 {
     return kind == Window::Kind::MovableModal || kind == Window::Kind::Sheet;
@@ -156,6 +161,7 @@ int Window::Height() const
 
 void Window::setGeometryPart(int left, int top, int width, int height)
 {
+    m_widget->setProperty(kPlacedOverFront, false);
     const QRect before = m_widget->geometry();
     m_widget->setGeometry(left, top, width, height);
     // A hidden widget hears of its new size only when shown; the handlers
@@ -417,11 +423,15 @@ void Window::Show()
         // A dialog that does not wait for an answer (a progress window)
         // and has no place of its own opens over the window whose command
         // brought it up.
-        if (isDialogKind(m_kind) && !m_modalLoop && !m_widget->testAttribute(Qt::WA_Moved)) {
+        const bool placeOfItsOwn =
+            m_widget->testAttribute(Qt::WA_Moved) && !m_widget->property(kPlacedOverFront).toBool();
+        if (isDialogKind(m_kind) && !m_modalLoop && !placeOfItsOwn) {
             if (const Window *front = frontWindow(); front && front != this)
                 placeOver(*front);
         }
         keepFrameInsideWorkingArea();
+        if (isDialogKind(m_kind) && !m_modalLoop && !placeOfItsOwn)
+            m_widget->setProperty(kPlacedOverFront, true);
         // A document window's Alt letters open its menus.
         if (m_kind != Kind::Document)
             Mnemonics::assignToButtons(m_widget.get());

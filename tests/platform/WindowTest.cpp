@@ -577,6 +577,20 @@ TEST_F(WindowTest, ADialogShownWithoutWaitingOpensOverTheFrontWindow)
     progress.Show();
     expectOverBelowTitleBar(*progress.widget(), *document.widget());
     progress.Hide();
+
+    // Shown again for another window's work, it opens over that one.
+    TracingWindow other("other");
+    other.Show();
+    other.widget()->setGeometry(area.left() + 200, area.top() + 120, 420, 320);
+    progress.Show();
+    expectOverBelowTitleBar(*progress.widget(), *other.widget());
+    progress.Hide();
+
+    // A place of its own it keeps.
+    progress.setLeft(area.left() + 5);
+    progress.Show();
+    EXPECT_EQ(progress.Left(), area.left() + 5);
+    progress.Hide();
 }
 
 } // namespace
