@@ -31,15 +31,16 @@ namespace {
 // Past this many windows the commands that open one more are refused.
 constexpr int kMaxWindowsForNewOnes = 32;
 
-// Option asks for the printable manual, and so does an item showing that it
-// offers it.
+// The printable manual is asked for by the item that offered it: its caption
+// read the keys as the menu opened or the command key came, so a menu chosen
+// from with the mouse gives what it showed whatever is held by then.
 bool wantsPdf(const QString &itemName)
 {
-    if (Keyboard::OptionKey())
-        return true;
     const Application *app = Application::instance();
     const MenuItem *item = app && app->MenuBar() ? app->MenuBar()->Lookup(itemName) : nullptr;
-    return item && item->Text().contains(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (!item)
+        return Keyboard::OptionKey();
+    return item->Text().contains(QLatin1String("(PDF version)"));
 }
 
 } // namespace

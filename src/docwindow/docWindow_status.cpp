@@ -89,14 +89,14 @@ void docWindow::createStatusLine()
         };
         return display;
     };
-    timeDisplay = makeClock(
-        547, 65,
-        QStringLiteral("Click to insert the time. Alt-click to insert the time in your secondary format."),
-        &docWindow::timeDisplay_MouseDown, &docWindow::m_timeText);
-    dateDisplay = makeClock(
-        468, 75,
-        QStringLiteral("Click to insert the date. Alt-click to insert the date in your secondary format."),
-        &docWindow::dateDisplay_MouseDown, &docWindow::m_dateText);
+    timeDisplay = makeClock(547, 65,
+                            QStringLiteral("Click to insert the time. Alt- or Ctrl+Shift-click to insert the "
+                                           "time in your secondary format."),
+                            &docWindow::timeDisplay_MouseDown, &docWindow::m_timeText);
+    dateDisplay = makeClock(468, 75,
+                            QStringLiteral("Click to insert the date. Alt- or Ctrl+Shift-click to insert the "
+                                           "date in your secondary format."),
+                            &docWindow::dateDisplay_MouseDown, &docWindow::m_dateText);
 
     infoDisplay = std::make_unique<Canvas>(content);
     infoDisplay->setBounds(3, kStatusTop, 450, kStatusHeight);

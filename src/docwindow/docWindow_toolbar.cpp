@@ -129,7 +129,8 @@ void docWindow::createToolbar()
 
     printButton = addButton();
     initItem(*printButton, kPrintLook);
-    printButton->onMouseEnter = hint("Click to print current section. Alt-click to print multiple sections.");
+    printButton->onMouseEnter =
+        hint("Click to print current section. Alt- or Ctrl+Shift-click to print multiple sections.");
     printButton->onMouseExit = clearHint;
     // Never the preview: the current section, with Option a chosen range.
     printButton->onAction = [this] {
@@ -171,13 +172,13 @@ void docWindow::createToolbar()
     infoButton = addButton();
     initItem(*infoButton, kInfoLook);
     infoButton->onMouseEnter =
-        hint("Displays word count and other stats. Alt-click for stats for All Sections.");
+        hint("Displays word count and other stats. Alt- or Ctrl+Shift-click for stats for All Sections.");
     infoButton->onMouseExit = clearHint;
     infoButton->onAction = [this] { infoButton_Action(); };
 
     findButton = addButton();
     initItem(*findButton, kFindLook);
-    findButton->onMouseEnter = hint("Find and Replace. Alt-click for Find/Replace again.");
+    findButton->onMouseEnter = hint("Find and Replace. Alt- or Ctrl+Shift-click for Find/Replace again.");
     findButton->onMouseExit = clearHint;
     findButton->onAction = [this] { findButton_Action(); };
     // On once a section is shown; updateDisplay keeps it so.

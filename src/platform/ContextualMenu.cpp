@@ -1,6 +1,7 @@
 #include "platform/ContextualMenu.h"
 
 #include "platform/MenuItem.h"
+#include "platform/Mnemonics.h"
 #include "platform/ModalAnswers.h"
 
 #include <deque>
@@ -31,6 +32,13 @@ MenuItem *findByText(MenuItem &menu, const QString &text)
 // for this one showing keeps the chosen item out of command dispatch.
 void fill(QMenu &menu, MenuItem &items, QHash<QAction *, MenuItem *> &chosen)
 {
+    QStringList texts;
+    for (int i = 0; i < items.Count(); ++i) {
+        if (items.Item(i)->Visible() && !items.Item(i)->isSeparator())
+            texts.append(items.Item(i)->Text());
+    }
+    const QStringList lettered = Mnemonics::assign(texts);
+    qsizetype next = 0;
     for (int i = 0; i < items.Count(); ++i) {
         MenuItem *item = items.Item(i);
         if (!item->Visible())
@@ -38,11 +46,11 @@ void fill(QMenu &menu, MenuItem &items, QHash<QAction *, MenuItem *> &chosen)
         if (item->isSeparator()) {
             menu.addSeparator();
         } else if (item->Count() > 0) {
-            QMenu *sub = menu.addMenu(item->Text());
+            QMenu *sub = menu.addMenu(lettered.at(next++));
             sub->setEnabled(item->Enabled());
             fill(*sub, *item, chosen);
         } else {
-            QAction *action = menu.addAction(item->Text());
+            QAction *action = menu.addAction(lettered.at(next++));
             action->setEnabled(item->Enabled());
             action->setCheckable(item->Checked());
             action->setChecked(item->Checked());

@@ -216,6 +216,7 @@ void MenuBar::insertAction(int position, MenuItem *child)
     m_bars.removeAll(nullptr);
     for (const QPointer<QMenuBar> &bar : m_bars)
         bar->insertAction(before, child->action());
+    assignAccessLetters();
 }
 
 void MenuBar::removeAction(MenuItem *child)

@@ -2,6 +2,7 @@
 
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
+#include "platform/Mnemonics.h"
 #include "platform/RuntimeException.h"
 
 #include <algorithm>
@@ -322,11 +323,37 @@ void MenuItem::ensureMenu()
     m_menu = std::make_unique<QMenu>();
     // Enabling runs each time a menu opens, so what it shows is current.
     connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
-        const Keyboard::MenuOpeningScope opening;
-        if (::MenuBar *bar = menuBar())
-            bar->EnableMenuItems();
+        {
+            const Keyboard::MenuOpeningScope opening;
+            if (::MenuBar *bar = menuBar())
+                bar->EnableMenuItems();
+        }
+        // After enabling, which may have renamed, shown or hidden items.
+        assignAccessLetters();
     });
     m_action->setMenu(m_menu.get());
+}
+
+void MenuItem::assignAccessLetters()
+{
+    std::vector<MenuItem *> shown;
+    QStringList texts;
+    for (MenuItem *child : m_children) {
+        if (child->m_visible && !child->isSeparator()) {
+            shown.push_back(child);
+            texts.append(child->m_text);
+        }
+    }
+    const QStringList lettered = Mnemonics::assign(texts);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        MenuItem *child = shown[i];
+        const QString &text = lettered.at(qsizetype(i));
+        if (child->m_accessFor == child->m_text && child->m_accessText == text)
+            continue;
+        child->m_accessFor = child->m_text;
+        child->m_accessText = text;
+        child->syncAction();
+    }
 }
 
 void MenuItem::insertAction(int position, MenuItem *child)
@@ -350,7 +377,7 @@ void MenuItem::syncAction()
     // a disabled one would swallow the key.
     // A separator's "-" only marks it in the model; styles draw a
     // separator's text as a section heading.
-    QString text = isSeparator() ? QString() : m_text;
+    QString text = isSeparator() ? QString() : m_accessFor == m_text ? m_accessText : m_text;
     if (!m_keys.isEmpty() && !isSeparator())
         text += QLatin1Char('\t') + m_keys.toString(QKeySequence::NativeText);
     m_action->setText(text);

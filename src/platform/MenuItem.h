@@ -106,6 +106,11 @@ public:
     // Calls f on every item below this one, depth first.
     void forEachDescendant(const std::function<void(MenuItem *)> &f);
 
+    // Gives the shown items of this menu access letters of their own, as
+    // Mnemonics::assign does with their texts; Text stays as it was set.
+    // Each menu does it as it opens, and a menu bar as its menus come.
+    void assignAccessLetters();
+
     // Makes the item a menu even before it has items of its own.
     void ensureMenu();
 
@@ -135,6 +140,9 @@ private:
 
     QString m_name;
     QString m_text;
+    // The text shown with its access letter, while m_text is m_accessFor.
+    QString m_accessText;
+    QString m_accessFor;
     QString m_commandKey;
     QString m_shortcut;
     QKeySequence m_keys;

@@ -1,5 +1,6 @@
 #include "platform/MessageDialog.h"
 
+#include "platform/Mnemonics.h"
 #include "platform/ModalAnswers.h"
 #include "platform/placedDialog.h"
 #include "platform/Window.h"
@@ -84,6 +85,7 @@ MessageDialog::Button *MessageDialog::run(Window *parent)
         if (choice.button->Cancel())
             box.setEscapeButton(choice.shown);
     }
+    Mnemonics::assignToButtons(&box);
     box.exec();
     for (const Choice &choice : choices) {
         if (choice.shown && box.clickedButton() == choice.shown)

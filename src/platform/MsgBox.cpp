@@ -1,5 +1,6 @@
 #include "platform/MsgBox.h"
 
+#include "platform/Mnemonics.h"
 #include "platform/ModalAnswers.h"
 #include "platform/placedDialog.h"
 
@@ -16,6 +17,7 @@ void MsgBox(const QString &text)
     PlacedDialog<QMessageBox> box(QMessageBox::NoIcon, QCoreApplication::applicationName(), shown,
                                   QMessageBox::Ok, Window::dialogOwner());
     box.setWindowModality(Qt::ApplicationModal);
+    Mnemonics::assignToButtons(&box);
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
+#include "platform/Mnemonics.h"
 
 #include <QPushButton>
 
@@ -33,7 +34,7 @@ QWidget *PushButton::widget() const
 
 QString PushButton::Caption() const
 {
-    return m_button->text();
+    return Mnemonics::givenText(m_button);
 }
 
 void PushButton::setCaption(const QString &caption)

@@ -1,6 +1,7 @@
 #include "platform/TwoStateButton.h"
 
 #include "platform/Application.h"
+#include "platform/Mnemonics.h"
 
 #include <QAbstractButton>
 
@@ -24,7 +25,7 @@ QWidget *TwoStateButton::widget() const
 
 QString TwoStateButton::Caption() const
 {
-    return m_button->text();
+    return Mnemonics::givenText(m_button);
 }
 
 void TwoStateButton::setCaption(const QString &caption)

@@ -6,6 +6,7 @@
 #include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
+#include "platform/Mnemonics.h"
 #include "platform/ModalAnswers.h"
 #include "platform/PushButton.h"
 #include "platform/Timer.h"
@@ -23,8 +24,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QtGui/qguiapplication_platform.h>
 #include <QTimer>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -79,6 +82,11 @@ bool isReturnKey(const QKeyEvent &event)
     const Qt::KeyboardModifiers chord = event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && chord == Qt::NoModifier;
 }
+
+// Set while a dialog stands where Show put it over the front window, so it
+// opens over the front window again next time; a place the program gives it
+// clears it.
+const char *const kPlacedOverFront = "qvPlacedOverFront";
 
 bool isDialogKind(Window::Kind kind)
 {
@@ -159,6 +167,7 @@ int Window::Height() const
 
 void Window::setGeometryPart(int left, int top, int width, int height)
 {
+    m_widget->setProperty(kPlacedOverFront, false);
     const QRect before = m_widget->geometry();
     m_widget->setGeometry(left, top, width, height);
     // A hidden widget hears of its new size only when shown; the handlers
@@ -169,6 +178,7 @@ void Window::setGeometryPart(int left, int top, int width, int height)
 
 namespace {
 std::optional<bool> gTestCanPlaceWindows;
+std::optional<QMargins> gTestFrameMargins;
 } // namespace
 
 bool Window::canPlaceWindows()
@@ -181,6 +191,11 @@ bool Window::canPlaceWindows()
 void Window::setTestCanPlaceWindows(std::optional<bool> can)
 {
     gTestCanPlaceWindows = can;
+}
+
+void Window::setTestFrameMargins(std::optional<QMargins> frame)
+{
+    gTestFrameMargins = frame;
 }
 
 void Window::setLeft(int left)
@@ -410,11 +425,87 @@ void Window::Show()
     runOpen();
     if (m_closed)
         return;
+    if (!m_widget->isVisible()) {
+        // A dialog that does not wait for an answer (a progress window)
+        // and has no place of its own opens over the window whose command
+        // brought it up.
+        const bool placeOfItsOwn =
+            m_widget->testAttribute(Qt::WA_Moved) && !m_widget->property(kPlacedOverFront).toBool();
+        if (isDialogKind(m_kind) && !m_modalLoop && !placeOfItsOwn) {
+            if (const Window *front = frontWindow(); front && front != this)
+                placeOver(*front);
+        }
+        keepFrameInsideWorkingArea();
+        if (isDialogKind(m_kind) && !m_modalLoop && !placeOfItsOwn)
+            m_widget->setProperty(kPlacedOverFront, true);
+        // A document window's Alt letters open its menus.
+        if (m_kind != Kind::Document)
+            Mnemonics::assignToButtons(m_widget.get());
+    }
     m_widget->show();
     m_widget->raise();
     if (m_kind != Kind::FloatingPalette)
         m_widget->activateWindow();
     bringToFront();
+    if (m_kind == Kind::Document || m_kind == Kind::FloatingPalette)
+        keepPalettesOverFrontDocument();
+}
+
+namespace {
+
+// Qt hands a window's owner to an X desktop only as the window is shown; a
+// palette already on the screen is given its new owner here.
+void tellDesktopOwner(QWindow &window, QWindow *owner)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window.handle())
+        return;
+    const auto id = xcb_window_t(window.winId());
+    if (owner) {
+        const auto ownerId = xcb_window_t(owner->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
+                            32, 1, &ownerId);
+    } else {
+        xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void Window::belongTo(const Window *document)
+{
+    QWindow *owner = document ? document->m_widget->windowHandle() : nullptr;
+    if (!m_widget->windowHandle()) {
+        if (!owner)
+            return;
+        m_widget->winId();
+    }
+    QWindow &palette = *m_widget->windowHandle();
+    if (palette.transientParent() == owner)
+        return;
+    palette.setTransientParent(owner);
+    if (palette.isVisible())
+        tellDesktopOwner(palette, owner);
+}
+
+void Window::keepPalettesOverFrontDocument()
+{
+    // A palette that belonged to no window in particular would sink behind
+    // the document as soon as the text is clicked.
+    const Window *front = nullptr;
+    for (const Window *window : registry()) {
+        if (window->m_kind == Kind::Document && window->isListed() && !window->m_closed &&
+            window->Visible()) {
+            front = window;
+            break;
+        }
+    }
+    for (Window *window : registry()) {
+        if (window->m_kind == Kind::FloatingPalette && !window->m_closed)
+            window->belongTo(front);
+    }
 }
 
 void Window::ShowModal()
@@ -445,7 +536,62 @@ QMargins reportedFrame(const QWidget &window)
                     outside.right() - inside.right(), outside.bottom() - inside.bottom());
 }
 
+// A frame moved onto the area, as far as its size lets it.
+QRect movedInside(QRect outside, const QRect &area)
+{
+    const int lastLeft = std::max(area.left(), area.left() + area.width() - outside.width());
+    const int lastTop = std::max(area.top(), area.top() + area.height() - outside.height());
+    outside.moveLeft(std::clamp(outside.left(), area.left(), lastLeft));
+    outside.moveTop(std::clamp(outside.top(), area.top(), lastTop));
+    return outside;
+}
+
+// The frame the desktop will put round window: the one it has, else the one
+// another window of ours has; where the desktop draws frames and none is
+// known yet, a title bar as the style draws one.
+QMargins expectedFrame(const QWidget &window)
+{
+    if (gTestFrameMargins)
+        return *gTestFrameMargins;
+    QMargins frame = reportedFrame(window);
+    if (!frame.isNull())
+        return frame;
+    for (const Window *other : registry()) {
+        if (other->widget() != &window && other->Visible()) {
+            frame = reportedFrame(*other->widget());
+            if (!frame.isNull())
+                return frame;
+        }
+    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        frame.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    return frame;
+}
+
 } // namespace
+
+void Window::keepFrameInsideWorkingArea()
+{
+    if (!canPlaceWindows())
+        return;
+    const QRect inside = m_widget->geometry();
+    const QScreen *screen = QGuiApplication::screenAt(inside.center());
+    if (!screen)
+        screen = m_widget->screen() ? m_widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = expectedFrame(*m_widget);
+    QRect outside = inside.marginsAdded(frame);
+    // Too large for the area: as large as it lets, never below the window's minimum.
+    outside.setWidth(
+        std::min(outside.width(), std::max(area.width(), MinWidth() + frame.left() + frame.right())));
+    outside.setHeight(
+        std::min(outside.height(), std::max(area.height(), MinHeight() + frame.top() + frame.bottom())));
+    const QRect placed = movedInside(outside, area).marginsRemoved(frame);
+    if (placed != inside)
+        setGeometryPart(placed.left(), placed.top(), placed.width(), placed.height());
+}
 
 QWidget *Window::dialogOwner()
 {
@@ -471,13 +617,8 @@ void Window::placeDialog(QWidget *dialog, const QWidget *owner)
     mine.moveCenter(covered.center());
     mine.moveTop(covered.top() + frame.top());
     QRect outside = mine.marginsAdded(frame);
-    if (const QScreen *screen = over.screen()) {
-        const QRect area = screen->availableGeometry();
-        const int lastLeft = std::max(area.left(), area.left() + area.width() - outside.width());
-        const int lastTop = std::max(area.top(), area.top() + area.height() - outside.height());
-        outside.moveLeft(std::clamp(outside.left(), area.left(), lastLeft));
-        outside.moveTop(std::clamp(outside.top(), area.top(), lastTop));
-    }
+    if (const QScreen *screen = over.screen())
+        outside = movedInside(outside, screen->availableGeometry());
     dialog->setGeometry(outside.marginsRemoved(frame));
 }
 
@@ -567,6 +708,8 @@ void Window::closeWithoutAsking()
     for (Timer *timer : findChildren<Timer *>())
         timer->setMode(Timer::ModeOff);
     forget(registry(), this);
+    if (m_kind == Kind::Document)
+        keepPalettesOverFrontDocument();
     Application::windowsChanged();
     if (parent())
         deleteLater();
@@ -768,6 +911,8 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::WindowActivate:
         bringToFront();
+        if (m_kind == Kind::Document)
+            keepPalettesOverFrontDocument();
         runGuarded([this] { onActivate(); });
         break;
     case QEvent::WindowDeactivate:
@@ -780,6 +925,8 @@ bool Window::eventFilter(QObject *watched, QEvent *event)
         runGuarded([this] { onMoved(); });
         break;
     case QEvent::Show:
+        if (!event->spontaneous())
+            runGuarded([this] { onShown(); });
         Application::windowsChanged();
         break;
     case QEvent::Hide:

@@ -7,6 +7,7 @@
 #include <optional>
 #include <QHash>
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -81,6 +82,8 @@ public:
     static bool canPlaceWindows();
     // Tests: what canPlaceWindows answers; no value asks the desktop again.
     static void setTestCanPlaceWindows(std::optional<bool> can);
+    // Tests: the frame the desktop puts round a window; no value asks it again.
+    static void setTestFrameMargins(std::optional<QMargins> frame);
     // The frame as the text "left,top,width,height" that palettes keep
     // between runs. Where the desktop places windows itself, the left and
     // top of stored (when there is one) stay, as the window's own mean
@@ -113,7 +116,10 @@ public:
     bool Modified() const;
     void setModified(bool modified);
 
-    // Shows the window and brings it to the front. A closed window stays closed.
+    // Shows the window and brings it to the front. A closed window stays
+    // closed. A window that was hidden opens with its whole frame, title
+    // bar included, inside the working area of its screen, made smaller
+    // where it would not fit.
     void Show();
     // Shows the window and returns once it is hidden or closed; the other
     // windows wait meanwhile.
@@ -181,6 +187,8 @@ public:
         Q_UNUSED(appQuitting)
         return false;
     }
+    // The window has come into sight, whether or not it takes the focus.
+    virtual void onShown() {}
     virtual void onActivate() {}
     virtual void onDeactivate() {}
     // True when the key was used; see Keyboard::keyText for its form.
@@ -224,11 +232,16 @@ private:
     };
 
     static void adopt(std::unique_ptr<Window> window);
+    // Gives every palette to the document window in front (none: to no
+    // window), so the desktop keeps them over it as tool windows.
+    static void keepPalettesOverFrontDocument();
+    void belongTo(const Window *document);
     void resized();
     void bringToFront();
     void showModal(Window *parent);
     void placeOver(const Window &parent);
     void setGeometryPart(int left, int top, int width, int height);
+    void keepFrameInsideWorkingArea();
     ControlBinding &bindingFor(QWidget *control);
     // The focused control and the controls around it, innermost first.
     std::vector<QWidget *> controlsAroundFocus() const;

@@ -300,6 +300,13 @@ void scriptPalette::onOpen()
     gScriptPalette = true;
 }
 
+// A palette shows without taking the focus, so it is listed on showing as
+// well as on activation.
+void scriptPalette::onShown()
+{
+    updateList();
+}
+
 void scriptPalette::onActivate()
 {
     updateList();

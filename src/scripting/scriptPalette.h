@@ -73,6 +73,7 @@ public:
     void scriptLB_Change();
 
     void onOpen() override;
+    void onShown() override;
     void onActivate() override;
     bool onCancelClose(bool appQuitting) override;
     void onResized() override;

@@ -111,7 +111,7 @@ MoveSectionsDialog::MoveSectionsDialog() : Window(Kind::MovableModal)
     setControlLocks(separator, false, true, true, false);
 
     button(m_sortButton, QStringLiteral("Sort"), {242, 140, 72, 20},
-           QStringLiteral("Sorts the Sections alphabetically. Alt-click for reverse sort."));
+           QStringLiteral("Sorts the Sections alphabetically. Alt- or Ctrl+Shift-click for reverse sort."));
     m_sortButton->onAction = [this] { sortButton_Action(); };
     button(m_revertButton, QStringLiteral("Revert"), {333, 139, 72, 20},
            QStringLiteral("Reverts back to the original order."));

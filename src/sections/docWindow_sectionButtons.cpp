@@ -208,8 +208,8 @@ void docWindow::sectionCanvas_MouseEnter(int index)
         break;
     case 5:
         if (!disabled)
-            help = QStringLiteral(
-                "Deletes the selected Section. Alt-click to delete without confirmation dialog.");
+            help = QStringLiteral("Deletes the selected Section. Alt- or Ctrl+Shift-click to delete without "
+                                  "confirmation dialog.");
         else if (topicsList->ListIndex() == -1)
             help = QStringLiteral(
                 "Deletes the selected Section. Disabled because no Section is currently selected.");

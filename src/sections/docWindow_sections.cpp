@@ -334,9 +334,9 @@ void docWindow::topicsList_DoubleClick()
 
 void docWindow::topicsList_MouseEnter()
 {
-    drawInfo(
-        QStringLiteral("Section List. Double-click to rename, Alt-double-click to open in a View Window, "
-                       "drag into the text to link."));
+    drawInfo(QStringLiteral(
+        "Section List. Double-click to rename, Alt- or Ctrl+Shift-double-click to open in a View Window, "
+        "drag into the text to link."));
 }
 
 void docWindow::topicsList_MouseMove(int x, int y)

@@ -229,6 +229,11 @@ void spellingWindow::applyPosition(const QString &stored)
         setHeight(std::clamp(frame->height(), MinHeight(), MaxHeight()));
         return;
     }
+    // Like the dialogs, over the document it checks.
+    if (const QWidget *owner = Window::dialogOwner()) {
+        Window::placeDialog(widget(), owner);
+        return;
+    }
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         setLeft(area.left() + (area.width() - Width()) / 2);

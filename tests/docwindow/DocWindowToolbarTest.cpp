@@ -387,11 +387,13 @@ TEST_F(DocWindowToolbarTest, ThePointerOverAnItemShowsItsHint)
     };
     const Case cases[] = {
         {w->saveButton, "Click to save the document."},
-        {w->printButton, "Click to print current section. Alt-click to print multiple sections."},
+        {w->printButton,
+         "Click to print current section. Alt- or Ctrl+Shift-click to print multiple sections."},
         {w->CaseButton, "Converts selection to upper or lowercase, or capitalizes each word or sentence."},
         {w->bulletButton, "Sorts or adds bullets or numbers to the selected paragraphs."},
-        {w->infoButton, "Displays word count and other stats. Alt-click for stats for All Sections."},
-        {w->findButton, "Find and Replace. Alt-click for Find/Replace again."},
+        {w->infoButton,
+         "Displays word count and other stats. Alt- or Ctrl+Shift-click for stats for All Sections."},
+        {w->findButton, "Find and Replace. Alt- or Ctrl+Shift-click for Find/Replace again."},
         {w->bookmarkButton,
          "Bookmark menu. Lets you jump to memorized locations. Disabled because no bookmarks "
          "have been saved."},

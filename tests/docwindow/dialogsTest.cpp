@@ -6,6 +6,7 @@
 #include "app/ConfirmSaveDialog.h"
 #include "docwindow/InsertLinkDialog.h"
 #include "export/HTMLExportWindow.h"
+#include "platform/Mnemonics.h"
 #include "prefs/documentPrefs.h"
 #include "printing/HeadFootDialog.h"
 #include "sections/ConfirmDialog.h"
@@ -256,7 +257,7 @@ TEST_F(DialogsTest, TabMovesOnFromEveryOneLineField)
 QPushButton *cancelOf(const Window &dialog)
 {
     for (QPushButton *button : dialog.widget()->findChildren<QPushButton *>())
-        if (button->text() == QLatin1String("Cancel") && button->isVisible())
+        if (Mnemonics::givenText(button) == QLatin1String("Cancel") && button->isVisible())
             return button;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // The Help menu's two manuals: the printable one with Alt held when it is
 // installed, else the help window on the installed pages, else a message.
 #include "helpFixture.h"
+#include "manualFolder.h"
 
 #include "app/App.h"
 #include "app/Menu.h"
@@ -23,6 +24,34 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QTextDocumentFragment>
+
+namespace {
+
+QString documentationFolder()
+{
+    return SpecialFolder::ApplicationData().Child(QStringLiteral("Quovelle")).NativePath() + "/Documentation";
+}
+
+// The program with its menus; the printable manuals it hands to the desktop
+// land in launched.
+struct ManualsApp
+{
+    ManualsApp()
+    {
+        Menu();
+        app.addMenuHandlers();
+        app.launchItem = [this](const FolderItem &item) {
+            launched << item.Name();
+            return true;
+        };
+    }
+    QuovelleApp app;
+    QStringList launched;
+};
+
+} // namespace
 
 TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
 {
@@ -50,8 +79,7 @@ TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
                      (test.pages ? " pages" : ""));
         TempHome home;
         ModalAnswers::clear();
-        const QString docs = SpecialFolder::ApplicationData().Child(QStringLiteral("Quovelle")).NativePath() +
-                             "/Documentation";
+        const QString docs = documentationFolder();
         QDir().mkpath(docs);
         if (test.pdf) {
             writeHelpFile(docs + "/Quovelle Manual.pdf", "%PDF");
@@ -62,14 +90,9 @@ TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
             writeHelpFile(docs + "/qvscripting_html/index.html", "<title>Scripting start</title>");
         }
         {
-            QuovelleApp app;
-            Menu();
-            app.addMenuHandlers();
-            QStringList launched;
-            app.launchItem = [&](const FolderItem &item) {
-                launched << item.Name();
-                return true;
-            };
+            ManualsApp manuals;
+            QuovelleApp &app = manuals.app;
+            const QStringList &launched = manuals.launched;
             Keyboard::setTestModifiers(test.alt ? Qt::AltModifier : Qt::NoModifier);
             if (test.missing)
                 ModalAnswers::pushAcknowledge();
@@ -94,6 +117,96 @@ TEST(HelpMenuTest, EachManualOpensItsPdfItsWindowOrSaysThePagesAreMissing)
         resetGlobalsModule();
         ModalAnswers::clear();
     }
+}
+
+// The manual chosen in the open menu is the one its caption offered as the
+// menu opened: the keys are read once, for the caption and the command alike.
+TEST(HelpMenuTest, TheManualChosenFromTheOpenMenuIsTheOneItsCaptionOffered)
+{
+    struct Case
+    {
+        const char *what;
+        Qt::KeyboardModifiers opening;  // held as the menu opens by the mouse
+        Qt::KeyboardModifiers choosing; // held as the item is clicked
+        const char *caption;
+        bool pdf;
+    };
+    const Case cases[] = {
+        {"nothing held", Qt::NoModifier, Qt::NoModifier, "Quovelle Manual...", false},
+        {"Alt held throughout", Qt::AltModifier, Qt::AltModifier, "Quovelle Manual (PDF version)...", true},
+        {"Ctrl+Shift, where the desktop takes Alt-click", Qt::ControlModifier | Qt::ShiftModifier,
+         Qt::ControlModifier | Qt::ShiftModifier, "Quovelle Manual (PDF version)...", true},
+        {"Ctrl+Shift let go before the click", Qt::ControlModifier | Qt::ShiftModifier, Qt::NoModifier,
+         "Quovelle Manual (PDF version)...", true},
+        {"Alt pressed only for the click", Qt::NoModifier, Qt::AltModifier, "Quovelle Manual...", false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        TempHome home;
+        ModalAnswers::clear();
+        const QString docs = documentationFolder();
+        writeHelpFile(docs + "/Quovelle Manual.pdf", "%PDF");
+        writeHelpFile(docs + "/qvmanual_html/index.html", "<title>Manual start</title>");
+        {
+            ManualsApp manuals;
+            QuovelleApp &app = manuals.app;
+            const QStringList &launched = manuals.launched;
+            MenuItem *item = app.MenuBar()->Lookup(QStringLiteral("HelpInstructions"));
+            ASSERT_TRUE(item && item->parentItem() && item->parentItem()->menu());
+            Keyboard::setTestModifiers(test.opening);
+            emit item->parentItem()->menu()->aboutToShow();
+            EXPECT_EQ(item->Text(), test.caption);
+            Keyboard::setTestModifiers(test.choosing);
+            item->action()->trigger();
+            Keyboard::clearTestModifiers();
+            EXPECT_EQ(launched, test.pdf ? QStringList{"Quovelle Manual.pdf"} : QStringList{});
+            EXPECT_EQ(helpWindowWebQVHelp::instance()->Visible(), !test.pdf);
+            helpWindowWebQVHelp::instance()->closeWithoutAsking();
+        }
+        resetPaletteHooks();
+        resetGlobalsModule();
+        ModalAnswers::clear();
+    }
+}
+
+// What the pages promise of the Help menu and of a first start is what the
+// program shows: the captions with the modifier and its stand-in named, and
+// the sample document it opens.
+TEST(HelpMenuTest, TheManualQuotesTheCaptionsAndTheSampleTheProgramShows)
+{
+    const auto page = [](const char *name) {
+        return QTextDocumentFragment::fromHtml(
+                   manual::readUtf8(manual::folderPath(QStringLiteral("qvmanual_html")) + "/" + name))
+            .toPlainText()
+            .simplified();
+    };
+    const QString helpMenu = page("05-menus/08-help-menu.html");
+    EXPECT_TRUE(helpMenu.contains(QLatin1String("Ctrl+Shift"))) << "the stand-in for Alt is named";
+    TempHome home;
+    {
+        QuovelleApp app;
+        Menu();
+        app.addMenuHandlers();
+        for (const char *name : {"HelpInstructions", "HelpZEZavureingManual"}) {
+            MenuItem *item = app.MenuBar()->Lookup(QString::fromLatin1(name));
+            ASSERT_TRUE(item && item->parentItem() && item->parentItem()->menu());
+            for (const Qt::KeyboardModifiers held :
+                 {Qt::KeyboardModifiers(Qt::NoModifier),
+                  Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+                Keyboard::setTestModifiers(held);
+                emit item->parentItem()->menu()->aboutToShow();
+                EXPECT_TRUE(helpMenu.contains("\"" + item->Text() + "\"")) << item->Text().toStdString();
+            }
+            Keyboard::clearTestModifiers();
+        }
+    }
+    resetPaletteHooks();
+    resetGlobalsModule();
+
+    const QString firstDocument = page("02-first-document.html");
+    const QString sample = QStringLiteral("The Great American Novel (Sample Document)");
+    EXPECT_TRUE(firstDocument.contains("opens its sample document, \"" + sample + "\""));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(QV_SUPPORT_DIR) + "/Extras/" + sample + ".qvx"));
 }
 
 TEST(HelpMenuTest, TheEditMenuCopiesAndSelectsAllOfAPageAndChangesNothing)

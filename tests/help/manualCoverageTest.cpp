@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <QDir>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextDocumentFragment>
@@ -147,6 +149,54 @@ TEST_F(ManualCoverage, TheScriptEditorsMenusAndThePalettesCommandsAreExplained)
     EXPECT_GT(items, 25);
     for (const QString &command : scriptPalette::commandNames())
         EXPECT_TRUE(searchText.contains(command)) << command.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Every message the page of messages quotes is one the program says: each
+// stretch of it between what varies ("...", or a name in curly quotes) is in
+// the program's source as it stands.
+TEST(ManualMessages, EveryQuotedMessageIsTheProgramsOwn)
+{
+    QString source;
+    QDirIterator it(QStringLiteral(QV_SOURCE_DIR) + "/src", {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        source += manual::readUtf8(it.next());
+    // Literals split over lines, or joined with "+", read as one; escaped
+    // characters as what they stand for.
+    source.replace(QRegularExpression(QStringLiteral("\"\\s*(\\)\\s*\\+\\s*QStringLiteral\\(\\s*)?\"")),
+                   QString());
+    source.replace(QLatin1String("\\\""), QLatin1String("\""));
+    static const QRegularExpression escaped(QStringLiteral("\\\\u([0-9A-Fa-f]{4})"));
+    for (QRegularExpressionMatch found = escaped.match(source); found.hasMatch();
+         found = escaped.match(source))
+        source.replace(found.capturedStart(), found.capturedLength(),
+                       QChar(found.captured(1).toUShort(nullptr, 16)));
+
+    const QString page = manual::readUtf8(kManual + "/21-messages.html");
+    static const QRegularExpression term(QStringLiteral("<dt>(.*?)</dt>"));
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    int messages = 0;
+    for (const QRegularExpressionMatch &dt : term.globalMatch(page)) {
+        const QString text = QTextDocumentFragment::fromHtml(dt.captured(1)).toPlainText();
+        for (const QRegularExpressionMatch &message : quoted.globalMatch(text)) {
+            ++messages;
+            static const QRegularExpression varies(
+                QStringLiteral("\\(\\.\\.\\.\\)|\\.\\.\\.|\\x{2026}|\\x{201C}[^\\x{201D}]*\\x{201D}"));
+            ASSERT_TRUE(varies.isValid());
+            for (const QString &stretch : message.captured(1).split(varies, Qt::SkipEmptyParts)) {
+                if (stretch.trimmed().size() < 4)
+                    continue;
+                EXPECT_TRUE(source.contains(stretch.trimmed()))
+                    << "\"" << message.captured(1).toStdString() << "\": \""
+                    << stretch.trimmed().toStdString() << "\" is nowhere in the program";
+            }
+        }
+    }
+    EXPECT_GE(messages, 30);
 }
 
 } // namespace

@@ -305,6 +305,23 @@ TEST_F(ScriptReferenceExamples, ErrorPageQuotesTheHostsReport)
     EXPECT_EQ(reports.first(), shown);
 }
 
+// The message the error page quotes for a caught exception is the one a run
+// gives for the case it describes.
+TEST_F(ScriptReferenceExamples, ErrorPageQuotesTheMessageOfACaughtException)
+{
+    QString quoted;
+    for (const Page &page : pages()) {
+        const QStringList found =
+            captures(page.html, QStringLiteral("<code>Dim list\\(2\\)</code> gives\\s*<code>(.*?)</code>"));
+        if (!found.isEmpty())
+            quoted = plainText(found.first());
+    }
+    ASSERT_FALSE(quoted.isEmpty());
+    run(QStringLiteral("Dim list(2) As String\nTry\n  list(3) = \"x\"\nCatch e As OutOfBoundsException\n"
+                       "  Print e.Message\nEnd Try\n"));
+    EXPECT_EQ(printed, QStringList{quoted});
+}
+
 TEST(ScriptReference, TidyFindsNoError)
 {
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));

@@ -469,3 +469,128 @@ TEST_F(WindowTest, ApplicationWindowOpensAtTheTopLeftAndComesBackWhereItWasLeft)
 }
 
 } // namespace
+
+namespace {
+
+QWindow *ownerOf(const Window &palette)
+{
+    const QWindow *handle = palette.widget()->windowHandle();
+    return handle ? handle->transientParent() : nullptr;
+}
+
+// The desktop keeps a tool window over the window it belongs to, and only
+// over that one: a palette belongs to whichever document is in front, from
+// the moment either shows, however they came up.
+TEST_F(WindowTest, PalettesBelongToTheDocumentInFront)
+{
+    TestApp app;
+    struct Case
+    {
+        const char *what;
+        bool paletteFirst;
+    };
+    for (const Case c : {Case{"palette shown before the documents, as at start-up", true},
+                         Case{"palette shown over an open document", false}}) {
+        SCOPED_TRACE(c.what);
+        TracingWindow palette("palette", Window::Kind::FloatingPalette);
+        TracingWindow first("first"), second("second");
+        if (c.paletteFirst)
+            palette.Show();
+        first.Show();
+        if (!c.paletteFirst)
+            palette.Show();
+        ASSERT_NE(ownerOf(palette), nullptr);
+        EXPECT_EQ(ownerOf(palette), first.widget()->windowHandle());
+
+        second.Show();
+        EXPECT_EQ(ownerOf(palette), second.widget()->windowHandle());
+        first.widget()->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == first.widget(); }));
+        EXPECT_EQ(ownerOf(palette), first.widget()->windowHandle()) << "follows a click into a document";
+        EXPECT_TRUE(palette.Visible());
+
+        first.Close();
+        EXPECT_EQ(ownerOf(palette), second.widget()->windowHandle()) << "goes on to the next document";
+        second.Close();
+        EXPECT_EQ(ownerOf(palette), nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A window placed with its inside at the top of the screen, one taller than
+// the screen and a palette remembered past the bottom right all open with
+// their whole frame, title bar included, on the working area.
+TEST_F(WindowTest, EveryWindowOpensWithItsFrameInsideTheWorkingArea)
+{
+    const QMargins frame(3, 24, 3, 4);
+    Window::setTestFrameMargins(frame);
+    const auto restore = qScopeGuard([] { Window::setTestFrameMargins(std::nullopt); });
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char *what;
+        Window::Kind kind;
+        QRect placed;   // relative to the area's top left
+        QSize expected; // what is left of the size; empty: as placed
+    };
+    const Case cases[] = {
+        {"inside at the top left", Window::Kind::Document, {0, 0, 300, 200}, {}},
+        {"taller and wider than the screen",
+         Window::Kind::Document,
+         {10, 40, area.width() + 50, area.height() + 50},
+         {area.width() - 6, area.height() - 28}},
+        {"palette past the bottom right",
+         Window::Kind::FloatingPalette,
+         {area.width() - 204, area.height() - 285, 200, 300},
+         {}},
+        {"palette above and left of the screen", Window::Kind::FloatingPalette, {-80, -30, 200, 100}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TracingWindow window("window", c.kind);
+        window.widget()->setGeometry(c.placed.translated(area.topLeft()));
+        window.Show();
+        const QRect outside = window.widget()->geometry().marginsAdded(frame);
+        EXPECT_TRUE(area.contains(outside))
+            << outside.x() << "," << outside.y() << " " << outside.width() << "x" << outside.height();
+        EXPECT_EQ(window.widget()->size(), c.expected.isEmpty() ? c.placed.size() : c.expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A progress window is a dialog shown while its work goes on, not modally;
+// it opens over the window whose command started the work, as a dialog does.
+TEST_F(WindowTest, ADialogShownWithoutWaitingOpensOverTheFrontWindow)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TracingWindow document("document");
+    document.Show();
+    document.widget()->setGeometry(area.left() + 30, area.top() + 50, 420, 320);
+    TracingWindow progress("progress", Window::Kind::MovableModal);
+    progress.widget()->resize(300, 120);
+    progress.Show();
+    expectOverBelowTitleBar(*progress.widget(), *document.widget());
+    progress.Hide();
+
+    // Shown again for another window's work, it opens over that one.
+    TracingWindow other("other");
+    other.Show();
+    other.widget()->setGeometry(area.left() + 200, area.top() + 120, 420, 320);
+    progress.Show();
+    expectOverBelowTitleBar(*progress.widget(), *other.widget());
+    progress.Hide();
+
+    // A place of its own it keeps.
+    progress.setLeft(area.left() + 5);
+    progress.Show();
+    EXPECT_EQ(progress.Left(), area.left() + 5);
+    progress.Hide();
+}
+
+} // namespace

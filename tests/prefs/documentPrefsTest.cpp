@@ -7,6 +7,7 @@
 #include "platform/CheckBox.h"
 #include "platform/EditField.h"
 #include "platform/GroupBox.h"
+#include "platform/Mnemonics.h"
 #include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
@@ -198,7 +199,7 @@ TEST_F(DocumentPrefsTest, DontSaveAfterAnAcceptedEditLeavesTheDocumentsPair)
 QString captionOf(QWidget *widget)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text();
+        return Mnemonics::givenText(button);
     if (auto *box = qobject_cast<QGroupBox *>(widget))
         return box->title();
     return {};

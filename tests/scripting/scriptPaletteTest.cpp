@@ -548,8 +548,7 @@ TEST_F(ScriptPaletteTest, TheWindowMenuShowsAndHidesThePaletteWhereItWasLeft)
     EXPECT_EQ(p->Title(), "Scripts");
     EXPECT_EQ(p->sourceFolder, FolderItem(scripts));
     EXPECT_EQ(QRect(p->Left(), p->Top(), p->Width(), p->Height()), QRect(100, 40, 200, 300));
-    p->onActivate();
-    EXPECT_EQ(shown(), QStringList{"Tool.qvsc"});
+    EXPECT_EQ(shown(), QStringList{"Tool.qvsc"}) << "listed as it shows, before any click";
 
     p->setTop(60);
     p->setWidth(250);
@@ -595,7 +594,14 @@ TEST_F(ScriptPaletteTest, StartUpReopensThePaletteThatWasOpenAtTheLastQuit)
     scriptPalette *p = scriptPalette::instance();
     EXPECT_TRUE(p->Visible());
     EXPECT_EQ(p->sourceFolder, FolderItem(scripts));
+    EXPECT_EQ(shown(), QStringList{"Tool.qvsc"});
     EXPECT_FALSE(gScriptPaletteLocation.isEmpty());
+
+    // Hidden and shown again, it lists what came meanwhile.
+    write("Second.qvsc", kHeader);
+    p->Hide();
+    p->Show();
+    EXPECT_EQ(shown(), (QStringList{"Second.qvsc", "Tool.qvsc"}));
 }
 
 TEST_F(ScriptPaletteTest, WithoutAStoredPlaceThePaletteOpensAtTheLowerRight)

@@ -324,8 +324,9 @@ TEST_F(SectionCommandsTest, ButtonsExplainThemselvesByTheirState)
     addSection("Second");
     w->topicsList->setListIndex(0);
     w->sectionCanvas_MouseEnter(5);
-    EXPECT_EQ(w->infoText(),
-              "Deletes the selected Section. Alt-click to delete without confirmation dialog.");
+    EXPECT_EQ(
+        w->infoText(),
+        "Deletes the selected Section. Alt- or Ctrl+Shift-click to delete without confirmation dialog.");
 }
 
 TEST_F(SectionCommandsTest, TheMenuCommandsReachTheSectionCommands)

@@ -9,7 +9,10 @@
 #include "platform/ProgressBar.h"
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
+
 #include "support/spellingLists.h"
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -282,6 +285,26 @@ TEST_F(SpellingWindowTest, ThePaletteKeepsItsOpenStateAndFrame)
     spellingWindow *again = spellingWindow::instance();
     EXPECT_GT(again->Left(), -1000);
     EXPECT_EQ(again->linkedEF(), w->wpText.get()) << "a new palette checks the front document";
+}
+
+TEST_F(SpellingWindowTest, WithNoPlaceOfItsOwnThePaletteOpensOverItsDocument)
+{
+    if (!Window::canPlaceWindows())
+        GTEST_SKIP() << "this desktop places windows itself";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    w->Show();
+    w->widget()->setGeometry(area.left() + 20, area.top() + 40, 600, 420);
+    palette->Close();
+    for (const char *stored : {"", "-90000 -90000 450 300"}) {
+        SCOPED_TRACE(stored);
+        gSpellingWindowPosition = stored;
+        spellingWindow *again = spellingWindow::instance();
+        const QRect document = w->widget()->geometry();
+        EXPECT_EQ(again->widget()->geometry().center().x(), document.center().x());
+        EXPECT_GT(again->Top(), document.top());
+        EXPECT_LT(again->Top(), document.center().y());
+        again->Close();
+    }
 }
 
 TEST_F(SpellingWindowTest, AMovedPaletteReopensWhereItWasLeft)

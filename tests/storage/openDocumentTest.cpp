@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <sys/stat.h>
 
 namespace {
@@ -484,12 +485,19 @@ TEST_F(OpenDocumentTest, NewWindowsStepAsideAndAStoredPlaceIsKept)
     }
 
     // A document, and a document converted from another format, open where
-    // they were kept.
+    // they were kept, as far as the working area lets their whole frame be
+    // on it (the test screen may be smaller than the writer's).
     for (const char *name : {"Placed.qvx", "Placed.qvl"}) {
         SCOPED_TRACE(name);
         app->openFile(fileOf(name));
         docWindow *made = frontDocument();
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(QPoint(made->Left(), made->Top()), QPoint(300, 200));
+        const QRect frame = made->widget()->frameGeometry();
+        const int rightEdge = frame.right() - made->widget()->geometry().right();
+        const int bottomEdge = frame.bottom() - made->widget()->geometry().bottom();
+        const QPoint kept(std::min(300, area.left() + area.width() - made->Width() - rightEdge),
+                          std::min(200, area.top() + area.height() - made->Height() - bottomEdge));
+        EXPECT_EQ(QPoint(made->Left(), made->Top()), kept);
+        EXPECT_TRUE(area.contains(frame));
     }
 }
