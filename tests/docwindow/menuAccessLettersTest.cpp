@@ -95,8 +95,9 @@ TEST_F(MenuAccessLettersTest, EveryMenuOfTheBarGivesEachEntryItsOwnLetter)
         // An entry goes without only when each of its letters and digits is taken.
         for (const QString &text : unlettered) {
             for (const QChar c : text) {
-                if (c.unicode() < 128 && c.isLetterOrNumber())
+                if (c.unicode() < 128 && c.isLetterOrNumber()) {
                     EXPECT_TRUE(letters.contains(c.toUpper())) << text.toStdString() << " has no letter";
+                }
             }
         }
     });
