@@ -6,11 +6,11 @@
 #include "support/documentBench.h"
 
 #include "app/dynamicMenuItems.h"
+#include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
 #include "core/glossaryClass.h"
 #include "platform/Application.h"
 #include "platform/Listbox.h"
-#include "app/menuItemAccess.h"
 #include "platform/MenuBar.h"
 #include "platform/ToolbarItem.h"
 

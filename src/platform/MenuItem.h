@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <QHash>
 #include <memory>
+#include <QHash>
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
