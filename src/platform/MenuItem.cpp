@@ -16,6 +16,12 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Qt looks along a menu's every action for each one it takes in, so a long
+// list handed over one action at a time costs the square of its length.
+// Up to this many go in at once; past it, a menu not shown takes its
+// actions when it opens.
+constexpr qsizetype kActionsAtOnce = 256;
+
 } // namespace
 
 MenuItem::MenuItem(const QString &name, const QString &text, const QString &commandKey)
@@ -36,6 +42,7 @@ MenuItem::~MenuItem()
         MenuItem *parent = m_parent;
         m_parent = nullptr;
         parent->m_children.erase(std::find(parent->m_children.begin(), parent->m_children.end(), this));
+        parent->childrenChanged();
         parent->removeAction(this);
     }
 }
@@ -59,6 +66,20 @@ MenuItem::EnablingBatch::~EnablingBatch()
         if (item->m_action->isEnabled() != item->m_enabled)
             item->m_action->setEnabled(item->m_enabled);
     });
+}
+
+void MenuItem::setName(const QString &name)
+{
+    m_name = name;
+    if (m_parent)
+        m_parent->childrenChanged();
+}
+
+void MenuItem::setIndex(int index)
+{
+    m_index = index;
+    if (m_parent)
+        m_parent->childrenChanged();
 }
 
 void MenuItem::setText(const QString &text)
@@ -198,6 +219,7 @@ MenuItem *MenuItem::Insert(int position, std::unique_ptr<MenuItem> item)
     child->setParent(this);
     child->m_parent = this;
     m_children.insert(m_children.begin() + position, child);
+    childrenChanged();
     insertAction(position, child);
     return child;
 }
@@ -206,6 +228,7 @@ void MenuItem::Remove(int position)
 {
     MenuItem *child = Item(position);
     m_children.erase(m_children.begin() + position);
+    childrenChanged();
     child->m_parent = nullptr;
     removeAction(child);
     // A handler may be running on the item, so it ends with the event; it
@@ -257,15 +280,27 @@ MenuItem *MenuItem::InstallClone(const QString &name, std::unique_ptr<MenuItem> 
     if (!first)
         throw NilObjectException(QStringLiteral("No menu item array \"%1\"").arg(name));
     MenuItem *menu = first->m_parent;
-    int last = -1;
-    int highest = 0;
-    for (int i = 0; i < menu->Count(); ++i) {
-        const MenuItem *element = menu->m_children[size_t(i)];
-        if (sameName(element->m_name, name)) {
-            last = i;
-            highest = qMax(highest, element->m_index);
-        }
+    // A glossary or a font list adds thousands of elements in a row: the
+    // end found for one serves the next while nothing else changed.
+    if (menu->m_arrayEndsRevision != menu->m_childrenRevision) {
+        menu->m_arrayEnds.clear();
+        menu->m_arrayEndsRevision = menu->m_childrenRevision;
     }
+    const QString key = name.toCaseFolded();
+    auto end = menu->m_arrayEnds.find(key);
+    if (end == menu->m_arrayEnds.end()) {
+        ArrayEnd found;
+        for (int i = 0; i < menu->Count(); ++i) {
+            const MenuItem *element = menu->m_children[size_t(i)];
+            if (sameName(element->m_name, name)) {
+                found.last = i;
+                found.highest = qMax(found.highest, element->m_index);
+            }
+        }
+        end = menu->m_arrayEnds.insert(key, found);
+    }
+    const int last = end->last;
+    const int highest = end->highest;
     if (!item)
         item = std::make_unique<MenuItem>();
     item->m_name = first->m_name;
@@ -279,7 +314,15 @@ MenuItem *MenuItem::InstallClone(const QString &name, std::unique_ptr<MenuItem> 
     if (item->m_text.isEmpty())
         item->m_text = first->m_text;
     item->syncAction();
-    return menu->Insert(last + 1, std::move(item));
+    MenuItem *element = menu->Insert(last + 1, std::move(item));
+    // Only this array moved on; every other end behind it shifts by one.
+    for (ArrayEnd &other : menu->m_arrayEnds) {
+        if (other.last > last)
+            ++other.last;
+    }
+    menu->m_arrayEnds[key] = ArrayEnd{last + 1, highest + 1};
+    menu->m_arrayEndsRevision = menu->m_childrenRevision;
+    return element;
 }
 
 void MenuItem::Close()
@@ -323,12 +366,14 @@ void MenuItem::ensureMenu()
     m_menu = std::make_unique<QMenu>();
     // Enabling runs each time a menu opens, so what it shows is current.
     connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        showChildren();
         {
             const Keyboard::MenuOpeningScope opening;
             if (::MenuBar *bar = menuBar())
                 bar->EnableMenuItems();
         }
-        // After enabling, which may have renamed, shown or hidden items.
+        // After enabling, which may have renamed, shown, hidden or added items.
+        showChildren();
         assignAccessLetters();
     });
     m_action->setMenu(m_menu.get());
@@ -359,14 +404,45 @@ void MenuItem::assignAccessLetters()
 void MenuItem::insertAction(int position, MenuItem *child)
 {
     ensureMenu();
+    if (!m_menuBehind && !m_menu->isVisible() && m_menu->actions().size() >= kActionsAtOnce)
+        m_menuBehind = true;
+    if (m_menuBehind)
+        return;
     QAction *before = position + 1 < Count() ? m_children[size_t(position + 1)]->m_action : nullptr;
     m_menu->insertAction(before, child->m_action);
 }
 
 void MenuItem::removeAction(MenuItem *child)
 {
-    if (m_menu)
+    // A menu behind drops the action, if it holds it at all, when it opens.
+    if (m_menu && !m_menuBehind)
         m_menu->removeAction(child->m_action);
+}
+
+void MenuItem::showChildren()
+{
+    if (!m_menuBehind || !m_menu)
+        return;
+    m_menuBehind = false;
+    const QList<QAction *> shown = m_menu->actions();
+    qsizetype same = 0;
+    while (same < shown.size() && size_t(same) < m_children.size() &&
+           shown.at(same) == m_children[size_t(same)]->m_action)
+        ++same;
+    for (qsizetype i = shown.size() - 1; i >= same; --i)
+        m_menu->removeAction(shown.at(i));
+    // Each goes in front of the one after it, which Qt finds first thing.
+    QAction *before = nullptr;
+    for (size_t i = m_children.size(); i > size_t(same); --i) {
+        QAction *action = m_children[i - 1]->m_action;
+        m_menu->insertAction(before, action);
+        before = action;
+    }
+}
+
+void MenuItem::childrenChanged()
+{
+    ++m_childrenRevision;
 }
 
 void MenuItem::syncAction()

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <QHash>
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
@@ -30,7 +31,7 @@ public:
     ~MenuItem() override;
 
     QString Name() const { return m_name; }
-    void setName(const QString &name) { m_name = name; }
+    void setName(const QString &name);
     // "&" marks the access letter and "&&" is a literal "&".
     QString Text() const { return m_text; }
     void setText(const QString &text);
@@ -52,7 +53,7 @@ public:
     QVariant Tag() const { return m_tag; }
     void setTag(const QVariant &tag) { m_tag = tag; }
     int Index() const { return m_index; }
-    void setIndex(int index) { m_index = index; }
+    void setIndex(int index);
 
     QString CommandKey() const { return m_commandKey; }
     void setCommandKey(const QString &key);
@@ -113,6 +114,9 @@ public:
 
     // Makes the item a menu even before it has items of its own.
     void ensureMenu();
+    // A long menu takes its items' actions as it opens; this gives them to
+    // it before, for whatever reads or triggers them through the menu.
+    void showChildren();
 
     // While one lives, enabled flags change in the model only; when the
     // last one ends, each shown action takes its item's final flag. A pass
@@ -136,6 +140,7 @@ protected:
 
 private:
     void syncAction();
+    void childrenChanged();
     void triggered();
 
     QString m_name;
@@ -156,6 +161,18 @@ private:
     bool m_autoEnable = true;
     MenuItem *m_parent = nullptr;
     std::vector<MenuItem *> m_children;
+    // Where each item array among the children ends, by folded name, as of
+    // the children's revision it was found at.
+    struct ArrayEnd
+    {
+        int last = -1;
+        int highest = 0;
+    };
+    QHash<QString, ArrayEnd> m_arrayEnds;
+    quint64 m_arrayEndsRevision = 0;
+    quint64 m_childrenRevision = 1;
     QAction *m_action;
     std::unique_ptr<QMenu> m_menu;
+    // A long menu not shown takes its children's actions when it next opens.
+    bool m_menuBehind = false;
 };

@@ -139,6 +139,8 @@ void ToolbarItem::Choose(int position)
 {
     if (m_kind != Kind::MenuButton || position < 0 || position >= m_menu->Count())
         return;
+    // The menu reports the choice only of an action it holds.
+    m_menu->showChildren();
     m_menu->Item(position)->action()->trigger();
 }
 

@@ -260,6 +260,74 @@ TEST_F(MenuBarTest, ItemArrayGrowsAfterItsLastElementAndShrinksOnClose)
     EXPECT_THROW(app->MenuBar()->InstallClone("NoSuchArray"), NilObjectException);
 }
 
+TEST_F(MenuBarTest, LongItemArraysKeepTheirOrderAndIndexesAndOpenComplete)
+{
+    // Two arrays in one menu, each long enough that the menu takes its
+    // actions only as it opens, grown in turns and changed in between.
+    MenuItem *lists = file->Append("FileLists", "Lists");
+    lists->Append("GlossaryItem", "No glossary items")->setIndex(0);
+    lists->AppendSeparator();
+    lists->Append("MarkItem", "No bookmarks")->setIndex(0);
+    lists->Append("ListsEdit", "Edit Lists...");
+    const auto install = [this](const QString &array, int count) {
+        for (int i = 0; i < count; ++i) {
+            MenuItem *element = app->MenuBar()->InstallClone(array);
+            element->setText(QStringLiteral("%1 %2 \U0001F4D6").arg(element->Name()).arg(element->Index()));
+        }
+    };
+    install("GlossaryItem", 600);
+    install("MarkItem", 300);
+    install("glossaryitem", 400);
+    install("MarkItem", 300);
+    const auto expectArrays = [lists](int glossary, int marks) {
+        ASSERT_EQ(lists->Count(), glossary + marks + 4);
+        EXPECT_TRUE(lists->Item(glossary + 1)->isSeparator());
+        EXPECT_EQ(lists->Item(lists->Count() - 1)->Name(), "ListsEdit");
+        for (int i = 1; i <= glossary; ++i)
+            EXPECT_EQ(lists->Item(i)->Name(), "GlossaryItem") << i;
+        for (int i = 0; i <= marks; ++i)
+            EXPECT_EQ(lists->Item(glossary + 2 + i)->Name(), "MarkItem") << i;
+    };
+    expectArrays(1000, 600);
+    EXPECT_EQ(lists->Item(1000)->Index(), 1000);
+    EXPECT_EQ(lists->Item(1000)->Text(), "GlossaryItem 1000 \U0001F4D6");
+    EXPECT_EQ(app->MenuBar()->Lookup("MarkItem", 600)->Text(), "MarkItem 600 \U0001F4D6");
+
+    // Changes made other than by growing the array are seen by the next element.
+    lists->Item(500)->Close();
+    lists->Item(7)->setIndex(5000);
+    EXPECT_EQ(app->MenuBar()->InstallClone("GlossaryItem")->Index(), 5001);
+    lists->Remove(lists->Count() - 2);
+    lists->Insert(1, std::make_unique<MenuItem>("GlossaryItem", "First again"));
+    lists->Item(1)->setIndex(0);
+    EXPECT_EQ(app->MenuBar()->InstallClone("MarkItem")->Index(), 600);
+    expectArrays(1001, 600);
+
+    const auto expectShown = [lists](const char *when) {
+        emit lists->menu()->aboutToShow();
+        QList<QAction *> actions;
+        for (int i = 0; i < lists->Count(); ++i)
+            actions.append(lists->Item(i)->action());
+        EXPECT_EQ(lists->menu()->actions(), actions) << when;
+    };
+    expectShown("first opening");
+    install("GlossaryItem", 300);
+    lists->Item(3)->Close();
+    lists->Item(lists->Count() - 3)->Close();
+    expectShown("after more changes");
+
+    // An element far down the menu takes its command and its flags.
+    QList<int> handled;
+    app->MenuBar()->bindHandler("GlossaryItem", [&](int index) { return handled << index, true; });
+    MenuItem *far = lists->Item(1200);
+    far->setEnabled(true);
+    far->setCommandKey("Option-7");
+    EXPECT_TRUE(far->action()->isEnabled());
+    EXPECT_TRUE(far->action()->text().endsWith(far->keySequence().toString(QKeySequence::NativeText)));
+    far->action()->trigger();
+    EXPECT_EQ(handled, QList<int>{far->Index()});
+}
+
 TEST_F(MenuBarTest, CommandKeysReadAsTheDesktopKeys)
 {
     struct Case

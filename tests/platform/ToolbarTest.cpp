@@ -196,6 +196,30 @@ TEST(Toolbar, DisabledItemsDoNotFire)
     EXPECT_TRUE(fired.isEmpty()) << fired.join(", ").toStdString();
 }
 
+TEST(Toolbar, LongMenuButtonListsAndReportsEveryEntry)
+{
+    Fixture f;
+    ToolbarItem *menuButton = f.toolbar.AddItem(ToolbarItem::Kind::MenuButton);
+    for (int i = 0; i < 2000; ++i)
+        menuButton->Menu()->Append("", QStringLiteral("Entry %1 \U0001F4DD").arg(i));
+    f.toolbar.InitWithView(Toolbar::IconAndText);
+    f.window.show();
+    QStringList fired;
+    menuButton->onChange = [&fired](const QString &text, int position) {
+        fired << QStringLiteral("%1 at %2").arg(text).arg(position);
+    };
+
+    // Changed and chosen before its menu ever opened, then from the opened menu.
+    menuButton->Menu()->Remove(0);
+    menuButton->Choose(1500);
+    QMenu *menu = menuButton->Menu()->menu();
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1999);
+    EXPECT_EQ(menu->actions().at(1998)->text(), "Entry 1999 \U0001F4DD");
+    menu->actions().at(1000)->trigger();
+    EXPECT_EQ(fired, (QStringList{"Entry 1501 \U0001F4DD at 1500", "Entry 1001 \U0001F4DD at 1000"}));
+}
+
 TEST(Toolbar, PointerAndHelpTagsReachTheItem)
 {
     Fixture f;
