@@ -147,18 +147,6 @@ void removeStaleTemporaries(const QByteArray &folder, const QSet<QString> &names
     }
 }
 
-// Everything written to the file system of folder reaches the disk: one
-// flush for a batch instead of one per file.
-bool syncFileSystem(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::syncfs(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 } // namespace
 
 bool isLockedPath(const QString &path)
@@ -304,6 +292,10 @@ QString AtomicFileWriter::settle(bool sync)
         return abandon(m_error);
     if (sync && ::fsync(m_fd) != 0)
         return abandon(errno);
+    // A batched file starts on its way to the disk now; the batch's flush
+    // then mostly finds it there.
+    if (!sync)
+        (void)::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
@@ -359,27 +351,27 @@ QString AtomicFileBatch::add(const QString &path, const QByteArray &bytes, LinkA
 QStringList AtomicFileBatch::commit()
 {
     QStringList errors;
-    // A file system that cannot be flushed at once has each file flushed
-    // on its own: no file takes its name before its bytes are on the disk.
-    bool synced = true;
-    for (const QByteArray &folder : m_folders)
-        synced = syncFileSystem(folder) && synced;
-    for (auto &file : m_files) {
-        if (!synced) {
-            const int fd = ::open(file->m_temporary.constData(), O_RDONLY | O_CLOEXEC);
-            const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-            const int error = errno;
-            if (fd >= 0)
-                ::close(fd);
-            if (!flushed) {
-                errors << file->failure(systemError(error));
-                file->discard();
-                continue;
-            }
+    // Every file is flushed before any takes its name, and only these files:
+    // flushing the whole file system would wait for whatever else is being
+    // written there. The writes began at add, so the flushes mostly find the
+    // bytes on the disk already.
+    std::vector<bool> flushed(m_files.size(), false);
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        AtomicFileWriter &file = *m_files[i];
+        const int fd = ::open(file.m_temporary.constData(), O_RDONLY | O_CLOEXEC);
+        flushed[i] = fd >= 0 && ::fsync(fd) == 0;
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!flushed[i]) {
+            errors << file.failure(systemError(error));
+            file.discard();
         }
-        if (const QString error = file->publish(); !error.isEmpty())
-            errors << error;
     }
+    for (size_t i = 0; i < m_files.size(); ++i)
+        if (flushed[i])
+            if (const QString error = m_files[i]->publish(); !error.isEmpty())
+                errors << error;
     for (const QByteArray &folder : m_folders)
         syncFolder(folder);
     // Leftovers of earlier saves of these names go once all are in place.

@@ -5,12 +5,48 @@
 #include "platform/Base64.h"
 #include "platform/BinaryStream.h"
 #include "platform/RuntimeException.h"
+#include "platform/saveFileAtomically.h"
 #include "platform/SpecialFolder.h"
 #include "platform/VirtualVolume.h"
+
+#include <vector>
 
 bool isFullinstall = false;
 
 namespace {
+
+// The support files of one installation are written beside their names and
+// flushed to the disk together before any of them takes its name: one flush
+// for the whole package instead of one per file, and a crash still leaves
+// each file either whole or absent, never cut off.
+class PendingFiles
+{
+public:
+    void add(const FolderItem &source, const FolderItem &destination)
+    {
+        const std::unique_ptr<BinaryStream> in = source.OpenAsBinaryFile(false);
+        if (!in)
+            return;
+        if (!m_batch.add(destination.NativePath(), in->Read(in->Length())).isEmpty())
+            return;
+        m_creators.push_back({destination, source.MacCreator()});
+    }
+
+    void commit()
+    {
+        m_batch.commit();
+        for (const auto &[file, creator] : m_creators)
+            if (!creator.isEmpty() && file.Exists())
+                file.setMacCreator(creator);
+        m_creators.clear();
+    }
+
+private:
+    AtomicFileBatch m_batch;
+    std::vector<std::pair<FolderItem, QString>> m_creators;
+};
+
+PendingFiles *pendingFiles = nullptr;
 
 bool isMarked(const QString &name)
 {
@@ -79,7 +115,17 @@ void runInstaller(const QString &package, const QString &appName, bool full)
         support.CreateAsFolder();
     if (!support.Directory())
         return;
-    installContents(volume->Root(), support);
+    PendingFiles pending;
+    pendingFiles = &pending;
+    try {
+        installContents(volume->Root(), support);
+    } catch (...) {
+        pendingFiles = nullptr;
+        pending.commit();
+        throw;
+    }
+    pendingFiles = nullptr;
+    pending.commit();
 }
 
 void convertFromB64(const QString &text, const FolderItem &target)
@@ -147,5 +193,8 @@ void installFile(const FolderItem &source, const FolderItem &destination)
     // Whatever stands at the place (a file, a folder, a link) is the user's.
     if (destination.Exists())
         return;
-    source.CopyFileTo(destination);
+    if (pendingFiles)
+        pendingFiles->add(source, destination);
+    else
+        source.CopyFileTo(destination);
 }

@@ -6,10 +6,11 @@
 
 // The installer of the support-file package: the Base64 text of a container
 // volume whose root holds the items of the support folder. An installation
-// decodes the package into a private temporary folder made for the run,
-// restores the volume's tree there, merges that tree into the support folder
-// and lets the temporary folder go with all it holds. Nothing outside the
-// support folder and that private folder is ever written or deleted.
+// unpacks the package in memory and merges its tree into the support folder.
+// The files it writes are each made beside their names, reach the disk
+// together, and only then take their names: a crash leaves a support file
+// whole or absent, never cut off. Nothing outside the support folder is ever
+// written or deleted.
 //
 // The merge keeps what the user has. An item already in the support folder
 // stays as it is, unless its name in the package begins with "#": such an
@@ -23,7 +24,7 @@
 //
 // Failures of single copies pass without notice, as the next installation
 // repairs them; a package that does not decode to a volume, or a missing
-// temporary or data folder, ends the installation with NilObjectException
+// data folder, ends the installation with NilObjectException
 // before the support folder is touched.
 
 // Whether the installation under way is full; stays at the last call's value.

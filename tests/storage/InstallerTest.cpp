@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -37,6 +38,7 @@ struct Packed
 {
     const char *path;
     const char *bytes;
+    const char *creator = nullptr;
 };
 
 QString packageOf(const std::vector<Packed> &items)
@@ -59,6 +61,9 @@ QString packageOf(const std::vector<Packed> &items)
             EXPECT_NE(out, nullptr) << packed.path;
             out->Write(QByteArray(packed.bytes));
             EXPECT_TRUE(out->Close());
+            if (packed.creator) {
+                EXPECT_TRUE(item.setMacCreator(QString::fromLatin1(packed.creator)));
+            }
         }
     }
     return EncodeBase64(volume->toBytes(), 76);
@@ -159,6 +164,33 @@ TEST_F(InstallerTest, AFirstInstallationUnpacksTheVisibleTreeWithoutTheMarks)
     EXPECT_TRUE(QFileInfo(support("Scripts/Unused Scripts")).isDir());
     EXPECT_TRUE(QFileInfo(support("Documentation")).isDir());
     EXPECT_TRUE(QDir(support("Documentation")).isEmpty());
+}
+
+TEST_F(InstallerTest, InstalledFilesKeepTheirCreatorAndLeaveNoTemporariesBehind)
+{
+    std::vector<Packed> items = kPackage;
+    items.push_back({"Scripts/#Word Count.qvsc", "count v1", "QVLE"});
+    items.push_back({"Glossaries/Emoji \xF0\x9F\x98\x80.txt", "#glossaryitem ok\t\xF0\x9F\x91\x8D", "TEXT"});
+    // A fresh install, then a refresh that replaces the marked script.
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "first" : "refresh");
+        install(full, items);
+        EXPECT_EQ(FolderItem(support("Scripts/Word Count.qvsc")).MacCreator(), "QVLE");
+        const QString emoji = support(QString::fromUtf8("Glossaries/Emoji \xF0\x9F\x98\x80.txt"));
+        EXPECT_EQ(FolderItem(emoji).MacCreator(), "TEXT");
+        EXPECT_EQ(state(emoji), QByteArray("#glossaryitem ok\t\xF0\x9F\x91\x8D"));
+        EXPECT_EQ(state(support("templates/other.qvx")), QByteArray("other v1"));
+        // Every file was written whole beside its name and then renamed.
+        QStringList leftovers;
+        for (QDirIterator it(support(), QDir::Files | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            if (path.endsWith(".tmp"))
+                leftovers << path;
+        }
+        EXPECT_TRUE(leftovers.isEmpty()) << qPrintable(leftovers.join('\n'));
+    }
 }
 
 TEST_F(InstallerTest, ARefreshKeepsTheUsersFilesAndReplacesOnlyMarkedItems)
