@@ -247,6 +247,9 @@ TEST_F(HelpKeysTest, CtrlWClosesTheWindowAsItsCloseBoxDoes)
     EXPECT_FALSE(w->Visible());
     EXPECT_FALSE(w->isClosed());
     w->closeWithoutAsking();
+    // The application takes its windows with it when it goes, before the
+    // fixture's tear-down would close them.
+    m_windows.clear();
 }
 
 TEST_F(HelpWindowTest, ClosingHidesTheWindowWithItsStateAndQuittingClosesIt)
