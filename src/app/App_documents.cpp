@@ -18,6 +18,7 @@
 #include "platform/Window.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/classicDocument.h"
+#include "storage/documentDefaults.h"
 #include "storage/documentImport.h"
 #include "storage/fileModule.h"
 #include "storage/FileTypes.h"
@@ -333,27 +334,12 @@ void QuovelleApp::newDoc()
         w->updateToolbar();
     }
 
-    auto print = std::make_shared<docPrintingClass>();
-    if (gPrintMargins) {
-        print->topMargin = int(gPrintMargins->top);
-        print->bottomMargin = int(gPrintMargins->bottom);
-        print->leftMargin = int(gPrintMargins->left);
-        print->rightMargin = int(gPrintMargins->right);
-    }
-    print->autoResize = gAutoReduce;
-    print->lineSpacing = gTheLeading;
-    print->sectionsNewPage = gNewPageForSection;
-    print->useFooter = gUseFooter;
-    print->useHeader = gUseHeader;
-    w->docPrint = print;
+    w->docPrint = currentPrintSettings();
 
     for (int k = 0; k < 2; ++k)
         w->docHeadFoot[size_t(k)] = workingHeadFoot(k);
 
-    auto html = std::make_shared<HTMLPrefsClass>();
-    html->oneFile = true;
-    html->lcase = true;
-    w->HTMLPrefs = html;
+    w->HTMLPrefs = defaultHTMLPrefs();
 
     if (single) {
         QString refusal;

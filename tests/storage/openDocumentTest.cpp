@@ -5,10 +5,13 @@
 #include "core/docPrintingClass.h"
 #include "core/GlobalsModule_support.h"
 #include "core/HTMLPrefsClass.h"
+#include "core/MarginClass.h"
 #include "export/fileImport.h"
 #include "platform/FolderItem.h"
 #include "storage/containerModule.h"
 #include "storage/FileTypes.h"
+
+#include <optional>
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -271,6 +274,51 @@ TEST_F(OpenDocumentTest, ABlankDocumentHasTheDefaultsAndImportsNeverUseTheTempla
     EXPECT_NE(made->docHeadFoot[0], gPrintHeadFoot.at(0));
     EXPECT_FALSE(app->openAsText);
     EXPECT_FALSE(gIsOpening);
+}
+
+// A blank document starts from the print settings that a document without
+// its own would load with: margins to the nearest whole point.
+TEST_F(OpenDocumentTest, ABlankDocumentTakesTheDefaultPrintSettingsInWholePoints)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<MarginClass> margins;
+        int left, right, top, bottom;
+    };
+    const Case cases[] = {
+        {"whole", MarginClass{36, 54, 18, 90}, 36, 54, 18, 90},
+        {"fractions round", MarginClass{36.4, 36.6, 71.5, 0.2}, 36, 37, 72, 0},
+        {"no margins set", std::nullopt, 72, 72, 72, 72},
+    };
+    gAutoReduce = -2;
+    gTheLeading = 1.5;
+    gNewPageForSection = false;
+    gUseHeader = false;
+    gUseFooter = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        gPrintMargins = c.margins ? std::make_shared<MarginClass>(*c.margins) : nullptr;
+        app->newDoc();
+        docWindow *made = frontDocument();
+        ASSERT_NE(made, nullptr);
+        ASSERT_TRUE(made->docPrint);
+        EXPECT_EQ(made->docPrint->leftMargin, c.left);
+        EXPECT_EQ(made->docPrint->rightMargin, c.right);
+        EXPECT_EQ(made->docPrint->topMargin, c.top);
+        EXPECT_EQ(made->docPrint->bottomMargin, c.bottom);
+        EXPECT_EQ(made->docPrint->autoResize, -2);
+        EXPECT_DOUBLE_EQ(made->docPrint->lineSpacing, 1.5);
+        EXPECT_FALSE(made->docPrint->sectionsNewPage);
+        EXPECT_FALSE(made->docPrint->useHeader);
+        EXPECT_TRUE(made->docPrint->useFooter);
+        ASSERT_TRUE(made->HTMLPrefs);
+        EXPECT_TRUE(made->HTMLPrefs->oneFile);
+        EXPECT_FALSE(made->HTMLPrefs->generateTOC);
+        EXPECT_FALSE(made->HTMLPrefs->keepFonts);
+        EXPECT_TRUE(made->HTMLPrefs->lcase);
+        EXPECT_TRUE(made->HTMLPrefs->templateName.isEmpty());
+    }
 }
 
 TEST_F(OpenDocumentTest, OpenAsTemplateGivesAnUntitledCopyOrTheReasonWhyNot)
