@@ -503,8 +503,6 @@ public:
     // window and this one has closed; on any failure this window stays as it
     // was, with its changes.
     bool menuRevertToSaved();
-    // One of the ten text conversions by its keyword.
-    void menuConvert(const QString &keyword);
     void menuLookupDefinition();
     void menuLookupSynonym();
     // Speaks the selection, or the whole section when nothing is selected.

@@ -14,16 +14,7 @@
 //   InsertCenterTag                -> menuInsertCenterTag()
 //   TypeSetAllDefault              -> menuSetAllToDefault()
 //   FileRevert                     -> menuRevertToSaved()
-//   ConvertFormParagraphs          -> menuConvert("form paragraphs")
-//   ConvertReturnstoDoubleReturns  -> menuConvert("return")
-//   ConvertDoubleReturnstoReturn   -> menuConvert("double return")
-//   ConvertLineFeedstoReturns      -> menuConvert("line feed")
-//   ConvertSpaceRuns               -> menuConvert("space runs")
-//   ConvertRemoveEmailQuotes       -> menuConvert("email quotes")
-//   ConvertStripHTML               -> menuConvert("strip HTML")
-//   ConvertIndent                  -> menuConvert("indent")
-//   ConvertUnindent                -> menuConvert("unindent")
-//   ConvertStripLineFeeds          -> menuConvert("line feed delete")
+//   Convert... (ten items)         -> conversionFunctions(keyword) (bound in docWindow_commands.cpp)
 //   UtilitiesLookupDefinition      -> menuLookupDefinition()
 //   UtilitiesLookupSynonym         -> menuLookupSynonym()
 //   UtilitiesSpeakText             -> menuSpeakText()
@@ -331,11 +322,6 @@ bool docWindow::menuRevertToSaved()
     }
     Close();
     return true;
-}
-
-void docWindow::menuConvert(const QString &keyword)
-{
-    conversionFunctions(keyword);
 }
 
 void docWindow::menuLookupDefinition()

@@ -146,6 +146,24 @@ const char *const kDocumentCommands[] = {
     "FileMakeBackup",
 };
 
+TEST_F(DocWindowCommandsTest, LineFeedItemsKeepTheirOwnKeywords)
+{
+    struct Case
+    {
+        MenuItem *(*item)();
+        const char *result;
+    };
+    for (const Case &c : {Case{ConvertLineFeedstoReturns, "a\rb"}, Case{ConvertStripLineFeeds, "ab"}}) {
+        SCOPED_TRACE(c.result);
+        addSection(QStringLiteral("Lines"), QStringLiteral("a\nb"));
+        showSection(w->topicsList->ListCount());
+        EXPECT_TRUE(choose(c.item()));
+        EXPECT_EQ(w->wpText->Text(), c.result);
+        w->doUndo();
+        EXPECT_EQ(w->wpText->Text(), "a\nb");
+    }
+}
+
 TEST_F(DocWindowCommandsTest, TheWindowBindsEveryDocumentCommandWhateverTheCase)
 {
     EXPECT_EQ(std::size(kDocumentCommands), 81u);

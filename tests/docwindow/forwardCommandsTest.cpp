@@ -432,24 +432,6 @@ TEST_F(ForwardCommandsTest, SetAllShowsProgressAboveFiftySections)
     }
 }
 
-TEST_F(ForwardCommandsTest, LineFeedItemsKeepTheirOwnKeywords)
-{
-    struct Case
-    {
-        const char *keyword;
-        const char *result;
-    };
-    for (const Case &c : {Case{"line feed", "a\rb"}, Case{"line feed delete", "ab"}}) {
-        SCOPED_TRACE(c.keyword);
-        addSection(c.keyword, "a\nb");
-        showSection(w->topicsList->ListCount());
-        w->menuConvert(QString::fromLatin1(c.keyword));
-        EXPECT_EQ(w->wpText->Text(), c.result);
-        w->doUndo();
-        EXPECT_EQ(w->wpText->Text(), "a\nb");
-    }
-}
-
 class RevertTest : public ForwardCommandsTest
 {
 protected:
