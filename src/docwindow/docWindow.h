@@ -511,7 +511,6 @@ public:
     // a message that says why.
     void speakText(const QString &text);
     void menuOpenViewWindow();
-    void menuMakeBackup();
     void menuToolbarView(int view);
     void menuPrintPreview();
     void menuRescanBookmarks();

@@ -19,7 +19,6 @@
 //   UtilitiesLookupSynonym         -> menuLookupSynonym()
 //   UtilitiesSpeakText             -> menuSpeakText()
 //   UtilitiesOpenViewWindow        -> menuOpenViewWindow()
-//   FileMakeBackup                 -> menuMakeBackup()
 //   ToolbarIconText / IconOnly / TextOnly -> menuToolbarView(0 / 1 / 2)
 //   WindowStylesheet               -> menuWindowStylesheet()
 //   FilePrintPreview               -> menuPrintPreview()
@@ -362,12 +361,6 @@ void docWindow::menuOpenViewWindow()
     // keeps its undo.
     commitShownSection();
     doOpenViewWindow(row + 1);
-}
-
-void docWindow::menuMakeBackup()
-{
-    if (document)
-        doAutoBackup();
 }
 
 void docWindow::menuToolbarView(int view)
