@@ -161,11 +161,6 @@ bool contains(const QString &text, const QString &part)
     return InStr(text, part) > 0;
 }
 
-void inc(int &n)
-{
-    ++n;
-}
-
 QString pad(const QString &text, int count)
 {
     return count > 0 ? text.repeated(count) : QString();

@@ -57,7 +57,6 @@ QString returnAppName();
 bool fontAvailable(const QString &name);
 void initFontTable();
 bool contains(const QString &text, const QString &part);
-void inc(int &n);
 // text repeated count times.
 QString pad(const QString &text, int count);
 // The text between startMark (found from start) and the next endMark after

@@ -199,9 +199,6 @@ TEST(brixLibrary, TextRoutines)
 {
     EXPECT_TRUE(contains(QStringLiteral("Hello World"), QStringLiteral("WORLD")));
     EXPECT_FALSE(contains(QStringLiteral("Hello"), QStringLiteral("x")));
-    int n = 41;
-    inc(n);
-    EXPECT_EQ(n, 42);
     EXPECT_EQ(pad(QStringLiteral("ab"), 3), QStringLiteral("ababab"));
     EXPECT_EQ(pad(QStringLiteral("ab"), 0), QString());
     EXPECT_EQ(pad(QStringLiteral("ab"), -2), QString());
