@@ -395,7 +395,6 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
     format->fileWriteSequence(*format, root);
 
     prog(QStringLiteral("Writing file..."), 1);
-    format->myFileType();
     const QString failure = writePreparedFileText(f.NativePath());
     fileModule.sectionsBeside.reset();
     if (!failure.isEmpty())
