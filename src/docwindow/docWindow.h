@@ -107,7 +107,8 @@ public:
     qint64 clickTime = 0;
     bool dontSave = false;
     QString saveString;
-    // Always false; the document writer reads it.
+    // Always false: nothing sets it true and nothing reads it; the document
+    // writer makes its copy first and finishes its save without looking.
     bool backingUp = false;
     // Nothing assigns it: every window opens in view mode 0.
     int initialToolbarView = 0;
