@@ -1,12 +1,7 @@
 #pragma once
 
 #include "core/AttributesClass.h"
-#include "core/docPrintingClass.h"
-#include "core/HTMLPrefsClass.h"
-#include "core/pSnippetClass.h"
-#include "core/styleClass.h"
-#include "core/TextClass.h"
-#include "platform/FolderItem.h"
+#include "core/DocumentModel.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
 // Whole: every room that reaches the section buttons through the window
@@ -32,15 +27,14 @@ class Timer;
 class Toolbar;
 class ToolbarItem;
 
-// The document window, and at the same time the document in memory: its
-// sections, stylesheet, header and footer, print and HTML settings, bookmark
-// names and file live here and nowhere else, for as long as the window is
-// open. Other rooms read and write these members directly; the modified
-// flag alone goes through textHasChanged.
+// The document window: it owns the document it shows (the DocumentModel it
+// derives from), shows one section at a time in wpText, and carries the
+// commands of the menus. The modified flag goes through textHasChanged.
 //
 // The section shown in wpText is live there; its TextClass copy is brought
-// up to date when the list switches away and before the document is written.
-class docWindow : public Window
+// up to date by storeShownSection when the list switches away and before
+// anything reads the document.
+class docWindow : public Window, public DocumentModel
 {
     Q_OBJECT
 public:
@@ -53,28 +47,6 @@ public:
     static constexpr int kMinWidth = 552;
     static constexpr int kMinHeight = 200;
     static constexpr int kMaxSize = 32000;
-
-    // ---- The document --------------------------------------------------
-    // Sections 1..n; element 0 holds nothing. Section i is row i - 1 of topicsList.
-    QList<std::shared_ptr<TextClass>> theText{nullptr};
-    // Styles 1..n; element 0 holds nothing.
-    QList<std::shared_ptr<styleClass>> theStylesheet{nullptr};
-    QString defaultStyle;
-    // Element 0 the page header, element 1 the page footer; both nil until
-    // a creator or reader fills them.
-    std::array<std::shared_ptr<pSnippetClass>, 2> docHeadFoot;
-    std::shared_ptr<docPrintingClass> docPrint;
-    std::shared_ptr<HTMLPrefsClass> HTMLPrefs;
-    // Bookmark names 1..n; element 0 holds an empty name.
-    QStringList namedBookmarks{QString()};
-    // Names of the sections last chosen for a multi-section command, TAB-joined.
-    QString theSectionRange;
-    // The file the document is bound to; none for a new, template-made or
-    // converted document.
-    std::optional<FolderItem> document;
-    // The document's file, empty while it has none: save dialogs open
-    // beside it.
-    QString documentPath() const { return document ? document->AbsolutePath() : QString(); }
 
     // ---- Window state --------------------------------------------------
     QString theDate;
@@ -223,9 +195,25 @@ public:
     void topicsList_Change();
     // Appends a section with its row; its number.
     int appendSection(const std::shared_ptr<TextClass> &section);
-    // Puts the text area's text, styles, selection and scroll position into
-    // the shown section's record.
-    void storeShownSection();
+    // When storeShownSection brings the text area into the model.
+    enum class StoreShown {
+        // Into the record of the section last shown, whatever the list
+        // selects now: the list switch, the savers.
+        Always,
+        // Into the selected section's record when the text area shows it,
+        // style-only edits included; else the selected row is shown again.
+        // What a command reads the whole document after.
+        Selected,
+        // As Selected, and only when the document has edits: an unmarked
+        // document has its records up to date.
+        WhenEdited,
+        // Into the selected section's record when its text differs from the
+        // text area's.
+        WhenTextDiffers,
+    };
+    // The one way the shown section's text, styles, selection and scroll
+    // position go from the text area into its record.
+    void storeShownSection(StoreShown when = StoreShown::Always);
     // Binds the section commands of the menus to this window.
     void addSectionMenuHandlers();
     // Enables the section commands of the menus; part of onEnableMenuItems.
@@ -453,9 +441,6 @@ public:
     // Exchanges two neighbouring characters by the caret or the selection;
     // attributes stay with the positions. Undoable.
     void menuTwiddle();
-    // Stores the text area, styles and selection into the shown section's
-    // record, whatever differs.
-    void commitShownSection();
     // A code of the text: 0-based start and length.
     struct CodeSpan
     {
@@ -987,8 +972,6 @@ private:
     static bool nextNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from,
                               qsizetype &start, qsizetype &close);
     // -- bookmarks and links
-    // Brings the shown section's record up to date when the document has edits.
-    void storeEditedSection();
     // The section row selected in the list, or section 1 when none is.
     int currentSectionNumber() const;
     // Shows section and selects length characters from start, their line on top.
@@ -996,9 +979,6 @@ private:
     // -- glossary
     // An entry's expansion in place of the selection, as one undo step.
     void insertGlossaryText(const QString &expansion);
-    // -- statistics
-    // The text area into the shown section's record when they differ.
-    void storeShownSectionForStats();
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an

@@ -92,18 +92,6 @@ int positionAfterRemoval(int position, const QList<docWindow::CodeSpan> &spans)
 
 } // namespace
 
-void docWindow::commitShownSection()
-{
-    const int row = topicsList->ListIndex();
-    // Storing the shown section directly catches style-only edits too, and
-    // leaves the text area and its undo as they are; selecting the row again
-    // would reload the section and lose the command's undo.
-    if (row >= 0 && oldCategory == row + 1)
-        storeShownSection();
-    else
-        topicsList->setListIndex(row);
-}
-
 void docWindow::menuInsertBookmark()
 {
     if (topicsList->ListIndex() < 0)
@@ -136,7 +124,7 @@ void docWindow::menuInsertBookmark()
         wpText->setSelText(kBookmarkOpening + name + QLatin1Char('>'));
         doingUndo = wasDoingUndo;
     }
-    commitShownSection();
+    storeShownSection(StoreShown::Selected);
     buildNamedBookmarks();
 }
 
@@ -144,7 +132,7 @@ void docWindow::menuClearSectionBookmarks()
 {
     if (topicsList->ListIndex() < 0)
         return;
-    commitShownSection();
+    storeShownSection(StoreShown::Selected);
     const QList<CodeSpan> spans = bookmarkCodeSpans(wpText->Text());
     // Each deletion goes through the text area, which marks the document;
     // the caret ends where the last code began.
@@ -156,13 +144,13 @@ void docWindow::menuClearSectionBookmarks()
         removed += span.length;
     }
     if (!spans.isEmpty())
-        commitShownSection();
+        storeShownSection(StoreShown::Selected);
     buildNamedBookmarks();
 }
 
 void docWindow::menuClearAllBookmarks()
 {
-    commitShownSection();
+    storeShownSection(StoreShown::Selected);
     const int shownRow = topicsList->ListIndex();
     // The shown section is stored and the text area emptied, so that every
     // section is cleared from its record alike.

@@ -54,7 +54,7 @@ QStringList docWindow::dropMissingSectionNames()
 
 bool docWindow::_EditCopySections_Action()
 {
-    commitShownSection();
+    storeShownSection(StoreShown::Selected);
     loadSelectionRange();
     if (gSectionRange.isEmpty())
         return false;

@@ -359,7 +359,7 @@ void docWindow::menuOpenViewWindow()
     // The text area is stored into its section first, style and case edits
     // included, so the view window shows the latest text; the text area
     // keeps its undo.
-    commitShownSection();
+    storeShownSection(StoreShown::Selected);
     doOpenViewWindow(row + 1);
 }
 

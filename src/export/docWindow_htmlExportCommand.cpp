@@ -17,7 +17,7 @@ bool docWindow::_ExportasHTML_Action()
 {
     if (Keyboard::OptionKey())
         return true;
-    commitShownSection();
+    storeShownSection(StoreShown::Selected);
     loadSelectionRange();
     if (gSectionRange.isEmpty())
         return true;

@@ -50,7 +50,7 @@ bool docWindow::_ExportasPalmDOC_Action()
                                                proposed, documentPath());
     if (path.isEmpty() || gSectionRange.isEmpty())
         return false;
-    commitShownSection();
+    storeShownSection(StoreShown::Selected);
     WatchCursor watch;
     if (gatherPalmDocText())
         writePalmDocFile(path);

@@ -133,7 +133,7 @@ bool docWindow::_ExportasText_Action()
     loadSelectionRange();
     if (gSectionRange.isEmpty())
         return true;
-    commitShownSection();
+    storeShownSection(StoreShown::Selected);
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
     if (chosen.isEmpty())
         return true;
@@ -162,7 +162,7 @@ bool docWindow::_ExportasRTFMenu_Action()
         return true;
     // Up through the save dialog, until the file is written or given up.
     ProgressScope progress(QStringLiteral("Convert to RTF"), QStringLiteral("Preparing..."), 0);
-    commitShownSection();
+    storeShownSection(StoreShown::Selected);
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
     if (chosen.isEmpty())
         return true;

@@ -173,8 +173,25 @@ int docWindow::sectionNumberOf(const std::shared_ptr<TextClass> &section) const
 
 // ---- The section switch --------------------------------------------------
 
-void docWindow::storeShownSection()
+void docWindow::storeShownSection(StoreShown when)
 {
+    if (when == StoreShown::WhenEdited && !textHasChanged())
+        return;
+    if (when != StoreShown::Always) {
+        const int row = topicsList->ListIndex();
+        const bool shownIsSelected = row >= 0 && oldCategory == row + 1;
+        if (when == StoreShown::WhenTextDiffers) {
+            if (!shownIsSelected || oldCategory >= theText.size() || !theText.at(oldCategory) ||
+                theText.at(oldCategory)->text == wpText->Text())
+                return;
+        } else if (!shownIsSelected) {
+            // Selecting the row again would reload the section and lose the
+            // command's undo, so it is only the way out when the text area
+            // shows another section.
+            topicsList->setListIndex(row);
+            return;
+        }
+    }
     if (oldCategory < 1 || oldCategory >= theText.size() || !theText.at(oldCategory))
         return;
     TextClass &shown = *theText[oldCategory];

@@ -118,20 +118,10 @@ int docWindow::returnTotalBytes() const
     return int(qMin<qint64>(total, std::numeric_limits<int>::max()));
 }
 
-void docWindow::storeShownSectionForStats()
-{
-    const int row = topicsList->ListIndex();
-    if (row < 0 || oldCategory != row + 1 || oldCategory >= theText.size() || !theText.at(oldCategory))
-        return;
-    // Unchanged, nothing is copied; the gathering counts it next.
-    if (theText.at(oldCategory)->text != wpText->Text())
-        storeShownSection();
-}
-
 void docWindow::gatherStats(bool allSections)
 {
     // The current section's row always matches the text area.
-    storeShownSectionForStats();
+    storeShownSection(StoreShown::WhenTextDiffers);
     const int sections = int(theText.size()) - 1;
     const int selectedRow = topicsList->ListIndex();
     QList<std::shared_ptr<StatsClass>> table;

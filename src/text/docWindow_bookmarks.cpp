@@ -53,19 +53,10 @@ void docWindow::showFoundCode(int section, int start, int length)
     wpText->setScrollPosition(wpText->LineNumAtCharPos(start));
 }
 
-void docWindow::storeEditedSection()
-{
-    // Every edit marks the document, so an unmarked one has its records up
-    // to date; storing the text area then could only lose what it cannot
-    // hold of a just-read section.
-    if (textHasChanged())
-        commitShownSection();
-}
-
 void docWindow::buildNamedBookmarks()
 {
     // The scan then sees what is on screen, unsaved typing included.
-    storeEditedSection();
+    storeShownSection(StoreShown::WhenEdited);
 
     namedBookmarks = QStringList{QString()};
     for (qsizetype i = 1; i < theText.size(); ++i) {
@@ -104,7 +95,7 @@ bool docWindow::findNamedBookmark(const QString &code)
     if (sections < 1 || code.isEmpty())
         return false;
     // The positions found in the stored text must be those of the text area.
-    storeEditedSection();
+    storeShownSection(StoreShown::WhenEdited);
     const int first = currentSectionNumber();
     for (int k = 0; k < sections; ++k) {
         const int i = (first - 1 + k) % sections + 1;
@@ -124,7 +115,7 @@ bool docWindow::findNextBookmark()
     const int sections = int(theText.size()) - 1;
     if (sections < 1)
         return false;
-    storeEditedSection();
+    storeShownSection(StoreShown::WhenEdited);
     const int m = currentSectionNumber();
     // From the last selected character, or the one before the caret, so a
     // selected code is passed over and the next one found.

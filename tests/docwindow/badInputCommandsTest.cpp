@@ -61,7 +61,7 @@ protected:
     // bookmark codes taken out, the shown section committed first.
     QStringList prose()
     {
-        w->commitShownSection();
+        w->storeShownSection(docWindow::StoreShown::Selected);
         static const QRegularExpression code(QStringLiteral("<bookmark [^>\\r]*>"),
                                              QRegularExpression::CaseInsensitiveOption);
         QStringList texts;

@@ -60,7 +60,7 @@ protected:
     // text area for the shown one.
     QString savedText(const QString &name) const
     {
-        w->commitShownSection();
+        w->storeShownSection(docWindow::StoreShown::Selected);
         for (int i = 1; i < w->theText.size(); ++i)
             if (w->theText.at(i)->name == name)
                 return w->theText.at(i)->text;

@@ -260,7 +260,7 @@ TEST_F(BookmarksTest, JumpToNextBookmarkBeepsWhenThereIsNone)
     EXPECT_EQ(place(), (Place{1, 2, 0}));
 
     w->wpText->setText("x <bookmark Here>");
-    w->commitShownSection();
+    w->storeShownSection(docWindow::StoreShown::Selected);
     EXPECT_TRUE(chooseFromMenuBar(JumptoBookmark()));
     EXPECT_EQ(ModalAnswers::beeps(), 1);
     EXPECT_EQ(w->wpText->SelText(), "<bookmark Here>");

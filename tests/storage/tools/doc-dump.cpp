@@ -344,7 +344,7 @@ int main(int argc, char **argv)
                 ModalAnswers::clear();
                 chooseEverySection();
                 window->loadSelectionRange();
-                window->commitShownSection();
+                window->storeShownSection(docWindow::StoreShown::Selected);
                 const auto prefs = window->HTMLPrefs ? window->HTMLPrefs : std::make_shared<HTMLPrefsClass>();
                 const auto flag = [](bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); };
                 gHTMLExport = QStringList{flag(!separate), flag(prefs->generateTOC), flag(prefs->keepFonts),
@@ -380,7 +380,7 @@ int main(int argc, char **argv)
                 runInstaller(QString(), QString(), true);
                 spellingModule::registerSpellingStart();
                 initSpelling();
-                window->commitShownSection();
+                window->storeShownSection(docWindow::StoreShown::Selected);
                 QString all;
                 for (qsizetype i = 1; i < window->theText.size(); ++i) {
                     if (window->theText.at(i))
