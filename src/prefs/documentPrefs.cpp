@@ -38,6 +38,9 @@ const double kLeadings[] = {1.2, 1.5, 2, 3};
 const char *const kLeadingRows[] = {"1", "1.5", "2", "3"};
 
 constexpr int kCornerOval = 10;
+// How far the header and footer editor opens down and to the right of this
+// window.
+constexpr int kEditorOffset = 50;
 
 pSnippetClass &member(QList<std::shared_ptr<pSnippetClass>> &pair, int k)
 {
@@ -424,7 +427,10 @@ void documentPrefs::EditHeadFootButton_Action()
     HeadFootDialog *dialog = HeadFootDialog::instance();
     if (dialog->isClosed())
         return;
-    // Where the editor placed itself, a step off this window, not centred.
+    // A step down and to the right of this window, so that both stay in
+    // sight; not centred.
+    dialog->setLeft(Left() + kEditorOffset);
+    dialog->setTop(Top() + kEditorOffset);
     dialog->ShowModalWithin(nullptr);
     // A cancelled editor undoes all since this window opened, its reset
     // button and any edit accepted before among it.

@@ -17,7 +17,6 @@
 #include "platform/StaticText.h"
 #include "platform/TabPanel.h"
 #include "platform/textFunctions.h"
-#include "prefs/documentPrefs.h"
 #include "printing/headFootParts.h"
 #include "printing/printJob.h"
 
@@ -316,13 +315,6 @@ void HeadFootDialog::onOpen()
     hScrollBar_Open();
     if (!init())
         return;
-    // A step down and to the right of the settings window that opened it,
-    // so that both stay in sight.
-    if (documentPrefs::exists()) {
-        const documentPrefs *opener = documentPrefs::instance();
-        setLeft(opener->Left() + 50);
-        setTop(opener->Top() + 50);
-    }
     resetButton->setEnabled(!editingDefaultHeader);
     resetButton->setVisible(!editingDefaultHeader);
     setValues();

@@ -6,11 +6,11 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/StatsClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/textFunctions.h"
+#include "stats/statisticsSource.h"
 
 #include <QFont>
 #include <QLocale>
@@ -213,7 +213,7 @@ void StatsDialog::update()
     if (n == 0) {
         // The gathering lists its new table through this again.
         if (gCurrentDoc)
-            gCurrentDoc->gatherStats(false);
+            gatherStatsOf(*gCurrentDoc, false);
         return;
     }
     addRow(0);
@@ -287,12 +287,9 @@ void StatsDialog::boldSpecialItems()
         return;
     QString selectedTitle;
     bool sectionFound = true;
-    if (gCurrentDoc && gCurrentDoc->topicsList) {
-        const int row = gCurrentDoc->topicsList->ListIndex();
-        if (row >= 0 && row + 1 < gCurrentDoc->theText.size() && gCurrentDoc->theText.at(row + 1)) {
-            selectedTitle = gCurrentDoc->theText.at(row + 1)->name;
-            sectionFound = false;
-        }
+    if (const std::optional<QString> name = gCurrentDoc ? selectedSectionName(*gCurrentDoc) : std::nullopt) {
+        selectedTitle = *name;
+        sectionFound = false;
     }
     for (int row = 0; row < list.ListCount() && row < int(m_rowRoles.size()); ++row) {
         const StatsClass::Role role = m_rowRoles.at(size_t(row));
@@ -318,7 +315,7 @@ void StatsDialog::clearTable()
 void StatsDialog::updateButton_Action()
 {
     if (gCurrentDoc)
-        gCurrentDoc->gatherStats(false);
+        gatherStatsOf(*gCurrentDoc, false);
     else
         clearTable();
 }
@@ -326,7 +323,7 @@ void StatsDialog::updateButton_Action()
 void StatsDialog::updateAllButton_Action()
 {
     if (gCurrentDoc)
-        gCurrentDoc->gatherStats(true);
+        gatherStatsOf(*gCurrentDoc, true);
     else
         clearTable();
 }

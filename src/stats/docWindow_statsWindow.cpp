@@ -1,6 +1,8 @@
 #include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/Keyboard.h"
+#include "platform/Listbox.h"
+#include "stats/statisticsSource.h"
 #include "stats/StatsDialog.h"
 
 namespace {
@@ -17,6 +19,21 @@ void toggleStatsWindow(docWindow &document, bool allSections)
 }
 
 } // namespace
+
+void gatherStatsOf(docWindow &document, bool allSections)
+{
+    document.gatherStats(allSections);
+}
+
+std::optional<QString> selectedSectionName(const docWindow &document)
+{
+    if (!document.topicsList)
+        return std::nullopt;
+    const int row = document.topicsList->ListIndex();
+    if (row < 0 || row + 1 >= document.theText.size() || !document.theText.at(row + 1))
+        return std::nullopt;
+    return document.theText.at(row + 1)->name;
+}
 
 bool docWindow::_UtilitiesInfo_Action()
 {

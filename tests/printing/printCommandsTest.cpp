@@ -590,3 +590,24 @@ TEST_F(PrintCommandsTest, TheHeaderAndFooterDialogShowsThePairThatWillPrint)
 }
 
 } // namespace
+
+TEST_F(PrintCommandsTest, TheHeaderAndFooterDialogOpensAStepOffTheDocumentSettings)
+{
+    addSection(QStringLiteral("One"), QStringLiteral("one"));
+    QPoint settings;
+    QPoint editor;
+    ModalAnswers::push([&settings](Window &prefs) {
+        auto &p = dynamic_cast<documentPrefs &>(prefs);
+        settings = {p.Left(), p.Top()};
+        p.EditHeadFootButton->Push();
+        p.ButtonCancel->Push();
+    });
+    ModalAnswers::push([&editor](Window &window) {
+        auto &dialog = dynamic_cast<HeadFootDialog &>(window);
+        editor = {dialog.Left(), dialog.Top()};
+        dialog.ButtonCancel->Push();
+    });
+    w->runMenuHandler(QStringLiteral("fileDocumentPreferences"), -1);
+    EXPECT_EQ(ModalAnswers::pending(), 0);
+    EXPECT_EQ(editor, settings + QPoint(50, 50));
+}
