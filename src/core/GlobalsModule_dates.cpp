@@ -4,6 +4,28 @@
 #include "platform/Date.h"
 #include "platform/textFunctions.h"
 
+#include <array>
+
+namespace {
+
+// Field n of the date formats when the preference gives none: first date
+// long, second short, first time short, second long.
+constexpr std::array<int, 4> kDefaultDateCodes{1, 2, 4, 3};
+
+// Whether a number stands at the start of field, after blanks: a digit,
+// with or without a sign before it.
+bool beginsWithNumber(QStringView field)
+{
+    qsizetype i = 0;
+    while (i < field.size() && field.at(i).isSpace())
+        ++i;
+    if (i < field.size() && (field.at(i) == u'-' || field.at(i) == u'+'))
+        ++i;
+    return i < field.size() && field.at(i) >= u'0' && field.at(i) <= u'9';
+}
+
+} // namespace
+
 QString returnDateOrTime(int code)
 {
     return returnDateOrTime(code, Date());
@@ -25,6 +47,14 @@ QString returnDateOrTime(int code, const Date &moment)
     default:
         return QStringLiteral("[Glossary Error: Nested glossaries not allowed.]");
     }
+}
+
+int dateFormatCode(const QString &formats, int n)
+{
+    if (n < 1 || n > int(kDefaultDateCodes.size()))
+        return 0;
+    const QString field = NthField(formats, QStringLiteral(","), n);
+    return beginsWithNumber(field) ? valInteger(field) : kDefaultDateCodes.at(size_t(n - 1));
 }
 
 QString nthFieldFast(QString &source, const QString &delimiter)

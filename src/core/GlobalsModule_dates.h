@@ -13,6 +13,12 @@ class Date;
 QString returnDateOrTime(int code);
 // The same for the given moment, in its locale.
 QString returnDateOrTime(int code, const Date &moment);
+// The code in field n (from 1 to 4) of a date formats preference such as
+// gDefaultDateFormats: the number the field begins with, after blanks. A
+// missing, empty or wordy field gives that field's own default of "1,2,4,3",
+// so a damaged preference dates as a fresh one would; n outside 1 to 4
+// gives 0. What a code outside the forms shows is the caller's to decide.
+int dateFormatCode(const QString &formats, int n);
 // Takes the first field off source: returns the text before the first
 // delimiter (letter case ignored) and leaves source holding what follows it;
 // without a delimiter, the whole source, which becomes empty. Taking a list

@@ -474,9 +474,6 @@ public:
     // A page break or centring code at the start of the selection, which stays.
     void menuInsertPageBreak();
     void menuInsertCenterTag();
-    // The kind code of field n (from 1) of gDefaultDateFormats; a missing or
-    // non-numeric field gives that field's default of "1,2,4,3".
-    static int dateFormatCode(int n);
 
     // Gives every character of every section the default style's font,
     // size, style and colour, after a question (none with Option). False

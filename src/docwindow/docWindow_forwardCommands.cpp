@@ -33,6 +33,7 @@
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_colors.h"
+#include "core/GlobalsModule_dates.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/progressWindow.h"
 #include "platform/FileDialogs.h"
@@ -50,16 +51,11 @@
 #include "storage/FileTypes.h"
 #include "text/textLoop.h"
 
-#include <array>
 #include <optional>
 #include <QPointer>
 #include <QSet>
 
 namespace {
-
-// Field n of the date formats when the preference gives none: first date
-// long, second short, first time short, second long.
-constexpr std::array<int, 4> kDefaultDateCodes{1, 2, 4, 3};
 
 constexpr int kProgressAbove = 50;
 
@@ -163,24 +159,14 @@ void docWindow::menuColorItem(int index)
     updateDisplay();
 }
 
-int docWindow::dateFormatCode(int n)
-{
-    if (n < 1 || n > int(kDefaultDateCodes.size()))
-        return 0;
-    const QString field = NthField(gDefaultDateFormats, QStringLiteral(","), n).trimmed();
-    bool numeric = false;
-    const int code = field.toInt(&numeric);
-    return numeric ? code : kDefaultDateCodes.at(size_t(n - 1));
-}
-
 void docWindow::menuInsertDate()
 {
-    insertDateOrTime(dateFormatCode(Keyboard::OptionKey() ? 2 : 1));
+    insertDateOrTime(dateFormatCode(gDefaultDateFormats, Keyboard::OptionKey() ? 2 : 1));
 }
 
 void docWindow::menuInsertTime()
 {
-    insertDateOrTime(dateFormatCode(Keyboard::OptionKey() ? 4 : 3));
+    insertDateOrTime(dateFormatCode(gDefaultDateFormats, Keyboard::OptionKey() ? 4 : 3));
 }
 
 void docWindow::menuInsertPageBreak()

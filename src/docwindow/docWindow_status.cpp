@@ -59,13 +59,6 @@ QString fitToWidth(const QString &text, int width)
     return shown;
 }
 
-// The kind code in field n (from 1) of the date formats; a missing or
-// non-numeric field reads as 0.
-int dateFormatField(int n)
-{
-    return valInteger(NthField(gDefaultDateFormats, QStringLiteral(","), n));
-}
-
 } // namespace
 
 void docWindow::createStatusLine()
@@ -170,7 +163,7 @@ bool docWindow::timeDisplay_MouseDown(int x, int y)
 {
     Q_UNUSED(x)
     Q_UNUSED(y)
-    insertDateOrTime(dateFormatField(Keyboard::OptionGesture() ? 4 : 3));
+    insertDateOrTime(dateFormatCode(gDefaultDateFormats, Keyboard::OptionGesture() ? 4 : 3));
     return false;
 }
 
@@ -178,7 +171,7 @@ bool docWindow::dateDisplay_MouseDown(int x, int y)
 {
     Q_UNUSED(x)
     Q_UNUSED(y)
-    insertDateOrTime(dateFormatField(Keyboard::OptionGesture() ? 2 : 1));
+    insertDateOrTime(dateFormatCode(gDefaultDateFormats, Keyboard::OptionGesture() ? 2 : 1));
     return false;
 }
 

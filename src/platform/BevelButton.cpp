@@ -1,12 +1,23 @@
 #include "platform/BevelButton.h"
 
 #include "platform/Application.h"
+#include "platform/Mnemonics.h"
 #include "platform/Picture.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
 #include <QToolButton>
+
+namespace {
+
+// A row's text as a menu shows it literally: "&" would mark a letter.
+QString literal(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
 
 BevelButton::BevelButton(QWidget *parent) : m_button(new QToolButton(parent))
 {
@@ -115,30 +126,41 @@ void BevelButton::setHasMenu(bool hasMenu)
     if (!hasMenu) {
         m_button->setMenu(nullptr);
         delete m_menu.data();
+        m_rows.clear();
         return;
     }
     m_menu = new QMenu(m_button);
     m_button->setMenu(m_menu);
     m_button->setPopupMode(QToolButton::InstantPopup);
-    QObject::connect(m_menu, &QMenu::triggered, m_button, [this](QAction *action) {
-        chooseMenuRow(int(m_menu->actions().indexOf(action)));
+    QObject::connect(m_menu, &QMenu::triggered, m_button,
+                     [this](QAction *action) { chooseMenuRow(int(m_menu->actions().indexOf(action))); });
+    // Letters are given as the menu opens, over the rows it has then.
+    QObject::connect(m_menu, &QMenu::aboutToShow, m_button, [this] {
+        QStringList texts;
+        for (const QString &row : std::as_const(m_rows))
+            texts.append(literal(row));
+        const QStringList lettered = Mnemonics::assign(texts);
+        const QList<QAction *> actions = m_menu->actions();
+        for (qsizetype i = 0; i < actions.size() && i < lettered.size(); ++i)
+            actions.at(i)->setText(lettered.at(i));
     });
 }
 
 void BevelButton::AddRow(const QString &text)
 {
     setHasMenu(true);
-    m_menu->addAction(text);
+    m_rows.append(text);
+    m_menu->addAction(literal(text));
 }
 
 int BevelButton::MenuCount() const
 {
-    return m_menu ? int(m_menu->actions().size()) : 0;
+    return int(m_rows.size());
 }
 
 QString BevelButton::MenuRow(int row) const
 {
-    return row >= 0 && row < MenuCount() ? m_menu->actions().at(row)->text() : QString();
+    return row >= 0 && row < MenuCount() ? m_rows.at(row) : QString();
 }
 
 void BevelButton::chooseMenuRow(int row)

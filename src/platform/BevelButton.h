@@ -4,6 +4,7 @@
 #include <memory>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class Picture;
 class QMenu;
@@ -44,7 +45,9 @@ public:
 
     // A button with a menu opens its rows when pressed; choosing one sets
     // MenuValue to its number, counted from 0, and raises Action. Closing
-    // the menu without a choice raises nothing.
+    // the menu without a choice raises nothing. The rows show access letters
+    // of their own, as every menu does; a row's text is shown as given, "&"
+    // and all, and MenuRow answers it so.
     bool HasMenu() const;
     void setHasMenu(bool hasMenu);
     void AddRow(const QString &text);
@@ -63,5 +66,6 @@ private:
     std::shared_ptr<Picture> m_icon;
     bool m_toggles = false;
     QPointer<QMenu> m_menu;
+    QStringList m_rows;
     int m_menuValue = 0;
 };

@@ -60,14 +60,6 @@ QString markersToTabs(const QString &text)
     return out;
 }
 
-// The kind code in field n of the default date formats; no number gives 0.
-int dateCode(int n)
-{
-    bool numeric = false;
-    const int code = NthField(gDefaultDateFormats, QStringLiteral(","), n).trimmed().toInt(&numeric);
-    return numeric ? code : 0;
-}
-
 template <typename T> T *place(std::unique_ptr<T> &slot, std::unique_ptr<T> made, int l, int t, int w, int h)
 {
     made->widget()->setGeometry(l, t, w, h);
@@ -573,8 +565,8 @@ void HeadFootDialog::updatePreview()
     g.setUnderline(CheckUnderline[s]->Value());
     const int y = p->Height() / 2;
 
-    const QString date = returnDateOrTime(dateCode(1));
-    const QString time = returnDateOrTime(dateCode(3));
+    const QString date = returnDateOrTime(dateFormatCode(gDefaultDateFormats, 1));
+    const QString time = returnDateOrTime(dateFormatCode(gDefaultDateFormats, 3));
     QString text = markersToTabs(TextField[s]->Text());
     const std::pair<const char *, QString> samples[] = {
         {"#d", date}, {"#D", date}, {"#t", time},           {"#T", time},          {"#p", "34"},

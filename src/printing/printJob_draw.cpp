@@ -21,7 +21,7 @@ constexpr int kMostRuleWeight = 4;
 // naming no form shows the fallback form rather than an error text.
 QString headerDateOrTime(int field, int fallbackCode, const Date &now)
 {
-    const int code = valInteger(NthField(gDefaultDateFormats, QStringLiteral(","), field));
+    const int code = dateFormatCode(gDefaultDateFormats, field);
     return returnDateOrTime(code >= 0 && code <= 4 ? code : fallbackCode, now);
 }
 

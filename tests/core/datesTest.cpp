@@ -2,6 +2,8 @@
 #include "core/GlobalsModule_dates.h"
 #include "platform/Date.h"
 
+#include <array>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,47 @@ TEST(dates, CodesGiveThePlatformFormsAndOthersTheError)
         const QString after = (Date().*c.form)();
         EXPECT_TRUE(got == before || got == after) << c.code << ": " << got.toStdString();
         EXPECT_NE(got, error);
+    }
+}
+
+TEST(dates, DateFormatFieldsGiveTheirNumberAndOtherwiseTheirOwnDefault)
+{
+    struct Case
+    {
+        const char *formats;
+        std::array<int, 4> codes;
+    };
+    const Case cases[] = {
+        {"1,2,4,3", {1, 2, 4, 3}},
+        {"2,1,3,4", {2, 1, 3, 4}},
+        {"0,0,0,0", {0, 0, 0, 0}},
+        {"+2,-0,4,3", {2, 0, 4, 3}},
+        // Codes outside the forms stay for the caller: 5 to 8 are the
+        // glossary entries.
+        {"5,7,6,8", {5, 7, 6, 8}},
+        {"9,-1,100,2", {9, -1, 100, 2}},
+        // Blanks before a number and whatever follows it do not count.
+        {" 2 ,	1,4 x,3.9", {2, 1, 4, 3}},
+        {"2x,1e1,4;3", {2, 10, 4, 3}},
+        {"99999999999,2,4,3", {INT_MAX, 2, 4, 3}},
+        // Missing, empty and wordy fields take their own default.
+        {"", {1, 2, 4, 3}},
+        {"2", {2, 2, 4, 3}},
+        {"0,x", {0, 2, 4, 3}},
+        {"2, ,3", {2, 2, 3, 3}},
+        {",,,", {1, 2, 4, 3}},
+        {"x,\u00e9,\U0001F600,.5", {1, 2, 4, 3}},
+        {"&h2,- 1,+,two", {1, 2, 4, 3}},
+        // A fifth field is nobody's.
+        {"4,3,2,1,0", {4, 3, 2, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.formats);
+        const QString formats = QString::fromUtf8(c.formats);
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(dateFormatCode(formats, n), c.codes.at(size_t(n - 1))) << n;
+        for (int n : {-1, 0, 5})
+            EXPECT_EQ(dateFormatCode(formats, n), 0) << n;
     }
 }
 

@@ -233,6 +233,9 @@ TEST_F(DocWindowCommandsTest, DateAndTimeTakeTheirFormatFieldAndOptionTheOther)
         {"1,,x,y", true, false, 4},
         {"1,,x,y", true, true, 3},
         {"", false, false, 1},
+        // A field that begins with a number takes it.
+        {"2x,1,4,3", false, false, 2},
+        {"1,2, 3.5,4", true, false, 3},
     };
     for (const auto &c : cases) {
         showText(QString());

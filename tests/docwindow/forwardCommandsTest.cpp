@@ -236,25 +236,6 @@ TEST_F(ForwardCommandsTest, ColourTakesNoSnapshotOfItsOwn)
     EXPECT_EQ(w->wpText->StyledText().styleAt(0).TextColor(), returnColor("Black"));
 }
 
-TEST_F(ForwardCommandsTest, DateFormatFieldsFallBackToTheirDefaults)
-{
-    struct Case
-    {
-        const char *formats;
-        std::array<int, 4> codes;
-    };
-    const Case cases[] = {
-        {"1,2,4,3", {1, 2, 4, 3}}, {"2,1,3,4", {2, 1, 3, 4}}, {"", {1, 2, 4, 3}},
-        {"0,x", {0, 2, 4, 3}},     {"2, ,3", {2, 2, 3, 3}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.formats);
-        gDefaultDateFormats = QString::fromLatin1(c.formats);
-        for (int n = 1; n <= 4; ++n)
-            EXPECT_EQ(docWindow::dateFormatCode(n), c.codes.at(size_t(n - 1))) << n;
-    }
-}
-
 TEST_F(ForwardCommandsTest, DateAndOptionDateFollowTheSwappedCodes)
 {
     addSection("One");

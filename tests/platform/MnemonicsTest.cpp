@@ -1,12 +1,15 @@
 #include "FrameworkFixture.h"
 
+#include "platform/BevelButton.h"
 #include "platform/MessageDialog.h"
 #include "platform/Mnemonics.h"
 #include "platform/PushButton.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -91,6 +94,46 @@ TEST(MnemonicsTest, ButtonsTakeLettersOfTheirOwnWithinTheirDialogAndItsPages)
     EXPECT_EQ(ok->text(), "&OK");
     EXPECT_EQ(cancel->text(), "&Close");
     EXPECT_EQ(Mnemonics::givenText(cancel), "Close");
+}
+
+// A button's pop-up rows are a menu like any other: they take their letters
+// as it opens, and the program reads back the rows it gave.
+TEST(MnemonicsTest, TheRowsOfAButtonsMenuTakeLettersAsItOpens)
+{
+    struct Case
+    {
+        QStringList rows;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {{"Name of the next Section", "Return (blank line)"},
+         {"&Name of the next Section", "&Return (blank line)"}},
+        {{"Q&A", "Quit", "Next", "Nope"}, {"&Q&&A", "Q&uit", "&Next", "N&ope"}},
+        {{"12", "14", "Other..."}, {"&12", "1&4", "&Other..."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows.join(" | ").toStdString());
+        QWidget parent;
+        BevelButton button(&parent);
+        for (const QString &row : c.rows)
+            button.AddRow(row);
+        auto *menu = button.widget()->findChild<QMenu *>();
+        ASSERT_TRUE(menu);
+        emit menu->aboutToShow();
+        QStringList shown;
+        QStringList read;
+        for (int i = 0; i < button.MenuCount(); ++i) {
+            shown << menu->actions().at(i)->text();
+            read << button.MenuRow(i);
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(read, c.rows);
+        // A row chosen by its letter is the row given at that place.
+        int chosen = -1;
+        button.onAction = [&] { chosen = button.MenuValue(); };
+        menu->actions().constLast()->trigger();
+        EXPECT_EQ(chosen, int(c.rows.size()) - 1);
+    }
 }
 
 using MessageBoxLettersTest = FrameworkTest;

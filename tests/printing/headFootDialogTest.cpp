@@ -405,6 +405,42 @@ TEST_F(HeadFootDialogTest, PreviewPlacesThePartsWithTheSampleValues)
     EXPECT_EQ(drawn(*dialog), (QList<Drawn>{{"shown", 0}}));
 }
 
+TEST_F(HeadFootDialogTest, PreviewDatesFollowFieldsOneAndThreeOfTheSetting)
+{
+    HeadFootDialog *dialog = open();
+    struct Case
+    {
+        const char *formats;
+        int dateCode;
+        int timeCode;
+    } cases[] = {
+        {"1,2,4,3", 1, 4},
+        {"0,1,3,4", 0, 3},
+        // A code naming no form shows the date function's error text.
+        {"7,2,9,3", 7, 9},
+        // A missing or wordy field takes its own default; a field that
+        // begins with a number takes it.
+        {"2", 2, 4},
+        {"x,2,,3", 1, 4},
+        {"2x,1,3 x,4", 2, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.formats);
+        gDefaultDateFormats = QString::fromUtf8(c.formats);
+        // The long time shows seconds: the picture must match a reading
+        // taken on one side of the redraw.
+        const auto expected = [&c] {
+            return QList<Drawn>{{returnDateOrTime(c.dateCode) + " at " + returnDateOrTime(c.timeCode), 0}};
+        };
+        const QList<Drawn> before = expected();
+        dialog->TextField[0]->setText(QString());
+        dialog->TextField[0]->setText(QStringLiteral("#d at #t"));
+        const QList<Drawn> after = expected();
+        const QList<Drawn> shown = drawn(*dialog);
+        EXPECT_EQ(shown, shown == before ? before : after);
+    }
+}
+
 TEST_F(HeadFootDialogTest, PreviewDrawsNoPartOverAnother)
 {
     HeadFootDialog *dialog = open();

@@ -145,9 +145,10 @@ TEST_F(PrintDrawTest, HeaderDatesFollowTheSettingAndFooterDatesAreAlwaysShort)
     } cases[] = {
         {"1,2,4,3", 1, 4},
         {"0,2,3,3", 0, 3},
-        // A missing or wordy field counts as 0.
-        {"2,2", 2, 0},
-        {"x,2,4", 0, 4},
+        // A missing or wordy field takes its own default.
+        {"2,2", 2, 4},
+        {"x,2,3", 1, 3},
+        {"", 1, 4},
         // A code naming no form shows the short form, not an error text.
         {"7,2,9,3", 2, 4},
         {"-1,2,5", 2, 4},
