@@ -1,9 +1,32 @@
+#include "core/DocumentModel.h"
 #include "core/infoClass.h"
 #include "docwindow/docWindowFixture.h"
+#include "stats/documentStatistics.h"
 
 namespace {
 
 using StatsCacheTest = DocWindowTest;
+
+// The counts a document keeps beside each section, on a model with no
+// window round it.
+class StatsCacheModelTest : public ::testing::Test
+{
+protected:
+    // A section named name holding text, appended to the document.
+    int addSection(const QString &name, const QString &text = {})
+    {
+        auto section = std::make_shared<TextClass>();
+        section->name = name;
+        section->text = text;
+        document.theText.append(section);
+        return int(document.theText.size()) - 1;
+    }
+    void loadInfo(int i) { documentStatistics::loadInfo(document, i, kWordsPerPage); }
+    void loadInfo() { documentStatistics::loadInfo(document, kWordsPerPage); }
+
+    static constexpr int kWordsPerPage = 250;
+    DocumentModel document;
+};
 
 // Counts as a document file brings them: no fingerprint of the text.
 std::shared_ptr<infoClass> storedCounts(int characters, int words, int pages = 1)
@@ -19,11 +42,11 @@ std::shared_ptr<infoClass> storedCounts(int characters, int words, int pages = 1
 
 } // namespace
 
-TEST_F(StatsCacheTest, ASectionIsCountedAgainWheneverItsTextChanged)
+TEST_F(StatsCacheModelTest, ASectionIsCountedAgainWheneverItsTextChanged)
 {
     addSection(QStringLiteral("S"), QStringLiteral("one two"));
-    w->loadInfo(1);
-    const auto &info = w->theText[1]->info;
+    loadInfo(1);
+    const auto &info = document.theText[1]->info;
     ASSERT_TRUE(info);
     EXPECT_EQ(info->wordQuantity, 2);
     struct Step
@@ -37,14 +60,14 @@ TEST_F(StatsCacheTest, ASectionIsCountedAgainWheneverItsTextChanged)
         {QStringLiteral("one"), 1},
     };
     for (const Step &step : steps) {
-        w->theText[1]->text = step.text;
-        w->loadInfo(1);
+        document.theText[1]->text = step.text;
+        loadInfo(1);
         EXPECT_EQ(info->wordQuantity, step.words) << step.text.toStdString();
         EXPECT_EQ(info->characterQuantity, step.text.size());
     }
 }
 
-TEST_F(StatsCacheTest, StoredCountsStandWhileTheirLengthFitsAndAbsurdOnesAreRecounted)
+TEST_F(StatsCacheModelTest, StoredCountsStandWhileTheirLengthFitsAndAbsurdOnesAreRecounted)
 {
     const QString text = QStringLiteral("three little words");
     const int length = int(text.size());
@@ -63,13 +86,13 @@ TEST_F(StatsCacheTest, StoredCountsStandWhileTheirLengthFitsAndAbsurdOnesAreReco
     };
     for (const Case &c : cases) {
         const int n = addSection(QString::fromLatin1(c.name), text);
-        w->theText[n]->info = storedCounts(c.characters, c.words);
+        document.theText[n]->info = storedCounts(c.characters, c.words);
     }
-    w->loadInfo();
-    for (int i = 1; i < w->theText.size(); ++i) {
+    loadInfo();
+    for (int i = 1; i < document.theText.size(); ++i) {
         const Case &c = cases[i - 1];
-        EXPECT_EQ(w->theText[i]->info->wordQuantity, c.kept) << c.name;
-        EXPECT_EQ(w->theText[i]->info->pageQuantity, 1) << c.name;
+        EXPECT_EQ(document.theText[i]->info->wordQuantity, c.kept) << c.name;
+        EXPECT_EQ(document.theText[i]->info->pageQuantity, 1) << c.name;
     }
 }
 
@@ -94,13 +117,13 @@ TEST_F(StatsCacheTest, AWordsPerPageChangeMovesThePagesWithoutCountingAgain)
     }
 }
 
-TEST_F(StatsCacheTest, ANewEmptySectionGetsARecordOfZeros)
+TEST_F(StatsCacheModelTest, ANewEmptySectionGetsARecordOfZeros)
 {
     addSection(QStringLiteral("Empty"));
-    w->theText[1]->info.reset();
-    w->loadInfo(1);
-    ASSERT_TRUE(w->theText[1]->info);
-    const infoClass &info = *w->theText[1]->info;
+    document.theText[1]->info.reset();
+    loadInfo(1);
+    ASSERT_TRUE(document.theText[1]->info);
+    const infoClass &info = *document.theText[1]->info;
     EXPECT_EQ(info.characterQuantity + info.wordQuantity + info.paragraphQuantity + info.sentenceQuantity +
                   info.pageQuantity,
               0);
