@@ -14,6 +14,7 @@
 #include "spelling/EFSpellingClass.h"
 #include "text/FindDialog.h"
 #include "text/FindReplaceModule.h"
+#include "text/RunBuilder.h"
 #include "text/textLoop.h"
 
 #include <climits>
@@ -93,46 +94,6 @@ QList<int> passOccurrences(const QString &text, int from, int startBefore, int e
     return starts;
 }
 
-// Gathers runs, joining neighbours of one style, as a text is rebuilt.
-class RunBuilder
-{
-public:
-    void append(const QString &text, const StyleRun &style)
-    {
-        if (text.isEmpty())
-            return;
-        if (m_open && !m_style.sameStyle(style))
-            flush();
-        if (!m_open) {
-            m_style = style;
-            m_open = true;
-        }
-        m_text += text;
-    }
-
-    StyledText take()
-    {
-        flush();
-        return std::move(m_result);
-    }
-
-private:
-    void flush()
-    {
-        if (!m_open)
-            return;
-        m_style.setText(m_text);
-        m_result.AppendStyleRun(m_style);
-        m_text.clear();
-        m_open = false;
-    }
-
-    StyledText m_result;
-    StyleRun m_style;
-    QString m_text;
-    bool m_open = false;
-};
-
 // The styled text that single replacements at starts leave: each
 // replacement takes the style of the first character it replaces, as a
 // replacement typed over a selection does, and everything else keeps its own.
@@ -162,24 +123,19 @@ StyledText replacedAt(const StyledText &source, const QList<int> &starts, int fi
                 continue;
             }
             const int end = qMin(to, range.EndPos());
-            out.append(text.mid(from, end - from), styleOf(run));
+            out.add(styleOf(run), QStringView(text).mid(from, end - from));
             from = end;
         }
     };
     int at = 0;
     for (const int start : starts) {
         copy(at, start);
-        out.append(replacement, source.styleAt(start).withText(QString()));
+        out.add(source.styleAt(start).withText(QString()), replacement);
         at = start + findLength;
     }
     copy(at, int(text.size()));
-    StyledText result = out.take();
-    if (result.StyleRunCount() == 0) {
-        // Nothing is left: the empty text keeps the style its first character had.
-        StyleRun style = source.styleAt(0).withText(QString());
-        result.AppendStyleRun(style);
-    }
-    return result;
+    // Nothing left: the empty text keeps the style its first character had.
+    return out.finish(source.styleAt(0));
 }
 
 // What replacing the occurrence at or after the character before the caret,
