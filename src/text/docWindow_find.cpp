@@ -8,11 +8,11 @@
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
 #include "platform/StyledText.h"
-#include "platform/StyleRun.h"
 #include "platform/textFunctions.h"
 #include "platform/ToolbarItem.h"
 #include "spelling/EFSpellingClass.h"
 #include "text/FindDialog.h"
+#include "text/findEngine.h"
 #include "text/FindReplaceModule.h"
 #include "text/textLoop.h"
 
@@ -26,12 +26,8 @@ namespace {
 
 using ProgressWindow = class progressWindow;
 
-// Searching beyond these never stops a pass.
+// Searching beyond this never stops a pass.
 constexpr int kNoLimit = INT_MAX;
-// Above this many characters in all, replacing through every section shows
-// its progress.
-constexpr qint64 kProgressThreshold = 32000;
-
 bool findPressedIs(const QString &button)
 {
     return gFindPressed.compare(button, Qt::CaseInsensitive) == 0;
@@ -43,220 +39,12 @@ QString shownText(const TextClass &section)
     return section.sText ? section.sText->Text() : section.text;
 }
 
-// A copy of what a section stores; a section kept as plain text comes with
-// plain styles.
-StyledText storedStyledText(const TextClass &section)
-{
-    StyledText styled;
-    if (section.sText)
-        styled = *section.sText;
-    else
-        styled.setText(section.text);
-    return styled;
-}
-
 // A stop leaves the shared progress window up with its flag set, so that
 // every loop watching it ends too; the operation that owns it closes it.
 void closeStoppedProgress()
 {
     if (ProgressWindow *progress = ProgressWindow::current())
         progress->stopProgress();
-}
-
-bool progressStopRequested()
-{
-    const ProgressWindow *progress = ProgressWindow::current();
-    return progress && progress->gPleaseStop;
-}
-
-// The occurrences of gFind in text as one pass of single replacements meets
-// them: from the 0-based from, each search resuming after the occurrence
-// before it, so text a replacement brings in is never searched again. An
-// occurrence is taken while it starts before startBefore and ends by endBy.
-QList<int> passOccurrences(const QString &text, int from, int startBefore, int endBy, TextLoop &loop,
-                           bool &stopped)
-{
-    QList<int> starts;
-    const int length = Len(gFind);
-    int pos = doInStr(from + 1, text, gFind);
-    while (pos > 0) {
-        const int start = pos - 1;
-        if (start >= startBefore || start > endBy - length)
-            break;
-        starts.append(start);
-        if (loop.yieldShouldStop()) {
-            stopped = true;
-            break;
-        }
-        pos = doInStr(start + length + 1, text, gFind);
-    }
-    return starts;
-}
-
-// Gathers runs, joining neighbours of one style, as a text is rebuilt.
-class RunBuilder
-{
-public:
-    void append(const QString &text, const StyleRun &style)
-    {
-        if (text.isEmpty())
-            return;
-        if (m_open && !m_style.sameStyle(style))
-            flush();
-        if (!m_open) {
-            m_style = style;
-            m_open = true;
-        }
-        m_text += text;
-    }
-
-    StyledText take()
-    {
-        flush();
-        return std::move(m_result);
-    }
-
-private:
-    void flush()
-    {
-        if (!m_open)
-            return;
-        m_style.setText(m_text);
-        m_result.AppendStyleRun(m_style);
-        m_text.clear();
-        m_open = false;
-    }
-
-    StyledText m_result;
-    StyleRun m_style;
-    QString m_text;
-    bool m_open = false;
-};
-
-// The styled text that single replacements at starts leave: each
-// replacement takes the style of the first character it replaces, as a
-// replacement typed over a selection does, and everything else keeps its own.
-// One pass over the runs, however many occurrences there are.
-StyledText replacedAt(const StyledText &source, const QList<int> &starts, int findLength,
-                      const QString &replacement)
-{
-    const QString text = source.Text();
-    RunBuilder out;
-    int run = 0;
-    const int runs = source.StyleRunCount();
-    StyleRun runStyle;
-    int cachedRun = -1;
-    auto styleOf = [&](int index) {
-        if (index != cachedRun) {
-            runStyle = source.StyleRun(index).withText(QString());
-            cachedRun = index;
-        }
-        return runStyle;
-    };
-    // Copies [from, to) run by run.
-    auto copy = [&](int from, int to) {
-        while (from < to && run < runs) {
-            const Range range = source.StyleRunRange(run);
-            if (range.EndPos() <= from) {
-                ++run;
-                continue;
-            }
-            const int end = qMin(to, range.EndPos());
-            out.append(text.mid(from, end - from), styleOf(run));
-            from = end;
-        }
-    };
-    int at = 0;
-    for (const int start : starts) {
-        copy(at, start);
-        out.append(replacement, source.styleAt(start).withText(QString()));
-        at = start + findLength;
-    }
-    copy(at, int(text.size()));
-    StyledText result = out.take();
-    if (result.StyleRunCount() == 0) {
-        // Nothing is left: the empty text keeps the style its first character had.
-        StyleRun style = source.styleAt(0).withText(QString());
-        result.AppendStyleRun(style);
-    }
-    return result;
-}
-
-// What replacing the occurrence at or after the character before the caret,
-// again and again, each time from the caret the last replacement left and
-// wrapping to the start, makes of a section: it ends once the section holds
-// no occurrence at all. Only for a replacement that holds no occurrence
-// itself, which would keep it going for ever.
-//
-// The replacements that follow one another through the text make one pass,
-// rebuilt once: the text is written afresh only when a search wraps to the
-// start or meets an occurrence that reaches back into what the pass wrote.
-struct RepeatedReplace
-{
-    StyledText styled;
-    int caret = 0;
-    int count = 0;
-};
-
-RepeatedReplace repeatedReplace(const StyledText &source, int caret, TextLoop &loop)
-{
-    const int findLength = Len(gFind);
-    RepeatedReplace result{source, caret, 0};
-    // The text as the pass began, its first `read` characters become `done`
-    // by the pass's replacements, which start at `pass` in it.
-    QString base = source.Text();
-    QString done;
-    int read = 0;
-    QList<int> pass;
-    const auto endPass = [&] {
-        if (pass.isEmpty())
-            return;
-        result.styled = replacedAt(result.styled, pass, findLength, gReplace);
-        base = done + base.mid(read);
-        done.clear();
-        read = 0;
-        pass.clear();
-    };
-    for (;;) {
-        // Where in base the next single replacement meets an occurrence, -1
-        // for none before the end.
-        int start = -1;
-        if (pass.isEmpty()) {
-            start = doInStr(result.caret, base, gFind) - 1;
-        } else if (done.isEmpty()) {
-            start = doInStr(read + 1, base, gFind) - 1;
-        } else {
-            // The search begins at the last character the pass wrote; a
-            // candidate there that differs in case is passed over whole.
-            const QString window = done.right(1) + base.mid(read, findLength - 1);
-            const bool candidate =
-                window.size() == findLength && window.compare(gFind, Qt::CaseInsensitive) == 0;
-            if (candidate && doInStr(1, window, gFind) == 1) {
-                const int at = int(done.size()) - 1;
-                endPass();
-                start = at;
-            } else {
-                start = doInStr((candidate ? read + findLength - 1 : read) + 1, base, gFind) - 1;
-            }
-        }
-        if (start < 0) {
-            // On from the start of the section.
-            endPass();
-            start = doInStr(1, base, gFind) - 1;
-            if (start < 0)
-                break;
-        }
-        done += QStringView(base).mid(read, start - read);
-        done += gReplace;
-        read = start + findLength;
-        pass.append(start);
-        result.caret = int(done.size());
-        ++result.count;
-        if (loop.yieldShouldStop())
-            break;
-    }
-    endPass();
-    return result;
 }
 
 } // namespace
@@ -474,7 +262,7 @@ void docWindow::replaceInTextArea(const QList<int> &starts, int lastDone)
 {
     const int findLength = Len(gFind);
     const int delta = Len(gReplace) - findLength;
-    const StyledText replaced = replacedAt(wpText->StyledText(), starts, findLength, gReplace);
+    const StyledText replaced = FindEngine::replacedAt(wpText->StyledText(), starts, findLength, gReplace);
     const bool wasDoingUndo = doingUndo;
     doingUndo = true;
     // One edit of the whole text: the change handling marks the document.
@@ -490,12 +278,7 @@ void docWindow::fastReplaceAllSection(bool showMessages)
     doingUndo = true;
     const auto done = qScopeGuard([this] { doingUndo = false; });
     TextClass &section = *theText[topicsList->ListIndex() + 1];
-    if (!section.sText) {
-        section.sText = std::make_shared<StyledText>();
-        section.sText->setText(section.text);
-    }
-    const int count =
-        FindReplaceModule::fastFindReplace(*section.sText, gFind, gReplace, section.sText->Text(), false);
+    const int count = FindEngine::fastReplaceInSection(section, gFind, gReplace);
     if (count < 0) {
         // Stopped: nothing changed, and there is nothing to report.
         closeStoppedProgress();
@@ -503,7 +286,6 @@ void docWindow::fastReplaceAllSection(bool showMessages)
     }
     QString message;
     if (count > 0) {
-        section.text = section.sText->Text();
         // The reload is one change of the whole text, so the snapshot taken
         // above stays and Undo brings the text back.
         m_showingSection = true;
@@ -534,7 +316,8 @@ void docWindow::slowReplaceAllSection(bool showMessages)
     replaceCount = 0;
     notFound = false;
     if (doInStr(gReplace, gFind) == 0) {
-        const RepeatedReplace done = repeatedReplace(wpText->StyledText(), wpText->SelStart(), loop);
+        const FindEngine::RepeatedReplace done =
+            FindEngine::repeatedReplace(wpText->StyledText(), wpText->SelStart(), gFind, gReplace, loop);
         if (done.count > 0) {
             saveUndo();
             const bool wasDoingUndo = doingUndo;
@@ -552,10 +335,12 @@ void docWindow::slowReplaceAllSection(bool showMessages)
         const QString text = wpText->Text();
         const int from = qMax(wpText->SelStart() - 1, 0);
         bool stopped = false;
-        const QList<int> tail = passOccurrences(text, from, kNoLimit, kNoLimit, loop, stopped);
+        const QList<int> tail =
+            FindEngine::passOccurrences(text, gFind, from, kNoLimit, kNoLimit, loop, stopped);
         QList<int> head;
         if (!stopped)
-            head = passOccurrences(text, 0, from, tail.isEmpty() ? kNoLimit : tail.first(), loop, stopped);
+            head = FindEngine::passOccurrences(text, gFind, 0, from, tail.isEmpty() ? kNoLimit : tail.first(),
+                                               loop, stopped);
         if (!tail.isEmpty() || !head.isEmpty()) {
             saveUndo();
             replaceInTextArea(head + tail, head.isEmpty() ? int(tail.size()) - 1 : int(head.size()) - 1);
@@ -581,7 +366,8 @@ void docWindow::slowReplaceAllSections(bool showMessages)
     });
     const int from = qMax(wpText->SelStart() - 1, 0);
     bool stopped = false;
-    const QList<int> tail = passOccurrences(wpText->Text(), from, kNoLimit, kNoLimit, loop, stopped);
+    const QList<int> tail =
+        FindEngine::passOccurrences(wpText->Text(), gFind, from, kNoLimit, kNoLimit, loop, stopped);
     const bool snapshot = !tail.isEmpty();
     if (snapshot) {
         saveUndo();
@@ -596,12 +382,9 @@ void docWindow::slowReplaceAllSections(bool showMessages)
         TextClass *section = theText.value(row + 1).get();
         if (section) {
             const QString text = shownText(*section);
-            const QList<int> starts = passOccurrences(text, 0, kNoLimit, kNoLimit, loop, stopped);
-            if (!starts.isEmpty()) {
-                section->sText = std::make_shared<StyledText>(
-                    replacedAt(storedStyledText(*section), starts, Len(gFind), gReplace));
-                section->text = section->sText->Text();
-                replaceCount += int(starts.size());
+            const int replaced = FindEngine::replaceInSection(*section, text, gFind, gReplace, loop, stopped);
+            if (replaced > 0) {
+                replaceCount += replaced;
                 textHasChanged(true);
             }
         }
@@ -609,8 +392,8 @@ void docWindow::slowReplaceAllSections(bool showMessages)
             return;
     }
     // Last, the start of the first section, up to where the pass began.
-    const QList<int> head =
-        passOccurrences(wpText->Text(), 0, from, tail.isEmpty() ? kNoLimit : tail.first(), loop, stopped);
+    const QList<int> head = FindEngine::passOccurrences(
+        wpText->Text(), gFind, 0, from, tail.isEmpty() ? kNoLimit : tail.first(), loop, stopped);
     if (!head.isEmpty()) {
         if (!snapshot)
             saveUndo();
@@ -628,19 +411,9 @@ void docWindow::fastReplaceAllSections(bool showMessages)
     std::optional<TextLoop> held(std::in_place, this);
     TextLoop &loop = *held;
     const int start = topicsList->ListIndex();
-    const int sections = int(theText.size()) - 1;
-    qint64 total = 0;
-    for (int i = 1; i <= sections; ++i) {
-        if (const TextClass *section = theText.at(i).get())
-            total += section->text.size();
-    }
-    const bool progress = total > kProgressThreshold;
-    auto searching = [](const QString &name) {
-        return QStringLiteral("Searching Section \"") + name + QStringLiteral("\"...");
-    };
-    if (progress)
-        progressWindow()->startProgress(searching(theText.at(1) ? theText.at(1)->name : QString()), QString(),
-                                        sections);
+    const FindEngine::Replaced done = FindEngine::fastReplaceInSections(*this, gFind, gReplace, loop);
+    if (done.sections > 0)
+        textHasChanged(true);
     // Whatever way it ends, the shown section is loaded again from its
     // record; the other sections cannot be taken back, so Undo is not offered.
     auto reload = [this, start] {
@@ -648,42 +421,18 @@ void docWindow::fastReplaceAllSections(bool showMessages)
         topicsList->setListIndex(start);
         dropUndo();
     };
-
-    int count = 0;
-    for (int i = 1; i <= sections; ++i) {
-        TextClass *section = theText.at(i).get();
-        if (!section)
-            continue;
-        if (progress) {
-            progressWindow()->updateProgress(searching(section->name), 1);
-            if (progressStopRequested()) {
-                closeStoppedProgress();
-                reload();
-                return;
-            }
-        }
-        auto styled = std::make_shared<StyledText>(storedStyledText(*section));
-        const int found =
-            FindReplaceModule::fastFindReplace(*styled, gFind, gReplace, styled->Text(), progress);
-        if (found < 0 || loop.yieldShouldStop()) {
-            closeStoppedProgress();
-            reload();
-            return;
-        }
-        if (found > 0) {
-            count += found;
-            section->sText = styled;
-            section->text = styled->Text();
-            textHasChanged(true);
-        }
+    if (done.stopped) {
+        closeStoppedProgress();
+        reload();
+        return;
     }
     reload();
-    if (progress)
+    if (done.progress)
         closeStoppedProgress();
     held.reset();
     if (showMessages) {
         Beep();
-        MsgBox(QString::number(count) + QStringLiteral(" occurrences replaced."));
+        MsgBox(QString::number(done.count) + QStringLiteral(" occurrences replaced."));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "text/myEditClass.h"
+#include "text/RunBuilder.h"
 
 #include <QHash>
 
@@ -52,62 +53,6 @@ bool keywordAt(QStringView text, qsizetype at, QLatin1StringView keyword)
     }
     return text.mid(at, keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0;
 }
-
-// Builds a styled text from stretches of others, joining stretches of one
-// style into one run.
-class RunBuilder
-{
-public:
-    void add(const StyleRun &style, QStringView chars)
-    {
-        if (chars.isEmpty())
-            return;
-        if (!m_pending || !m_style.sameStyle(style)) {
-            flush();
-            m_style = style;
-            m_pending = true;
-        }
-        m_text += chars;
-    }
-
-    // Every character of [start, end) of styled, in its own style.
-    void addRange(const StyledText &styled, QStringView chars, qsizetype start, qsizetype end)
-    {
-        int run = styled.RunIndexAt(int(start));
-        while (start < end && run >= 0 && run < styled.StyleRunCount()) {
-            const Range range = styled.StyleRunRange(run);
-            const qsizetype stop = std::min<qsizetype>(end, range.EndPos());
-            if (stop > start) {
-                add(styled.styleAt(range.StartPos), chars.mid(start, stop - start));
-                start = stop;
-            }
-            ++run;
-        }
-    }
-
-    // An empty result keeps the style the text began with.
-    StyledText finish(const StyleRun &emptyStyle)
-    {
-        flush();
-        if (m_result.StyleRunCount() == 0)
-            m_result.AppendStyleRun(emptyStyle.withText(QString()));
-        return std::move(m_result);
-    }
-
-private:
-    void flush()
-    {
-        if (m_pending)
-            m_result.AppendStyleRun(m_style.withText(m_text));
-        m_pending = false;
-        m_text.clear();
-    }
-
-    StyledText m_result;
-    StyleRun m_style;
-    QString m_text;
-    bool m_pending = false;
-};
 
 // One kind of code the strippers remove: a fixed text, or a keyword that
 // opens a named code closed by the first ">" after it.
