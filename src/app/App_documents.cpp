@@ -162,8 +162,8 @@ QString openAsUntitled(QuovelleApp &app, const FolderItem &file)
     QString error;
     {
         const WatchCursor watch;
-        error = isXMLTemplate(file) ? loadTheDocumentXML(w.get(), file, true)
-                                    : loadTheDocumentVV(w.get(), file, true);
+        error = isXMLTemplate(file) ? loadTheDocumentXML(w.get(), w.get(), file, true)
+                                    : loadTheDocumentVV(w.get(), w.get(), file, true);
     }
     if (!error.isEmpty() || !w.usable())
         return error.isEmpty() ? QString::fromLatin1(kTemplateRefused) : error;
@@ -363,7 +363,7 @@ void QuovelleApp::newDoc()
         // The folder comes in as it would into an open document.
         w->importDoc();
         // A folder with nothing to read still gives a section to type in.
-        addSectionWhenNone(*w.get());
+        addSectionWhenNone(*w.get(), *w.get());
     }
     finishWindow(w, 0, false);
 }
@@ -407,7 +407,7 @@ void QuovelleApp::openFile(const std::optional<FolderItem> &item)
         QString error;
         {
             const WatchCursor watch;
-            error = loadTheDocumentXML(w.get(), file, false);
+            error = loadTheDocumentXML(w.get(), w.get(), file, false);
         }
         if (!error.isEmpty() || !w.usable()) {
             if (error.isEmpty())
@@ -542,7 +542,7 @@ void QuovelleApp::convertQVVV(const FolderItem &file)
     QString warning;
     {
         const WatchCursor watch;
-        error = loadTheDocumentVV(w.get(), file, false, &warning);
+        error = loadTheDocumentVV(w.get(), w.get(), file, false, &warning);
     }
     if (!error.isEmpty() || !w.usable()) {
         if (error.isEmpty())
@@ -588,13 +588,14 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
         if (showProgress)
             progress.emplace(QStringLiteral("Converting Quovelle 1.3 file \"") + file.Name() + u'"',
                              QString(), count + 2);
-        const ClassicNames names = readClassicSections(*w.get(), *fork, [&progress](const QString &name) {
-            if (progress)
-                progress->update(QStringLiteral("Converting Section ") + name, 1);
-        });
+        const ClassicNames names =
+            readClassicSections(*w.get(), *w.get(), *fork, [&progress](const QString &name) {
+                if (progress)
+                    progress->update(QStringLiteral("Converting Section ") + name, 1);
+            });
         if (progress)
             progress->update(QStringLiteral("Converting misc data"), 1);
-        addSectionWhenNone(*w.get());
+        addSectionWhenNone(*w.get(), *w.get());
 
         w->textHasChanged(false);
         w->document.reset();
@@ -608,7 +609,7 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
         readClassicSectionRange(*w.get(), *fork, names);
         readClassicPrintSettings(*w.get(), *fork);
         readClassicHTMLPrefs(*w.get(), *fork);
-        readClassicStylesheet(*w.get(), *fork);
+        readClassicStylesheet(*w.get(), *w.get(), *fork);
         readClassicPageSetup(*fork);
         readClassicBackgroundColor(*w.get(), *fork);
         readClassicDefaultStyle(*w.get(), *fork);

@@ -4,6 +4,7 @@
 #include "core/DocumentModel.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
+#include "storage/documentHost.h"
 // Whole: every room that reaches the section buttons through the window
 // uses them as the canvases they are.
 #include "text/canvasIconClass.h"
@@ -34,7 +35,7 @@ class ToolbarItem;
 // The section shown in wpText is live there; its TextClass copy is brought
 // up to date by storeShownSection when the list switches away and before
 // anything reads the document.
-class docWindow : public Window, public DocumentModel
+class docWindow : public Window, public DocumentModel, public documentHost
 {
     Q_OBJECT
 public:
@@ -44,9 +45,37 @@ public:
     // The window's own design size and limits.
     static constexpr int kDesignWidth = 630;
     static constexpr int kDesignHeight = 439;
-    static constexpr int kMinWidth = 552;
-    static constexpr int kMinHeight = 200;
-    static constexpr int kMaxSize = 32000;
+    // Its smallest size and largest frame: documentHost's kMinWidth,
+    // kMinHeight and kMaxSize.
+
+    // ---- What storage needs of the window (docWindow_documentHost.cpp) --
+    void removeSectionRows() override;
+    int selectedSectionRow() const override;
+    int sectionRowCount() const override;
+    void selectSectionRow(int row) override;
+    void storeShownSectionBeforeSave() override;
+    void countSections() override;
+    void countSection(int number) override;
+    QRect windowFrame() const override;
+    QSize minimumWindowSize() const override;
+    void setWindowFrame(const std::optional<QPoint> &topLeft, const QSize &size) override;
+    int listColumnWidth() const override;
+    void setListColumnWidth(int width) override;
+    bool toolbarShown() const override;
+    void setToolbarShown(bool shown) override;
+    int toolbarView() const override;
+    void changeToolbarView(int view) override;
+    void hideToolbar(bool hidden) override;
+    void refreshToolbar() override;
+    Color textBackground() const override;
+    void setTextBackground(const Color &color) override;
+    EditField *typingField() override;
+    void closeWindow() override;
+    void saveStarts() override;
+    void saveEnded(bool editedMeanwhile) override;
+    void storageBusyChanged() override;
+    void styleDialogSortStyles() override;
+    QString styleDialogReturnValidName(const QString &name) override;
 
     // ---- Window state --------------------------------------------------
     QString theDate;
@@ -194,7 +223,7 @@ public:
     // Stores wpText into the shown section and shows the selected one.
     void topicsList_Change();
     // Appends a section with its row; its number.
-    int appendSection(const std::shared_ptr<TextClass> &section);
+    int appendSection(const std::shared_ptr<TextClass> &section) override;
     // When storeShownSection brings the text area into the model.
     enum class StoreShown {
         // Into the record of the section last shown, whatever the list

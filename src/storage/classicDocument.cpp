@@ -1,21 +1,19 @@
 #include "storage/classicDocument.h"
 
 #include "core/docPrintingClass.h"
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/PrintGlobals.h"
 #include "core/pSnippetClass.h"
 #include "core/styleClass.h"
 #include "core/TextClass.h"
-#include "docwindow/compatibilityModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/Color.h"
-#include "platform/Listbox.h"
 #include "platform/StyleRun.h"
 #include "platform/TextEncoding.h"
 #include "platform/textFunctions.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/documentDefaults.h"
+#include "storage/documentHost.h"
 #include "storage/documentImport.h"
 #include "storage/documentNames.h"
 #include "storage/documentValues.h"
@@ -84,7 +82,7 @@ QString cleanClassicName(const QString &name)
     return cleaned;
 }
 
-ClassicNames readClassicSections(docWindow &w, const ResourceFork &fork,
+ClassicNames readClassicSections(DocumentModel &doc, documentHost &host, const ResourceFork &fork,
                                  const std::function<void(const QString &name)> &progress)
 {
     ClassicNames names;
@@ -108,15 +106,15 @@ ClassicNames readClassicSections(docWindow &w, const ResourceFork &fork,
         QString name = cleanClassicName(oldName);
         if (name.trimmed().isEmpty())
             name = gDefaultSectionName;
-        section->name = checkNameMatch(w, name);
+        section->name = checkNameMatch(doc, name);
         if (!names.contains(oldName))
             names.insert(oldName, section->name);
-        w.appendSection(section);
+        host.appendSection(section);
     }
     return names;
 }
 
-void readClassicWindowPosition(docWindow &w, const ResourceFork &fork)
+void readClassicWindowPosition(documentHost &w, const ResourceFork &fork)
 {
     const QString text = resourceText(fork, "WPOS", "Window Position");
     if (text.isEmpty())
@@ -124,30 +122,26 @@ void readClassicWindowPosition(docWindow &w, const ResourceFork &fork)
     const int width = number(text, 3);
     const int height = number(text, 4);
     // A short or damaged resource would shrink the window to nothing.
-    if (width >= docWindow::kMinWidth && height >= docWindow::kMinHeight && width <= docWindow::kMaxSize &&
-        height <= docWindow::kMaxSize) {
-        w.setLeft(number(text, 1));
-        w.setTop(number(text, 2));
-        w.setWidth(width);
-        w.setHeight(height);
-    }
+    if (width >= documentHost::kMinWidth && height >= documentHost::kMinHeight &&
+        width <= documentHost::kMaxSize && height <= documentHost::kMaxSize)
+        w.setWindowFrame(QPoint(number(text, 1), number(text, 2)), QSize(width, height));
     const int column = number(text, 5);
-    if (column >= kNarrowestColumn && column < w.Width())
-        w.oldColumn = column;
+    if (column >= kNarrowestColumn && column < w.windowFrame().width())
+        w.setListColumnWidth(column);
     const int row = number(text, 6);
-    if (row > 0 && row < w.topicsList->ListCount())
-        w.topicsList->setListIndex(row);
+    if (row > 0 && row < w.sectionRowCount())
+        w.selectSectionRow(row);
 }
 
-void readClassicToolbar(docWindow &w, const ResourceFork &fork)
+void readClassicToolbar(documentHost &w, const ResourceFork &fork)
 {
     if (resourceText(fork, "BBAR", "Buttonbar State").compare(QLatin1String("OFF"), Qt::CaseInsensitive) ==
         0) {
-        w.gToolbar = false;
-        w.toolbarCanvasHide(true);
-        w.updateToolbar();
+        w.setToolbarShown(false);
+        w.hideToolbar(true);
+        w.refreshToolbar();
     } else {
-        w.gToolbar = true;
+        w.setToolbarShown(true);
     }
 }
 
@@ -186,7 +180,7 @@ std::shared_ptr<pSnippetClass> workingHeadFoot(int member)
     return snippet;
 }
 
-void readClassicHeaderFooter(docWindow &w, const ResourceFork &fork)
+void readClassicHeaderFooter(DocumentModel &w, const ResourceFork &fork)
 {
     const std::array<QString, 2> texts = {resourceText(fork, "HEAD", "Header Info"),
                                           resourceText(fork, "FOOT", "Footer Info")};
@@ -195,7 +189,7 @@ void readClassicHeaderFooter(docWindow &w, const ResourceFork &fork)
             texts[size_t(k)].isEmpty() ? workingHeadFoot(k) : classicHeadFoot(texts[size_t(k)]);
 }
 
-void readClassicSectionRange(docWindow &w, const ResourceFork &fork, const ClassicNames &names)
+void readClassicSectionRange(DocumentModel &w, const ResourceFork &fork, const ClassicNames &names)
 {
     const QString text = resourceText(fork, "RANG", "Section Range Info");
     QStringList range;
@@ -206,7 +200,7 @@ void readClassicSectionRange(docWindow &w, const ResourceFork &fork, const Class
     w.theSectionRange = range.join(kTab);
 }
 
-void readClassicPrintSettings(docWindow &w, const ResourceFork &fork)
+void readClassicPrintSettings(DocumentModel &w, const ResourceFork &fork)
 {
     // The code is eight letters where a fork has four: look under its first
     // four, then under any type that has the resource's name.
@@ -234,7 +228,7 @@ void readClassicPrintSettings(docWindow &w, const ResourceFork &fork)
     w.docPrint = print;
 }
 
-void readClassicHTMLPrefs(docWindow &w, const ResourceFork &fork)
+void readClassicHTMLPrefs(DocumentModel &w, const ResourceFork &fork)
 {
     const QString text = resourceText(fork, "HTML", "HTML Export Prefs");
     auto html = std::make_shared<HTMLPrefsClass>();
@@ -252,7 +246,7 @@ void readClassicHTMLPrefs(docWindow &w, const ResourceFork &fork)
     w.HTMLPrefs = html;
 }
 
-void readClassicStylesheet(docWindow &w, const ResourceFork &fork)
+void readClassicStylesheet(DocumentModel &w, documentHost &host, const ResourceFork &fork)
 {
     const int count = fork.ResourceCount(QStringLiteral("STLS"));
     w.theStylesheet = {nullptr};
@@ -267,11 +261,8 @@ void readClassicStylesheet(docWindow &w, const ResourceFork &fork)
         readStyleLine(*style, classicText(fork.resourceData(QStringLiteral("STLS"), k)));
         w.theStylesheet.append(style);
     }
-    if (gStylePaletteOpen) {
-        // The palette lists the front document's styles by name.
-        gCurrentDoc = &w;
-        compatibilityModule::styleDialogSortStyles();
-    }
+    // The palette lists the front document's styles by name.
+    host.styleDialogSortStyles();
 }
 
 void readClassicPageSetup(const ResourceFork &fork)
@@ -282,16 +273,16 @@ void readClassicPageSetup(const ResourceFork &fork)
         fork.GetNamedResource(QStringLiteral("PGPT"), QStringLiteral("Page Setup Settings")));
 }
 
-void readClassicBackgroundColor(docWindow &w, const ResourceFork &fork)
+void readClassicBackgroundColor(documentHost &w, const ResourceFork &fork)
 {
     const QString text = resourceText(fork, "BgCl", "Text Background Color");
     if (text.isEmpty())
         return;
-    w.wpText->setBackColor(RGB(valInteger(fieldOf(text, u' ', 1)), valInteger(fieldOf(text, u' ', 2)),
-                               valInteger(fieldOf(text, u' ', 3))));
+    w.setTextBackground(RGB(valInteger(fieldOf(text, u' ', 1)), valInteger(fieldOf(text, u' ', 2)),
+                            valInteger(fieldOf(text, u' ', 3))));
 }
 
-void readClassicDefaultStyle(docWindow &w, const ResourceFork &fork)
+void readClassicDefaultStyle(DocumentModel &w, const ResourceFork &fork)
 {
     w.defaultStyle = resourceText(fork, "Dfst", "Default style");
     if (w.defaultStyle.isEmpty())

@@ -6,13 +6,15 @@
 #include <QHash>
 #include <QString>
 
-class docWindow;
+class DocumentModel;
+class documentHost;
 class ResourceFork;
 struct pSnippetClass;
 
 // The classic document of the program's earlier versions: every part of it a
 // named resource of the file's resource fork, settings as TAB-separated text
-// in Mac Roman. These readers fill a new, hidden document window; a missing
+// in Mac Roman. These readers fill a new document and its host (a hidden
+// document window, or none); a missing
 // or malformed resource always reads as its defaults, never as an error.
 
 // Resource text decoded from Mac Roman.
@@ -28,26 +30,26 @@ using ClassicNames = QHash<QString, QString>;
 // The "TEXT" resources become the sections in fork order, each with its
 // "styl", "CPOS" and "SLEN"; names are cleaned and made unique. progress
 // is told each section's name before it is read.
-ClassicNames readClassicSections(docWindow &w, const ResourceFork &fork,
+ClassicNames readClassicSections(DocumentModel &doc, documentHost &host, const ResourceFork &fork,
                                  const std::function<void(const QString &name)> &progress = {});
 // "WPOS": geometry (ignored below the window's minimum size), splitter and
 // the row to show, kept inside the list.
-void readClassicWindowPosition(docWindow &w, const ResourceFork &fork);
+void readClassicWindowPosition(documentHost &w, const ResourceFork &fork);
 // "BBAR": "OFF" hides the toolbar.
-void readClassicToolbar(docWindow &w, const ResourceFork &fork);
+void readClassicToolbar(documentHost &w, const ResourceFork &fork);
 // A header or footer definition of nine fields.
 std::shared_ptr<pSnippetClass> classicHeadFoot(const QString &text);
 // A new definition holding the first run of the working header (0) or
 // footer (1), sharing nothing with it.
 std::shared_ptr<pSnippetClass> workingHeadFoot(int member);
 // "HEAD" and "FOOT", each falling back to the working pair's.
-void readClassicHeaderFooter(docWindow &w, const ResourceFork &fork);
+void readClassicHeaderFooter(DocumentModel &w, const ResourceFork &fork);
 // "RANG", "PRINTING" and "HTML".
-void readClassicSectionRange(docWindow &w, const ResourceFork &fork, const ClassicNames &names);
-void readClassicPrintSettings(docWindow &w, const ResourceFork &fork);
-void readClassicHTMLPrefs(docWindow &w, const ResourceFork &fork);
+void readClassicSectionRange(DocumentModel &w, const ResourceFork &fork, const ClassicNames &names);
+void readClassicPrintSettings(DocumentModel &w, const ResourceFork &fork);
+void readClassicHTMLPrefs(DocumentModel &w, const ResourceFork &fork);
 // "STLS", "PGPT", "BgCl" and "Dfst".
-void readClassicStylesheet(docWindow &w, const ResourceFork &fork);
+void readClassicStylesheet(DocumentModel &doc, documentHost &host, const ResourceFork &fork);
 void readClassicPageSetup(const ResourceFork &fork);
-void readClassicBackgroundColor(docWindow &w, const ResourceFork &fork);
-void readClassicDefaultStyle(docWindow &w, const ResourceFork &fork);
+void readClassicBackgroundColor(documentHost &w, const ResourceFork &fork);
+void readClassicDefaultStyle(DocumentModel &w, const ResourceFork &fork);

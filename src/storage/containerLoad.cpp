@@ -1,11 +1,10 @@
 #include "storage/containerModule.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/infoClass.h"
 #include "core/styleClass.h"
 #include "core/TextClass.h"
-#include "docwindow/compatibilityModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/BinaryStream.h"
 #include "platform/MsgBox.h"
 #include "platform/RuntimeException.h"
@@ -42,9 +41,9 @@ QString unopenable(const FolderItem &f)
 
 // Every section starts with its counts made, or taken from the file while
 // they still fit its text.
-void giveSectionsInfo(docWindow &w)
+void giveSectionsInfo(documentHost &host)
 {
-    w.loadInfo();
+    host.countSections();
 }
 
 QString missingWarning(const QStringList &entries)
@@ -58,13 +57,14 @@ QString missingWarning(const QStringList &entries)
 
 } // namespace
 
-QString loadContainerDocument(docWindow *w, const FolderItem &f, bool asNew, QString *warning)
+QString loadContainerDocument(DocumentModel *doc, documentHost *host, const FolderItem &f, bool asNew,
+                              QString *warning)
 {
     if (warning)
         warning->clear();
-    if (!w)
+    if (!doc || !host)
         return QStringLiteral("Error: No docWindow.");
-    fileModule.theDoc = w;
+    fileModule.theDoc = hostedDocument(doc, host);
     fileModule.newFile = asNew;
     fileModule.doTheProgress = false;
     fileModule.theErrorMsg.clear();
@@ -75,7 +75,7 @@ QString loadContainerDocument(docWindow *w, const FolderItem &f, bool asNew, QSt
     const std::shared_ptr<VirtualVolume> volume = f.OpenAsVirtualVolume();
     if (!volume) {
         Beep();
-        w->Close();
+        host->closeWindow();
         return unopenable(f);
     }
     ContainerScope scope(volume);
@@ -90,7 +90,7 @@ QString loadContainerDocument(docWindow *w, const FolderItem &f, bool asNew, QSt
         format = std::make_unique<qvFileFormatVV_1p1>();
     } else {
         Beep();
-        w->Close();
+        host->closeWindow();
         return QStringLiteral("Error: Unknown Quovelle VV file version.");
     }
     // The version entry was read; what else is missing is told apart.
@@ -120,17 +120,17 @@ QString loadContainerDocument(docWindow *w, const FolderItem &f, bool asNew, QSt
         return e.Message();
     }
 
-    addSectionWhenNone(*w);
-    completeLoadedDocument(*w, false);
-    giveSectionsInfo(*w);
+    addSectionWhenNone(*doc, *host);
+    completeLoadedDocument(*doc, false);
+    giveSectionsInfo(*host);
     if (warning)
         *warning = missingWarning(containerModule.missingEntries);
     return {};
 }
 
-QString importContainerStylesheets(docWindow *w, const FolderItem &f)
+QString importContainerStylesheets(DocumentModel *doc, documentHost *host, const FolderItem &f)
 {
-    if (!w)
+    if (!doc || !host)
         return QStringLiteral("Error: No docWindow.");
     const std::shared_ptr<VirtualVolume> volume = f.OpenAsVirtualVolume();
     if (!volume)
@@ -155,21 +155,19 @@ QString importContainerStylesheets(docWindow *w, const FolderItem &f)
                 .arg(fault);
         added.append(style);
     }
-    if (w->theStylesheet.isEmpty())
-        w->theStylesheet.append(nullptr);
-    // Each name is made unique against the styles added before it too. The
-    // palette names styles for the front document, the one imported into.
+    if (doc->theStylesheet.isEmpty())
+        doc->theStylesheet.append(nullptr);
+    // Each name is made unique against the styles added before it too.
     for (const std::shared_ptr<styleClass> &style : added) {
-        style->name = gCurrentDoc == w ? compatibilityModule::styleDialogReturnValidName(style->name)
-                                       : validStyleName(w->theStylesheet, style->name);
-        w->theStylesheet.append(style);
+        style->name = host->styleDialogReturnValidName(style->name);
+        doc->theStylesheet.append(style);
     }
     return {};
 }
 
-QString saveContainerDocument(docWindow *w, const FolderItem &f, bool wide)
+QString saveContainerDocument(DocumentModel *doc, documentHost *host, const FolderItem &f, bool wide)
 {
-    if (!w)
+    if (!doc || !host)
         return QStringLiteral("Error: No docWindow.");
     // The document is made aside and takes the file's place whole, so a
     // failure keeps the file as it was.
@@ -181,11 +179,10 @@ QString saveContainerDocument(docWindow *w, const FolderItem &f, bool wide)
             : nullptr;
     if (!volume)
         return QStringLiteral("Error: Couldn't create the document. ") + error;
-    fileModule.theDoc = w;
+    fileModule.theDoc = hostedDocument(doc, host);
     ContainerScope scope(volume);
     try {
-        if (w->oldCategory != 0)
-            w->storeShownSection();
+        host->storeShownSectionBeforeSave();
         if (wide) {
             qvFileFormatVV_1p1 writer;
             writer.saveVersion();

@@ -1,8 +1,8 @@
 #include "storage/containerModule.h"
 
+#include "core/DocumentModel.h"
 #include "core/styleClass.h"
 #include "core/TextClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/BinaryStream.h"
 #include "platform/RuntimeException.h"
 #include "platform/StyleRun.h"
@@ -370,7 +370,7 @@ std::shared_ptr<TextClass> sectionRecord(const containerSection &entry)
     return section;
 }
 
-void readContainerSections(docWindow &w, bool wide)
+void readContainerSections(DocumentModel &doc, documentHost &host, bool wide)
 {
     const FolderItem folder = containerRoot().Child(QStringLiteral("section_texts"));
     QList<std::shared_ptr<TextClass>> sections;
@@ -391,7 +391,7 @@ void readContainerSections(docWindow &w, bool wide)
                     .arg(item ? item->Name() : QString(), fault));
         sections.append(sectionRecord(entry));
     }
-    replaceSections(w, sections);
+    replaceSections(doc, host, sections);
 }
 
 void writeContainerEntry(const FolderItem &folder, qsizetype number, const QByteArray &bytes)
@@ -405,7 +405,7 @@ void writeContainerEntry(const FolderItem &folder, qsizetype number, const QByte
         throw RuntimeException(QStringLiteral("Nilfile error: ") + name);
 }
 
-void writeContainerSections(const docWindow &w, bool wide)
+void writeContainerSections(const DocumentModel &w, bool wide)
 {
     const FolderItem folder = containerRoot().Child(QStringLiteral("section_texts"));
     if (!folder.CreateAsFolder())

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-class docWindow;
+class DocumentModel;
+class documentHost;
 class TextClass;
 class VirtualVolume;
 struct styleClass;
@@ -72,30 +73,32 @@ QByteArray encodeStyleEntry(const styleClass &style, QString *fault);
 // The records of a section read from an entry: its text the joined runs,
 // the selection kept inside the text, and a styled text in every case.
 std::shared_ptr<TextClass> sectionRecord(const containerSection &entry);
-// Reads every entry of the top folder's "section_texts" into the window's
+// Reads every entry of the top folder's "section_texts" into the document's
 // sections, replacing them; RuntimeException naming the first entry that
 // cannot be read.
-void readContainerSections(docWindow &w, bool wide);
+void readContainerSections(DocumentModel &doc, documentHost &host, bool wide);
 // Writes the entry "<number>.bin" of a folder of the volume; RuntimeException
 // when it cannot be written.
 void writeContainerEntry(const FolderItem &folder, qsizetype number, const QByteArray &bytes);
-// Writes the window's sections as "section_texts"; RuntimeException when a
+// Writes the document's sections as "section_texts"; RuntimeException when a
 // section does not fit the format.
-void writeContainerSections(const docWindow &w, bool wide);
+void writeContainerSections(const DocumentModel &w, bool wide);
 
-// Loads a container document of format 1.0 or 1.1 into a window made for it.
-// The result is empty on success, else why the document cannot be opened;
-// the window is closed when the file is no container document of a known
-// version, and after any other failure the caller closes it. A document that
-// lacks some settings opens with their defaults, and *warning then names the
-// missing entries. On success the window has print settings, a header and a
-// footer, HTML settings and at least one section, and the caller selects row
-// fileModule.defaultListIndex.
-QString loadContainerDocument(docWindow *w, const FolderItem &f, bool asNew, QString *warning = nullptr);
-// Appends the styles of the container document in the file to the window's
-// stylesheet, renaming each whose name the window already has; the result is
-// empty on success, else a message, and the window is unchanged.
-QString importContainerStylesheets(docWindow *w, const FolderItem &f);
-// Writes the window's document as a container document of format 1.0 (or
-// the sections of format 1.1 when wide). An error text, empty on success.
-QString saveContainerDocument(docWindow *w, const FolderItem &f, bool wide = false);
+// Loads a container document of format 1.0 or 1.1 into a document and host
+// made for it. The result is empty on success, else why the document cannot
+// be opened; the host's window is closed when the file is no container
+// document of a known version, and after any other failure the caller closes
+// it. A document that lacks some settings opens with their defaults, and
+// *warning then names the missing entries. On success the document has print
+// settings, a header and a footer, HTML settings and at least one section,
+// and the caller selects row fileModule.defaultListIndex.
+QString loadContainerDocument(DocumentModel *doc, documentHost *host, const FolderItem &f, bool asNew,
+                              QString *warning = nullptr);
+// Appends the styles of the container document in the file to the
+// document's stylesheet, renaming each whose name the document already has;
+// the result is empty on success, else a message, and the document is
+// unchanged.
+QString importContainerStylesheets(DocumentModel *doc, documentHost *host, const FolderItem &f);
+// Writes the document as a container document of format 1.0 (or the
+// sections of format 1.1 when wide). An error text, empty on success.
+QString saveContainerDocument(DocumentModel *doc, documentHost *host, const FolderItem &f, bool wide = false);

@@ -1,12 +1,12 @@
 #include "storage/documentDefaults.h"
 
 #include "core/docPrintingClass.h"
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/MarginClass.h"
 #include "core/PrintGlobals.h"
 #include "core/pSnippetClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/StyleRun.h"
 #include "platform/XmlNode.h"
 #include "storage/documentValues.h"
@@ -81,7 +81,7 @@ std::shared_ptr<pSnippetClass> defaultHeadFoot(int member)
     return std::make_shared<pSnippetClass>();
 }
 
-void completeLoadedDocument(docWindow &w, bool plainSections)
+void completeLoadedDocument(DocumentModel &w, bool plainSections)
 {
     if (!w.docPrint)
         w.docPrint = currentPrintSettings();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class docWindow;
+class DocumentModel;
 class XmlNode;
 struct docPrintingClass;
 struct HTMLPrefsClass;
@@ -23,7 +23,7 @@ double usableLineSpacing(double spacing);
 // Fills in what the file left out, gives every section styled text that
 // matches its plain text (one run of it when plainSections, as for formats
 // that store no styles), and keeps the row to select inside the document.
-void completeLoadedDocument(docWindow &w, bool plainSections);
+void completeLoadedDocument(DocumentModel &w, bool plainSections);
 
 // Whether a Stylesheets element defines at least one style.
 bool hasStyleElements(const XmlNode &stylesheets);

@@ -1,7 +1,7 @@
 #include "storage/documentImport.h"
 
+#include "core/DocumentModel.h"
 #include "core/TextClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/regularFile.h"
 #include "platform/StyleRun.h"
 #include "platform/TextEncoding.h"
@@ -73,7 +73,7 @@ QString modelLineEnds(QString text)
 
 } // namespace
 
-QString checkNameMatch(const docWindow &w, const QString &wantedName)
+QString checkNameMatch(const DocumentModel &w, const QString &wantedName)
 {
     QString candidate = wantedName;
     int clashes = 0;

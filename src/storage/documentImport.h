@@ -6,13 +6,13 @@
 #include <optional>
 #include <QString>
 
-class docWindow;
+class DocumentModel;
 
 // Outside files made into sections of a document.
 
-// wantedName when no section of the window bears it (letter case ignored),
+// wantedName when no section of the document bears it (letter case ignored),
 // else wantedName, a blank and the count of clashes met so far: " 1", " 2"...
-QString checkNameMatch(const docWindow &w, const QString &wantedName);
+QString checkNameMatch(const DocumentModel &w, const QString &wantedName);
 // Each TAB becomes tabWidth in the style around it, in one pass; "<tab>"
 // keeps the TABs.
 void replaceTabs(StyledText &styled, const QString &tabWidth);

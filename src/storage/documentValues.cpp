@@ -1,17 +1,33 @@
 #include "storage/documentValues.h"
 
-#include "docwindow/docWindow.h"
 #include "platform/RuntimeException.h"
 #include "platform/textFunctions.h"
 #include "platform/XmlNode.h"
 #include "storage/fileModule.h"
 
-docWindow &currentDocument()
+namespace {
+
+[[noreturn]] void hostHasGone()
 {
-    docWindow *w = fileModule.theDoc.data();
-    if (!w)
-        throw NilObjectException(QStringLiteral("The document window has closed."));
-    return *w;
+    throw NilObjectException(QStringLiteral("The document window has closed."));
+}
+
+} // namespace
+
+DocumentModel &currentDocument()
+{
+    DocumentModel *doc = fileModule.theDoc.model();
+    if (!doc)
+        hostHasGone();
+    return *doc;
+}
+
+documentHost &currentHost()
+{
+    documentHost *host = fileModule.theDoc.host();
+    if (!host)
+        hostHasGone();
+    return *host;
 }
 
 QString fieldOf(const QString &text, QChar separator, int n)

@@ -2,14 +2,16 @@
 
 #include <QString>
 
-class docWindow;
+class DocumentModel;
+class documentHost;
 class XmlNode;
 
 // The value conventions that every element of a document file shares.
 
-// The window the operation under way works on; NilObjectException when it
-// has gone.
-docWindow &currentDocument();
+// The document the operation under way works on, and its host;
+// NilObjectException when the host's window has gone.
+DocumentModel &currentDocument();
+documentHost &currentHost();
 
 // Field n (1-based) of text split at separator; "" past the end.
 QString fieldOf(const QString &text, QChar separator, int n);

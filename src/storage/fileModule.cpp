@@ -1,8 +1,8 @@
 #include "storage/fileModule.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/progressWindow.h"
-#include "docwindow/docWindow.h"
 #include "platform/Application.h"
 #include "platform/EditField.h"
 #include "platform/MsgBox.h"
@@ -11,7 +11,6 @@
 #include "platform/saveFileAtomically.h"
 #include "platform/textFunctions.h"
 #include "platform/Window.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/containerModule.h"
 #include "storage/documentDefaults.h"
 #include "storage/loadedSections.h"
@@ -19,7 +18,6 @@
 #include "storage/qvFileFormatXML_1p3.h"
 
 #include <QFile>
-#include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
@@ -38,9 +36,8 @@ constexpr int kProgressMaximum = 10;
 // never puts a window in front of the user's typing.
 constexpr qint64 kLateProgressTicks = 120;
 
-QHash<const docWindow *, quint64> gEditCounts;
-// The window whose load, save or import runs now; nil when none does.
-QPointer<docWindow> gBusyWindow;
+// The host whose load, save or import runs now; nil when none does.
+hostPointer gBusyWindow;
 bool gBusy = false;
 
 QString quoted(const QString &name)
@@ -52,8 +49,8 @@ QString quoted(const QString &name)
 void updateSaveButtons()
 {
     for (Window *window : Window::allWindows()) {
-        if (auto *document = dynamic_cast<docWindow *>(window))
-            document->updateSaveButton();
+        if (auto *host = dynamic_cast<documentHost *>(window))
+            host->storageBusyChanged();
     }
 }
 
@@ -62,7 +59,7 @@ void updateSaveButtons()
 class Operation
 {
 public:
-    explicit Operation(docWindow *w) : m_entered(!gBusy)
+    explicit Operation(documentHost *w) : m_entered(!gBusy)
     {
         if (!m_entered)
             return;
@@ -75,13 +72,13 @@ public:
         updateSaveButtons();
         // Typing reaches the document through the text area, so every change
         // there counts as an edit even where the window does not say so.
-        if (w && w->wpText) {
-            m_field = w->wpText.get();
+        if (EditField *field = w ? w->typingField() : nullptr) {
+            m_field = field;
             m_previous = m_field->onTextChange;
-            QPointer<docWindow> watched = w;
+            hostPointer watched = w;
             m_field->onTextChange = [watched, previous = m_previous] {
-                if (watched)
-                    noteDocumentEdit(watched.data());
+                if (documentHost *host = watched.data())
+                    noteDocumentEdit(host);
                 if (previous)
                     previous();
             };
@@ -92,7 +89,7 @@ public:
     {
         if (!m_entered)
             return;
-        if (m_window && m_field)
+        if (m_window.data() && m_field)
             m_field->onTextChange = m_previous;
         if (fileModule.doTheProgress) {
             if (class progressWindow *window = progressWindow::current(); window && window->inited)
@@ -115,7 +112,7 @@ public:
 
 private:
     bool m_entered;
-    QPointer<docWindow> m_window;
+    hostPointer m_window;
     EditField *m_field = nullptr;
     std::function<void()> m_previous;
 };
@@ -186,29 +183,22 @@ void startProgressWindow(const QString &title, int maximum)
 
 } // namespace
 
-bool storageBusy(const docWindow *w)
+bool storageBusy(const documentHost *host)
 {
     if (!gBusy)
         return false;
-    return w == nullptr || gBusyWindow.data() == w;
+    return host == nullptr || gBusyWindow.data() == host;
 }
 
-void noteDocumentEdit(docWindow *w)
+void noteDocumentEdit(documentHost *host)
 {
-    if (!w)
-        return;
-    auto found = gEditCounts.find(w);
-    if (found == gEditCounts.end()) {
-        gEditCounts.insert(w, 1);
-        QObject::connect(w, &QObject::destroyed, [w] { gEditCounts.remove(w); });
-        return;
-    }
-    ++found.value();
+    if (host)
+        ++host->m_edits;
 }
 
-quint64 documentEditCount(const docWindow *w)
+quint64 documentEditCount(const documentHost *host)
 {
-    return gEditCounts.value(w, 0);
+    return host ? host->m_edits : 0;
 }
 
 std::optional<FolderItem> returnTempFile(const std::optional<FolderItem> &f)
@@ -318,22 +308,21 @@ QString backupCopyFailure(const QString &fileName, int errorCode)
            why + QStringLiteral(". ") + quoted(fileName) + QStringLiteral(" was not saved and is as it was.");
 }
 
-QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag)
+QString saveTheDocumentXML(DocumentModel *doc, documentHost *host, const FolderItem &f, const QString &tag)
 {
-    if (!w)
+    if (!doc || !host)
         return QStringLiteral("Error: No docWindow.");
-    Operation operation(w);
+    Operation operation(host);
     if (!operation.entered())
         return kBusyMessage;
 
-    fileModule.theDoc = w;
-    if (w->saveString.isEmpty())
-        w->saveString = QStringLiteral("Saving ");
+    fileModule.theDoc = hostedDocument(doc, host);
+    host->saveStarts();
 
     qint64 characters = 0;
     qint64 runs = 0;
-    for (qsizetype i = 1; i < w->theText.size(); ++i) {
-        if (const auto &section = w->theText.at(i)) {
+    for (qsizetype i = 1; i < doc->theText.size(); ++i) {
+        if (const auto &section = doc->theText.at(i)) {
             characters += section->text.size();
             runs += section->sText ? section->sText->StyleRunCount() : 1;
         }
@@ -387,11 +376,11 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
         format = std::make_unique<qvFileFormatXML_1p3>();
 
     // What the user types from here on is not in the tree.
-    const quint64 editsBefore = documentEditCount(w);
+    const quint64 editsBefore = documentEditCount(host);
     fileModule.sectionsBeside = QByteArray();
     if (!light)
         fileModule.sectionsBeside->reserve(qsizetype(double(characters) * kBase64Growth) +
-                                           kBytesPerRun * runs + kBytesPerSection * w->theText.size());
+                                           kBytesPerRun * runs + kBytesPerSection * doc->theText.size());
     format->fileWriteSequence(*format, root);
 
     prog(QStringLiteral("Writing file..."), 1);
@@ -402,14 +391,8 @@ QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag
 
     prog(QStringLiteral("Cleaning up..."), 1);
 
-    docWindow *saved = fileModule.theDoc.data();
-    if (saved) {
-        if (documentEditCount(saved) == editsBefore)
-            saved->textHasChanged(false);
-        saved->resetSaveTimer();
-        saved->updateDisplay();
-        saved->saveString.clear();
-    }
+    if (documentHost *saved = fileModule.theDoc.host())
+        saved->saveEnded(documentEditCount(saved) != editsBefore);
     return fileModule.theErrorMsg;
 }
 
@@ -479,20 +462,20 @@ QByteArray preparedText(const QByteArray &bytes)
 
 } // namespace
 
-QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
+QString loadTheDocumentXML(DocumentModel *doc, documentHost *host, const FolderItem &f, bool asNew)
 {
     const std::optional<Date> modified =
         f.Exists() ? std::optional<Date>(f.ModificationDate()) : std::nullopt;
-    if (!w)
+    if (!doc || !host)
         return QStringLiteral("Error: No docWindow.");
-    Operation operation(w);
+    Operation operation(host);
     if (!operation.entered())
         return kBusyMessage;
     fileModule.newFile = asNew;
     fileModule.isBase64 = false;
     fileModule.defaultListIndex = 0;
     fileModule.sectionFileNames.clear();
-    fileModule.theDoc = w;
+    fileModule.theDoc = hostedDocument(doc, host);
     fileModule.doTheProgress = f.Length() > kProgressThreshold;
 
     if (fileModule.doTheProgress)
@@ -516,7 +499,7 @@ QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
         format = makeReader(choice.reader);
         if (!format) {
             Beep();
-            w->Close();
+            host->closeWindow();
             return choice.message;
         }
         format->fileReadSequence(*format);
@@ -525,11 +508,10 @@ QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
         return badXmlMessage(e);
     }
 
-    docWindow &loaded = *w;
     // Typing goes into the section shown, so a document that names none
     // still opens with one to type in.
-    addSectionWhenNone(loaded);
-    completeLoadedDocument(loaded, format->storesPlainSections());
+    addSectionWhenNone(*doc, *host);
+    completeLoadedDocument(*doc, format->storesPlainSections());
     // The tree is of no use once read. Its nodes sit in large blocks and its
     // texts in the file's bytes, so freeing it gives the memory back.
     fileModule.xmlDoc = XmlDocument();
@@ -541,12 +523,12 @@ QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew)
 
 // ---- Stylesheet import ----------------------------------------------------
 
-QString importStylesheetsXML(docWindow *w, const FolderItem &f)
+QString importStylesheetsXML(DocumentModel *doc, documentHost *host, const FolderItem &f)
 {
     const QString failed = QStringLiteral("Couldn't import stylesheets.");
-    if (!w)
+    if (!doc || !host)
         return failed;
-    Operation operation(w);
+    Operation operation(host);
     if (!operation.entered())
         return kBusyMessage;
     fileModule.xmlDoc = XmlDocument();
@@ -571,29 +553,30 @@ QString importStylesheetsXML(docWindow *w, const FolderItem &f)
     if (sheets.isEmpty() || !hasStyleElements(sheets.first()))
         return QStringLiteral("Sorry, there are no styles defined in this document.");
 
-    fileModule.theDoc = w;
+    fileModule.theDoc = hostedDocument(doc, host);
     // Every version reads its styles with the one reader.
     qvFileFormatXMLSuper reader;
     reader.readStyleSheets(sheets);
     return {};
 }
 
-QString loadTheDocumentVV(docWindow *w, const FolderItem &f, bool asNew, QString *warning)
+QString loadTheDocumentVV(DocumentModel *doc, documentHost *host, const FolderItem &f, bool asNew,
+                          QString *warning)
 {
-    if (!w)
+    if (!doc || !host)
         return QStringLiteral("Error: No docWindow.");
-    Operation operation(w);
+    Operation operation(host);
     if (!operation.entered())
         return kBusyMessage;
-    return loadContainerDocument(w, f, asNew, warning);
+    return loadContainerDocument(doc, host, f, asNew, warning);
 }
 
-QString importStylesheets(docWindow *w, const FolderItem &f)
+QString importStylesheets(DocumentModel *doc, documentHost *host, const FolderItem &f)
 {
-    if (!w)
+    if (!doc || !host)
         return QStringLiteral("Error: No docWindow.");
-    Operation operation(w);
+    Operation operation(host);
     if (!operation.entered())
         return kBusyMessage;
-    return importContainerStylesheets(w, f);
+    return importContainerStylesheets(doc, host, f);
 }

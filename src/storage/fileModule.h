@@ -2,19 +2,20 @@
 
 #include "platform/FolderItem.h"
 #include "platform/XmlDocument.h"
+#include "storage/documentHost.h"
 
 #include <optional>
 #include <QByteArray>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-class docWindow;
+class DocumentModel;
 
 // The load and save driver of documents, and the state that the format
 // classes share while one load, save or import runs. Each entry point takes a
-// document window and a file and returns an error text, empty on success.
+// document, its host (the window that shows it, or a modelOnlyHost) and a
+// file, and returns an error text, empty on success.
 //
 // Only one operation runs at a time: progress reports let events run, and an
 // event that would start a second load or save (a timer, a menu command) is
@@ -22,8 +23,9 @@ class docWindow;
 // the modified mark over an edit made while it ran.
 struct fileModuleState
 {
-    // The window being loaded or saved; every reader and writer works on it.
-    QPointer<docWindow> theDoc;
+    // The document being loaded or saved and its host; every reader and
+    // writer works on them. Both read nil once the host's window has closed.
+    hostedDocument theDoc;
     // The tree of the operation under way; a new one for each, let go when
     // the operation ends.
     XmlDocument xmlDoc;
@@ -62,38 +64,40 @@ struct fileModuleState
 
 extern fileModuleState fileModule;
 
-// Writes the window's document to the file: the XML document format 1.3 for
+// Writes the document to the file: the XML document format 1.3 for
 // any tag but "QVL1.0". The file is replaced whole or not at all; a backup
 // copy stands beside it while the save runs when the preferences ask for one.
-QString saveTheDocumentXML(docWindow *w, const FolderItem &f, const QString &tag);
+QString saveTheDocumentXML(DocumentModel *doc, documentHost *host, const FolderItem &f, const QString &tag);
 // What a save says when the backup copy of the file could not be made: the
 // file, and why by the FolderItem error code (no space left, a read-only
 // folder).
 QString backupCopyFailure(const QString &fileName, int errorCode);
 // Reads an XML document of version 1.0, 1.2 or 1.3, or a Light document,
-// into a window just made for it. The window is closed when the file is no document of ours; after
-// any other failure the caller closes it. On success the window has print
-// settings, a header and a footer and HTML settings, and the caller selects
-// row fileModule.defaultListIndex.
-QString loadTheDocumentXML(docWindow *w, const FolderItem &f, bool asNew);
-// Replaces the window's stylesheet by the one of the XML document in the
-// file; a file that holds no styles leaves the window as it was.
-QString importStylesheetsXML(docWindow *w, const FolderItem &f);
-// Reads a container document of format 1.0 or 1.1 into a window just made
-// for it; warning, when given, names the optional entries the file lacked.
-// importStylesheets replaces the window's stylesheet by a container
-// document's.
-QString loadTheDocumentVV(docWindow *w, const FolderItem &f, bool asNew, QString *warning = nullptr);
-QString importStylesheets(docWindow *w, const FolderItem &f);
+// into a document and host just made for it. The host's window is closed
+// when the file is no document of ours; after any other failure the caller
+// closes it. On success the document has print settings, a header and a
+// footer and HTML settings, and the caller selects row
+// fileModule.defaultListIndex.
+QString loadTheDocumentXML(DocumentModel *doc, documentHost *host, const FolderItem &f, bool asNew);
+// Replaces the document's stylesheet by the one of the XML document in the
+// file; a file that holds no styles leaves the document as it was.
+QString importStylesheetsXML(DocumentModel *doc, documentHost *host, const FolderItem &f);
+// Reads a container document of format 1.0 or 1.1 into a document and host
+// just made for it; warning, when given, names the optional entries the
+// file lacked. importStylesheets replaces the document's stylesheet by a
+// container document's.
+QString loadTheDocumentVV(DocumentModel *doc, documentHost *host, const FolderItem &f, bool asNew,
+                          QString *warning = nullptr);
+QString importStylesheets(DocumentModel *doc, documentHost *host, const FolderItem &f);
 
-// Whether a load, save or import is under way: for w, or for any window
-// when w is nil. Commands that would start one wait while it is true.
-bool storageBusy(const docWindow *w = nullptr);
+// Whether a load, save or import is under way: for host, or for any host
+// when host is nil. Commands that would start one wait while it is true.
+bool storageBusy(const documentHost *host = nullptr);
 // Edits to a document are counted, so that a save can tell whether the
 // document changed while it ran. The window calls noteDocumentEdit whenever
 // it marks the document changed.
-void noteDocumentEdit(docWindow *w);
-quint64 documentEditCount(const docWindow *w);
+void noteDocumentEdit(documentHost *host);
+quint64 documentEditCount(const documentHost *host);
 
 // A free name beside the file for its backup copy: the first 24 characters
 // of its name, a blank and a number from 1000 to 10999; none when every one
@@ -111,9 +115,9 @@ void prog(const QString &label, int amount);
 // Shows the progress of an autosave that runs longer than two seconds.
 void checkProgress();
 
-// The window's section range by section number, TAB-joined.
+// The document's section range by section number, TAB-joined.
 QString returnSectionRange();
-// Sets the window's section range to the names of the numbered sections.
+// Sets the document's section range to the names of the numbered sections.
 void setSectionRange(const QString &numbers);
 
 // The text of a document file: control characters that XML cannot hold

@@ -1,6 +1,6 @@
 #include "storage/fileModule.h"
 
-#include "docwindow/docWindow.h"
+#include "core/DocumentModel.h"
 #include "platform/textFunctions.h"
 #include "storage/documentValues.h"
 
@@ -112,7 +112,7 @@ QByteArray prettyXML(const QByteArray &text)
 
 QString returnSectionRange()
 {
-    const docWindow &w = currentDocument();
+    const DocumentModel &w = currentDocument();
     if (w.theSectionRange.isEmpty())
         return {};
     QHash<QString, int> numberOf;
@@ -131,7 +131,7 @@ QString returnSectionRange()
 
 void setSectionRange(const QString &numbers)
 {
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     const qsizetype last = w.theText.size() - 1;
     QStringList names;
     for (const QString &field : numbers.split(QLatin1Char('\t'))) {

@@ -1,10 +1,10 @@
 #include "storage/loadedSections.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/TextClass.h"
-#include "docwindow/docWindow.h"
-#include "platform/Listbox.h"
 #include "platform/StyledText.h"
+#include "storage/documentHost.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
 
@@ -19,16 +19,17 @@ QString uniqueName(const QString &name, QSet<QString> &taken)
     return candidate;
 }
 
-void replaceSections(docWindow &w, const QList<std::shared_ptr<TextClass>> &sections)
+void replaceSections(DocumentModel &doc, documentHost &host,
+                     const QList<std::shared_ptr<TextClass>> &sections)
 {
-    w.theText.resize(1);
-    w.topicsList->DeleteAllRows();
+    doc.theText.resize(1);
+    host.removeSectionRows();
     fileModule.sectionFileNames.clear();
     QSet<QString> taken;
     for (const auto &section : sections) {
         fileModule.sectionFileNames.append(section->name);
         section->name = uniqueName(section->name, taken);
-        w.appendSection(section);
+        host.appendSection(section);
     }
 }
 
@@ -41,12 +42,27 @@ void setStoredSelection(TextClass &section, int start, int length)
         memoryPosition(section.text, int(qMin<qint64>(qint64(start) + length, INT_MAX))) - section.selStart;
 }
 
-void addSectionWhenNone(docWindow &w)
+void readStoredWindowInfo(documentHost &host, const QString &windowInfo)
 {
-    if (w.theText.size() > 1)
+    constexpr int kMaxSize = documentHost::kMaxSize;
+    auto field = [&windowInfo](int n) { return wholeNumber(fieldOf(windowInfo, QLatin1Char('\t'), n)); };
+    std::optional<QPoint> topLeft;
+    if (!fileModule.newFile)
+        topLeft = QPoint(qBound(-kMaxSize, field(1), kMaxSize), qBound(-kMaxSize, field(2), kMaxSize));
+    // A window smaller than its own minimum hides its controls.
+    const QSize smallest = host.minimumWindowSize();
+    host.setWindowFrame(topLeft, QSize(qBound(smallest.width(), field(3), kMaxSize),
+                                       qBound(smallest.height(), field(4), kMaxSize)));
+    host.setListColumnWidth(qBound(0, field(5), kMaxSize));
+    fileModule.defaultListIndex = field(6);
+}
+
+void addSectionWhenNone(DocumentModel &doc, documentHost &host)
+{
+    if (doc.theText.size() > 1)
         return;
     auto section = std::make_shared<TextClass>();
     section->name = gDefaultSectionName;
     section->sText = std::make_shared<StyledText>();
-    w.appendSection(section);
+    host.appendSection(section);
 }

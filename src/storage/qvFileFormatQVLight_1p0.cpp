@@ -1,12 +1,13 @@
 #include "storage/qvFileFormatQVLight_1p0.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule_colors.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/TextClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/Base64.h"
 #include "platform/textFunctions.h"
 #include "platform/XmlDocument.h"
+#include "storage/documentHost.h"
 #include "storage/documentNames.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
@@ -57,7 +58,7 @@ void qvFileFormatQVLight_1p0::fileReadSequence(qvFileFormatInterface &format)
     format.readPrintingPrefs(findNode(QStringLiteral("PrintPrefs"), true));
     prog(QStringLiteral("Loading Sections..."), 1);
     format.readSections(findNode(QStringLiteral("SectionData"), true));
-    addSectionWhenNone(currentDocument());
+    addSectionWhenNone(currentDocument(), currentHost());
     setSectionRange(currentDocument().theSectionRange);
     prog(QStringLiteral("Loading Info..."), 1);
     format.readInfo(findNode(QStringLiteral("InfoStats"), true));
@@ -73,7 +74,7 @@ void qvFileFormatQVLight_1p0::readMisc(const NodeList &nodes)
         settings.append(copy);
     }
     qvFileFormatXMLSuper::readMisc(settings);
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     if (w.HTMLPrefs)
         w.HTMLPrefs->templateName = bareTemplateName(w.HTMLPrefs->templateName);
 }
@@ -82,7 +83,7 @@ void qvFileFormatQVLight_1p0::readSections(const NodeList &nodes)
 {
     if (nodes.isEmpty())
         return;
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     QList<std::shared_ptr<TextClass>> sections;
     for (XmlNode c = nodes.first().FirstChild(); c; c = c.NextSibling()) {
         if (!isNamed(c, QStringLiteral("Section")))
@@ -102,14 +103,12 @@ void qvFileFormatQVLight_1p0::readSections(const NodeList &nodes)
         sections.append(section);
     }
     if (!sections.isEmpty())
-        replaceSections(w, sections);
+        replaceSections(w, currentHost(), sections);
 }
 
 void qvFileFormatQVLight_1p0::fileWriteSequence(qvFileFormatInterface &format, XmlNode root)
 {
-    docWindow &w = currentDocument();
-    if (w.oldCategory != 0)
-        w.storeShownSection();
+    currentHost().storeShownSectionBeforeSave();
     format.saveVersion(appendElement(root, QStringLiteral("Version")));
     format.saveMisc(appendElement(root, QStringLiteral("Misc")));
     prog(QStringLiteral("Saving document printing prefs"), 1);
@@ -135,7 +134,7 @@ void qvFileFormatQVLight_1p0::saveMisc(XmlNode element)
 
 void qvFileFormatQVLight_1p0::saveSections(XmlNode element)
 {
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     for (qsizetype i = 1; i < w.theText.size(); ++i) {
         static const TextClass kEmptySection;
         const TextClass &section = w.theText.at(i) ? *w.theText.at(i) : kEmptySection;

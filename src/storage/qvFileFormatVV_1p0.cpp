@@ -1,24 +1,22 @@
 #include "storage/qvFileFormatVV_1p0.h"
 
 #include "core/docPrintingClass.h"
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/PrintGlobals.h"
 #include "core/pSnippetClass.h"
 #include "core/styleClass.h"
-#include "docwindow/compatibilityModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/BinaryStream.h"
-#include "platform/EditField.h"
-#include "platform/Listbox.h"
 #include "platform/RuntimeException.h"
 #include "platform/Toolbar.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/containerModule.h"
 #include "storage/documentDefaults.h"
+#include "storage/documentHost.h"
 #include "storage/documentNames.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
+#include "storage/loadedSections.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,21 +90,21 @@ void qvFileFormatVV_1p0::readBackgroundColor()
     if (text.isEmpty())
         return;
     const QChar blank = QLatin1Char(' ');
-    currentDocument().wpText->setBackColor(RGB(wholeNumber(fieldOf(text, blank, 1)),
-                                               wholeNumber(fieldOf(text, blank, 2)),
-                                               wholeNumber(fieldOf(text, blank, 3))));
+    currentHost().setTextBackground(RGB(wholeNumber(fieldOf(text, blank, 1)),
+                                        wholeNumber(fieldOf(text, blank, 2)),
+                                        wholeNumber(fieldOf(text, blank, 3))));
 }
 
 void qvFileFormatVV_1p0::saveBackgroundColor()
 {
-    const Color c = currentDocument().wpText->BackColor();
+    const Color c = currentHost().textBackground();
     saveVVStringFile(QStringLiteral("textbackgroundcolor.bin"),
                      QStringLiteral("%1 %2 %3").arg(c.Red()).arg(c.Green()).arg(c.Blue()));
 }
 
 void qvFileFormatVV_1p0::readHTMLPrefs()
 {
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     const QString text = readVVStringFile(QStringLiteral("htmlexportprefs.bin"));
     if (text.isEmpty()) {
         w.HTMLPrefs = defaultHTMLPrefs();
@@ -146,51 +144,44 @@ void qvFileFormatVV_1p0::saveSectionRange()
 
 void qvFileFormatVV_1p0::readToolbar()
 {
-    docWindow &w = currentDocument();
+    documentHost &host = currentHost();
     const QString text = readVVStringFile(QStringLiteral("buttonbarstate.bin"));
-    w.gToolbar = fieldOf(text, kTab, 1).compare(QLatin1String("OFF"), Qt::CaseInsensitive) != 0;
-    w.toolbarCanvasChangeView(
+    host.setToolbarShown(fieldOf(text, kTab, 1).compare(QLatin1String("OFF"), Qt::CaseInsensitive) != 0);
+    host.changeToolbarView(
         qBound(int(Toolbar::IconAndText), wholeNumber(fieldOf(text, kTab, 2)), int(Toolbar::TextOnly)));
-    if (!w.gToolbar) {
-        w.toolbarCanvasHide(true);
-        w.updateToolbar();
+    if (!host.toolbarShown()) {
+        host.hideToolbar(true);
+        host.refreshToolbar();
     }
 }
 
 void qvFileFormatVV_1p0::saveToolbar()
 {
-    const docWindow &w = currentDocument();
+    const documentHost &host = currentHost();
     saveVVStringFile(QStringLiteral("buttonbarstate.bin"),
-                     (w.gToolbar ? QStringLiteral("ON") : QStringLiteral("OFF")) + kTab +
-                         QString::number(w.toolbarCanvasView()));
+                     (host.toolbarShown() ? QStringLiteral("ON") : QStringLiteral("OFF")) + kTab +
+                         QString::number(host.toolbarView()));
 }
 
 void qvFileFormatVV_1p0::readWindowInfo()
 {
-    docWindow &w = currentDocument();
+    documentHost &host = currentHost();
     fileModule.defaultListIndex = 0;
     const QString text = readVVStringFile(QStringLiteral("windowinfo.bin"));
     if (text.isEmpty())
         return;
-    auto field = [&](int n) { return wholeNumber(fieldOf(text, kTab, n)); };
-    if (!fileModule.newFile) {
-        w.setLeft(qBound(-docWindow::kMaxSize, field(1), docWindow::kMaxSize));
-        w.setTop(qBound(-docWindow::kMaxSize, field(2), docWindow::kMaxSize));
-    }
-    // A window smaller than its own minimum hides its controls.
-    w.setWidth(qBound(w.MinWidth(), field(3), docWindow::kMaxSize));
-    w.setHeight(qBound(w.MinHeight(), field(4), docWindow::kMaxSize));
-    w.oldColumn = qBound(0, field(5), docWindow::kMaxSize);
-    fileModule.defaultListIndex = field(6);
+    readStoredWindowInfo(host, text);
 }
 
 void qvFileFormatVV_1p0::saveWindowInfo()
 {
-    const docWindow &w = currentDocument();
+    const documentHost &host = currentHost();
+    const QRect frame = host.windowFrame();
     saveVVStringFile(QStringLiteral("windowinfo.bin"),
-                     QStringList{QString::number(w.Left()), QString::number(w.Top()),
-                                 QString::number(w.Width()), QString::number(w.Height()),
-                                 QString::number(w.oldColumn), QString::number(w.topicsList->ListIndex())}
+                     QStringList{QString::number(frame.left()), QString::number(frame.top()),
+                                 QString::number(frame.width()), QString::number(frame.height()),
+                                 QString::number(host.listColumnWidth()),
+                                 QString::number(host.selectedSectionRow())}
                          .join(kTab));
 }
 
@@ -198,7 +189,7 @@ void qvFileFormatVV_1p0::saveWindowInfo()
 
 void qvFileFormatVV_1p0::readPrintingPrefs()
 {
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     const QString text = readVVStringFile(QStringLiteral("printingprefs.bin"));
     auto settings = currentPrintSettings();
     if (!text.isEmpty()) {
@@ -222,7 +213,7 @@ void qvFileFormatVV_1p0::readPrintingPrefs()
 
 void qvFileFormatVV_1p0::savePrintingPrefs()
 {
-    const docWindow &w = currentDocument();
+    const DocumentModel &w = currentDocument();
     const std::shared_ptr<docPrintingClass> p = w.docPrint ? w.docPrint : currentPrintSettings();
     saveVVStringFile(QStringLiteral("printingprefs.bin"),
                      QStringList{QString::number(p->topMargin), QString::number(p->bottomMargin),
@@ -236,14 +227,14 @@ void qvFileFormatVV_1p0::savePrintingPrefs()
 void qvFileFormatVV_1p0::readHeaderFooter(const NodeList &nodes)
 {
     Q_UNUSED(nodes)
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     w.docHeadFoot[0] = headFootFrom(readVVStringFile(QStringLiteral("headerinfo.bin")), 0);
     w.docHeadFoot[1] = headFootFrom(readVVStringFile(QStringLiteral("footerinfo.bin")), 1);
 }
 
 void qvFileFormatVV_1p0::saveHeaderFooter()
 {
-    const docWindow &w = currentDocument();
+    const DocumentModel &w = currentDocument();
     saveVVStringFile(QStringLiteral("headerinfo.bin"), headFootText(w.docHeadFoot[0].get()));
     saveVVStringFile(QStringLiteral("footerinfo.bin"), headFootText(w.docHeadFoot[1].get()));
 }
@@ -253,7 +244,7 @@ void qvFileFormatVV_1p0::saveHeaderFooter()
 void qvFileFormatVV_1p0::readSections(const NodeList &nodes)
 {
     Q_UNUSED(nodes)
-    readContainerSections(currentDocument(), false);
+    readContainerSections(currentDocument(), currentHost(), false);
 }
 
 void qvFileFormatVV_1p0::saveSections()
@@ -264,7 +255,7 @@ void qvFileFormatVV_1p0::saveSections()
 void qvFileFormatVV_1p0::readStyleSheets(const NodeList &nodes)
 {
     Q_UNUSED(nodes)
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     const FolderItem folder = containerRoot().Child(QStringLiteral("stylefolder"));
     const int count = folder.Directory() ? folder.Count() : 0;
     QList<std::shared_ptr<styleClass>> sheet{nullptr};
@@ -287,10 +278,7 @@ void qvFileFormatVV_1p0::readStyleSheets(const NodeList &nodes)
         w.theStylesheet = sheet;
     } else {
         w.theStylesheet = sheet;
-        if (gStylePaletteOpen) {
-            gCurrentDoc = &w;
-            compatibilityModule::styleDialogSortStyles();
-        }
+        currentHost().styleDialogSortStyles();
     }
     const QString defaultName = readVVStringFile(QStringLiteral("defaultstyle.bin"));
     w.defaultStyle = defaultName.isEmpty() ? QStringLiteral("Normal") : defaultName;
@@ -298,7 +286,7 @@ void qvFileFormatVV_1p0::readStyleSheets(const NodeList &nodes)
 
 void qvFileFormatVV_1p0::saveStylesheets()
 {
-    const docWindow &w = currentDocument();
+    const DocumentModel &w = currentDocument();
     const FolderItem folder = containerRoot().Child(QStringLiteral("stylefolder"));
     if (!folder.CreateAsFolder())
         throw RuntimeException(QStringLiteral("Nilfile error: stylefolder"));

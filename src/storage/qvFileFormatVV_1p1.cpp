@@ -6,7 +6,7 @@
 void qvFileFormatVV_1p1::readSections(const NodeList &nodes)
 {
     Q_UNUSED(nodes)
-    readContainerSections(currentDocument(), true);
+    readContainerSections(currentDocument(), currentHost(), true);
 }
 
 void qvFileFormatVV_1p1::saveSections()

@@ -1,16 +1,16 @@
 #include "storage/qvFileFormatXMLSuper.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule_colors.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/prefsModule.h"
-#include "docwindow/docWindow.h"
-#include "platform/Listbox.h"
 #include "platform/Toolbar.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/documentDefaults.h"
+#include "storage/documentHost.h"
 #include "storage/documentNames.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
+#include "storage/loadedSections.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ XmlNode appendElement(XmlNode &root, const QString &name)
 
 void qvFileFormatXMLSuper::fileWriteSequence(qvFileFormatInterface &format, XmlNode root)
 {
-    docWindow &w = currentDocument();
-    if (w.oldCategory != 0)
-        w.storeShownSection();
+    currentHost().storeShownSectionBeforeSave();
 
     format.saveVersion(appendElement(root, QStringLiteral("Version")));
     format.saveMisc(appendElement(root, QStringLiteral("Misc")));
@@ -71,8 +69,9 @@ void qvFileFormatXMLSuper::saveVersion(XmlNode element)
 
 void qvFileFormatXMLSuper::saveMisc(XmlNode element)
 {
-    docWindow &w = currentDocument();
-    element.SetAttribute(QStringLiteral("backgroundcolor"), colorToHex(w.wpText->BackColor()));
+    const DocumentModel &w = currentDocument();
+    const documentHost &host = currentHost();
+    element.SetAttribute(QStringLiteral("backgroundcolor"), colorToHex(host.textBackground()));
     if (const auto &html = w.HTMLPrefs) {
         element.SetAttribute(QStringLiteral("HTMLprefs"),
                              QStringList{bstr(html->oneFile), bstr(html->generateTOC), bstr(html->lcase),
@@ -80,26 +79,29 @@ void qvFileFormatXMLSuper::saveMisc(XmlNode element)
                                  .join(kTab));
     }
     element.SetAttribute(QStringLiteral("toolbar"),
-                         (w.gToolbar ? QStringLiteral("ON") : QStringLiteral("OFF")) + kTab +
-                             QString::number(w.toolbarCanvasView()));
+                         (host.toolbarShown() ? QStringLiteral("ON") : QStringLiteral("OFF")) + kTab +
+                             QString::number(host.toolbarView()));
+    const QRect frame = host.windowFrame();
     element.SetAttribute(QStringLiteral("windowinfo"),
-                         QStringList{QString::number(w.Left()), QString::number(w.Top()),
-                                     QString::number(w.Width()), QString::number(w.Height()),
-                                     QString::number(w.oldColumn), QString::number(w.topicsList->ListIndex())}
+                         QStringList{QString::number(frame.left()), QString::number(frame.top()),
+                                     QString::number(frame.width()), QString::number(frame.height()),
+                                     QString::number(host.listColumnWidth()),
+                                     QString::number(host.selectedSectionRow())}
                              .join(kTab));
     element.SetAttribute(QStringLiteral("savesectionrange"), returnSectionRange());
 }
 
 void qvFileFormatXMLSuper::readMisc(const NodeList &nodes)
 {
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
+    documentHost &host = currentHost();
     for (const XmlNode &node : nodes) {
         if (!isNamed(node, QStringLiteral("Misc")))
             continue;
 
         const QString background = node.GetAttribute(QStringLiteral("backgroundcolor"));
         if (!background.isEmpty())
-            w.wpText->setBackColor(
+            host.setTextBackground(
                 convertColorString(QString(background).replace(QLatin1Char(' '), QLatin1Char(','))));
 
         if (!w.HTMLPrefs)
@@ -117,29 +119,18 @@ void qvFileFormatXMLSuper::readMisc(const NodeList &nodes)
 
         const QString toolbar = node.GetAttribute(QStringLiteral("toolbar"));
         if (!toolbar.isEmpty()) {
-            w.gToolbar = fieldOf(toolbar, kTab, 1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+            host.setToolbarShown(
+                fieldOf(toolbar, kTab, 1).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0);
             const int view = wholeNumber(fieldOf(toolbar, kTab, 2));
             // The shown toolbar follows what the document stored, so the
             // menu that shows or hides it never contradicts it.
-            w.toolbarCanvasChangeView(qBound(int(Toolbar::IconAndText), view, int(Toolbar::TextOnly)));
-            w.toolbarCanvasHide(!w.gToolbar);
+            host.changeToolbarView(qBound(int(Toolbar::IconAndText), view, int(Toolbar::TextOnly)));
+            host.hideToolbar(!host.toolbarShown());
         }
 
         const QString windowInfo = node.GetAttribute(QStringLiteral("windowinfo"));
-        if (!windowInfo.isEmpty()) {
-            if (!fileModule.newFile) {
-                w.setLeft(qBound(-docWindow::kMaxSize, wholeNumber(fieldOf(windowInfo, kTab, 1)),
-                                 docWindow::kMaxSize));
-                w.setTop(qBound(-docWindow::kMaxSize, wholeNumber(fieldOf(windowInfo, kTab, 2)),
-                                docWindow::kMaxSize));
-            }
-            // A window smaller than its own minimum hides its controls.
-            w.setWidth(qBound(w.MinWidth(), wholeNumber(fieldOf(windowInfo, kTab, 3)), docWindow::kMaxSize));
-            w.setHeight(
-                qBound(w.MinHeight(), wholeNumber(fieldOf(windowInfo, kTab, 4)), docWindow::kMaxSize));
-            w.oldColumn = qBound(0, wholeNumber(fieldOf(windowInfo, kTab, 5)), docWindow::kMaxSize);
-            fileModule.defaultListIndex = wholeNumber(fieldOf(windowInfo, kTab, 6));
-        }
+        if (!windowInfo.isEmpty())
+            readStoredWindowInfo(host, windowInfo);
 
         const QString range = node.GetAttribute(QStringLiteral("savesectionrange"));
         if (!range.isEmpty())
@@ -151,7 +142,7 @@ void qvFileFormatXMLSuper::readMisc(const NodeList &nodes)
 
 void qvFileFormatXMLSuper::readSectionRange(const NodeList &nodes)
 {
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     for (const XmlNode &node : nodes) {
         if (node.Type() == XmlNodeType::TEXT_NODE)
             w.theSectionRange = node.Value().replace(QLatin1Char('\n'), kTab);

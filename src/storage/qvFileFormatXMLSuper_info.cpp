@@ -1,9 +1,10 @@
 #include "storage/qvFileFormatXMLSuper.h"
 
+#include "core/DocumentModel.h"
 #include "core/infoClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/Base64.h"
 #include "platform/XmlDocument.h"
+#include "storage/documentHost.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
 
@@ -17,7 +18,7 @@ constexpr int kNameLineLength = 76;
 
 void qvFileFormatXMLSuper::saveInfo(XmlNode element)
 {
-    const docWindow &w = currentDocument();
+    const DocumentModel &w = currentDocument();
     const qsizetype last = w.theText.size() - 1;
     for (qsizetype i = 1; i <= last; ++i) {
         XmlNode info = element.AppendChild(fileModule.xmlDoc.CreateElement(QStringLiteral("Info")));
@@ -43,7 +44,7 @@ void qvFileFormatXMLSuper::readInfo(const NodeList &nodes)
 {
     if (nodes.isEmpty())
         return;
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     const qsizetype last = w.theText.size() - 1;
 
     // Sections are found by the names the file gave them, so that sections
@@ -83,7 +84,7 @@ void qvFileFormatXMLSuper::readInfo(const NodeList &nodes)
         if (characters == 0) {
             // Counts for no text say nothing of the text there is.
             section->info.reset();
-            w.loadInfo(n);
+            currentHost().countSection(n);
             continue;
         }
         auto info = std::make_shared<infoClass>();
@@ -96,6 +97,6 @@ void qvFileFormatXMLSuper::readInfo(const NodeList &nodes)
         info->sentenceQuantity = wholeNumber(child.GetAttribute(QStringLiteral("sentencequantity")));
         info->pageQuantity = wholeNumber(child.GetAttribute(QStringLiteral("pagequantity")));
         section->info = info;
-        w.loadInfo(n);
+        currentHost().countSection(n);
     }
 }

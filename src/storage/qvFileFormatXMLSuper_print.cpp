@@ -1,11 +1,11 @@
 #include "storage/qvFileFormatXMLSuper.h"
 
 #include "core/docPrintingClass.h"
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/prefsModule.h"
 #include "core/PrintGlobals.h"
 #include "core/pSnippetClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/textFunctions.h"
 #include "platform/XmlDocument.h"
 #include "storage/documentDefaults.h"
@@ -98,7 +98,7 @@ void copyPrintSetMember(pSnippetClass &definition, int member)
 
 void qvFileFormatXMLSuper::savePrintingPrefs(XmlNode element)
 {
-    const docWindow &w = currentDocument();
+    const DocumentModel &w = currentDocument();
     if (!w.docPrint)
         return;
     const docPrintingClass &p = *w.docPrint;
@@ -118,7 +118,7 @@ void qvFileFormatXMLSuper::readPrintingPrefs(const NodeList &nodes)
 {
     if (nodes.isEmpty())
         return;
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     auto settings = std::make_shared<docPrintingClass>();
     *settings = *currentPrintSettings();
     for (const XmlNode &node : nodes) {
@@ -147,7 +147,7 @@ void qvFileFormatXMLSuper::readPrintingPrefs(const NodeList &nodes)
 
 void qvFileFormatXMLSuper::saveHeaderFooter(XmlNode element)
 {
-    const docWindow &w = currentDocument();
+    const DocumentModel &w = currentDocument();
     if (!w.docHeadFoot[0] || !w.docHeadFoot[1])
         return;
     const QString names[2] = {QStringLiteral("Header"), QStringLiteral("Footer")};
@@ -161,7 +161,7 @@ void qvFileFormatXMLSuper::readHeaderFooter(const NodeList &nodes)
 {
     if (nodes.isEmpty())
         return;
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     std::array<std::shared_ptr<pSnippetClass>, 2> pair{std::make_shared<pSnippetClass>(),
                                                        std::make_shared<pSnippetClass>()};
     for (const XmlNode &node : nodes) {

@@ -1,9 +1,9 @@
 #include "storage/qvFileFormatXMLSuper.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_colors.h"
 #include "core/prefsModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/Base64.h"
 #include "platform/Listbox.h"
 #include "platform/MsgBox.h"
@@ -11,6 +11,7 @@
 #include "platform/StyleRun.h"
 #include "platform/textFunctions.h"
 #include "platform/XmlDocument.h"
+#include "storage/documentHost.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
 #include "storage/loadedSections.h"
@@ -293,7 +294,7 @@ QString withLineEnds(const QString &text, const QString &lineEnd)
 
 void qvFileFormatXMLSuper::saveSections(XmlNode element)
 {
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     const qsizetype last = w.theText.size() - 1;
     SectionXmlWriter writer(FileLineEnd().toUtf8());
     static const TextClass kEmptySection;
@@ -325,7 +326,7 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
 {
     if (nodes.isEmpty())
         return;
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     const XmlNode sectionData = nodes.first();
     const QString lineEnd = EndOfLine();
     const bool crStays = lineEnd == QLatin1String("\r");
@@ -425,5 +426,5 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
     }
     // The document read replaces whatever the window held.
     if (!sections.isEmpty())
-        replaceSections(w, sections);
+        replaceSections(w, currentHost(), sections);
 }

@@ -1,11 +1,11 @@
 #include "storage/qvFileFormatXMLSuper.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/prefsModule.h"
 #include "core/styleClass.h"
-#include "docwindow/compatibilityModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/XmlDocument.h"
+#include "storage/documentHost.h"
 #include "storage/documentValues.h"
 #include "storage/fileModule.h"
 
@@ -49,7 +49,7 @@ QString styleTextAfter(const XmlNode &style)
 
 void qvFileFormatXMLSuper::saveStylesheets(XmlNode element)
 {
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     element.SetAttribute(QStringLiteral("DefaultStyleName"), w.defaultStyle);
     const qsizetype last = w.theStylesheet.size() - 1;
     for (qsizetype i = 1; i <= last; ++i) {
@@ -63,7 +63,7 @@ void qvFileFormatXMLSuper::saveStylesheets(XmlNode element)
 
 void qvFileFormatXMLSuper::readStyleSheets(const NodeList &nodes)
 {
-    docWindow &w = currentDocument();
+    DocumentModel &w = currentDocument();
     // The new stylesheet is built aside and takes the window's place whole.
     QList<std::shared_ptr<styleClass>> sheet{w.theStylesheet.isEmpty() ? nullptr : w.theStylesheet.first()};
     QString defaultName;
@@ -87,8 +87,5 @@ void qvFileFormatXMLSuper::readStyleSheets(const NodeList &nodes)
     w.theStylesheet = sheet;
     w.defaultStyle = defaultName.isEmpty() ? QStringLiteral("Normal") : defaultName;
 
-    if (gStylePaletteOpen) {
-        gCurrentDoc = &w;
-        compatibilityModule::styleDialogSortStyles();
-    }
+    currentHost().styleDialogSortStyles();
 }

@@ -87,8 +87,8 @@ void styleDialog::importStyles()
         // the user says so first, once the file is known to bring styles.
         const QList<std::shared_ptr<styleClass>> before = doc->theStylesheet;
         const QString defaultBefore = doc->defaultStyle;
-        const QString answer =
-            form == StoredForm::Container ? importStylesheets(doc, file) : importStylesheetsXML(doc, file);
+        const QString answer = form == StoredForm::Container ? importStylesheets(doc, doc, file)
+                                                             : importStylesheetsXML(doc, doc, file);
         if (!answer.isEmpty()) {
             tellUser(answer);
             return;

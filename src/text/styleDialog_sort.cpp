@@ -2,8 +2,8 @@
 
 #include "core/GlobalsModule.h"
 #include "core/styleClass.h"
-#include "docwindow/compatibilityModule.h"
 #include "docwindow/docWindow.h"
+#include "storage/compatibilityModule.h"
 
 void styleDialog::sortStyles()
 {

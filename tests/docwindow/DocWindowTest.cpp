@@ -351,7 +351,7 @@ TEST_F(DocWindowTest, RevertReopensTheSavedFileAndDropsTheChanges)
     addSection("One", "saved text");
     showSection(1);
     const QString path = QDir(home->path()).filePath("Novel.qvx");
-    ASSERT_EQ(saveTheDocumentXML(w, FolderItem(path), QString()), QString());
+    ASSERT_EQ(saveTheDocumentXML(w, w, FolderItem(path), QString()), QString());
     w->document = FolderItem(path);
     w->setTitle("Novel.qvx");
     w->wpText->SelectAll();

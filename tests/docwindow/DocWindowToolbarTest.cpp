@@ -346,18 +346,19 @@ TEST_F(DocWindowToolbarTest, AfterEveryLoadTheToolbarIsWhereItsFlagAndTheMenuSay
                         "<Misc toolbar=\"OFF&#9;1\"/></root>");
              return QString();
          }},
-        {"wide.qv", [this](const QString &path) { return saveContainerDocument(w, FolderItem(path), true); }},
+        {"wide.qv",
+         [this](const QString &path) { return saveContainerDocument(w, w, FolderItem(path), true); }},
         {"narrow.qv",
-         [this](const QString &path) { return saveContainerDocument(w, FolderItem(path), false); }},
+         [this](const QString &path) { return saveContainerDocument(w, w, FolderItem(path), false); }},
         {"hidden.qv",
          [this](const QString &path) {
              setToolbarShown(false);
-             const QString error = saveContainerDocument(w, FolderItem(path), false);
+             const QString error = saveContainerDocument(w, w, FolderItem(path), false);
              setToolbarShown(true);
              return error;
          }},
         {"document.qvx",
-         [this](const QString &path) { return saveTheDocumentXML(w, FolderItem(path), QString()); }},
+         [this](const QString &path) { return saveTheDocumentXML(w, w, FolderItem(path), QString()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -424,7 +425,7 @@ TEST_F(DocWindowToolbarTest, OpenOffersTheDocumentTypesOfFileOpenAndOpensTheChos
 {
     addSection("One", "kept");
     const QString path = QDir(home->path()).filePath(QStringLiteral("chosen.qvx"));
-    ASSERT_EQ(saveTheDocumentXML(w, FolderItem(path), QString()), QString());
+    ASSERT_EQ(saveTheDocumentXML(w, w, FolderItem(path), QString()), QString());
 
     ModalAnswers::pushPath(QString());
     app->_FileOpen_Action();

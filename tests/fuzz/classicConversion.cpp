@@ -117,15 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     QPointer<docWindow> w = Window::create<docWindow>();
     // The order of the conversion: sections first, then what refers to them.
-    const ClassicNames names = readClassicSections(*w, *fork);
-    addSectionWhenNone(*w);
+    const ClassicNames names = readClassicSections(*w, *w, *fork);
+    addSectionWhenNone(*w, *w);
     readClassicWindowPosition(*w, *fork);
     readClassicToolbar(*w, *fork);
     readClassicHeaderFooter(*w, *fork);
     readClassicSectionRange(*w, *fork, names);
     readClassicPrintSettings(*w, *fork);
     readClassicHTMLPrefs(*w, *fork);
-    readClassicStylesheet(*w, *fork);
+    readClassicStylesheet(*w, *w, *fork);
     readClassicPageSetup(*fork);
     readClassicBackgroundColor(*w, *fork);
     readClassicDefaultStyle(*w, *fork);

@@ -81,14 +81,14 @@ TEST_F(StorageTest, EveryElementRoundTripsThroughVersion13)
     w->wpText->setScrollPosition(4);
 
     ASSERT_EQ(save("every.qvx"), "");
-    const QString before = dumpDocument(*w);
+    const QString before = dumpDocument(*w, *w);
     const QString printerSettings = gPrinterSettings;
     gPrinterSettings.clear();
     ASSERT_EQ(load("every.qvx"), "");
     ASSERT_TRUE(loaded);
     // The row to select is the caller's to apply.
     loaded->topicsList->setListIndex(fileModule.defaultListIndex);
-    EXPECT_EQ(dumpDocument(*loaded), before);
+    EXPECT_EQ(dumpDocument(*loaded, *loaded), before);
     EXPECT_EQ(gPrinterSettings, printerSettings);
 
     // Saving what was loaded writes the same file again.
@@ -250,8 +250,8 @@ TEST_F(StorageTest, ASaveWhoseBackupNamesAreAllTakenFailsWithAMessage)
 
 TEST_F(StorageTest, TheDriverAnswersWithoutAWindow)
 {
-    EXPECT_EQ(saveTheDocumentXML(nullptr, fileOf("x.qvx"), QString()), "Error: No docWindow.");
-    EXPECT_EQ(loadTheDocumentXML(nullptr, fileOf("x.qvx"), false), "Error: No docWindow.");
+    EXPECT_EQ(saveTheDocumentXML(nullptr, nullptr, fileOf("x.qvx"), QString()), "Error: No docWindow.");
+    EXPECT_EQ(loadTheDocumentXML(nullptr, nullptr, fileOf("x.qvx"), false), "Error: No docWindow.");
     EXPECT_EQ(load("missing.qvx"), "Couldn't open text file.");
     EXPECT_TRUE(loaded);
 }
@@ -470,7 +470,7 @@ TEST_F(StorageTest, ASaveGuardsItsDocumentWhileEventsRun)
         if (!storageBusy() || typed)
             return;
         busyWhileSaving = storageBusy(w) && !storageBusy(other);
-        nested = saveTheDocumentXML(other, fileOf("other.qvx"), QString());
+        nested = saveTheDocumentXML(other, other, fileOf("other.qvx"), QString());
         w->wpText->setSelStart(0);
         w->wpText->setSelText(QStringLiteral("typed "));
         typed = true;
@@ -552,8 +552,8 @@ TEST_F(StorageTest, BothContainerEntryPointsRefuseADamagedContainer)
 {
     writeFile("old.qv", "VFSv");
     EXPECT_TRUE(
-        loadTheDocumentVV(w, fileOf("old.qv"), false).startsWith("Error: Couldn't open VV file. (-60)"));
-    EXPECT_TRUE(importStylesheets(w, fileOf("old.qv")).startsWith("Error: Couldn't open VV file. (-60)"));
+        loadTheDocumentVV(w, w, fileOf("old.qv"), false).startsWith("Error: Couldn't open VV file. (-60)"));
+    EXPECT_TRUE(importStylesheets(w, w, fileOf("old.qv")).startsWith("Error: Couldn't open VV file. (-60)"));
 }
 
 TEST_F(StorageTest, AnAutosaveThatRunsLongBeepsOnceAndShowsItsProgressLate)
@@ -610,7 +610,7 @@ TEST_F(StorageTest, TheLightTagWritesALightDocumentWhoseSectionsLoadAsPlainText)
 {
     addSection(QStringLiteral("Light"),
                {{QStringLiteral("styled "), true}, {QStringLiteral("text"), false, true}});
-    ASSERT_EQ(saveTheDocumentXML(w, fileOf("light.qvl"), QStringLiteral("qvl1.0")), "");
+    ASSERT_EQ(saveTheDocumentXML(w, w, fileOf("light.qvl"), QStringLiteral("qvl1.0")), "");
     EXPECT_TRUE(readFile("light.qvl").contains("product=\"Quovelle Light\""));
     ASSERT_EQ(load("light.qvl"), "");
     ASSERT_EQ(loaded->theText.size(), 2);

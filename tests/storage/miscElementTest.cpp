@@ -69,7 +69,7 @@ TEST_F(StorageTest, TheBackgroundColourReadsInEveryStoredForm)
         writeFile("bg.qvx", document13(misc("backgroundcolor=\"" + c.value + "\"")));
         loaded = Window::create<docWindow>();
         loaded->wpText->setBackColor(unchanged);
-        ASSERT_EQ(loadTheDocumentXML(loaded, fileOf("bg.qvx"), false), "");
+        ASSERT_EQ(loadTheDocumentXML(loaded, loaded, fileOf("bg.qvx"), false), "");
         EXPECT_EQ(loaded->wpText->BackColor(), c.expected);
     }
 }
@@ -137,7 +137,7 @@ TEST_F(StorageTest, ATemplateKeepsItsWindowsPlaceButTakesTheStoredSize)
     loaded = Window::create<docWindow>();
     loaded->setLeft(40);
     loaded->setTop(60);
-    ASSERT_EQ(loadTheDocumentXML(loaded, fileOf("template.qvx"), true), "");
+    ASSERT_EQ(loadTheDocumentXML(loaded, loaded, fileOf("template.qvx"), true), "");
     EXPECT_EQ(loaded->Left(), 40);
     EXPECT_EQ(loaded->Top(), 60);
     EXPECT_EQ(loaded->Width(), 640);
@@ -160,7 +160,7 @@ TEST_F(StorageTest, TheSectionRangeIsStoredBySectionNumber)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.range.toStdString());
         w->theSectionRange = c.range;
-        fileModule.theDoc = w;
+        fileModule.theDoc = hostedDocument(w, w);
         EXPECT_EQ(returnSectionRange(), c.stored);
         EXPECT_EQ(w->theSectionRange, c.range);
     }
@@ -189,7 +189,7 @@ TEST_F(StorageTest, ASeparatelyStoredRangeReadsItsLinesAsEntries)
 {
     XmlDocument xml;
     xml.LoadXml("<r>A\nB<e/></r>");
-    fileModule.theDoc = w;
+    fileModule.theDoc = hostedDocument(w, w);
     qvFileFormatXMLSuper format;
     w->theSectionRange = QStringLiteral("kept");
     format.readSectionRange({xml.DocumentElement().Child(1)});

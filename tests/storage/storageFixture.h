@@ -95,14 +95,15 @@ protected:
     // Saves w (or window) to the file of that name; the driver's answer.
     QString save(const QString &name, docWindow *window = nullptr)
     {
-        return saveTheDocumentXML(window ? window : w.data(), fileOf(name), QString());
+        docWindow *saved = window ? window : w.data();
+        return saveTheDocumentXML(saved, saved, fileOf(name), QString());
     }
 
     // Loads the file into a new window, which `loaded` watches; the answer.
     QString load(const QString &name, bool asNew = false)
     {
         loaded = Window::create<docWindow>();
-        return loadTheDocumentXML(loaded, fileOf(name), asNew);
+        return loadTheDocumentXML(loaded, loaded, fileOf(name), asNew);
     }
 
     // A document written as XML text and loaded; the answer.

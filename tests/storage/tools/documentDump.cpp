@@ -1,16 +1,15 @@
 #include "documentDump.h"
 
 #include "core/docPrintingClass.h"
+#include "core/DocumentModel.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/infoClass.h"
 #include "core/prefsModule.h"
 #include "core/pSnippetClass.h"
-#include "docwindow/docWindow.h"
-#include "platform/EditField.h"
-#include "platform/Listbox.h"
+#include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "platform/textFunctions.h"
-#include "spelling/EFSpellingClass.h"
+#include "storage/documentHost.h"
 #include "storage/fileModule.h"
 
 #include <QStringList>
@@ -144,17 +143,17 @@ QString headFoot(const char *which, const std::shared_ptr<pSnippetClass> &part)
                       .arg(part->lineWeight);
 }
 
-void writeDump(const docWindow &w, DumpSink &out)
+void writeDump(const DocumentModel &w, const documentHost &host, DumpSink &out)
 {
     out.putLine(QStringLiteral("defaultStyle: ") + escaped(w.defaultStyle));
     out.putLine(QStringLiteral("sectionRange: ") + escaped(w.theSectionRange));
     out.putLine(QStringLiteral("misc: background=%1 toolbar=%2 view=%3 width=%4 height=%5 column=%6 row=%7")
-                    .arg(w.wpText->BackColor().ToHex(), flag(w.gToolbar))
-                    .arg(w.toolbarCanvasView())
-                    .arg(w.Width())
-                    .arg(w.Height())
-                    .arg(w.oldColumn)
-                    .arg(w.topicsList->ListIndex()));
+                    .arg(host.textBackground().ToHex(), flag(host.toolbarShown()))
+                    .arg(host.toolbarView())
+                    .arg(host.windowFrame().width())
+                    .arg(host.windowFrame().height())
+                    .arg(host.listColumnWidth())
+                    .arg(host.selectedSectionRow()));
     if (const auto &html = w.HTMLPrefs)
         out.putLine(QStringLiteral("html: oneFile=%1 generateTOC=%2 lcase=%3 keepFonts=%4 template=%5")
                         .arg(flag(html->oneFile), flag(html->generateTOC), flag(html->lcase),
@@ -228,15 +227,15 @@ void writeDump(const docWindow &w, DumpSink &out)
 
 } // namespace
 
-QString dumpDocument(const docWindow &w)
+QString dumpDocument(const DocumentModel &doc, const documentHost &host)
 {
     DumpSink sink;
-    writeDump(w, sink);
+    writeDump(doc, host, sink);
     return sink.taken();
 }
 
-void writeDocumentDump(const docWindow &w, std::FILE *file)
+void writeDocumentDump(const DocumentModel &doc, const documentHost &host, std::FILE *file)
 {
     DumpSink sink(file);
-    writeDump(w, sink);
+    writeDump(doc, host, sink);
 }

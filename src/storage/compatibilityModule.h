@@ -1,20 +1,22 @@
 #pragma once
 
+#include "core/styleClass.h"
+
 #include <functional>
 #include <QString>
 
 // The style palette's sorting and naming, for the document readers, which
 // may not reach the palette's room themselves. The palette registers itself
-// here; until it has, the front document's stylesheet is sorted and checked
-// directly, and no list is refilled.
+// here; until it has, the front document's stylesheet, which the caller
+// gives, is sorted and checked directly, and no list is refilled.
 namespace compatibilityModule {
 
-// The palette's returnValidName(name) for the front document (gCurrentDoc);
-// name itself while there is none.
-QString styleDialogReturnValidName(const QString &name);
+// The palette's returnValidName(name) for the front document (gCurrentDoc),
+// whose stylesheet is frontSheet.
+QString styleDialogReturnValidName(const Stylesheet &frontSheet, const QString &name);
 // The palette's sortStyles(): sorts the front document's stylesheet by name
 // and refills the palette's list.
-void styleDialogSortStyles();
+void styleDialogSortStyles(Stylesheet &frontSheet);
 
 struct StyleDialogHooks
 {

@@ -1,8 +1,4 @@
-#include "docwindow/compatibilityModule.h"
-
-#include "core/GlobalsModule.h"
-#include "core/styleClass.h"
-#include "docwindow/docWindow.h"
+#include "storage/compatibilityModule.h"
 
 namespace compatibilityModule {
 namespace {
@@ -15,21 +11,20 @@ StyleDialogHooks &hooks()
 
 } // namespace
 
-QString styleDialogReturnValidName(const QString &name)
+QString styleDialogReturnValidName(const Stylesheet &frontSheet, const QString &name)
 {
     if (hooks().returnValidName)
         return hooks().returnValidName(name);
-    return gCurrentDoc ? validStyleName(gCurrentDoc->theStylesheet, name) : name;
+    return validStyleName(frontSheet, name);
 }
 
-void styleDialogSortStyles()
+void styleDialogSortStyles(Stylesheet &frontSheet)
 {
     if (hooks().sortStyles) {
         hooks().sortStyles();
         return;
     }
-    if (gCurrentDoc)
-        sortStylesheet(gCurrentDoc->theStylesheet);
+    sortStylesheet(frontSheet);
 }
 
 void setStyleDialogHooks(StyleDialogHooks given)
