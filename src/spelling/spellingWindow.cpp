@@ -2,7 +2,6 @@
 
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
-#include "docwindow/docWindow.h"
 #include "platform/Application.h"
 #include "platform/CheckBox.h"
 #include "platform/EditField.h"
@@ -14,7 +13,7 @@
 #include "platform/ProgressBar.h"
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
-#include "spelling/EFSpellingClass.h"
+#include "spelling/spellingHost.h"
 #include "spelling/spellingModule.h"
 
 #include <algorithm>
@@ -58,6 +57,13 @@ std::optional<QRect> storedFrame(const QString &text, int width, int height)
             return std::nullopt;
     }
     return QRect(values[1], values[0], values[2], values[3]);
+}
+
+// The text area of the front document; none while none is in front.
+EditField *frontTextArea()
+{
+    spellingHost *front = spellingHost::front();
+    return front ? front->spellingTextArea() : nullptr;
 }
 
 bool onAScreen(const QPoint &point)
@@ -109,7 +115,7 @@ void spellingWindow::reopen()
 void spellingWindow::followFrontDocument()
 {
     // A document on its way out is no longer in front.
-    EditField *front = gCurrentDoc && gCurrentDoc->wpText ? gCurrentDoc->wpText.get() : nullptr;
+    EditField *front = frontTextArea();
     if (front != m_linkedEF)
         init(front);
     const bool linked = linkedEF() != nullptr;
@@ -252,8 +258,8 @@ EditField *spellingWindow::linkedEF() const
 {
     // The palette always checks the front document; the field given last
     // stands in only while no document is in front.
-    if (gCurrentDoc && gCurrentDoc->wpText)
-        return gCurrentDoc->wpText.get();
+    if (EditField *front = frontTextArea())
+        return front;
     // A shown field goes with its window; its widget tells.
     if (m_linkedShown && !m_linkedWidget)
         return nullptr;

@@ -2,8 +2,8 @@
 #include "core/infoClass.h"
 #include "core/StatsClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/Listbox.h"
-#include "spelling/EFSpellingClass.h"
 #include "stats/countRules.h"
 
 #include <algorithm>

@@ -11,7 +11,6 @@
 #include "platform/saveFileAtomically.h"
 #include "platform/textFunctions.h"
 #include "platform/Window.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/containerModule.h"
 #include "storage/documentDefaults.h"
 #include "storage/loadedSections.h"

@@ -13,7 +13,6 @@
 #include "platform/Listbox.h"
 #include "platform/RuntimeException.h"
 #include "platform/Toolbar.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/containerModule.h"
 #include "storage/documentDefaults.h"
 #include "storage/documentNames.h"

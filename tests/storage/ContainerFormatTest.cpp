@@ -7,8 +7,8 @@
 #include "core/TextClass.h"
 #include "docwindow/compatibilityModule.h"
 #include "platform/BinaryStream.h"
+#include "platform/EditField.h"
 #include "platform/VirtualVolume.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/containerModule.h"
 
 #include <functional>

@@ -10,7 +10,6 @@
 #include "platform/Listbox.h"
 #include "platform/StyleRun.h"
 #include "platform/textFunctions.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
 
 #include <QStringList>
