@@ -15,13 +15,13 @@
 #include "platform/StaticText.h"
 #include "spelling/spellingHost.h"
 #include "spelling/spellingModule.h"
+#include "spelling/spellingWalk.h"
 
 #include <algorithm>
 #include <optional>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
@@ -288,24 +288,7 @@ void spellingWindow::findNext()
     const int length = int(text.size());
     const int s = std::min(field->SelStart() + field->SelLength(), length);
     field->setSelStart(s);
-    // The rest of the word around the insertion point is skipped: the walk
-    // starts after the next space or line end, else at the top.
-    int start = 0;
-    if (s > 0) {
-        const int from = s - 1;
-        const int sp = int(text.indexOf(QLatin1Char(' '), from));
-        int eol = -1;
-        for (int i = from; i < length; ++i) {
-            if (text.at(i) == QLatin1Char('\r') || text.at(i) == QLatin1Char('\n')) {
-                eol = i;
-                break;
-            }
-        }
-        if (sp >= 0 && (eol < 0 || sp < eol))
-            start = sp + 1;
-        else if (eol >= 0)
-            start = eol + 1;
-    }
+    const int start = spellingWalk::startAfter(text, s);
 
     WatchCursor watch;
     m_walking = true;
@@ -325,93 +308,61 @@ void spellingWindow::findNext()
     // Only what is pressed during the walk stops it.
     Keyboard::UserCancelled();
 
-    const bool skipCaps = m_ckSkipCaps->Value();
-    const bool skipCapitalized = m_ckSkipCapitalized->Value();
-    QHash<QString, bool> verdicts;
-    // Positions are 1-based: p is the character examined, w the offset
-    // where the current word starts.
-    int w = start;
-    int p = start;
-    int n = 0;
-    int wraps = 0;
-    auto stopAt = [&](int caret) {
-        if (progress)
-            showProgress(false);
-        if (EditField *still = linkedEF())
-            still->setSelStart(std::min(caret, still->TextLength()));
-    };
     // The keys and the bar are looked at on the first step and then a few
     // times a second: redrawing and dispatching at every step took most of
     // the walk's time, and Escape is seen as soon.
     QElapsedTimer sinceLook;
-    auto timeToLook = [&] {
+    enum class Why { Cancelled, TextWent, PaletteWent } why = Why::Cancelled;
+    auto look = [&](int) {
+        if (progress)
+            m_pBar->setValue(m_pBar->Value() + 1);
         if (sinceLook.isValid() && sinceLook.elapsed() < kLookInterval)
             return false;
         sinceLook.start();
-        return true;
+        if (progress)
+            m_pBar->Refresh();
+        Application::DoEvents(1);
+        if (!self) {
+            why = Why::PaletteWent;
+            return true;
+        }
+        if (linkedEF() != field || field->TextLength() != length) {
+            // The text went, changed or left the front under the walk:
+            // what it found would no longer be where it was.
+            why = Why::TextWent;
+            return true;
+        }
+        return Keyboard::UserCancelled();
     };
-    for (;;) {
-        ++n;
-        if (n % kStep == 0) {
-            if (progress)
-                m_pBar->setValue(m_pBar->Value() + 1);
-        }
-        if (n % kStep == 0 && timeToLook()) {
-            if (progress)
-                m_pBar->Refresh();
-            Application::DoEvents(1);
-            if (!self)
-                return;
-            if (linkedEF() != field || field->TextLength() != length) {
-                // The text went, changed or left the front under the walk:
-                // what it found would no longer be where it was.
-                if (progress)
-                    showProgress(false);
-                return;
-            }
-            if (Keyboard::UserCancelled()) {
-                stopAt(w);
-                return;
-            }
-        }
-        if (p > length || (p >= 1 && spellingModule::isStopCharacter(text.at(p - 1)))) {
-            int wordStart = w;
-            int wordLength = p - w - 1;
-            if (wordLength > 0)
-                spellingModule::trimQuotes(text, wordStart, wordLength);
-            if (wordLength > 0) {
-                const QString candidate = text.mid(wordStart, wordLength);
-                auto found = verdicts.constFind(candidate);
-                if (found == verdicts.constEnd())
-                    found = verdicts.insert(candidate,
-                                            spellingModule::checkWord(candidate, skipCaps, skipCapitalized));
-                if (!*found) {
-                    m_stBadWord->setText(candidate);
-                    field->setSelStart(wordStart);
-                    field->setSelLength(wordLength);
-                    field->SetFocus();
-                    field->setScrollPosition(field->LineNumAtCharPos(wordStart));
-                    field->Refresh();
-                    displaySuggestions(candidate);
-                    if (progress)
-                        showProgress(false);
-                    return;
-                }
-            }
-            w = p;
-        }
-        ++p;
-        if (p > length + 1) {
-            p = 1;
-            w = 0;
-            ++wraps;
-        }
-        if (wraps > 1) {
-            stopAt(0);
-            noErrors();
-            return;
-        }
+    const spellingWalk::Result result =
+        spellingWalk::findNext(text, start, m_ckSkipCaps->Value(), m_ckSkipCapitalized->Value(), kStep, look);
+    if (result.end == spellingWalk::Result::Found) {
+        const QString candidate = text.mid(result.start, result.length);
+        m_stBadWord->setText(candidate);
+        field->setSelStart(result.start);
+        field->setSelLength(result.length);
+        field->SetFocus();
+        field->setScrollPosition(field->LineNumAtCharPos(result.start));
+        field->Refresh();
+        displaySuggestions(candidate);
+        if (progress)
+            showProgress(false);
+        return;
     }
+    if (result.end == spellingWalk::Result::Stopped && why == Why::PaletteWent)
+        return;
+    if (progress)
+        showProgress(false);
+    if (result.end == spellingWalk::Result::Stopped) {
+        if (why == Why::Cancelled) {
+            if (EditField *still = linkedEF())
+                still->setSelStart(std::min(result.start, still->TextLength()));
+        }
+        return;
+    }
+    if (EditField *still = linkedEF())
+        still->setSelStart(0);
+    noErrors();
 }
 
 void spellingWindow::displaySuggestions(const QString &word)
