@@ -8,7 +8,6 @@
 
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

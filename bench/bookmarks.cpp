@@ -8,7 +8,6 @@
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
 #include "platform/ToolbarItem.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

@@ -6,7 +6,6 @@
 
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
 

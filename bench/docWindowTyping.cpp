@@ -12,7 +12,6 @@
 #include "platform/Listbox.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
 #include <QAbstractScrollArea>

@@ -8,8 +8,8 @@
 #include "support/documentBench.h"
 
 #include "core/GlobalsModule.h"
+#include "platform/EditField.h"
 #include "platform/Listbox.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

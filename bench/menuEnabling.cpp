@@ -11,7 +11,6 @@
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
 #include "platform/MenuBar.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 #include "core/GlobalsModule.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/Listbox.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "sections/RangeDialog.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/myEditClass.h"
 
 #include <benchmark/benchmark.h>

@@ -18,7 +18,6 @@
 #include "platform/ModalAnswers.h"
 #include "platform/PushButton.h"
 #include "platform/StyledText.h"
-#include "spelling/EFSpellingClass.h"
 #include "spelling/spellingModule.h"
 #include "spelling/spellingWindow.h"
 

@@ -8,8 +8,8 @@
 #include "core/GlobalsModule.h"
 #include "core/infoClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/Listbox.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

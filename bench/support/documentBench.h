@@ -9,13 +9,13 @@
 #include "core/appPreferences.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/FolderItem.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "sections/RangeDialog.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
 
 #include <benchmark/benchmark.h>

@@ -9,6 +9,7 @@
 #include "core/glossaryFiles.h"
 #include "core/PrintGlobals.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/MsgBox.h"
@@ -20,7 +21,6 @@
 #include "scripting/rbsClass.h"
 #include "scripting/scriptPalette.h"
 #include "scripting/scriptPalette_editor.h"
-#include "spelling/EFSpellingClass.h"
 #include "stats/StatsDialog.h"
 #include "text/styleDialog.h"
 

@@ -108,12 +108,13 @@ void docWindow::CreateControls()
     topicsList->onChange = [this] { topicsList_Change(); };
 
     // The text area's right border stays inside the window.
-    wpText = std::make_unique<EFSpellingClass>(content);
+    wpText = std::make_unique<EditField>(content);
     wpText->widget()->setGeometry(150, 58, kDesignWidth - 150 - 5, 362);
     setupTextField(*wpText);
     wpText->setMultiLine(true);
     wpText->setAcceptTabs(true);
     setControlLocks(wpText->widget(), true, true, true, true);
+    attachSpelling();
     bindTextArea();
 
     Separator1 = std::make_unique<QFrame>(content);
@@ -153,13 +154,13 @@ void docWindow::bindTextArea()
 
     QWidget *area = wpText->widget();
     bindControlMenuHandler(area, QStringLiteral("EditCopy"),
-                           [this](int) { return wpText->_EditCopy_Action(); });
+                           [this](int) { return wpTextSpelling->_EditCopy_Action(); });
     bindControlMenuHandler(area, QStringLiteral("EditPaste"),
-                           [this](int) { return wpText->_EditPaste_Action(); });
+                           [this](int) { return wpTextSpelling->_EditPaste_Action(); });
     bindControlMenuHandler(area, QStringLiteral("EditClear"),
-                           [this](int) { return wpText->_EditClear_Action(); });
+                           [this](int) { return wpTextSpelling->_EditClear_Action(); });
     bindControlMenuHandler(area, QStringLiteral("EditCut"),
-                           [this](int) { return wpText->_EditCut_Action(); });
+                           [this](int) { return wpTextSpelling->_EditCut_Action(); });
 }
 
 // ---- Window events -------------------------------------------------------
@@ -171,7 +172,7 @@ void docWindow::onOpen()
     wpText_Open();
 
     previousSection = -1;
-    wpText->w = this;
+    wpTextSpelling->w = this;
     theAttributes = std::make_shared<AttributesClass>();
     resetSaveTimer();
     resetAutobackTimer();

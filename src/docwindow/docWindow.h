@@ -4,6 +4,7 @@
 #include "core/DocumentModel.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
+#include "spelling/spellingHost.h"
 #include "storage/documentHost.h"
 // Whole: every room that reaches the section buttons through the window
 // uses them as the canvases they are.
@@ -35,7 +36,7 @@ class ToolbarItem;
 // The section shown in wpText is live there; its TextClass copy is brought
 // up to date by storeShownSection when the list switches away and before
 // anything reads the document.
-class docWindow : public Window, public DocumentModel, public documentHost
+class docWindow : public Window, public DocumentModel, public documentHost, public spellingHost
 {
     Q_OBJECT
 public:
@@ -138,7 +139,18 @@ public:
     ToolbarItem *colorButton = nullptr;
 
     std::unique_ptr<Listbox> topicsList;
-    std::unique_ptr<EFSpellingClass> wpText;
+    std::unique_ptr<EditField> wpText;
+    // The spelling layer of wpText, which owns it.
+    EFSpellingClass *wpTextSpelling = nullptr;
+    // The text area's selection length at its last selection change, and
+    // whether its text or selection length changed since the statistics
+    // were last counted.
+    struct TextAreaState
+    {
+        int oldSelSize = 0;
+        bool changed = false;
+    };
+    TextAreaState wpTextState;
     std::unique_ptr<QFrame> Separator1;
     // Work fields, never shown: parsed RTF and one-section staging in
     // hiddenEdit (the RTF reader's target, made by setHiddenEditMaker),
@@ -892,10 +904,17 @@ public:
     // 0 abbreviated date, 1 long date, 2 short date, 3 long time, 4 short time.
     void insertDateOrTime(int kind);
 
+    // ---- Spelling (docwindow/docWindow_spellingHost.cpp) ----------------
+    EditField *spellingTextArea() override;
+    void spellingBeforeEdit() override;
+    void spellingLookup(const QString &word) override;
+
 private:
     void Layout();
     void CreateControls();
     void bindTextArea();
+    // Puts the spelling layer on the text area.
+    void attachSpelling();
     // Width and height of the window's content, which the layout rules call
     // the window's own.
     int windowWidth() const { return contentWidth(); }

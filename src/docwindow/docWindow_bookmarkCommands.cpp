@@ -26,7 +26,6 @@
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 #include "platform/textFunctions.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/NameBookmarkDialog.h"
 #include "text/textLoop.h"
 

@@ -4,12 +4,12 @@
 #include "core/GlobalsModule.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
+#include "platform/EditField.h"
 #include "platform/Graphics.h"
 #include "platform/Listbox.h"
 #include "platform/MouseCursor.h"
 #include "platform/Picture.h"
 #include "platform/Sound.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/canvasIconClass.h"
 
 #include <algorithm>

@@ -13,7 +13,6 @@
 #include "platform/MsgBox.h"
 #include "platform/Speech.h"
 #include "platform/textFunctions.h"
-#include "spelling/EFSpellingClass.h"
 #include "spelling/spellingModule.h"
 #include "spelling/spellingWindow.h"
 

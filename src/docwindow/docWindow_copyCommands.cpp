@@ -5,10 +5,10 @@
 #include "core/GlobalsModule.h"
 #include "export/RTFexporter.h"
 #include "platform/Clipboard.h"
+#include "platform/EditField.h"
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
 #include "platform/StyleRun.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/myEditClass.h"
 
 #include <QHash>

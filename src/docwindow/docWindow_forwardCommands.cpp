@@ -36,6 +36,7 @@
 #include "core/GlobalsModule_dates.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/progressWindow.h"
+#include "platform/EditField.h"
 #include "platform/FileDialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
@@ -47,7 +48,6 @@
 #include "platform/textFunctions.h"
 #include "platform/Toolbar.h"
 #include "sections/ConfirmDialog.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/FileTypes.h"
 #include "text/textLoop.h"
 

@@ -14,7 +14,6 @@
 #include "platform/Listbox.h"
 #include "platform/MenuBar.h"
 #include "platform/textFunctions.h"
-#include "spelling/EFSpellingClass.h"
 #include "spelling/spellingModule.h"
 #include "storage/fileModule.h"
 #include "text/textLoop.h"

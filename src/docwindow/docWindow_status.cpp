@@ -12,7 +12,6 @@
 #include "platform/Listbox.h"
 #include "platform/textFunctions.h"
 #include "platform/Timer.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <QFontMetrics>
 

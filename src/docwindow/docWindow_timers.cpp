@@ -3,10 +3,10 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_backup.h"
 #include "platform/Application.h"
+#include "platform/EditField.h"
 #include "platform/MouseCursor.h"
 #include "platform/saveFileAtomically.h"
 #include "platform/Timer.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
 
 #include <limits>
@@ -270,7 +270,7 @@ void docWindow::AutoBackTimer_Action()
 
 void docWindow::statsTimer_Action()
 {
-    if (Application::Ticks() - typingTime <= kStatsIdleTicks || !wpText->changed)
+    if (Application::Ticks() - typingTime <= kStatsIdleTicks || !wpTextState.changed)
         return;
     bufferedInfo.clear();
     OkayToDrawInfo = true;

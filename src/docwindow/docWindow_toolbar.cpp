@@ -14,7 +14,6 @@
 #include "platform/Picture.h"
 #include "platform/Toolbar.h"
 #include "platform/ToolbarItem.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
 #include "storage/FileTypes.h"
 

@@ -1,7 +1,7 @@
 #include "docwindow/docWindow.h"
 
 #include "platform/Application.h"
-#include "spelling/EFSpellingClass.h"
+#include "platform/EditField.h"
 
 // The snapshot is the whole text area, never a difference: its text and its
 // runs, so Undo needs no history of what happened. Taking it copies nothing:

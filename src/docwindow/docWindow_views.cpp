@@ -5,7 +5,6 @@
 #include "platform/Listbox.h"
 #include "platform/MsgBox.h"
 #include "sections/EditWindow.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <algorithm>
 #include <new>

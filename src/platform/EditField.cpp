@@ -163,11 +163,15 @@ void EditField::contextualClick(int x, int y)
 
 bool EditField::ConstructContextualMenu(MenuItem &base, int x, int y)
 {
+    if (m_hook)
+        m_hook->AddContextualItems(base, x, y);
     return onConstructContextualMenu ? onConstructContextualMenu(base, x, y) : false;
 }
 
 bool EditField::ContextualMenuAction(MenuItem &hitItem)
 {
+    if (m_hook && m_hook->ContextualItemChosen(hitItem))
+        return true;
     return onContextualMenuAction ? onContextualMenuAction(hitItem) : false;
 }
 

@@ -12,6 +12,20 @@ class MenuItem;
 class QFont;
 class QWidget;
 
+// A layer that another part of the program puts around a field's
+// contextual menu without deriving from it: its items come first, and the
+// items it added come back to it, so the field's handlers see the rest.
+class EditFieldHook
+{
+public:
+    virtual ~EditFieldHook() = default;
+    // Runs on the empty base before onConstructContextualMenu fills it.
+    virtual void AddContextualItems(MenuItem &base, int x, int y) = 0;
+    // True when the item was the layer's own and has been carried out;
+    // any other goes on to onContextualMenuAction.
+    virtual bool ContextualItemChosen(MenuItem &hitItem) = 0;
+};
+
 // A styled text field with one interface and two homes. A field made with a
 // parent widget is shown: it edits in a text widget owned by that parent. A
 // field made without one is a work field: it keeps its text and runs in a
@@ -242,11 +256,17 @@ public:
     // these; by default they raise the two events.
     virtual bool ConstructContextualMenu(MenuItem &base, int x, int y);
     virtual bool ContextualMenuAction(MenuItem &hitItem);
+    // The field owns its hook, which goes with it; a new hook replaces the
+    // one before. The hook acts only where a contextual menu is bound.
+    void setHook(std::unique_ptr<EditFieldHook> hook);
+    EditFieldHook *hook() const;
 
     struct Private;
 
 private:
     std::unique_ptr<Private> d;
+    // After d, so it goes first: a hook may speak of the field as it ends.
+    std::unique_ptr<EditFieldHook> m_hook;
 };
 
 // The font this desktop draws a stored font name with: Geneva, System and no

@@ -9,10 +9,10 @@
 #include "core/GlobalsModule.h"
 #include "core/PrintGlobals.h"
 #include "platform/Application.h"
+#include "platform/EditField.h"
 #include "platform/MsgBox.h"
 #include "prefs/documentPrefs.h"
 #include "printing/HeadFootDialog.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/documentDefaults.h"
 
 bool docWindow::_fileDocumentPreferences_Action()

@@ -7,12 +7,12 @@
 #include "docwindow/docWindow.h"
 #include "platform/Application.h"
 #include "platform/Dictionary.h"
+#include "platform/EditField.h"
 #include "platform/Listbox.h"
 #include "platform/MsgBox.h"
 #include "platform/RuntimeException.h"
 #include "scriptengine/ScriptContext.h"
 #include "scriptengine/ScriptEngine.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

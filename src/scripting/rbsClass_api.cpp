@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Clipboard.h"
 #include "platform/Date.h"
+#include "platform/EditField.h"
 #include "platform/FileDialogs.h"
 #include "platform/Listbox.h"
 #include "platform/RegEx.h"
@@ -17,7 +18,6 @@
 #include "platform/textFunctions.h"
 #include "scriptengine/ScriptContext.h"
 #include "scripting/scriptApiTable.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/FileTypes.h"
 
 #include <limits>

@@ -10,7 +10,6 @@
 #include "sections/ConfirmDialog.h"
 #include "sections/MoveSectionsDialog.h"
 #include "sections/NameSectionDialog.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/myEditClass.h"
 
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "core/GlobalsModule.h"
 #include "core/styledTextModule.h"
+#include "platform/EditField.h"
 #include "platform/Listbox.h"
 #include "platform/MsgBox.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/myEditClass.h"
 
 void docWindow::addDroppedSection(const QString &name, const QString &text,

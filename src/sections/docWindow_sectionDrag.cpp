@@ -5,10 +5,10 @@
 #include "core/styledTextModule.h"
 #include "platform/Canvas.h"
 #include "platform/DragItem.h"
+#include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/MsgBox.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/canvasIconClass.h"
 
 namespace {

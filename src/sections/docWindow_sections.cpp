@@ -13,7 +13,6 @@
 #include "platform/MouseCursor.h"
 #include "platform/RuntimeException.h"
 #include "sections/sectionStyles.h"
-#include "spelling/EFSpellingClass.h"
 #include "stats/InfoPalette.h"
 #include "text/canvasIconClass.h"
 
@@ -270,7 +269,7 @@ void docWindow::topicsList_Change()
     wpText->setSelLength(section.selLength);
     wpText->setScrollPosition(section.scrollPosition != 0 ? section.scrollPosition
                                                           : wpText->LineNumAtCharPos(wpText->SelStart()));
-    wpText->changed = true;
+    wpTextState.changed = true;
     m_showingSection = false;
     oldCategory = shown;
     wpText->SetFocus();

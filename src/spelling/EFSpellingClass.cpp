@@ -1,18 +1,16 @@
 #include "spelling/EFSpellingClass.h"
 
 #include "core/GlobalsModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/MenuItem.h"
+#include "spelling/spellingHost.h"
 #include "spelling/spellingModule.h"
 
 #include <memory>
 
 bool EFSpellingClass::beforeEdit()
 {
-    if (w) {
-        w->saveUndo();
-        w->textHasChanged(true);
-    }
+    if (w)
+        w->spellingBeforeEdit();
     return false;
 }
 
@@ -20,7 +18,7 @@ void EFSpellingClass::recordLastCopy()
 {
     // Copying nothing forgets the last copy, so deactivating does not put
     // an old text on the clipboard again.
-    if (SelLength() == 0) {
+    if (m_field.SelLength() == 0) {
         gLastCopyText.clear();
         gLastCopyStyle.reset();
         return;
@@ -28,8 +26,8 @@ void EFSpellingClass::recordLastCopy()
     // Other programs get the selection in its styles, as RTF, once the
     // program goes to the background.
     if (gRTFClipboard) {
-        gLastCopyText = SelText();
-        gLastCopyStyle = std::make_shared<::StyledText>(SelStyledText());
+        gLastCopyText = m_field.SelText();
+        gLastCopyStyle = std::make_shared<::StyledText>(m_field.SelStyledText());
     }
 }
 
@@ -76,18 +74,18 @@ QString itemWord(const MenuItem &item)
 
 } // namespace
 
-bool EFSpellingClass::ConstructContextualMenu(MenuItem &base, int x, int y)
+void EFSpellingClass::AddContextualItems(MenuItem &base, int, int)
 {
-    setSelLength(0);
-    const QString text = Text();
-    int start = SelStart();
+    m_field.setSelLength(0);
+    const QString text = m_field.Text();
+    int start = m_field.SelStart();
     const QString grabbed = spellingModule::grabWord(text, start);
     int length = int(grabbed.size());
     spellingModule::trimQuotes(text, start, length);
     if (length > 0) {
         const QString word = text.mid(start, length);
-        setSelStart(start);
-        setSelLength(length);
+        m_field.setSelStart(start);
+        m_field.setSelLength(length);
         if (spellingModule::checkWord(word, false, false)) {
             base.Append(kLookup, QStringLiteral("Lookup in Dictionary"));
         } else {
@@ -102,10 +100,9 @@ bool EFSpellingClass::ConstructContextualMenu(MenuItem &base, int x, int y)
         }
         base.Append(QStringLiteral("Separator"), QStringLiteral("-"));
     }
-    return EditField::ConstructContextualMenu(base, x, y);
 }
 
-bool EFSpellingClass::ContextualMenuAction(MenuItem &hitItem)
+bool EFSpellingClass::ContextualItemChosen(MenuItem &hitItem)
 {
     const QString name = hitItem.Name();
     if (name == kLearn || name == kIgnore) {
@@ -118,12 +115,12 @@ bool EFSpellingClass::ContextualMenuAction(MenuItem &hitItem)
         // The text tools' online dictionary: the word goes into the address
         // percent-encoded, and only the desktop's opener sees it.
         if (w)
-            w->lookupDef(SelText());
+            w->spellingLookup(m_field.SelText());
         return true;
     }
     if (name == kGuess) {
-        setSelText(MenuItem::nameOfText(hitItem.Text()));
+        m_field.setSelText(MenuItem::nameOfText(hitItem.Text()));
         return true;
     }
-    return EditField::ContextualMenuAction(hitItem);
+    return false;
 }

@@ -135,7 +135,8 @@ void saveUserList()
         return;
     QString error;
     if (s.userListUnreadable)
-        error = QStringLiteral("the list there could not be read, so it is left as it is.");
+        error = QStringLiteral("The file \"%1\" could not be read, so it is left as it is.")
+                    .arg(s.userDictionaryFile->Name());
     else
         error = saveFileAtomically(s.userDictionaryFile->NativePath(),
                                    s.userDict.join(QLatin1Char('\n')).toUtf8());

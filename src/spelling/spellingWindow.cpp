@@ -2,7 +2,6 @@
 
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
-#include "docwindow/docWindow.h"
 #include "platform/Application.h"
 #include "platform/CheckBox.h"
 #include "platform/EditField.h"
@@ -14,15 +13,15 @@
 #include "platform/ProgressBar.h"
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
-#include "spelling/EFSpellingClass.h"
+#include "spelling/spellingHost.h"
 #include "spelling/spellingModule.h"
+#include "spelling/spellingWalk.h"
 
 #include <algorithm>
 #include <optional>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QWidget>
@@ -58,6 +57,13 @@ std::optional<QRect> storedFrame(const QString &text, int width, int height)
             return std::nullopt;
     }
     return QRect(values[1], values[0], values[2], values[3]);
+}
+
+// The text area of the front document; none while none is in front.
+EditField *frontTextArea()
+{
+    spellingHost *front = spellingHost::front();
+    return front ? front->spellingTextArea() : nullptr;
 }
 
 bool onAScreen(const QPoint &point)
@@ -109,7 +115,7 @@ void spellingWindow::reopen()
 void spellingWindow::followFrontDocument()
 {
     // A document on its way out is no longer in front.
-    EditField *front = gCurrentDoc && gCurrentDoc->wpText ? gCurrentDoc->wpText.get() : nullptr;
+    EditField *front = frontTextArea();
     if (front != m_linkedEF)
         init(front);
     const bool linked = linkedEF() != nullptr;
@@ -252,8 +258,8 @@ EditField *spellingWindow::linkedEF() const
 {
     // The palette always checks the front document; the field given last
     // stands in only while no document is in front.
-    if (gCurrentDoc && gCurrentDoc->wpText)
-        return gCurrentDoc->wpText.get();
+    if (EditField *front = frontTextArea())
+        return front;
     // A shown field goes with its window; its widget tells.
     if (m_linkedShown && !m_linkedWidget)
         return nullptr;
@@ -282,24 +288,7 @@ void spellingWindow::findNext()
     const int length = int(text.size());
     const int s = std::min(field->SelStart() + field->SelLength(), length);
     field->setSelStart(s);
-    // The rest of the word around the insertion point is skipped: the walk
-    // starts after the next space or line end, else at the top.
-    int start = 0;
-    if (s > 0) {
-        const int from = s - 1;
-        const int sp = int(text.indexOf(QLatin1Char(' '), from));
-        int eol = -1;
-        for (int i = from; i < length; ++i) {
-            if (text.at(i) == QLatin1Char('\r') || text.at(i) == QLatin1Char('\n')) {
-                eol = i;
-                break;
-            }
-        }
-        if (sp >= 0 && (eol < 0 || sp < eol))
-            start = sp + 1;
-        else if (eol >= 0)
-            start = eol + 1;
-    }
+    const int start = spellingWalk::startAfter(text, s);
 
     WatchCursor watch;
     m_walking = true;
@@ -319,93 +308,61 @@ void spellingWindow::findNext()
     // Only what is pressed during the walk stops it.
     Keyboard::UserCancelled();
 
-    const bool skipCaps = m_ckSkipCaps->Value();
-    const bool skipCapitalized = m_ckSkipCapitalized->Value();
-    QHash<QString, bool> verdicts;
-    // Positions are 1-based: p is the character examined, w the offset
-    // where the current word starts.
-    int w = start;
-    int p = start;
-    int n = 0;
-    int wraps = 0;
-    auto stopAt = [&](int caret) {
-        if (progress)
-            showProgress(false);
-        if (EditField *still = linkedEF())
-            still->setSelStart(std::min(caret, still->TextLength()));
-    };
     // The keys and the bar are looked at on the first step and then a few
     // times a second: redrawing and dispatching at every step took most of
     // the walk's time, and Escape is seen as soon.
     QElapsedTimer sinceLook;
-    auto timeToLook = [&] {
+    enum class Why { Cancelled, TextWent, PaletteWent } why = Why::Cancelled;
+    auto look = [&](int) {
+        if (progress)
+            m_pBar->setValue(m_pBar->Value() + 1);
         if (sinceLook.isValid() && sinceLook.elapsed() < kLookInterval)
             return false;
         sinceLook.start();
-        return true;
+        if (progress)
+            m_pBar->Refresh();
+        Application::DoEvents(1);
+        if (!self) {
+            why = Why::PaletteWent;
+            return true;
+        }
+        if (linkedEF() != field || field->TextLength() != length) {
+            // The text went, changed or left the front under the walk:
+            // what it found would no longer be where it was.
+            why = Why::TextWent;
+            return true;
+        }
+        return Keyboard::UserCancelled();
     };
-    for (;;) {
-        ++n;
-        if (n % kStep == 0) {
-            if (progress)
-                m_pBar->setValue(m_pBar->Value() + 1);
-        }
-        if (n % kStep == 0 && timeToLook()) {
-            if (progress)
-                m_pBar->Refresh();
-            Application::DoEvents(1);
-            if (!self)
-                return;
-            if (linkedEF() != field || field->TextLength() != length) {
-                // The text went, changed or left the front under the walk:
-                // what it found would no longer be where it was.
-                if (progress)
-                    showProgress(false);
-                return;
-            }
-            if (Keyboard::UserCancelled()) {
-                stopAt(w);
-                return;
-            }
-        }
-        if (p > length || (p >= 1 && spellingModule::isStopCharacter(text.at(p - 1)))) {
-            int wordStart = w;
-            int wordLength = p - w - 1;
-            if (wordLength > 0)
-                spellingModule::trimQuotes(text, wordStart, wordLength);
-            if (wordLength > 0) {
-                const QString candidate = text.mid(wordStart, wordLength);
-                auto found = verdicts.constFind(candidate);
-                if (found == verdicts.constEnd())
-                    found = verdicts.insert(candidate,
-                                            spellingModule::checkWord(candidate, skipCaps, skipCapitalized));
-                if (!*found) {
-                    m_stBadWord->setText(candidate);
-                    field->setSelStart(wordStart);
-                    field->setSelLength(wordLength);
-                    field->SetFocus();
-                    field->setScrollPosition(field->LineNumAtCharPos(wordStart));
-                    field->Refresh();
-                    displaySuggestions(candidate);
-                    if (progress)
-                        showProgress(false);
-                    return;
-                }
-            }
-            w = p;
-        }
-        ++p;
-        if (p > length + 1) {
-            p = 1;
-            w = 0;
-            ++wraps;
-        }
-        if (wraps > 1) {
-            stopAt(0);
-            noErrors();
-            return;
-        }
+    const spellingWalk::Result result =
+        spellingWalk::findNext(text, start, m_ckSkipCaps->Value(), m_ckSkipCapitalized->Value(), kStep, look);
+    if (result.end == spellingWalk::Result::Found) {
+        const QString candidate = text.mid(result.start, result.length);
+        m_stBadWord->setText(candidate);
+        field->setSelStart(result.start);
+        field->setSelLength(result.length);
+        field->SetFocus();
+        field->setScrollPosition(field->LineNumAtCharPos(result.start));
+        field->Refresh();
+        displaySuggestions(candidate);
+        if (progress)
+            showProgress(false);
+        return;
     }
+    if (result.end == spellingWalk::Result::Stopped && why == Why::PaletteWent)
+        return;
+    if (progress)
+        showProgress(false);
+    if (result.end == spellingWalk::Result::Stopped) {
+        if (why == Why::Cancelled) {
+            if (EditField *still = linkedEF())
+                still->setSelStart(std::min(result.start, still->TextLength()));
+        }
+        return;
+    }
+    if (EditField *still = linkedEF())
+        still->setSelStart(0);
+    noErrors();
 }
 
 void spellingWindow::displaySuggestions(const QString &word)

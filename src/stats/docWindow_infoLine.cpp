@@ -1,9 +1,9 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_colors.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/Listbox.h"
 #include "platform/textFunctions.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <QLocale>
 
@@ -76,5 +76,5 @@ void docWindow::updateStats()
     bufferedInfo = chars + words;
     drawInfo(style + bufferedInfo);
     OkayToDrawInfo = false;
-    wpText->changed = false;
+    wpTextState.changed = false;
 }

@@ -1,7 +1,7 @@
 #include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/Listbox.h"
-#include "spelling/EFSpellingClass.h"
 #include "stats/countRules.h"
 #include "stats/documentStatistics.h"
 

@@ -13,7 +13,6 @@
 #include "platform/MenuItem.h"
 #include "platform/MsgBox.h"
 #include "platform/ToolbarItem.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <optional>
 

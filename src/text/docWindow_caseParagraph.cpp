@@ -1,8 +1,8 @@
 #include "docwindow/docWindow.h"
 
 #include "core/GlobalsModule.h"
+#include "platform/EditField.h"
 #include "platform/textFunctions.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <algorithm>
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "core/GlobalsModule.h"
 #include "platform/Clipboard.h"
+#include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/MenuItem.h"
 #include "spelling/EFSpellingClass.h"
@@ -130,7 +131,7 @@ void docWindow::editContextualMenu_Action(const QString &item)
 void docWindow::runContextualCommand(const QString &kind, const QString &name)
 {
     if (kind == kCopy) {
-        wpText->_EditCopy_Action();
+        wpTextSpelling->_EditCopy_Action();
         wpText->Copy();
     } else if (kind == kPaste) {
         wpText->Paste();

@@ -8,9 +8,9 @@
 #include "core/GlobalsModule.h"
 #include "core/progressWindow.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/FindReplaceModule.h"
 #include "text/textLoop.h"
 

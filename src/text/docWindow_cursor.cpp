@@ -1,5 +1,5 @@
 #include "docwindow/docWindow.h"
-#include "spelling/EFSpellingClass.h"
+#include "platform/EditField.h"
 #include "text/docWinModule.h"
 
 #include <algorithm>

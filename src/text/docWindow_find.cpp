@@ -10,7 +10,6 @@
 #include "platform/StyledText.h"
 #include "platform/textFunctions.h"
 #include "platform/ToolbarItem.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/FindDialog.h"
 #include "text/findEngine.h"
 #include "text/FindReplaceModule.h"
@@ -295,7 +294,7 @@ void docWindow::fastReplaceAllSection(bool showMessages)
         wpText->setSelLength(qBound(0, int(section.selLength), length - wpText->SelStart()));
         wpText->setScrollPosition(section.scrollPosition);
         m_showingSection = false;
-        wpText->changed = true;
+        wpTextState.changed = true;
         textHasChanged(true);
         message = QString::number(count) + QStringLiteral(" occurrences replaced.");
     } else {

@@ -11,7 +11,6 @@
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
 #include "platform/ToolbarItem.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/glossaryDateCodes.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "app/dynamicMenuItems.h"
 #include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
+#include "platform/EditField.h"
 #include "platform/MenuItem.h"
-#include "spelling/EFSpellingClass.h"
 
 void docWindow::doStyleButton(int index)
 {

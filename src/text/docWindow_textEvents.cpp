@@ -4,12 +4,12 @@
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Date.h"
+#include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/ShowURL.h"
 #include "platform/textFunctions.h"
 #include "platform/Timer.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/canvasIconClass.h"
 #include "text/docWinModule.h"
 
@@ -79,8 +79,8 @@ void docWindow::wpText_MouseEnter()
 void docWindow::wpText_SelChange()
 {
     const int selected = wpText->SelLength();
-    if (selected != wpText->oldSelSize)
-        wpText->changed = true;
+    if (selected != wpTextState.oldSelSize)
+        wpTextState.changed = true;
     updateDisplay();
     if (selected > 0 && !doingUndo)
         typingTime = Application::Ticks();
@@ -95,7 +95,7 @@ void docWindow::wpText_SelChange()
         gDragClassItem->theDoc = this;
         gDragClassItem->theItem = topicsList->ListIndex() + 1;
     }
-    wpText->oldSelSize = wpText->SelLength();
+    wpTextState.oldSelSize = wpText->SelLength();
 }
 
 // The rest of a keystroke's road: the document is modified, and a typing
@@ -105,7 +105,7 @@ void docWindow::wpText_TextChange()
 {
     if (m_showingSection)
         return;
-    wpText->changed = true;
+    wpTextState.changed = true;
     textHasChanged(true);
     if (Application::Ticks() - typingTime > kSnapshotTicks && !doingUndo)
         saveUndo();

@@ -2,9 +2,9 @@
 #include "core/applicationResources.h"
 #include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
+#include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
-#include "spelling/EFSpellingClass.h"
 
 // The text area's keys, tried in one fixed order before the field acts on
 // a key. Everything here reads the characters near the caret through
@@ -171,7 +171,7 @@ bool docWindow::wpText_KeyDown(const QString &key)
 {
     if (key.isEmpty())
         return false;
-    EFSpellingClass &field = *wpText;
+    EditField &field = *wpText;
     const char16_t code = key.at(0).unicode();
     const bool command = Keyboard::CommandKey();
     const bool option = Keyboard::OptionKey();
@@ -182,7 +182,7 @@ bool docWindow::wpText_KeyDown(const QString &key)
 
     // Ordinary typing goes straight to the field.
     if (code > 32 && !isQuote && !(option && isDigit) && !(command && code == kForwardDelete)) {
-        field.changed = true;
+        wpTextState.changed = true;
         return false;
     }
 
@@ -191,7 +191,7 @@ bool docWindow::wpText_KeyDown(const QString &key)
         return true;
     }
 
-    field.changed = false;
+    wpTextState.changed = false;
 
     if (command && shift && code == kBackspace) {
         menuDeleteSection(false);
@@ -319,6 +319,6 @@ bool docWindow::wpText_KeyDown(const QString &key)
         return true;
     }
 
-    field.changed = true;
+    wpTextState.changed = true;
     return false;
 }

@@ -3,7 +3,6 @@
 #include "docwindow/docWindow.h"
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/FontSizeDialog.h"
 
 void docWindow::menuTypeSizeOther()

@@ -3,7 +3,7 @@
 #include "core/GlobalsModule.h"
 #include "core/styledTextModule.h"
 #include "docwindow/docWindow.h"
-#include "spelling/EFSpellingClass.h"
+#include "platform/EditField.h"
 
 #include <memory>
 

@@ -3,12 +3,12 @@
 #include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/ContextualMenu.h"
+#include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
 #include "platform/StaticText.h"
 #include "sections/ConfirmDialog.h"
-#include "spelling/EFSpellingClass.h"
 #include "text/editStyleDialog.h"
 
 #include <QCursor>

@@ -14,6 +14,7 @@
 #include "sections/MoveSectionsDialog.h"
 #include "sections/NameSectionDialog.h"
 #include "sections/RangeDialog.h"
+#include "spelling/EFSpellingClass.h"
 #include "storage/fileModule.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ TEST_F(DocWindowTest, AFreshWindowHoldsNoDocumentYet)
     EXPECT_FALSE(w->Modified());
     EXPECT_EQ(w->toolbarCanvasView(), Toolbar::IconAndText);
     EXPECT_EQ(gCurrentDoc, w.data());
-    EXPECT_EQ(w->wpText->w, w.data());
+    EXPECT_EQ(w->wpTextSpelling->w, w.data());
     EXPECT_EQ(w->hiddenEdit->widget(), nullptr);
     EXPECT_EQ(w->hiddenEdit4->widget(), nullptr);
 }
@@ -153,7 +154,7 @@ TEST_F(DocWindowTest, TypingMarksTheDocumentChangedAndSwitchingDoesNot)
     w->wpText->setSelText("typed");
     EXPECT_TRUE(w->textHasChanged());
     EXPECT_TRUE(w->Modified());
-    EXPECT_TRUE(w->wpText->changed);
+    EXPECT_TRUE(w->wpTextState.changed);
 }
 
 TEST_F(DocWindowTest, StyleButtonsStyleTheSelectionAndMarkTheDocument)

@@ -261,11 +261,11 @@ TEST_F(DocWindowTimersTest, TheStatisticsTickCountsOnlyChangedTextAfterAPause)
         w->drawInfo(QString());
         w->bufferedInfo = QStringLiteral("stale");
         w->OkayToDrawInfo = false;
-        w->wpText->changed = c.changed;
+        w->wpTextState.changed = c.changed;
         setIdle(c.idle);
         w->statsTimer_Action();
         EXPECT_EQ(w->infoText().contains(QStringLiteral("Chars:")), c.counted) << w->infoText().toStdString();
-        EXPECT_EQ(w->wpText->changed, c.changed && !c.counted);
+        EXPECT_EQ(w->wpTextState.changed, c.changed && !c.counted);
         EXPECT_EQ(w->bufferedInfo == QStringLiteral("stale"), !c.counted);
     }
 }

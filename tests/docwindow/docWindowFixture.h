@@ -12,7 +12,6 @@
 #include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 #include "platform/Window.h"
-#include "spelling/EFSpellingClass.h"
 #include "support/tempHome.h"
 #include "text/canvasIconClass.h"
 #include "text/myEditClass.h"

@@ -12,7 +12,6 @@
 #include "platform/Listbox.h"
 #include "platform/StyleRun.h"
 #include "platform/textFunctions.h"
-#include "spelling/EFSpellingClass.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -281,7 +281,10 @@ TEST_F(SpellingModuleTest, AUserListThatCannotBeReadIsNeverWrittenOver)
     addWord("first", true);
     addWord("second", true);
     ASSERT_EQ(ModalAnswers::shownTexts().size(), 1) << "said once";
-    EXPECT_TRUE(ModalAnswers::shownTexts().at(0).startsWith("Couldn't save the user dictionary: "));
+    EXPECT_EQ(ModalAnswers::shownTexts().at(0),
+              "Couldn't save the user dictionary: The file \"userdictionary.txt\" could not be read, so it "
+              "is left as it is.")
+        << "the message names the list";
     EXPECT_TRUE(QFileInfo(user).isDir());
     EXPECT_TRUE(checkWord("second", false, false)) << "the word stays known until quit";
 

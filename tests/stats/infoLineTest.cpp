@@ -101,7 +101,7 @@ TEST_F(InfoLineTest, ATimerTickAfterADrawWithNoChangeDrawsNothing)
     addSection(QStringLiteral("S"), QStringLiteral("some text"));
     showSection(1);
     w->typingTime = -10000;
-    w->wpText->changed = true;
+    w->wpTextState.changed = true;
     w->statsTimer_Action();
     ASSERT_EQ(w->infoText(), QStringLiteral("     Chars: 9  Words: 1"));
     w->drawInfo(QStringLiteral("kept"));

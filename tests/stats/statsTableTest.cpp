@@ -113,7 +113,7 @@ TEST_F(StatsTableTest, TheShownSectionsRowMatchesTheTextAreaEvenAfterTheInfoLine
     // The info line redraws after the pause and clears the changed flag.
     w->OkayToDrawInfo = true;
     w->updateStats();
-    ASSERT_FALSE(w->wpText->changed);
+    ASSERT_FALSE(w->wpTextState.changed);
     for (bool all : {false, true}) {
         SCOPED_TRACE(all);
         w->gatherStats(all);

@@ -6,8 +6,8 @@
 #include "core/styleClass.h"
 #include "core/TextClass.h"
 #include "platform/BinaryStream.h"
+#include "platform/EditField.h"
 #include "platform/VirtualVolume.h"
-#include "spelling/EFSpellingClass.h"
 #include "storage/compatibilityModule.h"
 #include "storage/containerModule.h"
 

@@ -154,12 +154,12 @@ TEST_F(TextEventsTest, StatisticsAreDueAfterTextOrSelectionLengthChangesOnly)
         w->wpText->setSelStart(2);
         w->wpText->setSelLength(c.selected);
         w->OkayToDrawInfo = false;
-        w->wpText->changed = false;
+        w->wpTextState.changed = false;
 
         c.act(*w);
 
-        EXPECT_EQ(w->wpText->changed, c.changed);
-        EXPECT_EQ(w->wpText->oldSelSize, w->wpText->SelLength());
+        EXPECT_EQ(w->wpTextState.changed, c.changed);
+        EXPECT_EQ(w->wpTextState.oldSelSize, w->wpText->SelLength());
     }
 }
 
