@@ -170,3 +170,13 @@ StyledText docWindow::readDroppedRtf(const QByteArray &rtf)
 {
     return readRtfInto(*this, rtf);
 }
+
+StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped)
+{
+    return readRtfInto(w.hiddenEdit.get(), &w, rtf, stopped);
+}
+
+ImportedText readRtfFile(docWindow &w, const FolderItem &file)
+{
+    return readRtfFile(w.hiddenEdit.get(), &w, file);
+}

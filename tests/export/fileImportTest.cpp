@@ -193,11 +193,11 @@ TEST_F(FileImportTest, UnmarkedUtf16AndRtfAfterBlanksOrAMarkComeIn)
         {"story.rtf", "\xEF\xBB\xBF\r\n  {\\rtf1 plain {\\b bold}}", QStringLiteral("plain bold"),
          "plain |*bold*"},
     };
-    w = Window::create<docWindow>();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const FolderItem file(write(c.file, c.bytes));
-        const ImportedText read = isRTFName(file.Name()) ? readRtfFile(*w, file)
+        // No window: the RTF reader works in a field of its own.
+        const ImportedText read = isRTFName(file.Name()) ? readRtfFile(nullptr, nullptr, file)
                                                          : readNonRtfFile(file, QStringLiteral("Times"), 12);
         EXPECT_EQ(read.status, ImportStatus::Read);
         EXPECT_EQ(read.styled.Text(), c.text);
