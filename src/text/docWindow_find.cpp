@@ -37,6 +37,12 @@ bool findPressedIs(const QString &button)
     return gFindPressed.compare(button, Qt::CaseInsensitive) == 0;
 }
 
+// The text a section shows when the list selects it.
+QString shownText(const TextClass &section)
+{
+    return section.shownText();
+}
+
 // A copy of what a section stores; a section kept as plain text comes with
 // plain styles.
 StyledText storedStyledText(const TextClass &section)
@@ -359,7 +365,7 @@ int docWindow::nextRowHolding(int from, int start, TextLoop &loop, bool &stopped
     // once it holds what is sought.
     for (int row = nextFindRow(from); row != start; row = nextFindRow(row)) {
         const TextClass *section = theText.value(row + 1).get();
-        if (section && doInStr(1, section->shownText(), gFind) > 0)
+        if (section && doInStr(1, shownText(*section), gFind) > 0)
             return row;
         if (loop.yieldShouldStop()) {
             stopped = true;
@@ -589,7 +595,7 @@ void docWindow::slowReplaceAllSections(bool showMessages)
     for (int row = nextFindRow(start); row != start; row = nextFindRow(row)) {
         TextClass *section = theText.value(row + 1).get();
         if (section) {
-            const QString text = section->shownText();
+            const QString text = shownText(*section);
             const QList<int> starts = passOccurrences(text, 0, kNoLimit, kNoLimit, loop, stopped);
             if (!starts.isEmpty()) {
                 section->sText = std::make_shared<StyledText>(
