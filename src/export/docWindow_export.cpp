@@ -77,6 +77,15 @@ QString sectionExportName(const docWindow &w)
     return w.exportSectionName;
 }
 
+// An exported file shows none of the inline codes.
+void removeEveryCode(docWindow &w)
+{
+    w.removeCodes();
+    w.removeBookmarkCodes();
+    w.removeInsertCodes();
+    w.removeHCodes();
+}
+
 } // namespace
 
 void docWindow::textExportSection()
@@ -90,10 +99,7 @@ void docWindow::textExportSection()
         progress.emplace(QStringLiteral("Saving file ") + kQuote + fileNameOf(path) + kQuote +
                              QStringLiteral("..."),
                          QString(), 0);
-    removeCodes();
-    removeBookmarkCodes();
-    removeInsertCodes();
-    removeHCodes();
+    removeEveryCode(*this);
     tellFailure(textExporter::writeTextFile(path, hiddenEdit4->Text()));
 }
 
@@ -103,10 +109,7 @@ void docWindow::textExportAll()
         textFilter(), (Title() + QStringLiteral(" Exported Text")).left(kProposedNameLength), documentPath());
     if (path.isEmpty())
         return;
-    removeCodes();
-    removeBookmarkCodes();
-    removeInsertCodes();
-    removeHCodes();
+    removeEveryCode(*this);
     tellFailure(textExporter::writeTextFile(path, hiddenEdit4->Text()));
 }
 
@@ -117,10 +120,7 @@ void exportRTF(docWindow &w, const QString &proposed)
     const QString path = GetSaveFolderItemPath(rtfFilter(), proposed, w.documentPath());
     if (path.isEmpty())
         return;
-    w.removeCodes();
-    w.removeBookmarkCodes();
-    w.removeInsertCodes();
-    w.removeHCodes();
+    removeEveryCode(w);
     tellFailure(textExporter::writeRTFFile(path, w.hiddenEdit4->StyledText()));
 }
 
@@ -191,10 +191,7 @@ bool docWindow::gatherPalmDocText()
         return false;
     if (!loadChosenSections(QStringLiteral("TEXT")))
         return false;
-    removeCodes();
-    removeBookmarkCodes();
-    removeInsertCodes();
-    removeHCodes();
+    removeEveryCode(*this);
     return true;
 }
 
