@@ -170,6 +170,15 @@ QString importTypeCode(const FolderItem &item)
     return {};
 }
 
+bool isImportedKind(const FolderItem &item)
+{
+    const QString type = importTypeCode(item);
+    const auto is = [&type](const char *wanted) {
+        return type.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+    };
+    return is("TEXT") || is("PRC ") || is("BINA") || is("RTF ");
+}
+
 QString damagedPalmDocMessage(const QString &fileName)
 {
     return QStringLiteral("The file \u201C") + fileName +

@@ -66,6 +66,11 @@ ImportedText readRtfFile(docWindow &w, const FolderItem &file);
 // database, "TEXT" for a Markdown file and "BINA" for a name without an
 // extension, as the Mac would have had them.
 QString importTypeCode(const FolderItem &item);
+// The kinds a folder import takes: text, PalmDOC databases, files without a
+// kind of their own, and RTF. Here every ".rtf" file is typed "RTF " by its
+// name, where the Mac often had it as text; without that kind a folder of
+// RTF chapters would bring nothing in.
+bool isImportedKind(const FolderItem &item);
 
 // What the user is told about a file that gives nothing.
 QString damagedPalmDocMessage(const QString &fileName);

@@ -156,13 +156,18 @@ TEST_F(FileImportTest, AFolderImportTakesTextPalmDocAndUnmarkedFiles)
     {
         const char *file;
         const char *type;
+        bool taken;
     };
     const Case cases[] = {
-        {"a.txt", "TEXT"},  {"notes.md", "TEXT"}, {"book.pdb", "PRC "}, {"app.PRC", "PRC "},
-        {"README", "BINA"}, {".profile", "BINA"}, {"photo.jpg", ""},    {"story.rtf", "RTF "},
+        {"a.txt", "TEXT", true},   {"notes.md", "TEXT", true},  {"book.pdb", "PRC ", true},
+        {"app.PRC", "PRC ", true}, {"README", "BINA", true},    {".profile", "BINA", true},
+        {"photo.jpg", "", false},  {"story.rtf", "RTF ", true}, {"song.mp3", "", false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(importTypeCode(FolderItem(write(c.file, "x"))), QLatin1String(c.type)) << c.file;
+    for (const Case &c : cases) {
+        const FolderItem item(write(c.file, "x"));
+        EXPECT_EQ(importTypeCode(item), QLatin1String(c.type)) << c.file;
+        EXPECT_EQ(isImportedKind(item), c.taken) << c.file;
+    }
 }
 
 TEST_F(FileImportTest, UnmarkedUtf16AndRtfAfterBlanksOrAMarkComeIn)
