@@ -17,3 +17,8 @@ std::shared_ptr<TextClass> TextClass::duplicate() const
     copy->sText = sText ? copyStyledText(sText) : std::make_shared<StyledText>();
     return copy;
 }
+
+QString TextClass::shownText() const
+{
+    return sText ? sText->Text() : text;
+}

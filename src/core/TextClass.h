@@ -30,4 +30,7 @@ public:
     // A copy that shares nothing mutable with this record; its info and
     // sText are never nil.
     std::shared_ptr<TextClass> duplicate() const;
+    // The text the section holds now: its styled text's characters where it
+    // has one, which is what the list shows when it selects the section.
+    QString shownText() const;
 };

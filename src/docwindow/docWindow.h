@@ -649,7 +649,7 @@ public:
     static void refreshStatsWindow();
     // ---- end statistics
 
-    // ---- Text and RTF export (export/docWindow_textExport.cpp)
+    // ---- Text and RTF export (export/docWindow_export.cpp)
     // File > Export as Text and Export as RTF: the chosen sections, their
     // inline codes expanded and stripped, to a file the user names.
     bool _ExportasText_Action();
@@ -665,7 +665,7 @@ public:
     QString exportSectionName;
     // ---- end text and RTF export
 
-    // ---- PalmDOC (export/docWindow_palmDoc.cpp) --------------------------
+    // ---- PalmDOC (export/docWindow_export.cpp) ---------------------------
     bool _ExportasPalmDOC_Action();
     // The chosen sections (gSectionRange) gathered into hiddenEdit4 with
     // insert codes expanded and every other code gone; false when none is
@@ -676,8 +676,8 @@ public:
     bool writePalmDocFile(const QString &path);
     // ---- end PalmDOC
 
-    // ---- HTML export (export/docWindow_html*.cpp) -------------------------
-    // Entities and page names (export/docWindow_htmlCharacters.cpp). The
+    // ---- HTML export (export/docWindow_export.cpp, over export/html*.h) ---
+    // Entities and page names (export/htmlCharacters.h). The
     // entity table gHTMLSpecialCharTable decides; a character it lacks stays.
     // The entity of the first row whose character is c exactly, else c.
     static QString HTMLSpecialChar(const QString &c);
@@ -701,7 +701,7 @@ public:
     // ".html", blanks as "_", lower case, through HTMLokayFilename.
     static QString HTMLPageFilename(const QString &base);
 
-    // Centring, rules, anchors and links (export/docWindow_htmlLinks.cpp).
+    // Centring, rules, anchors and links (export/htmlLinks.h).
     // In hiddenEdit4, every "<C>" becomes "<CENTER>" and every "<N>" "<HR>",
     // in the style of the code, before the entities are written.
     void HTMLChangeCtoCenter();
@@ -721,7 +721,7 @@ public:
     // brackets, so they reach the page as the HTML the user wrote.
     static QString HTMLUnconvertMarkedHTML(const QString &html);
 
-    // Styled text to an HTML fragment (export/docWindow_htmlConvert.cpp).
+    // Styled text to an HTML fragment (export/htmlConvert.h).
     // Converts what hiddenEdit holds, working in hiddenEdit4; both keep the
     // processed text. Nothing when a step fails: the caller leaves the
     // section out and says so.
@@ -731,7 +731,7 @@ public:
     // window moves at most once a run, one step per 500 characters written.
     static QString HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress);
 
-    // Templates and the export itself (export/docWindow_htmlExport.cpp).
+    // Templates and the export itself (export/htmlTemplates.h, htmlExport.h).
     // The page and contents templates of a pair: name + "-doc.html" and
     // name + "-toc.html" in "HTML Templates", each else the folder's
     // "default-" file, else the built-in one. An empty name, or one that is
@@ -747,9 +747,8 @@ public:
     // the file; what it could not convert or write it names in one message
     // at the end.
     void exportHTMLRoutine();
-    // File > Export as HTML (export/docWindow_htmlExportCommand.cpp): asks
-    // for the sections and the options, then runs exportHTMLRoutine; with
-    // Alt held it does nothing.
+    // File > Export as HTML: asks for the sections and the options, then
+    // runs exportHTMLRoutine; with Alt held it does nothing.
     bool _ExportasHTML_Action();
     // ---- end HTML export
 

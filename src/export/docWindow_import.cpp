@@ -16,21 +16,6 @@
 
 namespace {
 
-bool isCode(const QString &code, const char *wanted)
-{
-    return code.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
-}
-
-// The kinds a folder import takes: text, PalmDOC databases, files without a
-// kind of their own, and RTF. Here every ".rtf" file is typed "RTF " by its
-// name, where the Mac often had it as text; without that kind a folder of
-// RTF chapters would bring nothing in.
-bool isImportedKind(const FolderItem &item)
-{
-    const QString type = importTypeCode(item);
-    return isCode(type, "TEXT") || isCode(type, "PRC ") || isCode(type, "BINA") || isCode(type, "RTF ");
-}
-
 // Each file left out names itself; several are told in one message, a line
 // each.
 void tellLeftOut(const QStringList &messages)
@@ -169,4 +154,14 @@ std::optional<StyledText> docWindow::readDroppedFile(const FolderItem &file, boo
 StyledText docWindow::readDroppedRtf(const QByteArray &rtf)
 {
     return readRtfInto(*this, rtf);
+}
+
+StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped)
+{
+    return readRtfInto(w.hiddenEdit.get(), &w, rtf, stopped);
+}
+
+ImportedText readRtfFile(docWindow &w, const FolderItem &file)
+{
+    return readRtfFile(w.hiddenEdit.get(), &w, file);
 }

@@ -1,7 +1,6 @@
 #include "export/fileImport.h"
 
 #include "core/GlobalsModule.h"
-#include "docwindow/docWindow.h"
 #include "export/palmDoc.h"
 #include "export/RtfEditField.h"
 #include "export/RtfParser.h"
@@ -107,17 +106,17 @@ FolderItem rtfFileInside(const FolderItem &item)
     return usual;
 }
 
-StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped)
+StyledText readRtfInto(EditField *field, docWindow *held, const QByteArray &rtf, bool *stopped)
 {
     // A window made before the application installed its target reads
     // through a field of its own.
     std::unique_ptr<RtfEditField> own;
-    auto *target = dynamic_cast<RtfEditField *>(w.hiddenEdit.get());
+    auto *target = dynamic_cast<RtfEditField *>(field);
     if (!target) {
         own = std::make_unique<RtfEditField>();
         target = own.get();
     }
-    TextLoop hold(&w);
+    TextLoop hold(held);
     const RtfProgressScope window;
     RtfParser parser;
     parser.SetProgressBar(window.bar());
@@ -132,7 +131,7 @@ StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped)
     return target->StyledText();
 }
 
-ImportedText readRtfFile(docWindow &w, const FolderItem &file)
+ImportedText readRtfFile(EditField *field, docWindow *held, const FolderItem &file)
 {
     const FolderItem inside = rtfFileInside(file);
     if (const QString refusal = notRegularFileMessage(inside.NativePath());
@@ -147,7 +146,7 @@ ImportedText readRtfFile(docWindow &w, const FolderItem &file)
     if (start < 0)
         return refused(notRtfMessage(file.Name()));
     bool stopped = false;
-    const StyledText styled = readRtfInto(w, bytes.mid(start), &stopped);
+    const StyledText styled = readRtfInto(field, held, bytes.mid(start), &stopped);
     // A document without a word is empty, as an empty text file is; one the
     // user stopped keeps what came.
     if (styled.Text().isEmpty() && !stopped)
@@ -169,6 +168,15 @@ QString importTypeCode(const FolderItem &item)
     if (name.lastIndexOf(u'.') <= 0)
         return QStringLiteral("BINA");
     return {};
+}
+
+bool isImportedKind(const FolderItem &item)
+{
+    const QString type = importTypeCode(item);
+    const auto is = [&type](const char *wanted) {
+        return type.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+    };
+    return is("TEXT") || is("PRC ") || is("BINA") || is("RTF ");
 }
 
 QString damagedPalmDocMessage(const QString &fileName)

@@ -13,6 +13,7 @@
 #include <QString>
 
 class docWindow;
+class EditField;
 
 enum class ImportStatus {
     Read,           // text came, styled
@@ -45,15 +46,19 @@ bool claimsPalmDoc(const FolderItem &file);
 // anything else.
 FolderItem rtfFileInside(const FolderItem &item);
 
-// Reads RTF into the window's hidden field hiddenEdit under the "Importing
-// RTF" window, the document held still meanwhile, and gives what it read:
+// Reads RTF through the work field (a field of its own when it is none or
+// no RTF target) under the "Importing RTF" window, the document of held
+// (every document for none) held still meanwhile, and gives what it read:
 // everything, or what came before the user stopped it (stopped, when given,
 // tells which).
-StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped = nullptr);
+StyledText readRtfInto(EditField *field, docWindow *held, const QByteArray &rtf, bool *stopped = nullptr);
 // The same from a file (a ".rtfd" folder's text file for the folder). A
 // file that does not begin with "{\rtf" (after blanks or a byte-order mark)
 // is refused whatever its name; a document that gives no text, unless the
 // user stopped it, is NoText.
+ImportedText readRtfFile(EditField *field, docWindow *held, const FolderItem &file);
+// Both through the window's work field hiddenEdit, its document held still.
+StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped = nullptr);
 ImportedText readRtfFile(docWindow &w, const FolderItem &file);
 
 // The file's type code for the import of a folder: the one it carries or its
@@ -61,6 +66,11 @@ ImportedText readRtfFile(docWindow &w, const FolderItem &file);
 // database, "TEXT" for a Markdown file and "BINA" for a name without an
 // extension, as the Mac would have had them.
 QString importTypeCode(const FolderItem &item);
+// The kinds a folder import takes: text, PalmDOC databases, files without a
+// kind of their own, and RTF. Here every ".rtf" file is typed "RTF " by its
+// name, where the Mac often had it as text; without that kind a folder of
+// RTF chapters would bring nothing in.
+bool isImportedKind(const FolderItem &item);
 
 // What the user is told about a file that gives nothing.
 QString damagedPalmDocMessage(const QString &fileName);

@@ -35,7 +35,7 @@ bool findPressedIs(const QString &button)
 // The text a section shows when the list selects it.
 QString shownText(const TextClass &section)
 {
-    return section.sText ? section.sText->Text() : section.text;
+    return section.shownText();
 }
 
 // A stop leaves the shared progress window up with its flag set, so that

@@ -435,7 +435,7 @@ TEST_F(ExportCommandsTest, PandocReadsOurRtfWithOurText)
 // Our own import reads what our export writes as it was, whatever the
 // characters: the Unicode escapes and their substitutes, in the text and in
 // a font name, leave the text as it was.
-TEST_F(ExportCommandsTest, OurRtfReadsBackAsItWasWritten)
+TEST(ExportedRtfTest, OurRtfReadsBackAsItWasWritten)
 {
     const QString texts[] = {
         "plain {braces} back\\slash\tand a tab" + kCR + "next",
@@ -454,7 +454,9 @@ TEST_F(ExportCommandsTest, OurRtfReadsBackAsItWasWritten)
         const qsizetype half = text.size() / 2 + (text.at(text.size() / 2).isLowSurrogate() ? 1 : 0);
         written.AppendStyleRun(plain.withText(text.left(half)));
         written.AppendStyleRun(bold.withText(text.mid(half)));
-        const StyledText read = readRtfInto(*w, RTFexporter::convertToRTFBytes(written.Text(), written));
+        // No window: the RTF reader works in a field of its own.
+        const StyledText read =
+            readRtfInto(nullptr, nullptr, RTFexporter::convertToRTFBytes(written.Text(), written));
         ASSERT_EQ(read.Text(), text);
         for (const qsizetype at : {qsizetype(0), half})
             EXPECT_EQ(read.styleAt(int(at)).Bold(), at == half);

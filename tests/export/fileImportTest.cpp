@@ -156,13 +156,18 @@ TEST_F(FileImportTest, AFolderImportTakesTextPalmDocAndUnmarkedFiles)
     {
         const char *file;
         const char *type;
+        bool taken;
     };
     const Case cases[] = {
-        {"a.txt", "TEXT"},  {"notes.md", "TEXT"}, {"book.pdb", "PRC "}, {"app.PRC", "PRC "},
-        {"README", "BINA"}, {".profile", "BINA"}, {"photo.jpg", ""},    {"story.rtf", "RTF "},
+        {"a.txt", "TEXT", true},   {"notes.md", "TEXT", true},  {"book.pdb", "PRC ", true},
+        {"app.PRC", "PRC ", true}, {"README", "BINA", true},    {".profile", "BINA", true},
+        {"photo.jpg", "", false},  {"story.rtf", "RTF ", true}, {"song.mp3", "", false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(importTypeCode(FolderItem(write(c.file, "x"))), QLatin1String(c.type)) << c.file;
+    for (const Case &c : cases) {
+        const FolderItem item(write(c.file, "x"));
+        EXPECT_EQ(importTypeCode(item), QLatin1String(c.type)) << c.file;
+        EXPECT_EQ(isImportedKind(item), c.taken) << c.file;
+    }
 }
 
 TEST_F(FileImportTest, UnmarkedUtf16AndRtfAfterBlanksOrAMarkComeIn)
@@ -193,11 +198,11 @@ TEST_F(FileImportTest, UnmarkedUtf16AndRtfAfterBlanksOrAMarkComeIn)
         {"story.rtf", "\xEF\xBB\xBF\r\n  {\\rtf1 plain {\\b bold}}", QStringLiteral("plain bold"),
          "plain |*bold*"},
     };
-    w = Window::create<docWindow>();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const FolderItem file(write(c.file, c.bytes));
-        const ImportedText read = isRTFName(file.Name()) ? readRtfFile(*w, file)
+        // No window: the RTF reader works in a field of its own.
+        const ImportedText read = isRTFName(file.Name()) ? readRtfFile(nullptr, nullptr, file)
                                                          : readNonRtfFile(file, QStringLiteral("Times"), 12);
         EXPECT_EQ(read.status, ImportStatus::Read);
         EXPECT_EQ(read.styled.Text(), c.text);

@@ -1,9 +1,11 @@
 // A section's styled text to an HTML fragment: the run walk as a table of
-// runs and fragments, and the whole conversion through the window's work
-// fields, codes, entities, links and raw passages included.
+// runs and fragments, the conversion of a styled text alone, and the whole
+// conversion through the window's work fields, codes, entities, links and
+// raw passages included.
 #include "docwindow/docWindowFixture.h"
 
 #include "app/htmlCharacterTable.h"
+#include "export/htmlConvert.h"
 #include "platform/Resources.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
@@ -77,6 +79,59 @@ TEST(HTMLFromRunsTest, PrintAdjustmentMovesTheSize)
     gAutoReduce = 4;
     EXPECT_EQ(docWindow::HTMLFromRuns(styled, true, true, false), "<font size=5>a</font>");
     gAutoReduce = 0;
+}
+
+// The conversion itself takes a styled text and the stripper of the codes,
+// no window: runs of one style are walked as one, what the stripper leaves
+// is what the page shows, and the text is left as it was walked.
+TEST(SectionHTMLTest, StyledTextBecomesAFragmentWithNoWindow)
+{
+    gHTMLSpecialCharTable =
+        parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
+    const HTMLexporter::CodeStripper stripSecret = [](StyledText &styled) {
+        styled.setText(styled.Text().remove(QStringLiteral("<secret>")));
+    };
+    struct Case
+    {
+        const char *what;
+        QList<StyleRun> runs;
+        bool strip;
+        bool lcase;
+        QString html;
+        QString walked;
+    };
+    const Case cases[] = {
+        {"codes, entities and an address",
+         {runOf("<C>Title" + kCR + "a < b & jo@x.org", 10)},
+         false,
+         true,
+         "<center>Title</center><p>" + kCR + "a &lt; b &amp; <a href=\"mailto:jo@x.org\">jo@x.org</a>" + kCR,
+         "&lt;CENTER&gt;Title" + kCR + "a &lt; b &amp; jo@x.org"},
+        {"runs of one style walked as one",
+         {runOf("ab", 10, 0, true), runOf("", 10, 0, true, true), runOf("c\U0001F600", 10, 0, true)},
+         false,
+         false,
+         "<B>abc\U0001F600</B>" + kCR,
+         "abc\U0001F600"},
+        {"the stripper's text is the page's",
+         {runOf("one <secret>two", 10)},
+         true,
+         true,
+         "one two" + kCR,
+         "one two"},
+        {"nothing", {}, false, true, kCR, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StyledText styled;
+        for (const StyleRun &run : c.runs)
+            styled.AppendStyleRun(run);
+        const std::optional<QString> html =
+            HTMLexporter::sectionHTML(styled, c.strip ? stripSecret : nullptr, false, c.lcase, false);
+        EXPECT_EQ(html, std::optional<QString>(c.html));
+        EXPECT_EQ(styled.Text(), c.walked);
+    }
+    gHTMLSpecialCharTable = {nullptr};
 }
 
 class HTMLConvertTest : public DocWindowTest

@@ -1,6 +1,9 @@
 // The templates a name finds in the support folder, and blank links.
-#include "docwindow/docWindowFixture.h"
+#include "export/htmlTemplates.h"
 #include "export/htmlTemplateFiles.h"
+
+#include "core/GlobalsModule_support.h"
+#include "support/tempHome.h"
 
 namespace {
 
@@ -36,11 +39,14 @@ TEST(HTMLstripBlankHREFTest, BlankLinksKeepTheirText)
          "<a href=\"\" class=\"n\">kept</a> <a href=''>kept</a>"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(docWindow::HTMLstripBlankHREF(c.input), c.expected) << c.input.toStdString();
+        EXPECT_EQ(HTMLexporter::HTMLstripBlankHREF(c.input), c.expected) << c.input.toStdString();
 }
 
-class HTMLTemplatesTest : public DocWindowTest
+// The templates are the document's settings alone: a home, no window.
+class HTMLTemplatesTest : public ::testing::Test
 {
+protected:
+    TempHome home;
 };
 
 TEST_F(HTMLTemplatesTest, EachTemplateFallsBackOnItsOwn)
@@ -72,7 +78,7 @@ TEST_F(HTMLTemplatesTest, EachTemplateFallsBackOnItsOwn)
         SCOPED_TRACE(c.name.toStdString());
         QString page = "stale";
         QString contents = "stale";
-        docWindow::HTMLreturnTemplates(c.name, page, contents);
+        HTMLexporter::HTMLreturnTemplates(c.name, page, contents);
         EXPECT_EQ(page, c.page);
         EXPECT_EQ(contents, c.contents);
     }
@@ -80,7 +86,7 @@ TEST_F(HTMLTemplatesTest, EachTemplateFallsBackOnItsOwn)
     QDir(folder).removeRecursively();
     QString page;
     QString contents;
-    docWindow::HTMLreturnTemplates(QStringLiteral("pair"), page, contents);
+    HTMLexporter::HTMLreturnTemplates(QStringLiteral("pair"), page, contents);
     EXPECT_EQ(page, builtInPage());
     EXPECT_EQ(contents, builtInContents());
 }

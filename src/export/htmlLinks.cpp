@@ -7,12 +7,12 @@
 // conversion is one forward scan into a new text: a marker once converted
 // is never looked at again, which is where searching again after each
 // change would have found the next one.
-#include "docwindow/docWindow.h"
+#include "export/htmlLinks.h"
+
 #include "export/htmlSpans.h"
 
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
-#include "text/myEditClass.h"
 
 #include <QHash>
 #include <QStringMatcher>
@@ -156,7 +156,9 @@ QString linkPass(const QString &s, QStringView scheme, qsizetype offset, Address
 
 } // namespace
 
-void docWindow::changeCtoCenter(StyledText &styled)
+namespace HTMLexporter {
+
+void changeCtoCenter(StyledText &styled)
 {
     const QString text = styled.Text();
     std::vector<Replacement> replacements;
@@ -175,14 +177,7 @@ void docWindow::changeCtoCenter(StyledText &styled)
         styled = replaceSpans(styled, replacements);
 }
 
-void docWindow::HTMLChangeCtoCenter()
-{
-    StyledText styled = hiddenEdit4->StyledText();
-    changeCtoCenter(styled);
-    hiddenEdit4->setStyledText(styled);
-}
-
-QString docWindow::HTMLConvertCentertags(const QString &s, bool lcase)
+QString HTMLConvertCentertags(const QString &s, bool lcase)
 {
     const QString open = tag("<center>", lcase);
     const QString close = tag("</center>", lcase);
@@ -232,7 +227,7 @@ QString docWindow::HTMLConvertCentertags(const QString &s, bool lcase)
     return out;
 }
 
-QString docWindow::HTMLConvertBookmarks(const QString &s, bool lcase)
+QString HTMLConvertBookmarks(const QString &s, bool lcase)
 {
     QString out;
     qsizetype copied = 0;
@@ -261,7 +256,7 @@ QString docWindow::HTMLConvertBookmarks(const QString &s, bool lcase)
     return out;
 }
 
-QString docWindow::HTMLMakeLinksHot(const QString &s, bool lcase)
+QString HTMLMakeLinksHot(const QString &s, bool lcase)
 {
     // The offsets put the word's split just after "@", and on the second
     // "/" of the web scheme and the last "/" of the file-transfer one, so a
@@ -271,7 +266,7 @@ QString docWindow::HTMLMakeLinksHot(const QString &s, bool lcase)
     return linkPass(result, u"ftp://", 5, AddressKind::Web, lcase);
 }
 
-QString docWindow::HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
+QString HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
 {
     qsizetype opener = findIgnoringCase(html, kRawOpener, 0);
     if (opener < 0)
@@ -294,7 +289,7 @@ QString docWindow::HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
     return out;
 }
 
-QString docWindow::HTMLUnconvertMarkedHTML(const QString &html)
+QString HTMLUnconvertMarkedHTML(const QString &html)
 {
     QString out;
     qsizetype copied = 0;
@@ -320,6 +315,8 @@ QString docWindow::HTMLUnconvertMarkedHTML(const QString &html)
     out += QStringView(html).mid(copied);
     return out;
 }
+
+} // namespace HTMLexporter
 
 StyledText replaceSpans(const StyledText &styled, const std::vector<Replacement> &replacements)
 {

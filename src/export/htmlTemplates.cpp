@@ -1,6 +1,6 @@
 // The page and contents templates of an HTML export, and the links a
 // filled page was left with that lead nowhere.
-#include "docwindow/docWindow.h"
+#include "export/htmlTemplates.h"
 
 #include "core/GlobalsModule_support.h"
 #include "platform/regularFile.h"
@@ -56,7 +56,9 @@ std::optional<QString> templateFile(const QDir &folder, const QString &bare, con
 
 } // namespace
 
-void docWindow::HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &tocTemplate)
+namespace HTMLexporter {
+
+void HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &tocTemplate)
 {
     docTemplate = withReturns(returnDefaultTemplate(QStringLiteral("DOC Template")));
     tocTemplate = withReturns(returnDefaultTemplate(QStringLiteral("TOC Template")));
@@ -74,7 +76,7 @@ void docWindow::HTMLreturnTemplates(const QString &name, QString &docTemplate, Q
         docTemplate = readTemplate(*file).value_or(docTemplate);
 }
 
-QString docWindow::HTMLstripBlankHREF(const QString &text)
+QString HTMLstripBlankHREF(const QString &text)
 {
     static const QStringMatcher opening(QStringLiteral("<a href=\"\">"), Qt::CaseInsensitive);
     static const QStringMatcher closing(QStringLiteral("</a>"), Qt::CaseInsensitive);
@@ -105,3 +107,5 @@ QString docWindow::HTMLstripBlankHREF(const QString &text)
     out += QStringView(text).mid(copied);
     return out;
 }
+
+} // namespace HTMLexporter

@@ -3,17 +3,18 @@
 // every run already counts its entities; then each run as font and style
 // tags around its text, and last the markup the entities hid (links,
 // placeholders, centring, raw passages) turned back into tags.
-#include "docwindow/docWindow.h"
+#include "export/htmlConvert.h"
 
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_dates.h"
 #include "core/progressWindow.h"
+#include "export/htmlCharacters.h"
+#include "export/htmlLinks.h"
 #include "export/RTFexporter.h"
 #include "platform/EditField.h"
 #include "platform/RuntimeException.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
-#include "text/myEditClass.h"
 
 #include <cmath>
 
@@ -41,9 +42,20 @@ int htmlSize(int points)
     return qBound(1, size, 7);
 }
 
+// The runs as a work field keeps them: none empty, neighbours of one style
+// joined. The run walk writes a tag pair for every run it is given.
+StyledText asAFieldKeepsIt(const StyledText &styled)
+{
+    EditField work;
+    work.setStyledText(styled);
+    return work.StyledText();
+}
+
 } // namespace
 
-QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress)
+namespace HTMLexporter {
+
+QString HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress)
 {
     const auto named = [lcase](const char *upper) {
         const QString text = QString::fromLatin1(upper);
@@ -136,20 +148,19 @@ QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool l
     return out;
 }
 
-std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool showProgress)
+std::optional<QString> sectionHTML(StyledText &styled, const CodeStripper &stripCodes, bool keepFonts,
+                                   bool lcase, bool showProgress)
 {
     try {
-        hiddenEdit4->setStyledText(hiddenEdit->StyledText());
-        HTMLChangeCtoCenter();
-        removeCodes();
-        removeBookmarkCodes();
-        removeInsertCodes();
-        HTMLReplaceSpecialChars();
-        hiddenEdit->setStyledText(hiddenEdit4->StyledText());
+        styled = asAFieldKeepsIt(styled);
+        changeCtoCenter(styled);
+        if (stripCodes)
+            stripCodes(styled);
+        replaceSpecialChars(styled);
+        styled = asAFieldKeepsIt(styled);
         // An empty section has no run with characters to write.
-        QString html = hiddenEdit->TextLength() == 0
-                           ? QString()
-                           : HTMLFromRuns(hiddenEdit->StyledText(), keepFonts, lcase, showProgress);
+        QString html =
+            styled.Length() == 0 ? QString() : HTMLFromRuns(styled, keepFonts, lcase, showProgress);
         html = HTMLMakeMarkedLinksHot(html, lcase);
         html = HTMLConvertBookmarks(html, lcase);
         html = HTMLConvertCentertags(html, lcase);
@@ -160,3 +171,5 @@ std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool
         return std::nullopt;
     }
 }
+
+} // namespace HTMLexporter

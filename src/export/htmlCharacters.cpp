@@ -7,13 +7,12 @@
 // together still map each character to one final text: composing them once
 // into that text gives the same page as applying the rows in turn, in one
 // pass over the section however long the table is.
-#include "docwindow/docWindow.h"
+#include "export/htmlCharacters.h"
 
 #include "core/GlobalsModule.h"
 #include "core/HTMLSpecialCharClass.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
-#include "text/myEditClass.h"
 
 #include <QHash>
 
@@ -188,12 +187,14 @@ void composeEntities(const EntityMaps &maps, QStringView chars, QString &out)
 
 } // namespace
 
-QString docWindow::HTMLSpecialChar(const QString &c)
+namespace HTMLexporter {
+
+QString HTMLSpecialChar(const QString &c)
 {
     return EntityMaps::current().entity(c);
 }
 
-void docWindow::replaceSpecialChars(StyledText &styled)
+void replaceSpecialChars(StyledText &styled)
 {
     const EntityMaps &maps = EntityMaps::current();
     // A character's text stays in its run, so every run keeps its style
@@ -211,14 +212,7 @@ void docWindow::replaceSpecialChars(StyledText &styled)
     styled = std::move(result);
 }
 
-void docWindow::HTMLReplaceSpecialChars()
-{
-    StyledText styled = hiddenEdit4->StyledText();
-    replaceSpecialChars(styled);
-    hiddenEdit4->setStyledText(styled);
-}
-
-QString docWindow::HTMLReplaceSpecialCharsString(const QString &s)
+QString HTMLReplaceSpecialCharsString(const QString &s)
 {
     const EntityMaps &maps = EntityMaps::current();
     QString out;
@@ -230,7 +224,7 @@ QString docWindow::HTMLReplaceSpecialCharsString(const QString &s)
     return out;
 }
 
-QString docWindow::HTMLSpecialCharFilename(const QString &c)
+QString HTMLSpecialCharFilename(const QString &c)
 {
     if (c.isEmpty())
         return c;
@@ -240,7 +234,7 @@ QString docWindow::HTMLSpecialCharFilename(const QString &c)
     return unsafe ? QString(QChar(kPlaceholder)) : c;
 }
 
-QString docWindow::HTMLokayFilename(const QString &name)
+QString HTMLokayFilename(const QString &name)
 {
     QString out;
     out.reserve(name.size());
@@ -253,7 +247,7 @@ QString docWindow::HTMLokayFilename(const QString &name)
     return out;
 }
 
-QString docWindow::HTMLPageFilename(const QString &base)
+QString HTMLPageFilename(const QString &base)
 {
     // A page needs a name before its extension, or it would be hidden.
     if (base.isEmpty())
@@ -269,3 +263,5 @@ QString docWindow::HTMLPageFilename(const QString &base)
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return HTMLokayFilename(name.toLower());
 }
+
+} // namespace HTMLexporter

@@ -1,0 +1,385 @@
+// The export commands of the File menu: Export as Text, RTF, Palm DOC and
+// HTML. Each gathers the chosen sections from the window (the text area
+// stored first, the codes expanded and stripped in the work field), asks for
+// the file, and hands them to the export room's writers; whatever a writer
+// could not do is said here.
+#include "docwindow/docWindow.h"
+
+#include "core/GlobalsModule.h"
+#include "core/HTMLPrefsClass.h"
+#include "core/progressWindow.h"
+#include "export/htmlCharacters.h"
+#include "export/htmlConvert.h"
+#include "export/htmlExport.h"
+#include "export/HTMLExportWindow.h"
+#include "export/htmlLinks.h"
+#include "export/htmlTemplates.h"
+#include "export/palmDoc.h"
+#include "export/textExport.h"
+#include "platform/FileDialogs.h"
+#include "platform/FolderItem.h"
+#include "platform/Keyboard.h"
+#include "platform/Listbox.h"
+#include "platform/MouseCursor.h"
+#include "platform/MsgBox.h"
+#include "text/myEditClass.h"
+
+#include <optional>
+
+namespace {
+
+const QChar kQuote(34);
+// Above this many characters a one-section text export shows that it works.
+constexpr int kQuietTextLength = 30000;
+// The longest proposed name of a whole-document export.
+constexpr int kProposedNameLength = 31;
+
+const QString &textFilter()
+{
+    static const QString filter = QStringLiteral("Text files (*.txt *.text *.ascii);;All files (*)");
+    return filter;
+}
+
+const QString &rtfFilter()
+{
+    static const QString filter = QStringLiteral("RTF documents (*.rtf);;All files (*)");
+    return filter;
+}
+
+const QString &htmlFilter()
+{
+    static const QString filter = QStringLiteral("HTML pages (*.html *.htm);;All files (*)");
+    return filter;
+}
+
+// A failure is said, naming the file.
+void tellFailure(const QString &failure)
+{
+    if (failure.isEmpty())
+        return;
+    Beep();
+    MsgBox(failure);
+}
+
+QString fileNameOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+// A one-section export is named after the section the list shows selected,
+// whichever one was ticked; with none selected, after the exported one.
+QString sectionExportName(const docWindow &w)
+{
+    const int row = w.topicsList->ListIndex();
+    if (row >= 0 && row + 1 < w.theText.size() && w.theText.at(row + 1))
+        return w.theText.at(row + 1)->name;
+    return w.exportSectionName;
+}
+
+// An exported file shows none of the inline codes.
+void removeEveryCode(docWindow &w)
+{
+    w.removeCodes();
+    w.removeBookmarkCodes();
+    w.removeInsertCodes();
+    w.removeHCodes();
+}
+
+} // namespace
+
+void docWindow::textExportSection()
+{
+    const QString path = GetSaveFolderItemPath(
+        textFilter(), sectionExportName(*this) + QStringLiteral(" Exported Text"), documentPath());
+    if (path.isEmpty())
+        return;
+    std::optional<ProgressScope> progress;
+    if (hiddenEdit4->Text().size() > kQuietTextLength)
+        progress.emplace(QStringLiteral("Saving file ") + kQuote + fileNameOf(path) + kQuote +
+                             QStringLiteral("..."),
+                         QString(), 0);
+    removeEveryCode(*this);
+    tellFailure(textExporter::writeTextFile(path, hiddenEdit4->Text()));
+}
+
+void docWindow::textExportAll()
+{
+    const QString path = GetSaveFolderItemPath(
+        textFilter(), (Title() + QStringLiteral(" Exported Text")).left(kProposedNameLength), documentPath());
+    if (path.isEmpty())
+        return;
+    removeEveryCode(*this);
+    tellFailure(textExporter::writeTextFile(path, hiddenEdit4->Text()));
+}
+
+namespace {
+
+void exportRTF(docWindow &w, const QString &proposed)
+{
+    const QString path = GetSaveFolderItemPath(rtfFilter(), proposed, w.documentPath());
+    if (path.isEmpty())
+        return;
+    removeEveryCode(w);
+    tellFailure(textExporter::writeRTFFile(path, w.hiddenEdit4->StyledText()));
+}
+
+} // namespace
+
+void docWindow::RTFExportSection()
+{
+    exportRTF(*this, sectionExportName(*this) + QStringLiteral(".rtf"));
+}
+
+void docWindow::RTFExportAll()
+{
+    exportRTF(*this, (Title() + QStringLiteral(".rtf")).left(kProposedNameLength));
+}
+
+bool docWindow::_ExportasText_Action()
+{
+    loadSelectionRange();
+    if (gSectionRange.isEmpty())
+        return true;
+    storeShownSection(StoreShown::Selected);
+    const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
+    if (chosen.isEmpty())
+        return true;
+    if (chosen.size() == 1) {
+        // The plain text: the file keeps no styles.
+        exportSectionName = chosen.first()->name;
+        hiddenEdit4->setText(chosen.first()->text);
+        nestedCount = 0;
+        HTMLHandleInsert();
+        textExportSection();
+    } else {
+        exportKind = QStringLiteral("TEXT");
+        if (!combineSections())
+            return true;
+        nestedCount = 0;
+        HTMLHandleInsert();
+        textExportAll();
+    }
+    return true;
+}
+
+bool docWindow::_ExportasRTFMenu_Action()
+{
+    loadSelectionRange();
+    if (gSectionRange.isEmpty())
+        return true;
+    // Up through the save dialog, until the file is written or given up.
+    ProgressScope progress(QStringLiteral("Convert to RTF"), QStringLiteral("Preparing..."), 0);
+    storeShownSection(StoreShown::Selected);
+    const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
+    if (chosen.isEmpty())
+        return true;
+    if (!loadChosenSections(QStringLiteral("RTF")))
+        return true;
+    if (chosen.size() == 1) {
+        exportSectionName = chosen.first()->name;
+        RTFExportSection();
+    } else {
+        RTFExportAll();
+    }
+    return true;
+}
+
+bool docWindow::gatherPalmDocText()
+{
+    if (gSectionRange.isEmpty())
+        return false;
+    if (!loadChosenSections(QStringLiteral("TEXT")))
+        return false;
+    removeEveryCode(*this);
+    return true;
+}
+
+bool docWindow::writePalmDocFile(const QString &path)
+{
+    const FolderItem file(path);
+    qsizetype unkept = 0;
+    const QString error = savePalmDOCFile(file, hiddenEdit4->Text(), &unkept);
+    // The error names the file already, as the other exports say it.
+    tellFailure(error);
+    // Written, but not all of it: the user hears what was lost.
+    if (error.isEmpty() && unkept > 0)
+        tellFailure(unkeptCharactersMessage(file.Name(), unkept));
+    return error.isEmpty();
+}
+
+bool docWindow::_ExportasPalmDOC_Action()
+{
+    loadSelectionRange();
+    // The database name holds 31 bytes; the proposal fits it.
+    const QString proposed = (Title() + QStringLiteral(".DOC")).left(31);
+    const QString path = GetSaveFolderItemPath(QStringLiteral("Palm DOC e-books (*.doc);;All files (*)"),
+                                               proposed, documentPath());
+    if (path.isEmpty() || gSectionRange.isEmpty())
+        return false;
+    storeShownSection(StoreShown::Selected);
+    WatchCursor watch;
+    if (gatherPalmDocText())
+        writePalmDocFile(path);
+    return false;
+}
+
+namespace {
+
+// The codes a page does not show go as they go from every export of the
+// window's sections, in its work field.
+HTMLexporter::CodeStripper codeStripper(docWindow &w)
+{
+    return [&w](StyledText &styled) {
+        w.hiddenEdit4->setStyledText(styled);
+        w.removeCodes();
+        w.removeBookmarkCodes();
+        w.removeInsertCodes();
+        styled = w.hiddenEdit4->StyledText();
+    };
+}
+
+// Works on the styled text of a work field, which keeps the result.
+template <typename Change> void changeField(EditField &field, Change change)
+{
+    StyledText styled = field.StyledText();
+    change(styled);
+    field.setStyledText(styled);
+}
+
+} // namespace
+
+QString docWindow::HTMLSpecialChar(const QString &c)
+{
+    return HTMLexporter::HTMLSpecialChar(c);
+}
+
+void docWindow::HTMLReplaceSpecialChars()
+{
+    changeField(*hiddenEdit4, HTMLexporter::replaceSpecialChars);
+}
+
+void docWindow::replaceSpecialChars(StyledText &styled)
+{
+    HTMLexporter::replaceSpecialChars(styled);
+}
+
+QString docWindow::HTMLReplaceSpecialCharsString(const QString &s)
+{
+    return HTMLexporter::HTMLReplaceSpecialCharsString(s);
+}
+
+QString docWindow::HTMLSpecialCharFilename(const QString &c)
+{
+    return HTMLexporter::HTMLSpecialCharFilename(c);
+}
+
+QString docWindow::HTMLokayFilename(const QString &name)
+{
+    return HTMLexporter::HTMLokayFilename(name);
+}
+
+QString docWindow::HTMLPageFilename(const QString &base)
+{
+    return HTMLexporter::HTMLPageFilename(base);
+}
+
+void docWindow::HTMLChangeCtoCenter()
+{
+    changeField(*hiddenEdit4, HTMLexporter::changeCtoCenter);
+}
+
+void docWindow::changeCtoCenter(StyledText &styled)
+{
+    HTMLexporter::changeCtoCenter(styled);
+}
+
+QString docWindow::HTMLConvertCentertags(const QString &s, bool lcase)
+{
+    return HTMLexporter::HTMLConvertCentertags(s, lcase);
+}
+
+QString docWindow::HTMLConvertBookmarks(const QString &s, bool lcase)
+{
+    return HTMLexporter::HTMLConvertBookmarks(s, lcase);
+}
+
+QString docWindow::HTMLMakeLinksHot(const QString &s, bool lcase)
+{
+    return HTMLexporter::HTMLMakeLinksHot(s, lcase);
+}
+
+QString docWindow::HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
+{
+    return HTMLexporter::HTMLMakeMarkedLinksHot(html, lcase);
+}
+
+QString docWindow::HTMLUnconvertMarkedHTML(const QString &html)
+{
+    return HTMLexporter::HTMLUnconvertMarkedHTML(html);
+}
+
+QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress)
+{
+    return HTMLexporter::HTMLFromRuns(styled, keepFonts, lcase, showProgress);
+}
+
+std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool showProgress)
+{
+    StyledText styled = hiddenEdit->StyledText();
+    const std::optional<QString> html =
+        HTMLexporter::sectionHTML(styled, codeStripper(*this), keepFonts, lcase, showProgress);
+    hiddenEdit4->setStyledText(styled);
+    hiddenEdit->setStyledText(styled);
+    return html;
+}
+
+void docWindow::HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &tocTemplate)
+{
+    HTMLexporter::HTMLreturnTemplates(name, docTemplate, tocTemplate);
+}
+
+QString docWindow::HTMLstripBlankHREF(const QString &text)
+{
+    return HTMLexporter::HTMLstripBlankHREF(text);
+}
+
+void docWindow::exportHTMLRoutine()
+{
+    using namespace HTMLexporter;
+    const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
+    const PageOptions page{readExportOptions(gHTMLExport), codeStripper(*this)};
+    keepExportOptions(*this, page.options);
+    if (chosen.isEmpty())
+        return;
+    const bool single = chosen.size() == 1;
+    const QString path = GetSaveFolderItemPath(
+        htmlFilter(), HTMLPageFilename(single ? chosen.first()->name : Title()), documentPath());
+    if (path.isEmpty())
+        return;
+    const QStringList shortfalls = single                 ? writeSinglePage(*chosen.first(), path, page)
+                                   : page.options.oneFile ? writeOneFile(chosen, Title(), path, page)
+                                                          : writeLinkedPages(chosen, Title(), path, page);
+    if (shortfalls.isEmpty())
+        return;
+    Beep();
+    MsgBox(shortfallMessage(shortfalls));
+}
+
+bool docWindow::_ExportasHTML_Action()
+{
+    if (Keyboard::OptionKey())
+        return true;
+    storeShownSection(StoreShown::Selected);
+    loadSelectionRange();
+    if (gSectionRange.isEmpty())
+        return true;
+    // The window edits a copy: the document takes the options only when an
+    // export runs, so a Cancel leaves them as they were.
+    gHTMLExport = HTMLexporter::exportOptionsString(HTMLPrefs ? *HTMLPrefs : HTMLPrefsClass());
+    gDialogReturn = false;
+    HTMLExportWindow::instance()->ShowModalWithin(this);
+    if (gDialogReturn)
+        exportHTMLRoutine();
+    return true;
+}

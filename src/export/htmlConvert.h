@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class StyledText;
+
+namespace HTMLexporter {
+
+// Takes the inline codes a page does not show out of a section's styled
+// text. The document window supplies it, as every export of its sections
+// strips them alike.
+using CodeStripper = std::function<void(StyledText &)>;
+
+// The run walk: each run of styled as font and style tags around its text,
+// returns as paragraph marks. With showProgress the open progress window
+// moves at most once a run, one step per 500 characters written.
+QString HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress);
+
+// A section's styled text as an HTML fragment ending in a return: centring
+// and rules marked, the codes stripped (by stripCodes when given), the
+// entities written, the runs walked and the hidden markup made tags again.
+// styled is left as the text the runs were walked over. Nothing when a
+// step fails: the caller leaves the section out and says so.
+std::optional<QString> sectionHTML(StyledText &styled, const CodeStripper &stripCodes, bool keepFonts,
+                                   bool lcase, bool showProgress);
+
+} // namespace HTMLexporter

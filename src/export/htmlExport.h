@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/HTMLPrefsClass.h"
+#include "export/htmlConvert.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class DocumentModel;
+class TextClass;
+
+// The pages of an HTML export, written from a document's chosen sections
+// once the user has named the file. Each way of writing returns what it
+// could not convert or write, a line each, for the caller to say at the
+// end; shortfallMessage is that message.
+//
+//     const PageOptions page{readExportOptions(gHTMLExport), stripper};
+//     const QStringList missed = writeLinkedPages(chosen, title, path, page);
+//     if (!missed.isEmpty())
+//         MsgBox(shortfallMessage(missed));
+namespace HTMLexporter {
+
+// The options string of the export window: four "T"/"F" fields (one file,
+// contents, fonts, lower case), then the template name, which is everything
+// after the fourth comma, so a name may hold commas.
+HTMLPrefsClass readExportOptions(const QString &options);
+QString exportOptionsString(const HTMLPrefsClass &prefs);
+// The document keeps the options of its last export.
+void keepExportOptions(DocumentModel &model, const HTMLPrefsClass &options);
+
+struct PageOptions
+{
+    HTMLPrefsClass options;
+    CodeStripper stripCodes;
+};
+
+// One section as one page at path, filled into the "default" page template
+// with no navigation.
+QStringList writeSinglePage(const TextClass &section, const QString &path, const PageOptions &options);
+// Every section in one page at path under the document's title, each under
+// its heading, filled into the "default" page template with no navigation.
+QStringList writeOneFile(const QList<std::shared_ptr<TextClass>> &sections, const QString &title,
+                         const QString &path, const PageOptions &options);
+// A page each in the folder of path, filled into the options' template; a
+// template that links to the contents page links the pages to their
+// neighbours and to a contents page written at path, and makes the link
+// codes links between the pages.
+QStringList writeLinkedPages(const QList<std::shared_ptr<TextClass>> &sections, const QString &title,
+                             const QString &path, const PageOptions &options);
+// What the user is told about an export's shortfalls; empty for none.
+QString shortfallMessage(const QStringList &shortfalls);
+
+} // namespace HTMLexporter
