@@ -70,6 +70,9 @@ struct PaletteHooks
 };
 // Replaces only the hooks that are set in hooks.
 void setPaletteHooks(const PaletteHooks &hooks);
+// The hooks and palettes as registered so far.
+const PaletteHooks &paletteHooks();
+bool hasPaletteWindow(const QString &key);
 // Forgets every palette and hook, and the saver; for the end of the program
 // and between tests.
 void resetPaletteHooks();

@@ -106,18 +106,8 @@ bool scriptPalette::exists()
     return gScriptPaletteWindow && !gScriptPaletteWindow->isClosed();
 }
 
-scriptPalette::scriptPalette() : Window(Kind::FloatingPalette)
+void scriptPalette::registerPalette()
 {
-    setTitle(QStringLiteral("Scripts"));
-    setWidth(kInitialWidth);
-    setHeight(kInitialHeight);
-    setMinWidth(kMinWidth);
-    setMinHeight(kMinHeight);
-    setMaxWidth(kMaxSize);
-    setMaxHeight(kMaxSize);
-    setTitleBarButtons(widget(), true, true, false);
-    layOutControls();
-
     // Hiding and showing the palettes with the program, and the frame the
     // preferences keep, reach the palette through the shared bookkeeping.
     setPaletteWindow(QStringLiteral("scripts"), {[] {
@@ -134,6 +124,20 @@ scriptPalette::scriptPalette() : Window(Kind::FloatingPalette)
         const scriptPalette *palette = instance();
         return QRect(palette->Left(), palette->Top(), palette->Width(), palette->Height());
     });
+}
+
+scriptPalette::scriptPalette() : Window(Kind::FloatingPalette)
+{
+    setTitle(QStringLiteral("Scripts"));
+    setWidth(kInitialWidth);
+    setHeight(kInitialHeight);
+    setMinWidth(kMinWidth);
+    setMinHeight(kMinHeight);
+    setMaxWidth(kMaxSize);
+    setMaxHeight(kMaxSize);
+    setTitleBarButtons(widget(), true, true, false);
+    layOutControls();
+
     // The list opens empty: the source folder comes with init.
     updateList();
 }

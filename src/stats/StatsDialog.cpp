@@ -92,7 +92,6 @@ void StatsDialog::registerPaletteHooks()
             instance()->update();
     };
     setPaletteHooks(hooks);
-    registerStatisticsHooks();
     setPaletteWindow(QStringLiteral("stats"), {[] {
                                                    if (exists())
                                                        instance()->Show();
@@ -112,7 +111,6 @@ StatsDialog::StatsDialog() : Window(Kind::FloatingPalette)
     setMaxWidth(kMaxSize);
     setMaxHeight(kMaxSize);
     layOutControls();
-    registerPaletteHooks();
 }
 
 StatsDialog::~StatsDialog() = default;

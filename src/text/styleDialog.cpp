@@ -47,7 +47,10 @@ styleDialog::styleDialog() : Window(Kind::FloatingPalette)
     setMaxWidth(kMaxWidth);
     setMaxHeight(kMaxHeight);
     layOutControls();
+}
 
+void styleDialog::registerPalette()
+{
     // The front document's changes reach the palette through the shared
     // palette bookkeeping, which knows nothing of this room.
     PaletteHooks hooks;
