@@ -6,7 +6,8 @@
 // these two functions call them, so no room registers itself on the way.
 
 // Everything the rooms ask of each other from the moment the application
-// object exists: the document windows' hidden field, the style palette's
+// object exists: the application's services, the document windows' hidden
+// field, the style palette's
 // naming and sorting for the readers, the four palettes' windows and
 // refreshes, the scripts palette's frame and the statistics count. Called
 // once by the application object as it is made; a test that builds the

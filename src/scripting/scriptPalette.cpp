@@ -1,7 +1,7 @@
 #include "scripting/scriptPalette.h"
 
-#include "app/App.h"
 #include "core/appPreferences.h"
+#include "core/appServices.h"
 #include "core/brixLibrary.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
@@ -277,7 +277,7 @@ std::optional<FolderItem> scriptPalette::selectedItem() const
 
 void scriptPalette::scriptLB_Change()
 {
-    if (!QuovelleApp::returnFrontDoc()) {
+    if (!appServices().frontDocument()) {
         for (const auto &button : m_tinyButtons)
             button->setEnabled(false);
         return;

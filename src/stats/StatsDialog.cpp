@@ -2,7 +2,7 @@
 
 #include "stats/statisticsHooks.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/StatsClass.h"
@@ -332,10 +332,10 @@ void StatsDialog::updateAllButton_Action()
 void StatsDialog::onOpen()
 {
     if (gStatsWindowPos.isEmpty())
-        QuovelleApp::placePalette(this, Qt::BottomLeftCorner);
+        appServices().placePalette(this, Qt::BottomLeftCorner);
     else
         applyFrameText(gStatsWindowPos);
-    QuovelleApp::adjustWindowSize(this);
+    appServices().adjustWindowSize(this);
     gStatsWindowOpen = true;
 }
 

@@ -1,6 +1,6 @@
 #include "text/styleDialog.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "docwindow/docWindow.h"
@@ -122,7 +122,7 @@ void styleDialog::layOutControls()
 void styleDialog::onOpen()
 {
     applyFrameText(gStylePalettePosition);
-    QuovelleApp::adjustWindowSize(this);
+    appServices().adjustWindowSize(this);
     m_framed = true;
     gStylePaletteOpen = true;
     loadStyles();

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "core/appPreferences.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
@@ -36,7 +37,10 @@ TEST(RoomWiringTest, TheWiringSetsEveryHookTheRoomsAskOfEachOther)
         compatibilityModule::setStyleDialogHooks({});
         docWindow::setHiddenEditMaker({});
         setScriptPaletteFrame({});
+        setAppServices({});
+        EXPECT_EQ(appServices().webSite(), QString());
         wireRooms();
+        EXPECT_EQ(appServices().webSite(), QuovelleApp::webSite());
 
         const PaletteHooks &hooks = paletteHooks();
         const struct
@@ -60,6 +64,7 @@ TEST(RoomWiringTest, TheWiringSetsEveryHookTheRoomsAskOfEachOther)
         // The document window reads RTF into the export room's field.
         QPointer<docWindow> w = Window::create<docWindow>();
         EXPECT_NE(dynamic_cast<RtfEditField *>(w->hiddenEdit.get()), nullptr);
+        EXPECT_EQ(appServices().frontDocument(), w.data());
 
         // The readers' sorting goes through the style palette.
         gCurrentDoc = w;
