@@ -1,9 +1,9 @@
 #include "docwindow/docWindow.h"
 
-#include "app/menuItemAccess.h"
 #include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "core/infoClass.h"
+#include "core/menuItems.h"
 #include "core/styledTextModule.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
