@@ -9,7 +9,6 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_support.h"
 #include "core/StatsClass.h"
-#include "docwindow/docWindow.h"
 #include "export/RTFexporter.h"
 #include "help/updateWindow.h"
 #include "platform/Keyboard.h"
