@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "core/appServices.h"
-#include "docwindow/compatibilityModule.h"
 #include "docwindow/docWindow.h"
 #include "export/RtfEditField.h"
 #include "scripting/scriptPalette.h"
