@@ -37,6 +37,7 @@ TEST(RoomWiringTest, TheWiringSetsEveryHookTheRoomsAskOfEachOther)
         compatibilityModule::setStyleDialogHooks({});
         docWindow::setHiddenEditMaker({});
         setScriptPaletteFrame({});
+        setSpellingStart({});
         setAppServices({});
         EXPECT_EQ(appServices().webSite(), QString());
         wireRooms();
