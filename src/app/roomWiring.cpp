@@ -78,8 +78,7 @@ void wireRooms()
     // gives the preferences its frame.
     scriptPalette::registerPalette();
 
-    // Spelling: the palette follows the front document, and the refresh
-    // asks whether the checker has started.
+    // Spelling: the palette follows the front document.
     spellingWindow::registerPalette();
 }
 
