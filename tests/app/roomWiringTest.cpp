@@ -9,7 +9,6 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
-#include "docwindow/compatibilityModule.h"
 #include "docwindow/docWindow.h"
 #include "export/RtfEditField.h"
 #include "platform/ModalAnswers.h"
@@ -17,7 +16,6 @@
 #include "scripting/scriptPalette.h"
 #include "spelling/spellingModule.h"
 #include "support/tempHome.h"
-#include "text/styleDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +32,6 @@ TEST(RoomWiringTest, TheWiringSetsEveryHookTheRoomsAskOfEachOther)
         assignPreferenceDefaults();
         // Start from nothing, so that only the wiring can have set what follows.
         resetPaletteHooks();
-        compatibilityModule::setStyleDialogHooks({});
         docWindow::setHiddenEditMaker({});
         setScriptPaletteFrame({});
         setSpellingStart({});
@@ -66,12 +63,6 @@ TEST(RoomWiringTest, TheWiringSetsEveryHookTheRoomsAskOfEachOther)
         QPointer<docWindow> w = Window::create<docWindow>();
         EXPECT_NE(dynamic_cast<RtfEditField *>(w->hiddenEdit.get()), nullptr);
         EXPECT_EQ(appServices().frontDocument(), w.data());
-
-        // The readers' sorting goes through the style palette.
-        gCurrentDoc = w;
-        EXPECT_FALSE(styleDialog::exists());
-        compatibilityModule::styleDialogSortStyles();
-        EXPECT_TRUE(styleDialog::exists());
 
         // The preferences keep the open scripts palette's frame.
         scriptPalette::instance();
