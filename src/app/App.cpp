@@ -2,14 +2,13 @@
 
 #include "app/AboutBox.h"
 #include "app/dynamicMenuItems.h"
+#include "app/roomWiring.h"
 #include "core/appPreferences.h"
 #include "core/directiveClass.h"
 #include "core/dragClass.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_support.h"
 #include "core/StatsClass.h"
-#include "docwindow/docWindow.h"
-#include "export/RtfEditField.h"
 #include "export/RTFexporter.h"
 #include "help/updateWindow.h"
 #include "platform/Keyboard.h"
@@ -18,9 +17,7 @@
 #include "platform/Screen.h"
 #include "spelling/spellingModule.h"
 #include "spelling/spellingWindow.h"
-#include "stats/statisticsHooks.h"
 #include "storage/installModule.h"
-#include "text/styleDialog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -48,9 +45,7 @@ QuovelleApp::QuovelleApp()
     rtfForLastCopy = [](const StyledText &styled) {
         return RTFexporter::convertToRTFBytes(styled.Text(), styled);
     };
-    styleDialog::registerForwarders();
-    // Every window reads RTF into its hidden field.
-    docWindow::setHiddenEditMaker([] { return std::make_unique<RtfEditField>(); });
+    wireRooms();
 }
 
 QuovelleApp::~QuovelleApp() = default;
@@ -151,7 +146,6 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                              gStats.append(nullptr);
                          for (int i = 0; i < 4; ++i)
                              gStats[i] = std::make_shared<StatsClass>();
-                         registerStatisticsHooks();
                      }});
     steps.push_back({QStringLiteral("glossaries"), QStringLiteral("Loading glossaries..."),
                      [this] { loadGlossaries(); }});
@@ -167,8 +161,7 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
                          loadGlossaries();
                      }});
     steps.push_back({QStringLiteral("spelling"), QStringLiteral("Loading spelling dictionaries..."), [] {
-                         spellingModule::registerSpellingStart();
-                         spellingWindow::registerPalette();
+                         wireSpellingStart();
                          initSpelling();
                      }});
     steps.push_back({QStringLiteral("template"), {}, [] { chooseDefaultTemplate(); }});

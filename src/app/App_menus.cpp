@@ -1,10 +1,9 @@
 #include "app/App.h"
 
-#include "docwindow/docWindow.h"
-
 #include "app/AboutBox.h"
 #include "app/dynamicMenuItems.h"
 #include "app/Menu.h"
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/GlobalsModule_support.h"
@@ -369,7 +368,7 @@ bool QuovelleApp::_FileQuit_Action()
     gRememberPath = QStringList{QString()};
     const QList<::Window *> windows = returnDocWindows();
     for (int i = int(windows.size()) - 1; i >= 0; --i) {
-        auto *document = qobject_cast<docWindow *>(windows.at(i));
+        auto *document = dynamic_cast<DocumentModel *>(windows.at(i));
         if (document && document->document)
             gRememberPath.append(document->document->NativePath());
     }

@@ -1,5 +1,6 @@
 #include "app/dynamicMenuItems.h"
 
+#include "core/menuItems.h"
 #include "platform/Application.h"
 #include "platform/MenuBar.h"
 #include "platform/RuntimeException.h"

@@ -80,8 +80,3 @@ QStringList fontMenuNames(const QStringList &families);
 // Fills the Font submenu once at start-up: element 0 takes the first name
 // and every further name gets an element of its own. Returns the count.
 int buildFontMenu(const QStringList &names = installedFontNames());
-
-// The Font submenu's item of that name (case ignored), found through a map
-// of names that is made again only when the submenu's items change; null
-// when no font has that name.
-MenuItem *fontMenuItemNamed(const QString &name);

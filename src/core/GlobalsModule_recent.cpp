@@ -150,6 +150,16 @@ void setPaletteHooks(const PaletteHooks &given)
     replaceIfSet(current.followFrontDocument, given.followFrontDocument);
 }
 
+const PaletteHooks &paletteHooks()
+{
+    return hooks();
+}
+
+bool hasPaletteWindow(const QString &key)
+{
+    return paletteWindows().contains(key);
+}
+
 void resetPaletteHooks()
 {
     hooks() = PaletteHooks();

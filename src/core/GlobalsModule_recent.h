@@ -6,10 +6,10 @@
 // (gOpenPaletteList).
 //
 // The palettes themselves (style palette, statistics window, scripts palette,
-// spelling window) belong to the subsystems that make them. Each of those
-// registers its palette here when it is built, so the bookkeeping knows them
-// without depending on them; until a palette is registered, the calls that
-// would show, hide or refresh it do nothing.
+// spelling window) belong to the subsystems that make them. The application
+// registers each here as it starts, so the bookkeeping knows them without
+// depending on them; until a palette is registered, the calls that would
+// show, hide or refresh it do nothing.
 
 #include <functional>
 #include <QString>
@@ -70,6 +70,9 @@ struct PaletteHooks
 };
 // Replaces only the hooks that are set in hooks.
 void setPaletteHooks(const PaletteHooks &hooks);
+// The hooks and palettes as registered so far.
+const PaletteHooks &paletteHooks();
+bool hasPaletteWindow(const QString &key);
 // Forgets every palette and hook, and the saver; for the end of the program
 // and between tests.
 void resetPaletteHooks();

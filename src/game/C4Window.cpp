@@ -1,6 +1,6 @@
 #include "game/C4Window.h"
 
-#include "app/menuItemAccess.h"
+#include "core/menuItems.h"
 #include "game/C4Module.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"

@@ -1,6 +1,6 @@
 #include "help/helpWindowWeb.h"
 
-#include "app/menuItemAccess.h"
+#include "core/menuItems.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/EditField.h"

@@ -1,6 +1,6 @@
 #include "help/updateWindow.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/prefsModule.h"
 #include "platform/FolderItem.h"
 #include "platform/MessageDialog.h"
@@ -180,12 +180,12 @@ updateWindow::~updateWindow() = default;
 
 QString updateWindow::feedAddress()
 {
-    return QuovelleApp::webSite() + QStringLiteral("/updates/qv.xml");
+    return appServices().webSite() + QStringLiteral("/updates/qv.xml");
 }
 
 QString updateWindow::productPage()
 {
-    return QuovelleApp::webSite() + QStringLiteral("/quovelle/");
+    return appServices().webSite() + QStringLiteral("/quovelle/");
 }
 
 QString updateWindow::shortLinkHost()
@@ -254,8 +254,8 @@ void updateWindow::hp_PageReceived(const QString &url, int status, const QByteAr
     const QString sha256 = returnValue(content, QStringLiteral("SHA256"));
     const qint64 size = returnValue(content, QStringLiteral("Size")).trimmed().toLongLong();
     m_bar->setVisible(false);
-    if (isCurrentVersion(version, QuovelleApp::MajorVersion(), QuovelleApp::MinorVersion(),
-                         QuovelleApp::BugVersion())) {
+    if (isCurrentVersion(version, appServices().majorVersion(), appServices().minorVersion(),
+                         appServices().bugVersion())) {
         m_text->setText(QStringLiteral("This version is current."));
         m_text->Refresh();
         if (!automaticCheck)
@@ -272,7 +272,7 @@ void updateWindow::askUpgrade(const QString &version, const QString &description
     MessageDialog dialog;
     dialog.setTitle(QStringLiteral("New version available!"));
     QString message = QStringLiteral("Version ") + version + QStringLiteral(" is now available. ") +
-                      QStringLiteral("(You are using version ") + QuovelleApp::ShortVersion() +
+                      QStringLiteral("(You are using version ") + appServices().shortVersion() +
                       QStringLiteral(".) ");
     message +=
         isFree
@@ -346,11 +346,7 @@ void updateWindow::hp_DownloadComplete(const QString &url, const QString &file)
     dialog.CancelButton().setVisible(true);
     if (dialog.ShowModalWithin(this) == &dialog.ActionButton()) {
         const FolderItem item(file);
-        auto *app = qobject_cast<QuovelleApp *>(Application::instance());
-        if (app && app->launchItem)
-            app->launchItem(item);
-        else
-            item.Launch(true);
+        appServices().launchItem(item);
     }
     Close();
 }

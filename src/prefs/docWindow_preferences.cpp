@@ -4,7 +4,7 @@
 // clocks, the info line and the modified mark change only here.
 #include "docwindow/docWindow.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "platform/Application.h"
 #include "platform/Listbox.h"
@@ -22,8 +22,7 @@ bool docWindow::_filePreferences_Action()
         textHasChanged(true);
         if (gWordsPerPage != wordsPerPage) {
             loadInfo();
-            QuovelleApp *app = theApp();
-            if (app && app->statsWindowIsOpen()) {
+            if (appServices().statsWindowIsOpen()) {
                 gatherStats(gStats.size() - 1 > 2);
                 refreshStatsWindow();
             }

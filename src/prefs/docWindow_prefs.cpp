@@ -4,7 +4,7 @@
 // with "Save".
 #include "docwindow/docWindow.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/docPrintingClass.h"
 #include "core/GlobalsModule.h"
 #include "core/PrintGlobals.h"
@@ -71,11 +71,9 @@ bool docWindow::_FileEditHeadersFooters_Action()
 
 void docWindow::preferencesSaved()
 {
-    if (QuovelleApp *app = theApp()) {
-        const QString problem = app->savePrefs();
-        if (!problem.isEmpty())
-            MsgBox(problem);
-    }
+    const QString problem = appServices().savePrefs();
+    if (!problem.isEmpty())
+        MsgBox(problem);
     resetAutobackTimer();
     resetSaveTimer();
     drawClocks();

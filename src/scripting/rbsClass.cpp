@@ -1,6 +1,6 @@
 #include "scripting/rbsClass.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "core/progressWindow.h"
 #include "core/scriptModuleSettings.h"
@@ -41,7 +41,7 @@ void report(const QString &text)
 // text and styles.
 void giveEmptyDocumentsASection()
 {
-    for (::Window *window : QuovelleApp::returnDocWindows()) {
+    for (::Window *window : appServices().documentWindows()) {
         auto *document = qobject_cast<docWindow *>(window);
         if (!document || document->theText.size() > 1)
             continue;
@@ -72,7 +72,7 @@ bool rbsClass::isRunning()
 
 docWindow *rbsClass::frontDoc()
 {
-    return qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
+    return qobject_cast<docWindow *>(appServices().frontDocument());
 }
 
 void rbsClass::executeScript(const QString &source, const QString &title, bool fromEditor)

@@ -1,7 +1,7 @@
 // The script API: the host's methods that a script calls by name.
 #include "scripting/rbsClass.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/brixLibrary.h"
 #include "core/GlobalsModule.h"
 #include "core/progressWindow.h"
@@ -437,7 +437,7 @@ void rbsClass::setSelLength(qlonglong value)
 
 void rbsClass::newDocument()
 {
-    theApp()->newDoc();
+    appServices().newDocument();
 }
 
 bool rbsClass::askSaveFile(const QString &defaultName, const QString &text)
@@ -454,12 +454,12 @@ bool rbsClass::askSaveFile(const QString &defaultName, const QString &text)
 
 QString rbsClass::getVersion()
 {
-    return theApp() ? theApp()->Version : QString();
+    return appServices().version();
 }
 
 QString rbsClass::appName()
 {
-    return QuovelleApp::LongVersion();
+    return appServices().longVersion();
 }
 
 void rbsClass::updateStatus(const QString &text)

@@ -1,7 +1,7 @@
 #include "scripting/scriptPalette.h"
 
-#include "app/App.h"
 #include "core/appPreferences.h"
+#include "core/appServices.h"
 #include "core/brixLibrary.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
@@ -106,18 +106,8 @@ bool scriptPalette::exists()
     return gScriptPaletteWindow && !gScriptPaletteWindow->isClosed();
 }
 
-scriptPalette::scriptPalette() : Window(Kind::FloatingPalette)
+void scriptPalette::registerPalette()
 {
-    setTitle(QStringLiteral("Scripts"));
-    setWidth(kInitialWidth);
-    setHeight(kInitialHeight);
-    setMinWidth(kMinWidth);
-    setMinHeight(kMinHeight);
-    setMaxWidth(kMaxSize);
-    setMaxHeight(kMaxSize);
-    setTitleBarButtons(widget(), true, true, false);
-    layOutControls();
-
     // Hiding and showing the palettes with the program, and the frame the
     // preferences keep, reach the palette through the shared bookkeeping.
     setPaletteWindow(QStringLiteral("scripts"), {[] {
@@ -134,6 +124,20 @@ scriptPalette::scriptPalette() : Window(Kind::FloatingPalette)
         const scriptPalette *palette = instance();
         return QRect(palette->Left(), palette->Top(), palette->Width(), palette->Height());
     });
+}
+
+scriptPalette::scriptPalette() : Window(Kind::FloatingPalette)
+{
+    setTitle(QStringLiteral("Scripts"));
+    setWidth(kInitialWidth);
+    setHeight(kInitialHeight);
+    setMinWidth(kMinWidth);
+    setMinHeight(kMinHeight);
+    setMaxWidth(kMaxSize);
+    setMaxHeight(kMaxSize);
+    setTitleBarButtons(widget(), true, true, false);
+    layOutControls();
+
     // The list opens empty: the source folder comes with init.
     updateList();
 }
@@ -273,7 +277,7 @@ std::optional<FolderItem> scriptPalette::selectedItem() const
 
 void scriptPalette::scriptLB_Change()
 {
-    if (!QuovelleApp::returnFrontDoc()) {
+    if (!appServices().frontDocument()) {
         for (const auto &button : m_tinyButtons)
             button->setEnabled(false);
         return;

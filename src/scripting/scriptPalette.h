@@ -29,6 +29,9 @@ public:
     static scriptPalette *instance();
     // Whether the palette exists, without making it.
     static bool exists();
+    // Registers the palette's window with the palettes' bookkeeping and its
+    // frame with the preferences; neither makes a palette that is not open.
+    static void registerPalette();
 
     static constexpr int kInitialWidth = 200;
     static constexpr int kInitialHeight = 300;

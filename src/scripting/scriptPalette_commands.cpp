@@ -1,6 +1,6 @@
 #include "scripting/scriptPalette.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/brixLibrary.h"
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
@@ -86,8 +86,7 @@ void scriptPalette::runSelected()
         Beep();
         return;
     }
-    if (QuovelleApp *app = theApp())
-        app->runScript(item->Name(), decodeScriptFile(file.readAll()));
+    appServices().runScript(item->Name(), decodeScriptFile(file.readAll()));
 }
 
 void scriptPalette::duplicateSelected()
@@ -158,7 +157,7 @@ bool scriptPalette::scriptLB_ConstructContextualMenu(MenuItem &base, int x, int 
 {
     Q_UNUSED(x)
     Q_UNUSED(y)
-    if (!QuovelleApp::returnFrontDoc())
+    if (!appServices().frontDocument())
         return true;
     const auto add = [&base](const char *text) { base.Append(QString(), QString::fromLatin1(text)); };
     const std::optional<FolderItem> item = selectedItem();

@@ -1,8 +1,8 @@
 #include "sections/EditWindow.h"
 
-#include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
+#include "core/menuItems.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/BevelButton.h"

@@ -1,9 +1,9 @@
 #include "docwindow/docWindow.h"
 
-#include "app/App.h"
-#include "app/menuItemAccess.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "core/infoClass.h"
+#include "core/menuItems.h"
 #include "core/styledTextModule.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
@@ -307,8 +307,7 @@ void docWindow::topicsList_Open()
 bool docWindow::topicsList_KeyDown(const QString &key)
 {
     if (key == QString(QChar(5))) {
-        if (QuovelleApp *app = theApp())
-            app->showHelp(false);
+        appServices().showHelp(false);
         return true;
     }
     return false;

@@ -143,7 +143,6 @@ spellingWindow::spellingWindow() : Window(Kind::FloatingPalette)
     setMaxHeight(32000);
     layOutControls();
     applyPosition(stored);
-    registerPalette();
     widget()->installEventFilter(this);
     contentWidget()->setMouseTracking(true);
     contentWidget()->installEventFilter(this);

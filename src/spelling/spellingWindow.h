@@ -30,8 +30,8 @@ public:
     // The one palette, made on first use.
     static spellingWindow *instance();
     static bool exists();
-    // Registers the palette with the palettes' bookkeeping; the application
-    // does it once at start, so a palette left open reopens.
+    // Registers the palette with the palettes' bookkeeping, so a palette
+    // left open reopens.
     static void registerPalette();
     // Opens the palette over the text area of the front document, as the
     // start-up does when the palette was open at quit.

@@ -2,7 +2,7 @@
 
 #include "stats/statisticsHooks.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/StatsClass.h"
@@ -92,7 +92,6 @@ void StatsDialog::registerPaletteHooks()
             instance()->update();
     };
     setPaletteHooks(hooks);
-    registerStatisticsHooks();
     setPaletteWindow(QStringLiteral("stats"), {[] {
                                                    if (exists())
                                                        instance()->Show();
@@ -112,7 +111,6 @@ StatsDialog::StatsDialog() : Window(Kind::FloatingPalette)
     setMaxWidth(kMaxSize);
     setMaxHeight(kMaxSize);
     layOutControls();
-    registerPaletteHooks();
 }
 
 StatsDialog::~StatsDialog() = default;
@@ -331,10 +329,10 @@ void StatsDialog::updateAllButton_Action()
 void StatsDialog::onOpen()
 {
     if (gStatsWindowPos.isEmpty())
-        QuovelleApp::placePalette(this, Qt::BottomLeftCorner);
+        appServices().placePalette(this, Qt::BottomLeftCorner);
     else
         applyFrameText(gStatsWindowPos);
-    QuovelleApp::adjustWindowSize(this);
+    appServices().adjustWindowSize(this);
     gStatsWindowOpen = true;
 }
 

@@ -27,8 +27,8 @@ public:
     static StatsDialog *instance();
     // Whether the window is open, without making it.
     static bool exists();
-    // Registers the window's part of the palette refresh; the window does
-    // so itself when made, the application once at start.
+    // Registers the window's part of the palette refresh, none of which
+    // makes a window that is not open.
     static void registerPaletteHooks();
 
     static constexpr int kInitialWidth = 400;

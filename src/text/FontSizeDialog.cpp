@@ -1,7 +1,7 @@
 #include "text/FontSizeDialog.h"
 
-#include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
+#include "core/menuItems.h"
 #include "platform/EditField.h"
 #include "platform/GroupBox.h"
 #include "platform/MenuItem.h"

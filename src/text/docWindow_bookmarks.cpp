@@ -6,7 +6,7 @@
 // and ignores letter case.
 #include "docwindow/docWindow.h"
 
-#include "app/menuItemAccess.h"
+#include "core/menuItems.h"
 #include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"

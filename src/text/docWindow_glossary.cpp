@@ -2,8 +2,8 @@
 // glossary is the user's own and ignores letter case; the glossaries of the
 // support folder are read-only and match only in the same case. The
 // application glossary always wins.
-#include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
+#include "core/menuItems.h"
 #include "docwindow/docWindow.h"
 #include "platform/Date.h"
 #include "platform/Dictionary.h"

@@ -1,8 +1,7 @@
 #include "docwindow/docWindow.h"
 
-#include "app/dynamicMenuItems.h"
-#include "app/menuItemAccess.h"
 #include "core/GlobalsModule.h"
+#include "core/menuItems.h"
 #include "platform/EditField.h"
 #include "platform/MenuItem.h"
 

@@ -1,6 +1,6 @@
 #include "docwindow/docWindow.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "text/styleDialog.h"
 
@@ -16,8 +16,7 @@ void docWindow::menuWindowStylesheet()
     }
     gCurrentDoc = this;
     styleDialog::instance()->loadStyles();
-    if (QuovelleApp *app = theApp())
-        app->showStylePalette();
+    appServices().showStylePalette();
 }
 
 bool docWindow::_WindowStylesheet_Action()

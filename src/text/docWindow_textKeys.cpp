@@ -1,5 +1,5 @@
-#include "app/App.h"
 #include "core/applicationResources.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/EditField.h"
@@ -208,8 +208,7 @@ bool docWindow::wpText_KeyDown(const QString &key)
     }
 
     if (code == kHelp) {
-        if (QuovelleApp *app = theApp())
-            app->showHelp(false);
+        appServices().showHelp(false);
         return true;
     }
 

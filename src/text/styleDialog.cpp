@@ -1,6 +1,6 @@
 #include "text/styleDialog.h"
 
-#include "app/App.h"
+#include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "docwindow/docWindow.h"
@@ -47,7 +47,10 @@ styleDialog::styleDialog() : Window(Kind::FloatingPalette)
     setMaxWidth(kMaxWidth);
     setMaxHeight(kMaxHeight);
     layOutControls();
+}
 
+void styleDialog::registerPalette()
+{
     // The front document's changes reach the palette through the shared
     // palette bookkeeping, which knows nothing of this room.
     PaletteHooks hooks;
@@ -119,7 +122,7 @@ void styleDialog::layOutControls()
 void styleDialog::onOpen()
 {
     applyFrameText(gStylePalettePosition);
-    QuovelleApp::adjustWindowSize(this);
+    appServices().adjustWindowSize(this);
     m_framed = true;
     gStylePaletteOpen = true;
     loadStyles();

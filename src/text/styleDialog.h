@@ -25,6 +25,9 @@ public:
     static styleDialog *instance();
     // Whether the palette exists, without making it.
     static bool exists();
+    // Registers the palette's window and its list's refresh with the
+    // palettes' bookkeeping, none of which makes a palette that is not open.
+    static void registerPalette();
 
     // ---- Palette window and information strip (text/styleDialog.cpp, text/styleDialog_info.cpp)
     // Refills the list from the front document's stylesheet.
@@ -76,7 +79,7 @@ public:
     // The name, or the first of name + " " + n that no style bears.
     QString returnValidName(const QString &name) const;
     // Lets the document readers reach the palette's sorting and naming
-    // (compatibilityModule); the application does this once at start.
+    // (compatibilityModule).
     static void registerForwarders();
     // ---- end sorting
 

@@ -1,6 +1,7 @@
 #include "text/undoEditFieldClass.h"
 
-#include "app/menuItemAccess.h"
+#include "core/menuItems.h"
+#include "platform/MenuItem.h"
 #include "platform/textFunctions.h"
 
 undoEditFieldClass::undoEditFieldClass(QWidget *parent) : EditField(parent), undoString(1)

@@ -3,6 +3,7 @@
 // back on "Save", a value no row offers kept as it was; "Don't Save" leaving
 // every global; the controls that act at once; and the help line.
 #include "prefs/applicationPrefs.h"
+#include "app/roomWiring.h"
 #include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
 #include "core/glossaryClass.h"
@@ -51,6 +52,8 @@ protected:
     {
         ModalAnswers::clear();
         resetGlobalsModule();
+        // Check Now asks the application for its web site.
+        wireRooms();
         setInstalledFontsForTesting(kFonts);
         gHTMLCreator = QStringLiteral("Safari.app (MACS)");
         gHTMLCreatorList = {QString(), QStringLiteral("Safari.app (MACS)"), QStringLiteral("iCab (iCAB)")};
