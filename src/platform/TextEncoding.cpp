@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -104,20 +105,48 @@ void appendCodePoint(QString &out, char32_t c)
     }
 }
 
+// Where the run of ASCII bytes from i ends, looked at eight bytes at a time:
+// most text is ASCII, and a word list or a novel is a few megabytes of it.
+qsizetype asciiRunEnd(const uchar *s, qsizetype i, qsizetype n)
+{
+    constexpr quint64 kHighBits = 0x8080808080808080ull;
+    while (i + 8 <= n) {
+        quint64 eight;
+        std::memcpy(&eight, s + i, sizeof eight);
+        if (eight & kHighBits)
+            break;
+        i += 8;
+    }
+    while (i < n && s[i] < 0x80)
+        ++i;
+    return i;
+}
+
 // Walks UTF-8 the way the Unicode standard recommends for replacement: every
 // maximal ill-formed subpart becomes one U+FFFD. Returns whether all was valid.
+// The text is written straight into room made once: UTF-8 never takes fewer
+// bytes than UTF-16 takes units, a replacement included.
 bool walkUtf8(const QByteArray &bytes, qsizetype start, QString *out)
 {
     const auto *s = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
+    char16_t *begin = nullptr;
+    char16_t *dst = nullptr;
+    if (out) {
+        const qsizetype had = out->size();
+        out->resize(had + std::max<qsizetype>(n - start, 0));
+        begin = reinterpret_cast<char16_t *>(out->data());
+        dst = begin + had;
+    }
     bool valid = true;
     qsizetype i = start;
     while (i < n) {
         const uchar b = s[i];
         if (b < 0x80) {
-            if (out)
-                *out += QChar(b);
-            ++i;
+            const qsizetype end = asciiRunEnd(s, i, n);
+            if (dst)
+                dst = std::copy(s + i, s + end, dst);
+            i = end;
             continue;
         }
         int need = 0;
@@ -154,10 +183,19 @@ bool walkUtf8(const QByteArray &bytes, qsizetype start, QString *out)
         }
         if (!complete)
             valid = false;
-        if (out)
-            appendCodePoint(*out, complete ? c : kReplacement);
+        if (dst) {
+            const char32_t shown = complete ? c : kReplacement;
+            if (shown > 0xFFFF) {
+                *dst++ = QChar::highSurrogate(shown);
+                *dst++ = QChar::lowSurrogate(shown);
+            } else {
+                *dst++ = char16_t(shown);
+            }
+        }
         i = j;
     }
+    if (out)
+        out->truncate(dst - begin);
     return valid;
 }
 

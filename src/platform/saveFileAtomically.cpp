@@ -11,11 +11,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +25,10 @@ namespace {
 
 constexpr int kMaxLinkDepth = 40;
 constexpr int kNameAttempts = 100;
+// Flushes waiting together are written by the file system's journal in one
+// commit, where flushes one after another each wait for a commit of their
+// own: a batch of seventy files is flushed in the time of a few.
+constexpr size_t kFlushesAtOnce = 8;
 
 bool inGroup(gid_t gid)
 {
@@ -114,6 +120,23 @@ void syncFolder(const QByteArray &folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Runs flush(i) for every i below count, up to kFlushesAtOnce of them at a
+// time; returns once all have ended.
+template <typename Flush> void flushSideBySide(size_t count, Flush flush)
+{
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            flush(i);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t k = 1; k < std::min(count, kFlushesAtOnce); ++k)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
 }
 
 // The hidden name of a temporary beside the file called name.
@@ -355,25 +378,26 @@ QStringList AtomicFileBatch::commit()
     // flushing the whole file system would wait for whatever else is being
     // written there. The writes began at add, so the flushes mostly find the
     // bytes on the disk already.
-    std::vector<bool> flushed(m_files.size(), false);
-    for (size_t i = 0; i < m_files.size(); ++i) {
-        AtomicFileWriter &file = *m_files[i];
-        const int fd = ::open(file.m_temporary.constData(), O_RDONLY | O_CLOEXEC);
-        flushed[i] = fd >= 0 && ::fsync(fd) == 0;
-        const int error = errno;
+    // The flushes touch nothing but their own file and error slot.
+    std::vector<int> flushErrors(m_files.size(), 0);
+    flushSideBySide(m_files.size(), [this, &flushErrors](size_t i) {
+        const int fd = ::open(m_files[i]->m_temporary.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            flushErrors[i] = errno != 0 ? errno : EIO;
         if (fd >= 0)
             ::close(fd);
-        if (!flushed[i]) {
-            errors << file.failure(systemError(error));
-            file.discard();
+    });
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        if (flushErrors[i] != 0) {
+            errors << m_files[i]->failure(systemError(flushErrors[i]));
+            m_files[i]->discard();
         }
     }
     for (size_t i = 0; i < m_files.size(); ++i)
-        if (flushed[i])
+        if (flushErrors[i] == 0)
             if (const QString error = m_files[i]->publish(); !error.isEmpty())
                 errors << error;
-    for (const QByteArray &folder : m_folders)
-        syncFolder(folder);
+    flushSideBySide(m_folders.size(), [this](size_t i) { syncFolder(m_folders[i]); });
     // Leftovers of earlier saves of these names go once all are in place.
     QHash<QByteArray, QSet<QString>> names;
     for (const auto &file : m_files)

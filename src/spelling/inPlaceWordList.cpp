@@ -11,6 +11,15 @@ bool isLineEnd(QChar c)
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
+// Folding leaves ASCII as it is but for its capitals, so the words of an
+// English list need no look-up in the Unicode tables.
+char32_t folded(char32_t c)
+{
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
 // The code points of a text, a surrogate pair taken whole.
 template <typename F> void forEachCodePoint(QStringView text, F &&f)
 {
@@ -30,18 +39,24 @@ inPlaceWordList::inPlaceWordList(QString text) : m_text(std::move(text))
     // Offsets are stored in 32 bits; a text beyond that is no word list.
     if (m_text.size() >= qsizetype(std::numeric_limits<quint32>::max()))
         m_text.clear();
+    const QStringView all(m_text);
+    const char16_t *const p = all.utf16();
+    const qsizetype n = all.size();
     qsizetype lines = 1;
-    for (QChar c : m_text)
-        lines += isLineEnd(c) ? 1 : 0;
+    for (qsizetype i = 0; i < n; ++i)
+        lines += p[i] == u'\r' || p[i] == u'\n' ? 1 : 0;
     // At most half full, so a search ends within a few slots.
     m_slots.assign(std::bit_ceil(size_t(lines) * 2), 0);
-    const qsizetype n = m_text.size();
+    // Each line's key ends at its first TAB; what follows is passed over.
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && !isLineEnd(m_text.at(i)))
-            continue;
-        insert(start, firstField(QStringView(m_text).mid(start, i - start)));
-        if (i + 1 < n && m_text.at(i) == QLatin1Char('\r') && m_text.at(i + 1) == QLatin1Char('\n'))
+    while (start <= n) {
+        qsizetype i = start;
+        while (i < n && p[i] != u'\t' && p[i] != u'\r' && p[i] != u'\n')
+            ++i;
+        insert(start, all.mid(start, i - start));
+        while (i < n && p[i] != u'\r' && p[i] != u'\n')
+            ++i;
+        if (i + 1 < n && p[i] == u'\r' && p[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
@@ -56,6 +71,17 @@ QStringView inPlaceWordList::lineAt(quint32 slot) const
     return rest.left(end);
 }
 
+QStringView inPlaceWordList::keyAt(quint32 slot) const
+{
+    // The first field alone: a search looks at a line's key, never at the
+    // rest of it, which in a phonetic index runs to hundreds of words.
+    const QStringView rest = QStringView(m_text).mid(slot - 1);
+    qsizetype end = 0;
+    while (end < rest.size() && rest.at(end) != QLatin1Char('\t') && !isLineEnd(rest.at(end)))
+        ++end;
+    return rest.left(end);
+}
+
 void inPlaceWordList::insert(qsizetype lineStart, QStringView key)
 {
     const size_t mask = m_slots.size() - 1;
@@ -66,7 +92,7 @@ void inPlaceWordList::insert(qsizetype lineStart, QStringView key)
             ++m_lines;
             return;
         }
-        if (foldedEqual(firstField(lineAt(slot)), key)) {
+        if (foldedEqual(keyAt(slot), key)) {
             slot = quint32(lineStart + 1);
             return;
         }
@@ -82,9 +108,10 @@ QStringView inPlaceWordList::find(QStringView key) const
         const quint32 slot = m_slots[i];
         if (slot == 0)
             return {};
-        const QStringView line = lineAt(slot);
-        if (foldedEqual(firstField(line), key))
+        if (foldedEqual(keyAt(slot), key)) {
+            const QStringView line = lineAt(slot);
             return line.isNull() ? QStringView(u"") : line;
+        }
     }
 }
 
@@ -121,7 +148,7 @@ bool inPlaceWordList::foldedEqual(QStringView a, QStringView b)
             y = QChar::isHighSurrogate(y) ? QChar::surrogateToUcs4(char16_t(y), b.at(i + 1).unicode()) : y;
             ++i;
         }
-        if (QChar::toCaseFolded(x) != QChar::toCaseFolded(y))
+        if (folded(x) != folded(y))
             return false;
     }
     return true;
@@ -132,7 +159,7 @@ size_t inPlaceWordList::foldedHash(QStringView text)
     // FNV-1a over the folded code points.
     quint64 h = 14695981039346656037ull;
     forEachCodePoint(text, [&](char32_t c) {
-        h ^= QChar::toCaseFolded(c);
+        h ^= folded(c);
         h *= 1099511628211ull;
     });
     return size_t(h ^ (h >> 29));

@@ -33,6 +33,7 @@ public:
 
 private:
     QStringView lineAt(quint32 slot) const;
+    QStringView keyAt(quint32 slot) const;
     void insert(qsizetype lineStart, QStringView key);
 
     QString m_text;

@@ -143,6 +143,43 @@ TEST(TextEncoding, Utf8ReplacesEachIllFormedPartAndAgreesWithTheValidityTest)
     }
 }
 
+// Long texts are read eight ASCII bytes at a time: whatever stands at any
+// place in a run, or right after one, decodes as it does alone.
+TEST(TextEncoding, Utf8AfterAsciiRunsOfEveryLengthDecodesAsItsPieces)
+{
+    struct Piece
+    {
+        QByteArray bytes;
+        QString text;
+        bool valid;
+    };
+    const Piece pieces[] = {
+        {"\xC3\xA9", QString::fromUtf8("\xC3\xA9"), true},
+        {"\xE2\x82\xAC", QString::fromUtf8("\xE2\x82\xAC"), true},
+        {"\xF0\x9F\x98\x80", chars({0x1F600}), true},
+        {"\x80", chars({0xFFFD}), false},
+        {"\xF0\x9F", chars({0xFFFD}), false},
+        {QByteArray("\0", 1), QString(QChar(0)), true},
+        {"\r\n\t", "\r\n\t", true},
+    };
+    const QByteArray letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int run = 0; run <= 17; ++run) {
+        for (const Piece &piece : pieces) {
+            SCOPED_TRACE(testing::Message() << run << " then " << piece.bytes.toHex().toStdString());
+            QByteArray bytes;
+            QString expected;
+            for (int twice = 0; twice < 2; ++twice) {
+                bytes += letters.left(run) + piece.bytes;
+                expected += QString::fromLatin1(letters.left(run)) + piece.text;
+            }
+            bytes += letters.left(run);
+            expected += QString::fromLatin1(letters.left(run));
+            EXPECT_EQ(decodeText(bytes, TextEncoding::UTF8), expected);
+            EXPECT_EQ(isValidUtf8(bytes), piece.valid);
+        }
+    }
+}
+
 TEST(TextEncoding, DecodesUtf16AndUtf32InEitherOrder)
 {
     struct Case
@@ -295,7 +332,8 @@ TEST(TextEncoding, UnmarkedUtf16OfAnyScriptIsReadAndMalformedUnitsAreNot)
         {"a cut unit at the end", QByteArray("a\0b", 3)},
         {"zeros on both sides", QByteArray("a\0\0b", 4)},
         {"control characters", QByteArray("\0\x01\x02\x03", 4)},
-        {"a byte text with one stray zero", QByteArray(200, 'a') + QByteArray(1, '\0') + QByteArray(199, 'b')},
+        {"a byte text with one stray zero",
+         QByteArray(200, 'a') + QByteArray(1, '\0') + QByteArray(199, 'b')},
     };
     for (const Case &c : malformed) {
         EXPECT_NE(detectTextEncoding(c.bytes), TextEncoding::UTF16LE) << c.what;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -148,6 +149,59 @@ TEST(saveFileAtomically, TheNextSaveRemovesTheFilesOwnLeftoverTemporaries)
     QStringList found = entries(dir);
     found.sort();
     EXPECT_EQ(found, expected);
+}
+
+// A large batch over several folders, as a support folder is installed:
+// every file lands whole, and a file whose temporary vanished before the
+// flush is named, in the order added, while all the others still land.
+TEST(AtomicFileBatch, ManyFilesInManyFoldersLandAndALostOneIsNamedInOrder)
+{
+    struct Case
+    {
+        const char *what;
+        QList<int> lost;
+    };
+    const Case cases[] = {
+        {"none lost", {}},
+        {"the first and the last", {0, 59}},
+        {"a run in the middle", {20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
+    };
+    constexpr int kFiles = 60;
+    constexpr int kFolders = 6;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const auto pathOf = [&dir](int i) {
+            return dir.filePath(QStringLiteral("f%1/file %2.txt").arg(i % kFolders).arg(i));
+        };
+        for (int k = 0; k < kFolders; ++k)
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("f%1").arg(k)));
+        AtomicFileBatch batch;
+        for (int i = 0; i < kFiles; ++i)
+            ASSERT_EQ(batch.add(pathOf(i), QByteArray(100 + i, char('a' + i % 26))), "");
+        QStringList expected;
+        for (int i : c.lost) {
+            const QFileInfo target(pathOf(i));
+            const QStringList hidden = target.dir().entryList(
+                {QStringLiteral(".%1.*.tmp").arg(target.fileName())}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(hidden.size(), 1);
+            ASSERT_TRUE(QFile::remove(target.dir().filePath(hidden.at(0))));
+            expected << QLatin1Char('"') + target.fileName() + QLatin1Char('"');
+        }
+        const QStringList errors = batch.commit();
+        ASSERT_EQ(errors.size(), expected.size());
+        for (qsizetype k = 0; k < errors.size(); ++k)
+            EXPECT_TRUE(errors.at(k).contains(expected.at(k))) << errors.at(k).toStdString();
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray want =
+                c.lost.contains(i) ? "<missing>" : QByteArray(100 + i, char('a' + i % 26));
+            EXPECT_EQ(contents(pathOf(i)), want) << i;
+        }
+        for (int k = 0; k < kFolders; ++k)
+            EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("f%1").arg(k)))
+                            .entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)
+                            .isEmpty());
+    }
 }
 
 // A set of files written together: none takes its name before commit, a
