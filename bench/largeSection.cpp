@@ -1,7 +1,8 @@
 // A document window holding a section of 50 MB of prose, as an imported
 // novel or a log brings it: lines of a dozen words, a paragraph at the end
 // of each, now and then a line of accented letters and curly quotes.
-// Choosing it in the section list must show it, drawn, within 2 s.
+// Choosing it in the section list must show it, drawn, within 2 s; the
+// rest of it may follow while the writer reads.
 #include "support/documentBench.h"
 
 #include "core/GlobalsModule.h"
@@ -64,6 +65,25 @@ void BM_ShowSectionOf50MB(benchmark::State &state)
     state.counters["chars"] = double(w.wpText->TextLength());
 }
 BENCHMARK(BM_ShowSectionOf50MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same, and a key typed at once: the whole section is in the text area
+// before the key reaches it, however soon the key comes.
+void BM_ShowSectionOf50MBAndType(benchmark::State &state)
+{
+    docWindow &w = *theWindow;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.topicsList->setListIndex(kShortRow);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w.topicsList->setListIndex(kLargeRow);
+        QApplication::processEvents();
+        typeKey(w);
+        QApplication::processEvents();
+    }
+    state.counters["chars"] = double(w.wpText->TextLength());
+}
+BENCHMARK(BM_ShowSectionOf50MBAndType)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
