@@ -50,8 +50,9 @@ docWindow *makeWindow()
     return w;
 }
 
-// From the short section to the large one, until it is drawn.
-void BM_ShowSectionOf50MB(benchmark::State &state)
+// From the short section to the large one, until it is drawn, and then
+// what then does.
+void showLargeSection(benchmark::State &state, void (*then)(docWindow &) = nullptr)
 {
     docWindow &w = *theWindow;
     for (auto _ : state) {
@@ -61,8 +62,17 @@ void BM_ShowSectionOf50MB(benchmark::State &state)
         state.ResumeTiming();
         w.topicsList->setListIndex(kLargeRow);
         QApplication::processEvents();
+        if (then) {
+            then(w);
+            QApplication::processEvents();
+        }
     }
     state.counters["chars"] = double(w.wpText->TextLength());
+}
+
+void BM_ShowSectionOf50MB(benchmark::State &state)
+{
+    showLargeSection(state);
 }
 BENCHMARK(BM_ShowSectionOf50MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -70,18 +80,7 @@ BENCHMARK(BM_ShowSectionOf50MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 // before the key reaches it, however soon the key comes.
 void BM_ShowSectionOf50MBAndType(benchmark::State &state)
 {
-    docWindow &w = *theWindow;
-    for (auto _ : state) {
-        state.PauseTiming();
-        w.topicsList->setListIndex(kShortRow);
-        QApplication::processEvents();
-        state.ResumeTiming();
-        w.topicsList->setListIndex(kLargeRow);
-        QApplication::processEvents();
-        typeKey(w);
-        QApplication::processEvents();
-    }
-    state.counters["chars"] = double(w.wpText->TextLength());
+    showLargeSection(state, typeKey);
 }
 BENCHMARK(BM_ShowSectionOf50MBAndType)->Unit(benchmark::kMillisecond)->Iterations(2);
 
