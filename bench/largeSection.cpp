@@ -1,7 +1,8 @@
 // A document window holding a section of 50 MB of prose, as an imported
 // novel or a log brings it: lines of a dozen words, a paragraph at the end
 // of each, now and then a line of accented letters and curly quotes.
-// Choosing it in the section list must show it, drawn, within 2 s.
+// Choosing it in the section list must show it, drawn, within 2 s; the
+// rest of it may follow while the writer reads.
 #include "support/documentBench.h"
 
 #include "core/GlobalsModule.h"
@@ -49,8 +50,9 @@ docWindow *makeWindow()
     return w;
 }
 
-// From the short section to the large one, until it is drawn.
-void BM_ShowSectionOf50MB(benchmark::State &state)
+// From the short section to the large one, until it is drawn, and then
+// what then does.
+void showLargeSection(benchmark::State &state, void (*then)(docWindow &) = nullptr)
 {
     docWindow &w = *theWindow;
     for (auto _ : state) {
@@ -60,10 +62,27 @@ void BM_ShowSectionOf50MB(benchmark::State &state)
         state.ResumeTiming();
         w.topicsList->setListIndex(kLargeRow);
         QApplication::processEvents();
+        if (then) {
+            then(w);
+            QApplication::processEvents();
+        }
     }
     state.counters["chars"] = double(w.wpText->TextLength());
 }
+
+void BM_ShowSectionOf50MB(benchmark::State &state)
+{
+    showLargeSection(state);
+}
 BENCHMARK(BM_ShowSectionOf50MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same, and a key typed at once: the whole section is in the text area
+// before the key reaches it, however soon the key comes.
+void BM_ShowSectionOf50MBAndType(benchmark::State &state)
+{
+    showLargeSection(state, typeKey);
+}
+BENCHMARK(BM_ShowSectionOf50MBAndType)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -99,7 +100,8 @@ QFont drawingFont(const QString &storedName, int size)
 
 int EditField::Private::length() const
 {
-    return edit ? document()->characterCount() - 1 - int(displayBreaks.size()) : text.Length();
+    return edit ? document()->characterCount() - 1 - int(displayBreaks.size()) + unfilledLength()
+                : text.Length();
 }
 
 QTextDocument *EditField::Private::document() const
@@ -123,9 +125,15 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     QTextDocument *doc = edit->document();
     doc->setUndoRedoEnabled(false);
     d->fieldStyleChanged();
+    d->fillTimer = new QTimer(edit);
+    d->fillTimer->setSingleShot(true);
+    QObject::connect(d->fillTimer, &QTimer::timeout, edit, [this] { d->fillNextPiece(); });
     QObject::connect(doc, &QTextDocument::contentsChange, edit, [this](int position, int removed, int added) {
         d->noteDisplayBreaksChange(position, removed, added);
         d->notePairsChange(position, removed, added);
+        // A piece of the text going in is no change of it.
+        if (d->filling)
+            return;
         d->shownRuns.reset();
         d->shownSelectionStyle.reset();
         d->documentChanged();

@@ -300,6 +300,7 @@ int EditField::LineNumAtCharPos(int pos) const
         const QString &t = d->text.Text();
         return int(std::count(t.begin(), t.begin() + at, kCR));
     }
+    d->fillThrough(at);
     QTextDocument *doc = d->document();
     const int docAt = d->toDoc(at);
     const QTextBlock block = doc->findBlock(docAt);
@@ -325,7 +326,11 @@ int EditField::CharPosAtLineNum(int line) const
     // laid out yet counts one line, so nothing above the line is laid out
     // to find it, however long the text.
     QTextDocument *doc = d->document();
-    const QTextBlock block = doc->findBlockByLineNumber(line);
+    QTextBlock block = doc->findBlockByLineNumber(line);
+    if (d->unfilled && (!block.isValid() || !block.next().isValid())) {
+        d->fillRest();
+        block = doc->findBlockByLineNumber(line);
+    }
     if (!block.isValid())
         return d->length();
     doc->documentLayout()->blockBoundingRect(block);

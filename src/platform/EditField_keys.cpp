@@ -135,6 +135,8 @@ bool FieldTextEdit::event(QEvent *event)
 
 void FieldTextEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Keys may reach anywhere in the text, and edit it.
+    m_field.fillRest();
     // A field that does not take Tab never types one, even where there
     // is no other control to move to.
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
@@ -188,6 +190,8 @@ void FieldTextEdit::keyPressEvent(QKeyEvent *event)
 
 void FieldTextEdit::mousePressEvent(QMouseEvent *event)
 {
+    // A press may drag the selected text away, or extend it.
+    m_field.fillRest();
     m_field.mouseHeld = true;
     m_field.pressInSelection = false;
     if (event->button() == Qt::LeftButton && textCursor().hasSelection()) {
@@ -202,6 +206,7 @@ void FieldTextEdit::mousePressEvent(QMouseEvent *event)
 // was: whoever watches the presses hears of both.
 void FieldTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    m_field.fillRest();
     m_field.mouseHeld = true;
     m_field.pressInSelection = false;
     if (!takenByMouseDown(event))
@@ -292,6 +297,7 @@ void FieldTextEdit::insertFromMimeData(const QMimeData *source)
 
 void FieldTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    m_field.fillRest();
     if (!isReadOnly() && !event->commitString().isEmpty())
         m_field.beforeUserEdit();
     QPlainTextEdit::inputMethodEvent(event);
@@ -468,6 +474,7 @@ template <typename Apply> void EditField::Private::applyToSelection(Apply apply,
     {
         Busy busyScope(*this, true);
         if (edit) {
+            fillRest();
             QTextCursor cursor = edit->textCursor();
             if (cursor.hasSelection()) {
                 cursor.mergeCharFormat(delta);
@@ -496,6 +503,7 @@ void EditField::Private::replaceSelection(const QString &systemText, Source sour
     {
         Busy busyScope(*this);
         if (edit) {
+            fillRest();
             QTextCursor cursor = edit->textCursor();
             QTextCharFormat format;
             if (removed > 0)
@@ -536,6 +544,7 @@ int EditField::CodePointCount(int start, int length) const
     start = qBound(0, start, last);
     const int end = qBound(start, start + qMax(0, length), last);
     if (d->edit) {
+        d->fillRest();
         if (!d->pairsKnown) {
             d->pairs = d->pairsIn(0, last);
             d->pairsKnown = true;
@@ -586,6 +595,7 @@ void EditField::setSelStart(int start)
 {
     const int at = std::clamp(start, 0, d->length());
     if (d->edit) {
+        d->fillThrough(at);
         QTextCursor cursor = d->edit->textCursor();
         cursor.setPosition(d->toDoc(at));
         d->edit->setTextCursor(cursor);
@@ -602,6 +612,7 @@ void EditField::setSelLength(int length)
     const int start = SelStart();
     const int end = int(std::clamp<qint64>(qint64(start) + std::max(0, length), start, d->length()));
     if (d->edit) {
+        d->fillThrough(end);
         QTextCursor cursor = d->edit->textCursor();
         cursor.setPosition(d->toDoc(start));
         cursor.setPosition(d->toDoc(end), QTextCursor::KeepAnchor);

@@ -12,11 +12,13 @@
 #include <QTextCharFormat>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
 class QTextBlock;
 class QTextCursor;
+class QTimer;
 
 constexpr QChar kCR = QChar(0x0D);
 constexpr QChar kLF = QChar(0x0A);
@@ -273,6 +275,27 @@ struct EditField::Private
     // along, so that no key seems to do nothing.
     void stepOverDisplayBreak(const QKeyEvent *event);
 
+    // A text too long to go into the shown home's document at once goes in
+    // a piece at a time: the first piece with the text, so that it shows at
+    // once, the rest from the event loop. The field answers as if it held the
+    // whole text meanwhile; whatever edits the text, or needs a position past
+    // the pieces in, puts the rest in first. No edit is made while pieces
+    // wait, so none is recorded between them.
+    std::optional<::StyledText> unfilled;
+    int filledTo = 0;
+    bool filling = false;
+    QTimer *fillTimer = nullptr;
+    int unfilledLength() const { return unfilled ? unfilled->Length() - filledTo : 0; }
+    // Puts the text in from filledTo through the paragraph that reaches upTo.
+    void fillPiece(QTextCursor &cursor, int upTo);
+    void fillNextPiece();
+    void fillRest();
+    void fillThrough(int textPos)
+    {
+        if (unfilled && textPos >= filledTo)
+            fillRest();
+    }
+
     int length() const;
     // Whether putting added characters over the selection would pass the
     // field's limit; the user is told by a beep.
@@ -356,8 +379,10 @@ struct EditField::Private
     // Puts the characters that stand-ins hold back into raw, the widget's
     // text of [from, to) of its document.
     void restoreStandIns(QString &raw, int from, int to) const;
-    // Inserts the runs at the cursor, each in its own format.
-    void insertRuns(QTextCursor &cursor, const ::StyledText &styled) const;
+    // Inserts the runs at the cursor, each in its own format; from and to
+    // are positions of styled.
+    void insertRuns(QTextCursor &cursor, const ::StyledText &styled, int from = 0,
+                    int to = std::numeric_limits<int>::max()) const;
     SelectionStyle selectionStyle() const;
     template <typename Apply> void applyToSelection(Apply apply, const QTextCharFormat &delta);
     // Typed (and pasted or dropped) text with nothing selected takes the

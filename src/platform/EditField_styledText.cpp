@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 QTextCharFormat EditField::Private::formatAt(int pos) const
 {
@@ -120,15 +121,88 @@ void EditField::Private::restoreStandIns(QString &raw, int from, int to) const
     }
 }
 
-void EditField::Private::insertRuns(QTextCursor &cursor, const ::StyledText &styled) const
+void EditField::Private::insertRuns(QTextCursor &cursor, const ::StyledText &styled, int from, int to) const
 {
     const QString &all = styled.Text();
-    for (int i = 0; i < styled.StyleRunCount(); ++i) {
+    for (int i = from > 0 ? styled.RunIndexAt(from) : 0; i >= 0 && i < styled.StyleRunCount(); ++i) {
         const Range range = styled.StyleRunRange(i);
-        if (range.Length > 0)
-            insertSystemText(cursor, all.mid(range.StartPos, range.Length),
-                             formatOf(styled.styleAt(range.StartPos)));
+        if (range.StartPos >= to)
+            break;
+        const int start = std::max(range.StartPos, from);
+        const int end = std::min(range.EndPos(), to);
+        if (end > start)
+            insertSystemText(cursor, all.mid(start, end - start), formatOf(styled.styleAt(range.StartPos)));
     }
+}
+
+namespace {
+
+// A text of more characters than this goes into the shown home a piece at a
+// time. Each piece takes the document about as long as a frame or two of
+// the event loop, whatever the machine: filling a document costs it a few
+// microseconds a paragraph however the text comes.
+constexpr int kLongestFilledAtOnce = 4 * 1000 * 1000;
+constexpr int kFillPiece = 500 * 1000;
+
+// Puts the next piece of the waiting text in, out of the listeners' sight:
+// to them the field held it already.
+void putPieceIn(EditField::Private &p, int upTo)
+{
+    EditField::Private::Busy busyScope(p, true);
+    QTextDocument *doc = p.document();
+    // No edit was made since the text was set, so the record of edits is
+    // empty: the pieces go in unrecorded and the snapshot stays the text.
+    const bool recording = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    p.filling = true;
+    QTextCursor cursor(doc);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    p.fillPiece(cursor, upTo);
+    cursor.endEditBlock();
+    p.filling = false;
+    doc->setUndoRedoEnabled(recording);
+}
+
+} // namespace
+
+void EditField::Private::fillPiece(QTextCursor &cursor, int upTo)
+{
+    const QString &all = unfilled->Text();
+    // A piece ends with a paragraph, so that a long one gets its display
+    // breaks once.
+    int end = int(all.size());
+    if (upTo < end) {
+        const qsizetype paragraphEnd = all.indexOf(kCR, std::max(filledTo, upTo - 1));
+        end = paragraphEnd < 0 ? end : int(paragraphEnd) + 1;
+    }
+    const int from = cursor.position();
+    insertRuns(cursor, *unfilled, filledTo, end);
+    filledTo = end;
+    breakLongBlocks(from, cursor.position());
+    // The pieces' breaks are made; the next key looks at its own edit alone.
+    editedFrom = editedTo = -1;
+    if (filledTo >= unfilled->Length()) {
+        unfilled.reset();
+        filledTo = 0;
+    }
+}
+
+void EditField::Private::fillNextPiece()
+{
+    if (!unfilled)
+        return;
+    putPieceIn(*this, filledTo + kFillPiece);
+    if (unfilled)
+        fillTimer->start();
+}
+
+void EditField::Private::fillRest()
+{
+    if (!unfilled)
+        return;
+    fillTimer->stop();
+    putPieceIn(*this, unfilled->Length());
 }
 
 QString EditField::Text() const
@@ -137,6 +211,7 @@ QString EditField::Text() const
         return d->text.Text();
     if (d->shownRuns)
         return d->shownRuns->Text();
+    d->fillRest();
     return d->shownText(0, d->length());
 }
 
@@ -281,6 +356,7 @@ QChar EditField::CharacterAt(int pos) const
         return {};
     if (!d->edit)
         return d->text.Text().at(pos);
+    d->fillThrough(pos);
     const QChar c = d->document()->characterAt(d->toDoc(pos));
     if (c == QChar::ParagraphSeparator)
         return kCR;
@@ -360,6 +436,7 @@ bool compactRuns(const ::StyledText &styled)
         if (!have)
             add(QString(), d->text.styleAt(0));
     } else {
+        d->fillRest();
         QTextDocument *doc = d->document();
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -408,13 +485,24 @@ void EditField::setStyledText(const ::StyledText &styled)
             d->caretStyled = false;
             cursor.beginEditBlock();
             doc->clear();
+            d->fillTimer->stop();
+            d->unfilled.reset();
+            d->filledTo = 0;
             d->displayBreaks.clear();
             d->displayBreaksMade = false;
             // Typing into an empty first paragraph takes this format.
             const QTextCharFormat first = d->formatOf(styled.styleAt(0));
             cursor.setBlockCharFormat(first);
-            d->insertRuns(cursor, styled);
-            d->breakLongBlocks(0, cursor.position());
+            if (styled.Length() > kLongestFilledAtOnce) {
+                d->unfilled = styled;
+                d->filledTo = 0;
+                d->fillPiece(cursor, kFillPiece);
+                if (d->unfilled)
+                    d->fillTimer->start();
+            } else {
+                d->insertRuns(cursor, styled);
+                d->breakLongBlocks(0, cursor.position());
+            }
             cursor.endEditBlock();
             edit->setTextCursor(QTextCursor(doc));
             if (styled.Length() == 0)
@@ -446,6 +534,7 @@ void EditField::AppendText(const QString &text)
     {
         Private::Busy busy(*d);
         if (d->edit) {
+            d->fillRest();
             d->appendShown([&text](QTextCursor &cursor) {
                 const QTextCharFormat format = cursor.charFormat();
                 Private::insertSystemText(cursor, text, format);
@@ -473,6 +562,7 @@ void EditField::AppendStyledText(const ::StyledText &styled)
     {
         Private::Busy busy(*d);
         if (d->edit) {
+            d->fillRest();
             d->appendShown([this, &styled](QTextCursor &cursor) { d->insertRuns(cursor, styled); });
         } else {
             if (d->text.Length() == 0)
@@ -493,6 +583,7 @@ void EditField::InsertStyledText(const ::StyledText &styled)
     {
         Private::Busy busy(*d);
         if (d->edit) {
+            d->fillRest();
             QTextCursor cursor = d->edit->textCursor();
             cursor.beginEditBlock();
             cursor.removeSelectedText();

@@ -1,0 +1,237 @@
+// A shown field given a text of millions of characters, as a whole imported
+// novel or a log is: its start shows at once and the rest goes into the
+// widget from the event loop, while every reader, edit and snapshot sees
+// the whole text from the moment it was given.
+#include "editFieldHomes.h"
+#include "support/styledRuns.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using styledRuns::describe;
+using styledRuns::run;
+using styledRuns::styled;
+
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+const QChar kDisplayBreak(0x200B);
+
+// Longer than a field takes into its widget at once: paragraphs of words
+// with pairs among them, a line feed and a zero-width space of the text's
+// own, and near the end a run with no place to break, far wider than a line.
+const QString &largeText()
+{
+    static const QString text = [] {
+        QString t;
+        t.reserve(4300000);
+        for (int n = 0; t.size() < 4200000; ++n) {
+            t += QStringLiteral("the manuscript grows word by word until a chapter ends ");
+            if (n % 50 == 0)
+                t += kEmoji + QChar(0x0A) + QChar(0x200B);
+            t += QLatin1Char('\r');
+        }
+        for (int i = 0; i < 400; ++i)
+            t += QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        t += QStringLiteral("\rthe last paragraph");
+        return t;
+    }();
+    return text;
+}
+
+// The large text in three runs, the middle one bold, the last italic.
+StyledText largeStyled()
+{
+    const QString &t = largeText();
+    return styled(
+        {run(t.left(1000000)), run(t.mid(1000000, 2500000), true), run(t.mid(3500000), false, true)});
+}
+
+class LargeTextField : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 300);
+        field = shownField();
+        window.show();
+        field->onTextChange = [this] { ++textChanges; };
+    }
+    std::unique_ptr<EditField> shownField()
+    {
+        auto made = makeField(Home::Shown, &window);
+        made->widget()->setGeometry(0, 0, 400, 300);
+        return made;
+    }
+    static QTextDocument *document(const EditField &f)
+    {
+        return qobject_cast<QPlainTextEdit *>(f.widget())->document();
+    }
+    // The widget's document read as the text: its paragraph breaks and
+    // stand-ins as the characters they hold, without the display breaks.
+    static QString shown(const EditField &f)
+    {
+        QString raw = document(f)->toRawText();
+        raw.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+        raw.replace(QChar::LineSeparator, QChar(0x0A));
+        return raw.remove(kDisplayBreak);
+    }
+    static QString withoutZeroWidthSpaces(QString text) { return text.remove(kDisplayBreak); }
+    // Gives the field the large text; the widget holds only its start yet.
+    void giveLargeText(EditField &f)
+    {
+        f.setStyledText(largeStyled());
+        ASSERT_LT(document(f)->characterCount(), largeText().size() / 2);
+    }
+    // Lets the event loop put the rest in, a bounded number of turns.
+    static void drain(const EditField &f)
+    {
+        for (int turn = 0; turn < 1000 && document(f)->characterCount() - 1 < f.TextLength(); ++turn)
+            QApplication::processEvents();
+    }
+    void press(int key, const QString &text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(field->widget(), &event);
+    }
+    // The field reads as expected, sampled across the whole text and at its end.
+    void expectText(const QString &expected) const
+    {
+        ASSERT_EQ(field->TextLength(), expected.size());
+        for (int i = 0; i < expected.size(); i += 99991)
+            ASSERT_EQ(field->CharacterAt(i), expected.at(i)) << i;
+        for (int i = std::max(0, int(expected.size()) - 3000); i < expected.size(); ++i)
+            ASSERT_EQ(field->CharacterAt(i), expected.at(i)) << i;
+        ASSERT_TRUE(field->Text() == expected);
+    }
+
+    QWidget window;
+    std::unique_ptr<EditField> field;
+    int textChanges = 0;
+};
+
+// Each reader answers while the rest waits as it answers once all is in.
+TEST_F(LargeTextField, ReadersAnswerForTheWholeTextWhileItGoesIn)
+{
+    const int length = int(largeText().size());
+    struct Case
+    {
+        const char *reader;
+        std::function<QString(EditField &)> answer;
+    };
+    const Case cases[] = {
+        {"length", [](EditField &f) { return QString::number(f.TextLength()); }},
+        {"last character", [&](EditField &f) { return QString(f.CharacterAt(length - 1)); }},
+        {"character past the start", [](EditField &f) { return QString(f.CharacterAt(2000003)); }},
+        {"text", [](EditField &f) { return f.Text(); }},
+        {"runs", [](EditField &f) { return describe(f.StyledText()).right(200); }},
+        {"characters", [&](EditField &f) { return QString::number(f.CodePointCount(0, length)); }},
+        {"start of the last line",
+         [&](EditField &f) { return QString::number(f.CharPosAtLineNum(f.LineNumAtCharPos(length))); }},
+        {"position of a line past the end",
+         [](EditField &f) { return QString::number(f.CharPosAtLineNum(1 << 30)); }},
+        {"selection near the end",
+         [&](EditField &f) {
+             f.setSelStart(length - 2700);
+             f.setSelLength(2650);
+             return QString::number(f.SelStart()) + f.SelText() + describe(f.SelStyledText());
+         }},
+        {"everything selected",
+         [](EditField &f) {
+             f.SelectAll();
+             return QString::number(f.SelLength());
+         }},
+    };
+    auto reference = shownField();
+    reference->setStyledText(largeStyled());
+    drain(*reference);
+    ASSERT_TRUE(shown(*reference) == withoutZeroWidthSpaces(largeText()));
+    // The run with no place to break got its display breaks in its piece.
+    EXPECT_GT(document(*reference)->toRawText().count(kDisplayBreak), largeText().count(kDisplayBreak));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reader);
+        giveLargeText(*field);
+        EXPECT_EQ(c.answer(*field), c.answer(*reference));
+    }
+    // Putting the rest in is no change of the text.
+    field->setText(QString());
+    const int changes = textChanges;
+    giveLargeText(*field);
+    drain(*field);
+    EXPECT_EQ(textChanges, changes + 1);
+    EXPECT_TRUE(shown(*field) == withoutZeroWidthSpaces(largeText()));
+    expectText(largeText());
+    EXPECT_EQ(describe(field->StyledText()), describe(largeStyled()));
+}
+
+// An edit made before the rest is in acts on the whole text, once.
+TEST_F(LargeTextField, EditsWhileItGoesInActOnTheWholeText)
+{
+    const QString &text = largeText();
+    struct Case
+    {
+        const char *edit;
+        std::function<void()> act;
+        QString expected;
+        int changes;
+    };
+    const Case cases[] = {
+        {"a key typed at the start", [this] { press(Qt::Key_X, QStringLiteral("x")); },
+         QStringLiteral("x") + text, 1},
+        {"a character deleted at the start", [this] { press(Qt::Key_Delete); }, text.mid(1), 1},
+        {"the program's text at the start", [this] { field->setSelText(kEmoji); }, kEmoji + text, 1},
+        {"text appended", [this] { field->AppendText(QStringLiteral("\rafter")); },
+         text + QStringLiteral("\rafter"), 1},
+        {"the start made bold",
+         [this] {
+             field->setSelLength(3);
+             field->setSelBold(true);
+         },
+         text, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.edit);
+        giveLargeText(*field);
+        const int before = textChanges;
+        c.act();
+        drain(*field);
+        EXPECT_EQ(textChanges - before, c.changes);
+        expectText(c.expected);
+        EXPECT_TRUE(shown(*field) == withoutZeroWidthSpaces(c.expected));
+    }
+    EXPECT_TRUE(field->SelBold());
+    EXPECT_TRUE(describe(field->StyledText()).startsWith(QStringLiteral("*the*| manuscript grows")));
+}
+
+// A snapshot taken before the rest is in holds the whole text, and a new
+// text given meanwhile ends the old one's pieces.
+TEST_F(LargeTextField, ASnapshotOrANewTextWhileItGoesInKeepsToTheWholeText)
+{
+    const QString &text = largeText();
+    giveLargeText(*field);
+    field->TakeSnapshot();
+    press(Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(field->SnapshotLength(), text.size());
+    EXPECT_TRUE(field->SnapshotText() == text);
+    drain(*field);
+    expectText(QStringLiteral("x") + text);
+    field->RestoreSnapshot();
+    drain(*field);
+    expectText(text);
+
+    giveLargeText(*field);
+    field->setText(QStringLiteral("a short text \U0001F600"));
+    for (int turn = 0; turn < 20; ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(document(*field)->toRawText(), QStringLiteral("a short text \U0001F600"));
+    expectText(QStringLiteral("a short text \U0001F600"));
+}
+
+} // namespace
