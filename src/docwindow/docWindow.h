@@ -4,6 +4,7 @@
 #include "core/DocumentModel.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
+#include "text/TextHost.h"
 // Whole: every room that reaches the section buttons through the window
 // uses them as the canvases they are.
 #include "text/canvasIconClass.h"
@@ -34,7 +35,7 @@ class ToolbarItem;
 // The section shown in wpText is live there; its TextClass copy is brought
 // up to date by storeShownSection when the list switches away and before
 // anything reads the document.
-class docWindow : public Window, public DocumentModel
+class docWindow : public Window, public DocumentModel, public TextHost
 {
     Q_OBJECT
 public:
@@ -577,6 +578,19 @@ public:
     void menuWindowStylesheet();
     bool _WindowStylesheet_Action();
     // ---- end style palette
+
+    // ---- What the text room needs of the window (docwindow/docWindow_textHost.cpp)
+    DocumentModel &hostDocument() override;
+    Listbox &sectionList() override;
+    EditField *selectedSectionText() override;
+    EditField &hostTextArea() override;
+    myEditClass *scratchField() override;
+    void storeShownText() override;
+    void applyStylesheetStyle(int i) override;
+    void stylesheetChanged() override;
+    void beforePaste() override;
+    bool confirmed(const QString &question, Window &within) override;
+    // ---- end text host
 
     // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
     // A count of text by kind: "C" characters and "L" paragraphs of the
