@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 #include "spelling/spellingHost.h"
 #include "storage/documentHost.h"
+#include "text/TextHost.h"
 // Whole: every room that reaches the section buttons through the window
 // uses them as the canvases they are.
 #include "text/canvasIconClass.h"
@@ -36,7 +37,11 @@ class ToolbarItem;
 // The section shown in wpText is live there; its TextClass copy is brought
 // up to date by storeShownSection when the list switches away and before
 // anything reads the document.
-class docWindow : public Window, public DocumentModel, public documentHost, public spellingHost
+class docWindow : public Window,
+                  public DocumentModel,
+                  public documentHost,
+                  public spellingHost,
+                  public TextHost
 {
     Q_OBJECT
 public:
@@ -615,6 +620,20 @@ public:
     void menuWindowStylesheet();
     bool _WindowStylesheet_Action();
     // ---- end style palette
+
+    // ---- What the text room needs of the window (docwindow/docWindow_textHost.cpp)
+    DocumentModel &hostDocument() override;
+    documentHost &storageHost() override;
+    Listbox &sectionList() override;
+    EditField *selectedSectionText() override;
+    EditField &hostTextArea() override;
+    myEditClass *scratchField() override;
+    void storeShownText() override;
+    void applyStylesheetStyle(int i) override;
+    void stylesheetChanged() override;
+    void beforePaste() override;
+    bool confirmed(const QString &question, Window &within) override;
+    // ---- end text host
 
     // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
     // A count of text by kind: "C" characters and "L" paragraphs of the

@@ -106,7 +106,7 @@ FolderItem rtfFileInside(const FolderItem &item)
     return usual;
 }
 
-StyledText readRtfInto(EditField *field, docWindow *held, const QByteArray &rtf, bool *stopped)
+StyledText readRtfInto(EditField *field, TextHost *held, const QByteArray &rtf, bool *stopped)
 {
     // A window made before the application installed its target reads
     // through a field of its own.
@@ -131,7 +131,7 @@ StyledText readRtfInto(EditField *field, docWindow *held, const QByteArray &rtf,
     return target->StyledText();
 }
 
-ImportedText readRtfFile(EditField *field, docWindow *held, const FolderItem &file)
+ImportedText readRtfFile(EditField *field, TextHost *held, const FolderItem &file)
 {
     const FolderItem inside = rtfFileInside(file);
     if (const QString refusal = notRegularFileMessage(inside.NativePath());

@@ -13,6 +13,7 @@
 #include <QString>
 
 class docWindow;
+class TextHost;
 class EditField;
 
 enum class ImportStatus {
@@ -51,12 +52,12 @@ FolderItem rtfFileInside(const FolderItem &item);
 // (every document for none) held still meanwhile, and gives what it read:
 // everything, or what came before the user stopped it (stopped, when given,
 // tells which).
-StyledText readRtfInto(EditField *field, docWindow *held, const QByteArray &rtf, bool *stopped = nullptr);
+StyledText readRtfInto(EditField *field, TextHost *held, const QByteArray &rtf, bool *stopped = nullptr);
 // The same from a file (a ".rtfd" folder's text file for the folder). A
 // file that does not begin with "{\rtf" (after blanks or a byte-order mark)
 // is refused whatever its name; a document that gives no text, unless the
 // user stopped it, is NoText.
-ImportedText readRtfFile(EditField *field, docWindow *held, const FolderItem &file);
+ImportedText readRtfFile(EditField *field, TextHost *held, const FolderItem &file);
 // Both through the window's work field hiddenEdit, its document held still.
 StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped = nullptr);
 ImportedText readRtfFile(docWindow &w, const FolderItem &file);

@@ -1,10 +1,10 @@
 #include "sections/EditWindow.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/menuItems.h"
 #include "core/TextClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
@@ -15,6 +15,8 @@
 #include "platform/RadioButton.h"
 #include "platform/StaticText.h"
 #include "text/FindDialog.h"
+#include "text/FindReplaceModule.h"
+#include "text/TextHost.h"
 
 #include <QWidget>
 
@@ -56,28 +58,28 @@ EditWindow::EditWindow() : Window(Kind::Document)
 
 EditWindow::~EditWindow() = default;
 
-QString EditWindow::viewTitle(const docWindow &document, const QString &section)
+QString EditWindow::viewTitle(const Window &document, const QString &section)
 {
     return document.Title() + QLatin1Char(':') + section;
 }
 
-docWindow *EditWindow::document() const
+TextHost *EditWindow::document() const
 {
-    return w && !w->isClosed() ? w.data() : nullptr;
+    return w && !w->isClosed() ? dynamic_cast<TextHost *>(w.data()) : nullptr;
 }
 
 void EditWindow::retitle()
 {
-    if (const docWindow *doc = document())
-        setTitle(viewTitle(*doc, sectionName));
+    if (document())
+        setTitle(viewTitle(*w, sectionName));
 }
 
 int EditWindow::sectionRow() const
 {
-    const docWindow *doc = document();
+    TextHost *doc = document();
     if (!doc)
         return -1;
-    const Listbox &list = *doc->topicsList;
+    const Listbox &list = doc->sectionList();
     // Names are unique in a document, but letter case may tell two apart.
     for (int row = 0; row < list.ListCount(); ++row) {
         if (list.List(row) == sectionName)
@@ -93,11 +95,13 @@ int EditWindow::sectionRow() const
 void EditWindow::loadSection()
 {
     // The document's text area may hold newer text than the section's record.
-    w->storeShownSection();
+    TextHost *doc = document();
+    doc->storeShownText();
+    const DocumentModel &model = doc->hostDocument();
     const int n = sectionRow() + 1;
-    if (n < 1 || n >= w->theText.size() || !w->theText.at(n))
+    if (n < 1 || n >= model.theText.size() || !model.theText.at(n))
         return;
-    showSection(*w->theText.at(n));
+    showSection(*model.theText.at(n));
 }
 
 void EditWindow::showSection(const TextClass &section)
@@ -139,7 +143,7 @@ void EditWindow::onClose()
     removeWindowMenu(this);
     const int row = sectionRow();
     if (row >= 0)
-        document()->topicsList->setCellItalic(row, 0, false);
+        document()->sectionList().setCellItalic(row, 0, false);
 }
 
 void EditWindow::onEnableMenuItems()
@@ -184,9 +188,9 @@ bool EditWindow::_EditSelectAll_Action()
 
 bool EditWindow::_UtilitiesFind_Action()
 {
-    docWindow *doc = document();
-    if (doc)
-        doc->ConvertFind(false);
+    const bool inDocument = document();
+    if (inDocument)
+        FindReplaceModule::convertFindCodes(false);
     // Only finding in this one section is offered here.
     FindDialog *dialog = FindDialog::instance();
     dialog->ReplaceEdit->setEnabled(false);
@@ -200,11 +204,11 @@ bool EditWindow::_UtilitiesFind_Action()
         return true;
     // The codes stand for their characters while the search runs, and rest
     // as codes again afterwards.
-    if (doc)
-        doc->ConvertFind(true);
+    if (inDocument)
+        FindReplaceModule::convertFindCodes(true);
     find();
-    if (doc)
-        doc->ConvertFind(false);
+    if (inDocument)
+        FindReplaceModule::convertFindCodes(false);
     return true;
 }
 

@@ -10,7 +10,7 @@ class Canvas;
 class EditField;
 class StaticText;
 class TextClass;
-class docWindow;
+class TextHost;
 
 // A view window: one section of a document, read-only, in a window of its
 // own beside the document window. It holds a copy of the section taken when
@@ -31,7 +31,7 @@ public:
     static constexpr int kDesignHeight = 300;
 
     // The document window whose section this shows.
-    QPointer<docWindow> w;
+    QPointer<Window> w;
     // Until the first activation, which loads the section's latest text.
     bool firstOpen = true;
     std::unique_ptr<EditField> wpText;
@@ -44,7 +44,7 @@ public:
     QString sectionName;
 
     // The title a view window of the section gets in the document window.
-    static QString viewTitle(const docWindow &document, const QString &section);
+    static QString viewTitle(const Window &document, const QString &section);
     // Takes the document window's present title.
     void retitle();
     // Fills the text area with the section's text, styles, selection and
@@ -70,7 +70,7 @@ public:
 private:
     // The document window while it is open; a closed one, even before it
     // is gone, has nothing this window may touch.
-    docWindow *document() const;
+    TextHost *document() const;
     // The section list's row of the shown section; -1 when it has none.
     int sectionRow() const;
     void loadSection();

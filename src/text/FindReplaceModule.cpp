@@ -39,6 +39,25 @@ int inStrCaseSensitive(int start, const QString &source, const QString &search)
     return 0;
 }
 
+void convertFindCodes(bool toCharacters)
+{
+    const QString paragraph = QStringLiteral("^p");
+    const QString tab = QStringLiteral("^t");
+    const QString cr(QChar(13));
+    const QString tabCharacter(QChar(9));
+    if (toCharacters) {
+        gFind = ReplaceAll(gFind, paragraph, cr);
+        gReplace = ReplaceAll(gReplace, paragraph, cr);
+        gFind = ReplaceAll(gFind, tab, tabCharacter);
+        gReplace = ReplaceAll(gReplace, tab, tabCharacter);
+    } else {
+        gFind = ReplaceAll(gFind, cr, paragraph);
+        gReplace = ReplaceAll(gReplace, cr, paragraph);
+        gFind = ReplaceAll(gFind, tabCharacter, tab);
+        gReplace = ReplaceAll(gReplace, tabCharacter, tab);
+    }
+}
+
 namespace {
 
 // A text of more runs than this shows its progress unasked.

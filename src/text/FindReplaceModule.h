@@ -20,6 +20,10 @@ int doInStr(int start, const QString &source, const QString &search);
 // occurrence that begins inside it is not seen.
 int inStrCaseSensitive(int start, const QString &source, const QString &search);
 
+// true: "^p" and "^t" in gFind and gReplace become Return and Tab; false:
+// back again.
+void convertFindCodes(bool toCharacters);
+
 // Replaces every occurrence of search in styled, keeping the styles around
 // the occurrences. The number of replacements; 0 when there is none (nothing
 // changed, no progress shown); -1 when the user stopped it (nothing changed).

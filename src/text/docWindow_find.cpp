@@ -52,21 +52,7 @@ void closeStoppedProgress()
 
 void docWindow::ConvertFind(bool toCharacters)
 {
-    const QString paragraph = QStringLiteral("^p");
-    const QString tab = QStringLiteral("^t");
-    const QString cr(QChar(13));
-    const QString tabCharacter(QChar(9));
-    if (toCharacters) {
-        gFind = ReplaceAll(gFind, paragraph, cr);
-        gReplace = ReplaceAll(gReplace, paragraph, cr);
-        gFind = ReplaceAll(gFind, tab, tabCharacter);
-        gReplace = ReplaceAll(gReplace, tab, tabCharacter);
-    } else {
-        gFind = ReplaceAll(gFind, cr, paragraph);
-        gReplace = ReplaceAll(gReplace, cr, paragraph);
-        gFind = ReplaceAll(gFind, tabCharacter, tab);
-        gReplace = ReplaceAll(gReplace, tabCharacter, tab);
-    }
+    FindReplaceModule::convertFindCodes(toCharacters);
 }
 
 // ---- One step in the text area -------------------------------------------

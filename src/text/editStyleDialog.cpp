@@ -1,8 +1,8 @@
 #include "text/editStyleDialog.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_colors.h"
-#include "docwindow/docWindow.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/Dictionary.h"
@@ -14,6 +14,7 @@
 #include "platform/StaticText.h"
 #include "platform/textFunctions.h"
 #include "text/FontSizeDialog.h"
+#include "text/TextHost.h"
 
 #include <QFontDatabase>
 #include <QPointer>
@@ -146,8 +147,9 @@ void editStyleDialog::onOpen()
     }
     // A style without a name is nobody's default, though the document has
     // none either.
-    const bool isDefault = gCurrentDoc && !gStyle->name.isEmpty() &&
-                           gCurrentDoc->defaultStyle.compare(gStyle->name, Qt::CaseInsensitive) == 0;
+    const DocumentModel *doc = currentDocumentModel();
+    const bool isDefault =
+        doc && !gStyle->name.isEmpty() && doc->defaultStyle.compare(gStyle->name, Qt::CaseInsensitive) == 0;
     m_defaultCheck->setValue(isDefault);
     wasDefaultStyle = m_defaultCheck->Value();
 
@@ -314,11 +316,11 @@ void editStyleDialog::okButton_Action()
     gStyle->underline = m_styleBox[2]->Value();
     gDialogReturn = true;
     m_saved = true;
-    if (gCurrentDoc) {
+    if (DocumentModel *doc = currentDocumentModel()) {
         if (m_defaultCheck->Value())
-            gCurrentDoc->defaultStyle = gStyle->name;
+            doc->defaultStyle = gStyle->name;
         else if (wasDefaultStyle)
-            gCurrentDoc->defaultStyle.clear();
+            doc->defaultStyle.clear();
     }
     Close();
 }

@@ -2,8 +2,8 @@
 
 #include "core/GlobalsModule.h"
 #include "core/styledTextModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/EditField.h"
+#include "text/TextHost.h"
 
 #include <memory>
 
@@ -15,10 +15,8 @@ void myEditClass::bindMenuHandlers()
 
 bool myEditClass::_EditPaste_Action()
 {
-    if (w) {
-        w->saveUndo();
-        w->textHasChanged(true);
-    }
+    if (w)
+        w->beforePaste();
     return false;
 }
 
@@ -26,8 +24,8 @@ bool myEditClass::_EditCopy_Action()
 {
     if (!gRTFClipboard || SelLength() == 0)
         return false;
-    EditField *area = w ? w->wpText.get() : nullptr;
-    if (!area || !w->hiddenEdit4 || area->SelLength() >= area->TextLength()) {
+    EditField *area = w ? &w->hostTextArea() : nullptr;
+    if (!area || !w->scratchField() || area->SelLength() >= area->TextLength()) {
         gLastCopyText.clear();
         gLastCopyStyle.reset();
         return false;
@@ -37,7 +35,7 @@ bool myEditClass::_EditCopy_Action()
     const int start = area->SelStart();
     const int end = start + area->SelLength();
     const int length = area->TextLength();
-    myEditClass &scratch = *w->hiddenEdit4;
+    myEditClass &scratch = *w->scratchField();
     assignStyledText(&scratch, std::make_shared<::StyledText>(area->StyledText()));
     scratch.setSelStart(end);
     scratch.setSelLength(length);

@@ -2,7 +2,7 @@
 
 #include "platform/EditField.h"
 
-class docWindow;
+class TextHost;
 
 // The document window's scratch field, where chosen sections are joined and
 // inline codes cleaned. It is a work field: it has no widget and never
@@ -14,7 +14,7 @@ public:
 
     // The window whose text area the handlers serve; none on the window's
     // own scratch field.
-    docWindow *w = nullptr;
+    TextHost *w = nullptr;
     bool changed = false;
     int oldSelSize = 0;
 

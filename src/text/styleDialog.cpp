@@ -1,9 +1,9 @@
 #include "text/styleDialog.h"
 
 #include "core/appServices.h"
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
-#include "docwindow/docWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
@@ -12,6 +12,7 @@
 #include "platform/Listbox.h"
 #include "platform/Picture.h"
 #include "platform/textFunctions.h"
+#include "text/TextHost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -157,8 +158,8 @@ void styleDialog::loadStyles()
 {
     Listbox &list = *m_styleListBox;
     list.DeleteAllRows();
-    if (gCurrentDoc) {
-        const QList<std::shared_ptr<styleClass>> &sheet = gCurrentDoc->theStylesheet;
+    if (const DocumentModel *doc = currentDocumentModel()) {
+        const QList<std::shared_ptr<styleClass>> &sheet = doc->theStylesheet;
         for (int i = 1; i < sheet.size(); ++i) {
             const std::shared_ptr<styleClass> &style = sheet.at(i);
             if (!style)
@@ -169,8 +170,8 @@ void styleDialog::loadStyles()
             list.setRowPicture(row, iStylePict);
             list.setCell(row, 1, style->name);
             list.setCell(row, 2, style->fkey == -1 ? QStringLiteral("-") : QString::number(style->fkey));
-            if (!gCurrentDoc->defaultStyle.isEmpty() &&
-                style->name.compare(gCurrentDoc->defaultStyle, Qt::CaseInsensitive) == 0)
+            if (!doc->defaultStyle.isEmpty() &&
+                style->name.compare(doc->defaultStyle, Qt::CaseInsensitive) == 0)
                 list.setCellUnderline(row, 1, true);
         }
     }
@@ -188,7 +189,7 @@ bool styleDialog::styleListBox_KeyDown(const QString &key)
 
 void styleDialog::styleListBox_DoubleClick()
 {
-    if (!gCurrentDoc)
+    if (!currentTextHost())
         return;
     if (Keyboard::OptionGesture())
         editItem();

@@ -1,15 +1,14 @@
 #include "text/styleDialog.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/ContextualMenu.h"
 #include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
-#include "platform/StaticText.h"
-#include "sections/ConfirmDialog.h"
 #include "text/editStyleDialog.h"
+#include "text/TextHost.h"
 
 #include <QCursor>
 #include <QScopedValueRollback>
@@ -48,7 +47,7 @@ void copyStyle(const styleClass &from, styleClass &to)
 
 void styleDialog::createMenu()
 {
-    if (!gCurrentDoc)
+    if (!currentTextHost())
         return;
     const bool selected = m_styleListBox->ListIndex() >= 0;
     MenuItem menu;
@@ -95,10 +94,11 @@ bool styleDialog::runStyleEditor(const QString &keyList)
 
 void styleDialog::newStyle()
 {
-    docWindow *doc = gCurrentDoc;
-    if (!doc)
+    TextHost *host = currentTextHost();
+    if (!host)
         return;
-    const QList<std::shared_ptr<styleClass>> &sheet = doc->theStylesheet;
+    DocumentModel &doc = host->hostDocument();
+    const QList<std::shared_ptr<styleClass>> &sheet = doc.theStylesheet;
     auto proposed = std::make_shared<styleClass>();
     const int row = m_styleListBox->ListIndex();
     if (row >= 0 && row + 1 < sheet.size() && sheet.at(row + 1)) {
@@ -110,19 +110,19 @@ void styleDialog::newStyle()
         proposed->bold = from.bold;
         proposed->italic = from.italic;
         proposed->underline = from.underline;
-    } else if (doc->topicsList->ListIndex() >= 0) {
+    } else if (const EditField *area = host->selectedSectionText()) {
         proposed->name = QStringLiteral("Untitled Style");
         // A selection of several fonts or sizes names none; the default
         // stands in for it, so the editor never opens on a font or size
         // that no text has.
-        const QString font = doc->wpText->SelTextFont();
-        const int size = doc->wpText->SelTextSize();
+        const QString font = area->SelTextFont();
+        const int size = area->SelTextSize();
         proposed->textFont = font.isEmpty() ? gDefaultFont : font;
         proposed->textSize = size < 1 ? gDefaultSize : size;
-        proposed->textColor = doc->wpText->SelTextColor();
-        proposed->bold = doc->wpText->SelBold();
-        proposed->italic = doc->wpText->SelItalic();
-        proposed->underline = doc->wpText->SelUnderline();
+        proposed->textColor = area->SelTextColor();
+        proposed->bold = area->SelBold();
+        proposed->italic = area->SelItalic();
+        proposed->underline = area->SelUnderline();
     } else {
         proposed->name = QStringLiteral("Untitled Style");
         proposed->textFont = gDefaultFont;
@@ -143,48 +143,47 @@ void styleDialog::newStyle()
     if (!runStyleEditor(joinedByTabs(keys)))
         return;
     // The document may have closed while the editor was up.
-    if (doc != gCurrentDoc || !gStyle)
+    if (host != currentTextHost() || !gStyle)
         return;
 
     auto added = std::make_shared<styleClass>();
     copyStyle(*gStyle, *added);
-    doc->theStylesheet.append(added);
+    doc.theStylesheet.append(added);
     m_styleListBox->AddRow(QString());
     const int newRow = m_styleListBox->LastIndex();
     m_styleListBox->setRowPicture(newRow, iStylePict);
     m_styleListBox->setCell(newRow, 1, added->name);
     m_styleListBox->setCell(newRow, 2, keyText(added->fkey));
-    doc->textHasChanged(true);
-    doc->updateDisplay();
+    host->stylesheetChanged();
     sortStyles();
     m_styleListBox->setListIndex(m_styleListBox->ListCount() - 1);
 }
 
 void styleDialog::editItem()
 {
-    docWindow *doc = gCurrentDoc;
+    TextHost *host = currentTextHost();
     const int row = m_styleListBox->ListIndex();
-    if (!doc || row < 0)
+    if (!host || row < 0)
         return;
+    DocumentModel &doc = host->hostDocument();
     const int i = row + 1;
-    if (i >= doc->theStylesheet.size() || !doc->theStylesheet.at(i))
+    if (i >= doc.theStylesheet.size() || !doc.theStylesheet.at(i))
         return;
     auto edited = std::make_shared<styleClass>();
-    copyStyle(*doc->theStylesheet.at(i), *edited);
+    copyStyle(*doc.theStylesheet.at(i), *edited);
     gStyle = edited;
     gDialogString = returnNamesList(i);
     if (!runStyleEditor(returnfKeyList(i)))
         return;
-    if (doc != gCurrentDoc || !gStyle || i >= doc->theStylesheet.size() || !doc->theStylesheet.at(i))
+    if (host != currentTextHost() || !gStyle || i >= doc.theStylesheet.size() || !doc.theStylesheet.at(i))
         return;
-    const std::shared_ptr<styleClass> &style = doc->theStylesheet.at(i);
+    const std::shared_ptr<styleClass> &style = doc.theStylesheet.at(i);
     copyStyle(*gStyle, *style);
     if (row < m_styleListBox->ListCount()) {
         m_styleListBox->setCell(row, 1, style->name);
         m_styleListBox->setCell(row, 2, keyText(style->fkey));
     }
-    doc->textHasChanged(true);
-    doc->updateDisplay();
+    host->stylesheetChanged();
     sortStyles();
     // The row number stays chosen, whichever style the sort put there.
     m_styleListBox->setListIndex(row);
@@ -197,52 +196,48 @@ void styleDialog::deleteItem()
 
 void styleDialog::deleteItem(bool withoutAsking)
 {
-    docWindow *doc = gCurrentDoc;
+    TextHost *host = currentTextHost();
     const int row = m_styleListBox->ListIndex();
-    if (!doc || row < 0)
+    if (!host || row < 0)
         return;
+    DocumentModel &doc = host->hostDocument();
     const int i = row + 1;
-    if (i >= doc->theStylesheet.size())
+    if (i >= doc.theStylesheet.size())
         return;
     if (withoutAsking) {
         gTheResult = QStringLiteral("OK");
     } else {
-        const QString name = doc->theStylesheet.at(i) ? doc->theStylesheet.at(i)->name : QString();
-        // Only an OK to this very question deletes, not one left from an
-        // earlier confirmation.
-        gTheResult.clear();
-        ConfirmDialog *confirm = ConfirmDialog::instance();
-        confirm->question().setText(QStringLiteral("This will delete the style ") + QChar(13) + QChar(34) +
-                                    name + QChar(34) + QChar(13) + QChar(13) +
-                                    QStringLiteral("Are you sure you want to delete it?"));
+        const QString name = doc.theStylesheet.at(i) ? doc.theStylesheet.at(i)->name : QString();
         const QScopedValueRollback<bool> busy(gDontHideStyle, true);
-        confirm->ShowModalWithin(this);
+        if (!host->confirmed(QStringLiteral("This will delete the style ") + QChar(13) + QChar(34) + name +
+                                 QChar(34) + QChar(13) + QChar(13) +
+                                 QStringLiteral("Are you sure you want to delete it?"),
+                             *this))
+            return;
     }
-    if (gTheResult != QLatin1String("OK"))
-        return;
-    if (doc != gCurrentDoc || i >= doc->theStylesheet.size())
+    if (host != currentTextHost() || i >= doc.theStylesheet.size())
         return;
     if (row < m_styleListBox->ListCount())
         m_styleListBox->RemoveRow(row);
-    doc->theStylesheet.removeAt(i);
+    doc.theStylesheet.removeAt(i);
     // A deletion is a change to the document like any other: closing asks
     // to save it and autosave keeps it.
-    doc->textHasChanged(true);
-    doc->updateDisplay();
+    host->stylesheetChanged();
 }
 
 void styleDialog::applyStyle(int index)
 {
-    if (gCurrentDoc)
-        gCurrentDoc->applyStyle(index);
+    if (TextHost *host = currentTextHost())
+        host->applyStylesheetStyle(index);
 }
 
 QString styleDialog::returnNamesList(int index) const
 {
     QStringList names;
-    if (!gCurrentDoc)
+    const DocumentModel *doc = currentDocumentModel();
+    if (!doc)
         return QString();
-    const QList<std::shared_ptr<styleClass>> &sheet = gCurrentDoc->theStylesheet;
+    const QList<std::shared_ptr<styleClass>> &sheet = doc->theStylesheet;
     for (int j = 1; j < sheet.size(); ++j) {
         if (j != index && sheet.at(j))
             names << sheet.at(j)->name;
@@ -253,9 +248,10 @@ QString styleDialog::returnNamesList(int index) const
 QString styleDialog::returnfKeyList(int index) const
 {
     QStringList keys;
-    if (!gCurrentDoc)
+    const DocumentModel *doc = currentDocumentModel();
+    if (!doc)
         return QString();
-    const QList<std::shared_ptr<styleClass>> &sheet = gCurrentDoc->theStylesheet;
+    const QList<std::shared_ptr<styleClass>> &sheet = doc->theStylesheet;
     for (int j = 1; j < sheet.size(); ++j) {
         if (j != index && sheet.at(j) && sheet.at(j)->fkey >= 0)
             keys << QString::number(sheet.at(j)->fkey);

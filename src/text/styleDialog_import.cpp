@@ -1,17 +1,16 @@
 #include "text/styleDialog.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/styleClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/FileDialogs.h"
 #include "platform/FolderItem.h"
 #include "platform/MsgBox.h"
-#include "platform/StaticText.h"
-#include "sections/ConfirmDialog.h"
 #include "storage/classicDocument.h"
 #include "storage/fileModule.h"
 #include "storage/FileTypes.h"
 #include "storage/ResourceFork.h"
+#include "text/TextHost.h"
 
 #include <QScopedValueRollback>
 
@@ -56,29 +55,28 @@ int styleCount(const QList<std::shared_ptr<styleClass>> &sheet)
 
 bool styleDialog::replacingConfirmed(int count, const QString &fileName)
 {
-    // Only an OK to this very question replaces, not one left from an
-    // earlier confirmation.
-    gTheResult.clear();
-    ConfirmDialog *confirm = ConfirmDialog::instance();
+    TextHost *host = currentTextHost();
+    if (!host)
+        return false;
     const QString replaced =
         count == 1 ? QStringLiteral("the 1 style")
                    : QStringLiteral("ALL ") + QString::number(count) + QStringLiteral(" styles");
-    confirm->question().setText(QStringLiteral("This option will replace ") + replaced +
-                                QStringLiteral(" of your document's stylesheet with the styles of '") +
-                                fileName +
-                                QStringLiteral("'. There is no undo.  Is this what you really want to do?"));
     const QScopedValueRollback<bool> busy(gDontHideStyle, true);
-    confirm->ShowModalWithin(this);
-    return gTheResult == QLatin1String("OK");
+    return host->confirmed(QStringLiteral("This option will replace ") + replaced +
+                               QStringLiteral(" of your document's stylesheet with the styles of '") +
+                               fileName +
+                               QStringLiteral("'. There is no undo.  Is this what you really want to do?"),
+                           *this);
 }
 
 void styleDialog::importStyles()
 {
     const QString path = GetOpenFolderItemPath(
         FileTypes::dialogFilter(QStringLiteral("Quovelle Classic;Quovelle 1.5 (VV);Quovelle 1.5 (XML)")));
-    docWindow *doc = gCurrentDoc;
-    if (path.isEmpty() || !doc)
+    TextHost *const host = currentTextHost();
+    if (path.isEmpty() || !host)
         return;
+    DocumentModel *const doc = &host->hostDocument();
     const FolderItem file(path);
 
     const StoredForm form = storedFormOf(file);
@@ -87,8 +85,9 @@ void styleDialog::importStyles()
         // the user says so first, once the file is known to bring styles.
         const QList<std::shared_ptr<styleClass>> before = doc->theStylesheet;
         const QString defaultBefore = doc->defaultStyle;
-        const QString answer = form == StoredForm::Container ? importStylesheets(doc, doc, file)
-                                                             : importStylesheetsXML(doc, doc, file);
+        documentHost *const storage = &host->storageHost();
+        const QString answer = form == StoredForm::Container ? importStylesheets(doc, storage, file)
+                                                             : importStylesheetsXML(doc, storage, file);
         if (!answer.isEmpty()) {
             tellUser(answer);
             return;
@@ -100,7 +99,7 @@ void styleDialog::importStyles()
             doc->theStylesheet = before;
             doc->defaultStyle = defaultBefore;
             loadStyles();
-            if (!replacingConfirmed(styleCount(before), file.Name()) || doc != gCurrentDoc)
+            if (!replacingConfirmed(styleCount(before), file.Name()) || host != currentTextHost())
                 return;
             doc->theStylesheet = imported;
             doc->defaultStyle = importedDefault;
@@ -134,6 +133,5 @@ void styleDialog::importStyles()
     }
     // An import is an edit like any other: closing asks to save it and
     // autosave keeps it.
-    doc->textHasChanged(true);
-    doc->updateDisplay();
+    host->stylesheetChanged();
 }

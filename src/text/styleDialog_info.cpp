@@ -1,11 +1,12 @@
 #include "text/styleDialog.h"
 
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
-#include "docwindow/docWindow.h"
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
 #include "platform/Listbox.h"
 #include "platform/textFunctions.h"
+#include "text/TextHost.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ constexpr int kBaselineRise = 4;
 
 std::shared_ptr<styleClass> styleOfRow(int row)
 {
-    if (row < 0 || !gCurrentDoc)
+    const DocumentModel *doc = currentDocumentModel();
+    if (row < 0 || !doc)
         return nullptr;
-    const QList<std::shared_ptr<styleClass>> &sheet = gCurrentDoc->theStylesheet;
+    const QList<std::shared_ptr<styleClass>> &sheet = doc->theStylesheet;
     return row + 1 < sheet.size() ? sheet.at(row + 1) : nullptr;
 }
 
@@ -65,7 +67,7 @@ void styleDialog::infoDisplay_Paint(Graphics &g)
 QString styleDialog::drawInfo(Graphics &g, int row) const
 {
     g.ClearRect(0, 0, g.Width(), g.Height());
-    if (!isActive || row < 0 || !gCurrentDoc)
+    if (!isActive || row < 0 || !currentTextHost())
         return QString();
     const std::shared_ptr<styleClass> style = styleOfRow(row);
     if (!style)

@@ -1,20 +1,21 @@
 #include "text/styleDialog.h"
 
-#include "core/GlobalsModule.h"
+#include "core/DocumentModel.h"
 #include "core/styleClass.h"
-#include "docwindow/docWindow.h"
 #include "storage/compatibilityModule.h"
+#include "text/TextHost.h"
 
 void styleDialog::sortStyles()
 {
-    if (gCurrentDoc)
-        sortStylesheet(gCurrentDoc->theStylesheet);
+    if (DocumentModel *doc = currentDocumentModel())
+        sortStylesheet(doc->theStylesheet);
     loadStyles();
 }
 
 QString styleDialog::returnValidName(const QString &name) const
 {
-    return gCurrentDoc ? validStyleName(gCurrentDoc->theStylesheet, name) : name;
+    const DocumentModel *doc = currentDocumentModel();
+    return doc ? validStyleName(doc->theStylesheet, name) : name;
 }
 
 void styleDialog::registerForwarders()

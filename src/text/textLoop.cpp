@@ -1,12 +1,12 @@
 #include "text/textLoop.h"
 
 #include "core/progressWindow.h"
-#include "docwindow/docWindow.h"
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
 #include "platform/MouseCursor.h"
 #include "platform/MsgBox.h"
 #include "platform/Window.h"
+#include "text/TextHost.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -64,8 +64,7 @@ protected:
         }
         if (!watched->isWidgetType())
             return false;
-        const auto *doc =
-            dynamic_cast<const docWindow *>(Window::fromWidget(static_cast<QWidget *>(watched)));
+        const auto *doc = dynamic_cast<const TextHost *>(Window::fromWidget(static_cast<QWidget *>(watched)));
         if (!doc || !TextLoop::running(doc))
             return false;
         switch (event->type()) {
@@ -116,7 +115,7 @@ void endHold()
 
 } // namespace
 
-TextLoop::TextLoop(docWindow *w) : m_window(w)
+TextLoop::TextLoop(TextHost *w) : m_window(w)
 {
     if (gLoops.empty())
         beginHold();
@@ -161,7 +160,7 @@ bool TextLoop::yieldShouldStop()
     return m_stopped;
 }
 
-bool TextLoop::running(const docWindow *w)
+bool TextLoop::running(const TextHost *w)
 {
     return std::any_of(gLoops.begin(), gLoops.end(),
                        [w](const TextLoop *loop) { return !w || !loop->m_window || loop->m_window == w; });

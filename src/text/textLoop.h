@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-class docWindow;
+class TextHost;
 
 // A long text tool's turn-taking with the event loop. For as long as one
 // lives the busy pointer shows and the document holds still: its commands,
@@ -16,7 +16,7 @@ public:
     // Events run at most this often while a loop works.
     static constexpr int kYieldMilliseconds = 25;
 
-    explicit TextLoop(docWindow *w);
+    explicit TextLoop(TextHost *w);
     ~TextLoop();
     TextLoop(const TextLoop &) = delete;
     TextLoop &operator=(const TextLoop &) = delete;
@@ -30,12 +30,12 @@ public:
     bool stopped() const { return m_stopped; }
 
     // Whether a loop holds w (any document for nullptr).
-    static bool running(const docWindow *w = nullptr);
+    static bool running(const TextHost *w = nullptr);
 
 private:
     void checkStop();
 
-    docWindow *m_window;
+    const TextHost *m_window;
     QElapsedTimer m_sinceYield;
     bool m_stopped = false;
 };

@@ -8,6 +8,9 @@
 #include "text/FindReplaceModule.h"
 #include "text/textLoop.h"
 
+#include "literalReplaceAll.h"
+#include "support/styledRuns.h"
+
 #include <gtest/gtest.h>
 #include <QStringList>
 #include <QTimer>
@@ -17,34 +20,16 @@
 
 namespace {
 
-// Runs written as "*bold|plain|*bold": '|' parts runs, a leading '*' makes
-// one bold.
+// Runs written as styledRuns::describe writes them: "a |*cat*| dog".
 StyledText styled(const QString &description)
 {
     StyledText text;
     for (const QString &part : description.split(QLatin1Char('|'))) {
-        StyleRun run;
-        run.setBold(part.startsWith(QLatin1Char('*')));
-        run.setText(run.Bold() ? part.mid(1) : part);
-        text.AppendStyleRun(run);
+        const bool bold =
+            part.size() >= 2 && part.startsWith(QLatin1Char('*')) && part.endsWith(QLatin1Char('*'));
+        text.AppendStyleRun(styledRuns::run(bold ? part.mid(1, part.size() - 2) : part, bold));
     }
     return text;
-}
-
-// The same notation back; the runs must tile the text.
-QString describe(const StyledText &text)
-{
-    QStringList parts;
-    int end = 0;
-    for (int i = 0; i < text.StyleRunCount(); ++i) {
-        const Range range = text.StyleRunRange(i);
-        EXPECT_EQ(range.StartPos, end) << "run " << i;
-        end = range.EndPos();
-        const StyleRun run = text.StyleRun(i);
-        parts << (run.Bold() ? QStringLiteral("*") : QString()) + run.Text();
-    }
-    EXPECT_EQ(end, text.Length());
-    return parts.join(QLatin1Char('|'));
 }
 
 // A section described as above; a description without '|' or '*' is kept
@@ -72,30 +57,7 @@ DocumentModel model(const QStringList &descriptions)
 QString described(const TextClass &record)
 {
     EXPECT_EQ(record.text, record.sText ? record.sText->Text() : record.text);
-    return record.sText ? describe(*record.sText) : record.text;
-}
-
-// One single replace after another, each from the character before the
-// caret the last one left and wrapping to the start, taken literally.
-struct Repeated
-{
-    QString text;
-    int count = 0;
-    int caret = 0;
-};
-
-Repeated literalRepeated(QString text, int caret, const QString &find, const QString &replacement)
-{
-    for (int count = 0; count < 1000; ++count) {
-        int pos = FindReplaceModule::doInStr(caret, text, find);
-        if (pos == 0)
-            pos = FindReplaceModule::doInStr(1, text, find);
-        if (pos == 0)
-            return {text, count, caret};
-        text.replace(pos - 1, find.size(), replacement);
-        caret = pos - 1 + int(replacement.size());
-    }
-    return {text, -1, caret};
+    return record.sText ? styledRuns::describe(*record.sText) : record.text;
 }
 
 class FindEngineModelTest : public ::testing::Test
@@ -118,11 +80,11 @@ TEST_F(FindEngineModelTest, FastReplaceThroughTheSectionsOfAModel)
     };
     const Case cases[] = {
         {"every section, stored as plain text or styled",
-         {"a cat", "*cat|s and cats", "no dog"},
+         {"a cat", "*cat*|s and cats", "no dog"},
          "cat",
          "dog",
          false,
-         {"a dog", "*dog|s and dogs", "no dog"},
+         {"a dog", "*dog*|s and dogs", "no dog"},
          3,
          2},
         {"letter case ignored", {"Cat CAT cat"}, "cat", "cow", false, {"cow cow cow"}, 3, 1},
@@ -143,13 +105,13 @@ TEST_F(FindEngineModelTest, FastReplaceThroughTheSectionsOfAModel)
          {"x\U0001F431y\U0001F431"},
          2,
          1},
-        {"a styled stretch emptied keeps the style of its start", {"*cat"}, "cat", "", false, {"*"}, 1, 1},
+        {"a styled stretch emptied keeps the style of its start", {"*cat*"}, "cat", "", false, {"**"}, 1, 1},
         {"nothing found changes nothing",
-         {"one", "*two|three"},
+         {"one", "*two*|three"},
          "four",
          "five",
          false,
-         {"one", "*two|three"},
+         {"one", "*two*|three"},
          0,
          0},
     };
@@ -201,15 +163,15 @@ TEST_F(FindEngineModelTest, OnePassOverAStoredSection)
         int count;
     };
     const Case cases[] = {
-        {"the replacement takes the style of the first character it replaces", "a |*cat| dog", "cat", "cow",
-         "a |*cow| dog", 1},
-        {"an occurrence across two styles takes the first", "c|*at|s", "cats", "dogs", "dogs", 1},
+        {"the replacement takes the style of the first character it replaces", "a |*cat*| dog", "cat", "cow",
+         "a |*cow*| dog", 1},
+        {"an occurrence across two styles takes the first", "c|*at*|s", "cats", "dogs", "dogs", 1},
         {"overlapping occurrences are replaced as the pass meets them", "aaaaa", "aa", "b", "bba", 2},
         {"what the replacement brings in is left alone", "abab", "ab", "abab", "abababab", 2},
         {"a plain section becomes styled", "one two one", "one", "1", "1 two 1", 2},
         {"emoji around the occurrence stay whole", "\U0001F600cat\U0001F600", "cat", "",
          "\U0001F600\U0001F600", 1},
-        {"none found leaves the record alone", "*bold|plain", "cat", "dog", "*bold|plain", 0},
+        {"none found leaves the record alone", "*bold*|plain", "cat", "dog", "*bold*|plain", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,7 +237,7 @@ TEST_F(FindEngineModelTest, RepeatedReplaceMatchesSingleReplacesOneAfterAnother)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " / " + c.find.toStdString());
         gCaseSensitive = c.caseSensitive;
-        const Repeated expected = literalRepeated(c.text, c.caret, c.find, c.replacement);
+        const Repeated expected = literalReplaceAll(c.text, c.caret, c.find, c.replacement);
         ASSERT_GE(expected.count, 0);
         TextLoop loop(nullptr);
         StyledText source;
