@@ -351,6 +351,12 @@ QString installationpackagebin()
     return heldResourceText(1009);
 }
 
+QByteArray installationPackageBytes()
+{
+    requireResourceFile();
+    return resourceTextBytes(QStringLiteral("TEXT"), 1009);
+}
+
 void releaseInstallationPackage()
 {
     holders().texts.remove(1009);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <QByteArray>
 #include <QString>
 
 class MouseCursor;
@@ -74,6 +75,9 @@ QString scripterrornumbers();
 QString QVScommands();
 QString ZEZavuredefinition();
 QString installationpackagebin();
+// The same package as the resource holds its bytes, never kept here: an
+// install decodes it from there, with no text made of it.
+QByteArray installationPackageBytes();
 // Lets go of the package's text, which only an install reads: it is as large
 // as the support folder.
 void releaseInstallationPackage();

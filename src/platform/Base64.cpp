@@ -3,6 +3,7 @@
 #include "platform/textFunctions.h"
 
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -52,19 +53,19 @@ QString EncodeBase64(const QByteArray &bytes, int lineLength)
     return out;
 }
 
-QByteArray DecodeBase64(const QString &text, bool *ok)
+namespace {
+
+template <typename Unit> QByteArray decode(const Unit *in, qsizetype n, bool *ok)
 {
     // Every four symbols give at most three bytes, so this bound is the only
     // allocation; blanks and padding only make the result shorter.
-    const qsizetype n = text.size();
     QByteArray out((n + 3) / 4 * 3, Qt::Uninitialized);
     char *dst = out.data();
-    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
     quint32 quartet = 0;
     int held = 0;
     qsizetype padding = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = in[i];
+        const auto u = std::make_unsigned_t<Unit>(in[i]);
         const int v = u < 128 ? kDecode[u] : kInvalid;
         if (v >= 0) {
             // Padding may only close the text, never sit inside it.
@@ -98,4 +99,16 @@ QByteArray DecodeBase64(const QString &text, bool *ok)
     if (ok)
         *ok = true;
     return out;
+}
+
+} // namespace
+
+QByteArray DecodeBase64(const QString &text, bool *ok)
+{
+    return decode(reinterpret_cast<const char16_t *>(text.constData()), text.size(), ok);
+}
+
+QByteArray decodeBase64Bytes(QByteArrayView text, bool *ok)
+{
+    return decode(text.data(), text.size(), ok);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Base64 with the standard alphabet and padding. With a line length above 0
@@ -13,3 +14,6 @@ QString EncodeBase64(const QByteArray &bytes, int lineLength = 0);
 // the end. Any other character, or a length no bytes can have, gives empty
 // bytes and clears *ok.
 QByteArray DecodeBase64(const QString &text, bool *ok = nullptr);
+// The same for Base64 held as bytes, as a resource keeps it: no text is made
+// of it on the way.
+QByteArray decodeBase64Bytes(QByteArrayView text, bool *ok = nullptr);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QResource>
 
 #include <optional>
 
@@ -130,11 +131,20 @@ std::shared_ptr<MouseCursor> resourceCursor(int id)
 
 QString resourceText(const QString &type, int id)
 {
+    return QString::fromUtf8(resourceTextBytes(type, id));
+}
+
+QByteArray resourceTextBytes(const QString &type, int id)
+{
     const QString folder = type.compare(QLatin1String("TEXT"), Qt::CaseInsensitive) == 0
                                ? QStringLiteral("text")
                                : type.toLower();
     const QString suffix = folder == QLatin1String("text") ? QStringLiteral(".txt") : QString();
     ++readCount();
-    const std::optional<QByteArray> bytes = readResource(pathOf(folder, id, suffix));
-    return bytes ? QString::fromUtf8(*bytes) : QString();
+    const QString path = pathOf(folder, id, suffix);
+    // Compiled-in data lives as long as the program.
+    const QResource compiled(path);
+    if (compiled.isValid() && compiled.data() && compiled.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(compiled.data()), compiled.size());
+    return readResource(path).value_or(QByteArray());
 }

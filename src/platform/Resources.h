@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <QByteArray>
 #include <QString>
 
 class MouseCursor;
@@ -35,3 +36,6 @@ std::shared_ptr<Sound> resourceSound(int id);
 std::shared_ptr<MouseCursor> resourceCursor(int id);
 // The text as stored (UTF-8), line ends untouched.
 QString resourceText(const QString &type, int id);
+// The same resource's bytes as stored. A resource compiled in uncompressed
+// is answered where it lies, without a copy.
+QByteArray resourceTextBytes(const QString &type, int id);

@@ -274,6 +274,8 @@ QString ContainerReader::readItem(const Block &block, std::vector<ReadItem> &ite
     qint64 from = at + kItemFieldsSize;
     qint64 room = block.dataSize() - kItemFieldsSize;
     const Block *segment = &block;
+    // The size lies within the file's, so the entry's room is made once.
+    item.data.reserve(qsizetype(entrySize));
     while (!item.folder) {
         item.data.append(m_bytes.constData() + from, qsizetype(std::min(room, entrySize - item.data.size())));
         if (item.data.size() == entrySize)

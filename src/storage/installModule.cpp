@@ -95,15 +95,17 @@ QString installedName(const QString &packagedName)
 
 void runInstaller(const QString &package, const QString &appName, bool full)
 {
-    const QString packageText = package.isEmpty() ? installationpackagebin() : package;
     releaseInstallationPackage();
     const QString name = appName.isEmpty() ? returnAppName() : appName;
     isFullinstall = full;
 
     // The package is unpacked in memory and installed straight from there:
-    // no work folder, and each support file is written once.
+    // no work folder, and each support file is written once. The program's
+    // own is decoded from the bytes the resource holds, with no text of
+    // some megabytes made of it first.
     QString error;
-    const std::shared_ptr<VirtualVolume> volume = VirtualVolume::fromBytes(DecodeBase64(packageText), &error);
+    const std::shared_ptr<VirtualVolume> volume = VirtualVolume::fromBytes(
+        package.isEmpty() ? decodeBase64Bytes(installationPackageBytes()) : DecodeBase64(package), &error);
     if (!volume)
         throw NilObjectException(QStringLiteral("The support-file package is damaged. ") + error);
 

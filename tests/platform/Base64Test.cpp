@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,13 @@ void expectSameAsReference(const QString &text)
     const std::optional<QByteArray> expected = referenceDecode(text);
     EXPECT_EQ(ok, expected.has_value()) << text.toStdString();
     EXPECT_EQ(decoded, expected.value_or(QByteArray())) << text.toStdString();
+    // The same text held as bytes, where one byte can hold each character.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; })) {
+        bool byteOk = !expected;
+        EXPECT_EQ(decodeBase64Bytes(text.toLatin1(), &byteOk), expected.value_or(QByteArray()))
+            << "as bytes: " << text.toStdString();
+        EXPECT_EQ(byteOk, expected.has_value()) << "as bytes: " << text.toStdString();
+    }
 }
 
 TEST(Base64, DecodingAgreesWithThePlainReadingOfTheRules)

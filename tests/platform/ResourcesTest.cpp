@@ -223,6 +223,18 @@ TEST_F(Resources, TextsAreReadAsStoredAndMissingOnesAreEmpty)
     EXPECT_TRUE(resourceText(QStringLiteral("TEXT"), 4242).isEmpty());
 }
 
+// The bytes of a text as stored, and nothing for one that is not there.
+TEST_F(Resources, TextBytesAreTheStoredText)
+{
+    for (const int id : {1005, 1010, 1011}) {
+        SCOPED_TRACE(id);
+        const QByteArray bytes = resourceTextBytes(QStringLiteral("TEXT"), id);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(bytes), resourceText(QStringLiteral("text"), id));
+    }
+    EXPECT_TRUE(resourceTextBytes(QStringLiteral("TEXT"), 4242).isEmpty());
+}
+
 TEST_F(Resources, EveryLookupReadsAndMissesGiveNothing)
 {
     const int before = resourceReadCount();

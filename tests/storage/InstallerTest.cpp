@@ -366,6 +366,17 @@ TEST_F(InstallerTest, TheShippedPackageIsNotKeptOnceInstalled)
     EXPECT_TRUE(returnSupportFileLocation("EnglishUS")->Exists()) << "a second install still has it";
 }
 
+// An install reads the package where the program holds it: the same bytes
+// at every call, which are the package's text.
+TEST_F(InstallerTest, ThePackageBytesAreThoseThatTheProgramHolds)
+{
+    const QByteArray bytes = installationPackageBytes();
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(installationPackageBytes().constData(), bytes.constData()) << "not copied";
+    EXPECT_EQ(bytes, installationpackagebin().toUtf8());
+    releaseInstallationPackage();
+}
+
 TEST_F(InstallerTest, TheInstalledDefaultTemplateOpensAsADocument)
 {
     runInstaller(QString(), QString(), true);
