@@ -22,3 +22,13 @@ QString TextClass::shownText() const
 {
     return sText ? sText->Text() : text;
 }
+
+StyledText TextClass::storedStyledText() const
+{
+    StyledText styled;
+    if (sText)
+        styled = *sText;
+    else
+        styled.setText(text);
+    return styled;
+}

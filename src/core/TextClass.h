@@ -33,4 +33,7 @@ public:
     // The text the section holds now: its styled text's characters where it
     // has one, which is what the list shows when it selects the section.
     QString shownText() const;
+    // A copy of what the section stores; one kept as plain text comes in
+    // plain styles.
+    StyledText storedStyledText() const;
 };

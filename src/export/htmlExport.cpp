@@ -202,18 +202,6 @@ QString savingTitle(const QString &path)
            QStringLiteral("...");
 }
 
-// A copy of what a section stores; one kept as plain text comes in plain
-// styles.
-StyledText storedStyledText(const TextClass &section)
-{
-    StyledText styled;
-    if (section.sText)
-        styled = *section.sText;
-    else
-        styled.setText(section.text);
-    return styled;
-}
-
 // The conversion of the sections of one export, and what it could not do.
 class Conversion
 {
@@ -230,7 +218,7 @@ public:
     }
     std::optional<QString> convert(const TextClass &section, bool showProgress)
     {
-        return convert(section.name, storedStyledText(section), showProgress);
+        return convert(section.name, section.storedStyledText(), showProgress);
     }
     bool lcase() const { return m_page.options.lcase; }
 
@@ -297,7 +285,7 @@ struct PageNames
 // entities once. A code naming no page of the export goes.
 StyledText withLinkPlaceholders(const TextClass &section, const PageNames &names, bool lcase)
 {
-    const StyledText styled = storedStyledText(section);
+    const StyledText styled = section.storedStyledText();
     const QString text = styled.Text();
     static const QStringMatcher linkCode(QStringLiteral("<link "), Qt::CaseInsensitive);
     std::vector<Replacement> codes;

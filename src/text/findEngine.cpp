@@ -24,18 +24,6 @@ using ProgressWindow = class progressWindow;
 // its progress.
 constexpr qint64 kProgressThreshold = 32000;
 
-// A copy of what a section stores; a section kept as plain text comes with
-// plain styles.
-StyledText storedStyledText(const TextClass &section)
-{
-    StyledText styled;
-    if (section.sText)
-        styled = *section.sText;
-    else
-        styled.setText(section.text);
-    return styled;
-}
-
 bool progressStopRequested()
 {
     const ProgressWindow *progress = ProgressWindow::current();
@@ -182,7 +170,7 @@ int replaceInSection(TextClass &section, const QString &text, const QString &fin
     if (starts.isEmpty())
         return 0;
     section.sText =
-        std::make_shared<StyledText>(replacedAt(storedStyledText(section), starts, Len(find), replacement));
+        std::make_shared<StyledText>(replacedAt(section.storedStyledText(), starts, Len(find), replacement));
     section.text = section.sText->Text();
     return int(starts.size());
 }
@@ -229,7 +217,7 @@ Replaced fastReplaceInSections(DocumentModel &model, const QString &find, const 
                 return result;
             }
         }
-        auto styled = std::make_shared<StyledText>(storedStyledText(*section));
+        auto styled = std::make_shared<StyledText>(section->storedStyledText());
         const int found =
             FindReplaceModule::fastFindReplace(*styled, find, replacement, styled->Text(), result.progress);
         if (found < 0 || loop.yieldShouldStop()) {

@@ -70,6 +70,22 @@ TEST(TextClass, DuplicateOfNilPartsGivesFreshEmptyOnes)
     EXPECT_EQ(copy->info->modified, nullptr);
 }
 
+TEST(TextClass, StoredStyledTextIsACopyAndPlainTextComesInPlainStyles)
+{
+    auto styled = section();
+    StyledText copy = styled->storedStyledText();
+    EXPECT_EQ(copy, *styled->sText);
+    copy.setBold(0, 2, true);
+    EXPECT_FALSE(styled->sText->StyleRun(0).Bold());
+
+    TextClass plain;
+    plain.text = QStringLiteral("Dark \U0001F319 night.");
+    const StyledText fromPlain = plain.storedStyledText();
+    EXPECT_EQ(fromPlain.Text(), plain.text);
+    ASSERT_EQ(fromPlain.StyleRunCount(), 1);
+    EXPECT_TRUE(fromPlain.StyleRun(0).sameStyle(StyleRun()));
+}
+
 TEST(infoClass, DuplicateKeepsANilDateNilAndCopiesASetOne)
 {
     infoClass info;
