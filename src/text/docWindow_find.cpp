@@ -32,12 +32,6 @@ bool findPressedIs(const QString &button)
     return gFindPressed.compare(button, Qt::CaseInsensitive) == 0;
 }
 
-// The text a section shows when the list selects it.
-QString shownText(const TextClass &section)
-{
-    return section.shownText();
-}
-
 // A stop leaves the shared progress window up with its flag set, so that
 // every loop watching it ends too; the operation that owns it closes it.
 void closeStoppedProgress()
@@ -138,7 +132,7 @@ int docWindow::nextRowHolding(int from, int start, TextLoop &loop, bool &stopped
     // once it holds what is sought.
     for (int row = nextFindRow(from); row != start; row = nextFindRow(row)) {
         const TextClass *section = theText.value(row + 1).get();
-        if (section && doInStr(1, shownText(*section), gFind) > 0)
+        if (section && doInStr(1, section->shownText(), gFind) > 0)
             return row;
         if (loop.yieldShouldStop()) {
             stopped = true;
@@ -366,7 +360,7 @@ void docWindow::slowReplaceAllSections(bool showMessages)
     for (int row = nextFindRow(start); row != start; row = nextFindRow(row)) {
         TextClass *section = theText.value(row + 1).get();
         if (section) {
-            const QString text = shownText(*section);
+            const QString text = section->shownText();
             const int replaced = FindEngine::replaceInSection(*section, text, gFind, gReplace, loop, stopped);
             if (replaced > 0) {
                 replaceCount += replaced;
