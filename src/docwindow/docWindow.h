@@ -999,49 +999,13 @@ private:
     // Ctrl-selection of its own.
     bool m_clickingWord = false;
     // -- find and replace
-    // The find step of FindCurrent from a 1-based position of wpText's text.
-    void findFrom(int start);
-    // The row to search after row, wrapping to the first.
-    int nextFindRow(int row) const;
-    // The first row after from, before coming round to start, whose stored
-    // text holds gFind; -1 when none does. Yields as it goes; a stop sets
-    // stopped.
-    int nextRowHolding(int from, int start, class TextLoop &loop, bool &stopped) const;
-    // While notFound, shows each section after the shown one, round to the
-    // one before start, that holds gFind, and runs searchShown on it. True
-    // when no section had it (the last one searched is left shown); false
-    // once found or stopped.
-    bool searchOnThroughSections(int start, class TextLoop &loop, const std::function<void()> &searchShown);
-    void fastReplaceAllSection(bool showMessages);
-    void slowReplaceAllSection(bool showMessages);
-    void fastReplaceAllSections(bool showMessages);
-    void slowReplaceAllSections(bool showMessages);
-    void replaceNextThroughSections(bool showMessages);
-    // Replaces the occurrences that start at starts (0-based, in order) in
-    // the text area as one edit; the caret goes after the lastDone-th one.
-    void replaceInTextArea(const QList<int> &starts, int lastDone);
     // -- style, case and paragraph tools
     // -- conversions and quotes
     // -- dates, lookups and speech
     // -- contextual menu
-    // One of the window's contextual commands, by the kind its item is
-    // tagged with; name is the glossary entry or bookmark of those items.
-    void runContextualCommand(const QString &kind, const QString &name);
     // -- inline codes
-    // The first complete named code (keyword "<bookmark ", "<link " or
-    // "<insert ", matched ignoring case) whose keyword begins at or after
-    // from: its "<" in start and its closing ">" in close. False when there
-    // is none; a keyword with no ">" after it is no code.
-    static bool nextNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from,
-                              qsizetype &start, qsizetype &close);
     // -- bookmarks and links
-    // The section row selected in the list, or section 1 when none is.
-    int currentSectionNumber() const;
-    // Shows section and selects length characters from start, their line on top.
-    void showFoundCode(int section, int start, int length);
     // -- glossary
-    // An entry's expansion in place of the selection, as one undo step.
-    void insertGlossaryText(const QString &expansion);
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an
