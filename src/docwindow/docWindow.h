@@ -487,17 +487,6 @@ public:
     // Exchanges two neighbouring characters by the caret or the selection;
     // attributes stay with the positions. Undoable.
     void menuTwiddle();
-    // A code of the text: 0-based start and length.
-    struct CodeSpan
-    {
-        int start = 0;
-        int length = 0;
-    };
-    // The complete bookmark codes of text, in order, in one pass.
-    static QList<CodeSpan> bookmarkCodeSpans(const QString &text);
-    // Deletes the spans (in order, of styled's text before the change); the
-    // other characters keep their runs. The characters removed.
-    static int removeCodeSpans(StyledText &styled, const QList<CodeSpan> &spans);
 
     // ---- Type, insert, default-style and forwarding commands (docwindow/docWindow_forwardCommands.cpp)
     // Each acts on the selection of the shown section. The array items take
@@ -875,12 +864,6 @@ public:
     // The application preferences over this document; what was saved takes
     // effect at once.
     bool _filePreferences_Action();
-    // The Color submenu in step with the colour list, the selection's
-    // colour checked; items above a shortened list are removed.
-    void refreshColorMenu();
-    // The Stylesheets, Glossary Items and Bookmarks submenus, remade only
-    // when their entries or the front window changed since they were made.
-    void rebuildListMenus();
 
     // ---- Control event handlers ---------------------------------------
     void ToolbarCanvas_ToolbarHidden(bool hidden, int height);
@@ -930,13 +913,11 @@ public:
 private:
     void Layout();
     void CreateControls();
-    void bindTextArea();
     // Puts the spelling layer on the text area.
     void attachSpelling();
     // Width and height of the window's content, which the layout rules call
     // the window's own.
     int windowWidth() const { return contentWidth(); }
-    int windowHeight() const { return contentHeight(); }
 
     bool theTextHasChanged = false;
 
@@ -973,7 +954,6 @@ private:
     // The two drag guides, shown over the other controls at a column, or
     // hidden when placed at none.
     std::array<std::unique_ptr<QFrame>, 2> m_guides;
-    void placeDragGuides(std::optional<int> column);
 
     // Status line (docWindow_status.cpp).
     void createStatusLine();
@@ -986,11 +966,6 @@ private:
 
     // Timers and backup (docWindow_timers.cpp).
     void createTimers();
-
-    // Save and close (docWindow_save.cpp).
-    // saveTheFile, then the modified mark off unless the save failed or an
-    // edit came in meanwhile; false when the save failed.
-    bool saveAndClearMark(const FolderItem &file);
 
     // Text tools (text/): each room's own state, in its block.
     // -- keys
