@@ -926,10 +926,6 @@ private:
     // A section is being put into the text area: that is no edit.
     bool m_showingSection = false;
     void bindSectionList();
-    // The empty text area takes the default style, as a new section's first
-    // typing should; showing an empty section in place of one shown thereby
-    // marks the document (marks says whether one was shown).
-    void applyDefaultStyleToTextArea(bool marks);
     // The records of the last range choice, with the range text they stand
     // for, so that sections of one name stay told apart.
     QList<std::shared_ptr<TextClass>> m_rangeChoice;
