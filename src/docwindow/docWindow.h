@@ -675,13 +675,6 @@ public:
 
     // ---- PalmDOC (export/docWindow_export.cpp) ---------------------------
     bool _ExportasPalmDOC_Action();
-    // The chosen sections (gSectionRange) gathered into hiddenEdit4 with
-    // insert codes expanded and every other code gone; false when none is
-    // left to write.
-    bool gatherPalmDocText();
-    // Writes hiddenEdit4's text as a PalmDOC database at path; on failure
-    // beeps and says so, naming the file. False on failure.
-    bool writePalmDocFile(const QString &path);
     // ---- end PalmDOC
 
     // ---- HTML export (export/docWindow_export.cpp, over export/html*.h) ---
