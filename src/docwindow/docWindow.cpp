@@ -57,6 +57,32 @@ std::function<std::unique_ptr<EditField>()> &hiddenEditMaker()
     return maker;
 }
 
+void bindTextArea(docWindow &w)
+{
+    w.wpText->onTextChange = [&w] { w.wpText_TextChange(); };
+    w.wpText->onSelChange = [&w] { w.wpText_SelChange(); };
+    w.wpText->onBeforeUserEdit = [&w] { w.wpText_BeforeUserEdit(); };
+    w.wpText->onKeyDown = [&w](const QString &key) { return w.wpText_KeyDown(key); };
+
+    w.wpText->onMouseDown = [&w](int x, int y) { return w.wpText_MouseDown(x, y); };
+    w.wpText->onMouseMove = [&w](int x, int y) { w.wpText_MouseMove(x, y); };
+    w.wpText->onMouseEnter = [&w] { w.wpText_MouseEnter(); };
+    w.wpText->onConstructContextualMenu = [&w](MenuItem &base, int x, int y) {
+        return w.wpText_ConstructContextualMenu(base, x, y);
+    };
+    w.wpText->onContextualMenuAction = [&w](MenuItem &item) { return w.wpText_ContextualMenuAction(item); };
+
+    QWidget *area = w.wpText->widget();
+    w.bindControlMenuHandler(area, QStringLiteral("EditCopy"),
+                             [&w](int) { return w.wpTextSpelling->_EditCopy_Action(); });
+    w.bindControlMenuHandler(area, QStringLiteral("EditPaste"),
+                             [&w](int) { return w.wpTextSpelling->_EditPaste_Action(); });
+    w.bindControlMenuHandler(area, QStringLiteral("EditClear"),
+                             [&w](int) { return w.wpTextSpelling->_EditClear_Action(); });
+    w.bindControlMenuHandler(area, QStringLiteral("EditCut"),
+                             [&w](int) { return w.wpTextSpelling->_EditCut_Action(); });
+}
+
 } // namespace
 
 void docWindow::setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> maker)
@@ -115,7 +141,7 @@ void docWindow::CreateControls()
     wpText->setAcceptTabs(true);
     setControlLocks(wpText->widget(), true, true, true, true);
     attachSpelling();
-    bindTextArea();
+    bindTextArea(*this);
 
     Separator1 = std::make_unique<QFrame>(content);
     Separator1->setFrameShape(QFrame::HLine);
@@ -135,32 +161,6 @@ void docWindow::CreateControls()
     createSplitter();
     createStatusLine();
     createTimers();
-}
-
-void docWindow::bindTextArea()
-{
-    wpText->onTextChange = [this] { wpText_TextChange(); };
-    wpText->onSelChange = [this] { wpText_SelChange(); };
-    wpText->onBeforeUserEdit = [this] { wpText_BeforeUserEdit(); };
-    wpText->onKeyDown = [this](const QString &key) { return wpText_KeyDown(key); };
-
-    wpText->onMouseDown = [this](int x, int y) { return wpText_MouseDown(x, y); };
-    wpText->onMouseMove = [this](int x, int y) { wpText_MouseMove(x, y); };
-    wpText->onMouseEnter = [this] { wpText_MouseEnter(); };
-    wpText->onConstructContextualMenu = [this](MenuItem &base, int x, int y) {
-        return wpText_ConstructContextualMenu(base, x, y);
-    };
-    wpText->onContextualMenuAction = [this](MenuItem &item) { return wpText_ContextualMenuAction(item); };
-
-    QWidget *area = wpText->widget();
-    bindControlMenuHandler(area, QStringLiteral("EditCopy"),
-                           [this](int) { return wpTextSpelling->_EditCopy_Action(); });
-    bindControlMenuHandler(area, QStringLiteral("EditPaste"),
-                           [this](int) { return wpTextSpelling->_EditPaste_Action(); });
-    bindControlMenuHandler(area, QStringLiteral("EditClear"),
-                           [this](int) { return wpTextSpelling->_EditClear_Action(); });
-    bindControlMenuHandler(area, QStringLiteral("EditCut"),
-                           [this](int) { return wpTextSpelling->_EditCut_Action(); });
 }
 
 // ---- Window events -------------------------------------------------------

@@ -487,17 +487,6 @@ public:
     // Exchanges two neighbouring characters by the caret or the selection;
     // attributes stay with the positions. Undoable.
     void menuTwiddle();
-    // A code of the text: 0-based start and length.
-    struct CodeSpan
-    {
-        int start = 0;
-        int length = 0;
-    };
-    // The complete bookmark codes of text, in order, in one pass.
-    static QList<CodeSpan> bookmarkCodeSpans(const QString &text);
-    // Deletes the spans (in order, of styled's text before the change); the
-    // other characters keep their runs. The characters removed.
-    static int removeCodeSpans(StyledText &styled, const QList<CodeSpan> &spans);
 
     // ---- Type, insert, default-style and forwarding commands (docwindow/docWindow_forwardCommands.cpp)
     // Each acts on the selection of the shown section. The array items take
@@ -686,13 +675,6 @@ public:
 
     // ---- PalmDOC (export/docWindow_export.cpp) ---------------------------
     bool _ExportasPalmDOC_Action();
-    // The chosen sections (gSectionRange) gathered into hiddenEdit4 with
-    // insert codes expanded and every other code gone; false when none is
-    // left to write.
-    bool gatherPalmDocText();
-    // Writes hiddenEdit4's text as a PalmDOC database at path; on failure
-    // beeps and says so, naming the file. False on failure.
-    bool writePalmDocFile(const QString &path);
     // ---- end PalmDOC
 
     // ---- HTML export (export/docWindow_export.cpp, over export/html*.h) ---
@@ -875,12 +857,6 @@ public:
     // The application preferences over this document; what was saved takes
     // effect at once.
     bool _filePreferences_Action();
-    // The Color submenu in step with the colour list, the selection's
-    // colour checked; items above a shortened list are removed.
-    void refreshColorMenu();
-    // The Stylesheets, Glossary Items and Bookmarks submenus, remade only
-    // when their entries or the front window changed since they were made.
-    void rebuildListMenus();
 
     // ---- Control event handlers ---------------------------------------
     void ToolbarCanvas_ToolbarHidden(bool hidden, int height);
@@ -930,13 +906,11 @@ public:
 private:
     void Layout();
     void CreateControls();
-    void bindTextArea();
     // Puts the spelling layer on the text area.
     void attachSpelling();
     // Width and height of the window's content, which the layout rules call
     // the window's own.
     int windowWidth() const { return contentWidth(); }
-    int windowHeight() const { return contentHeight(); }
 
     bool theTextHasChanged = false;
 
@@ -945,10 +919,6 @@ private:
     // A section is being put into the text area: that is no edit.
     bool m_showingSection = false;
     void bindSectionList();
-    // The empty text area takes the default style, as a new section's first
-    // typing should; showing an empty section in place of one shown thereby
-    // marks the document (marks says whether one was shown).
-    void applyDefaultStyleToTextArea(bool marks);
     // The records of the last range choice, with the range text they stand
     // for, so that sections of one name stay told apart.
     QList<std::shared_ptr<TextClass>> m_rangeChoice;
@@ -973,7 +943,6 @@ private:
     // The two drag guides, shown over the other controls at a column, or
     // hidden when placed at none.
     std::array<std::unique_ptr<QFrame>, 2> m_guides;
-    void placeDragGuides(std::optional<int> column);
 
     // Status line (docWindow_status.cpp).
     void createStatusLine();
@@ -987,11 +956,6 @@ private:
     // Timers and backup (docWindow_timers.cpp).
     void createTimers();
 
-    // Save and close (docWindow_save.cpp).
-    // saveTheFile, then the modified mark off unless the save failed or an
-    // edit came in meanwhile; false when the save failed.
-    bool saveAndClearMark(const FolderItem &file);
-
     // Text tools (text/): each room's own state, in its block.
     // -- keys
     // -- mouse, selection and change
@@ -999,49 +963,13 @@ private:
     // Ctrl-selection of its own.
     bool m_clickingWord = false;
     // -- find and replace
-    // The find step of FindCurrent from a 1-based position of wpText's text.
-    void findFrom(int start);
-    // The row to search after row, wrapping to the first.
-    int nextFindRow(int row) const;
-    // The first row after from, before coming round to start, whose stored
-    // text holds gFind; -1 when none does. Yields as it goes; a stop sets
-    // stopped.
-    int nextRowHolding(int from, int start, class TextLoop &loop, bool &stopped) const;
-    // While notFound, shows each section after the shown one, round to the
-    // one before start, that holds gFind, and runs searchShown on it. True
-    // when no section had it (the last one searched is left shown); false
-    // once found or stopped.
-    bool searchOnThroughSections(int start, class TextLoop &loop, const std::function<void()> &searchShown);
-    void fastReplaceAllSection(bool showMessages);
-    void slowReplaceAllSection(bool showMessages);
-    void fastReplaceAllSections(bool showMessages);
-    void slowReplaceAllSections(bool showMessages);
-    void replaceNextThroughSections(bool showMessages);
-    // Replaces the occurrences that start at starts (0-based, in order) in
-    // the text area as one edit; the caret goes after the lastDone-th one.
-    void replaceInTextArea(const QList<int> &starts, int lastDone);
     // -- style, case and paragraph tools
     // -- conversions and quotes
     // -- dates, lookups and speech
     // -- contextual menu
-    // One of the window's contextual commands, by the kind its item is
-    // tagged with; name is the glossary entry or bookmark of those items.
-    void runContextualCommand(const QString &kind, const QString &name);
     // -- inline codes
-    // The first complete named code (keyword "<bookmark ", "<link " or
-    // "<insert ", matched ignoring case) whose keyword begins at or after
-    // from: its "<" in start and its closing ">" in close. False when there
-    // is none; a keyword with no ">" after it is no code.
-    static bool nextNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from,
-                              qsizetype &start, qsizetype &close);
     // -- bookmarks and links
-    // The section row selected in the list, or section 1 when none is.
-    int currentSectionNumber() const;
-    // Shows section and selects length characters from start, their line on top.
-    void showFoundCode(int section, int start, int length);
     // -- glossary
-    // An entry's expansion in place of the selection, as one undo step.
-    void insertGlossaryText(const QString &expansion);
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an

@@ -44,9 +44,15 @@ bool unfitForCode(const QString &name)
     return name.contains(QLatin1Char('>')) || name.contains(QChar(13)) || name.contains(QChar(10));
 }
 
-} // namespace
+// A code of the text: 0-based start and length.
+struct CodeSpan
+{
+    int start = 0;
+    int length = 0;
+};
 
-QList<docWindow::CodeSpan> docWindow::bookmarkCodeSpans(const QString &text)
+// The complete bookmark codes of text, in order, in one pass.
+QList<CodeSpan> bookmarkCodeSpans(const QString &text)
 {
     QList<CodeSpan> spans;
     qsizetype from = 0;
@@ -64,7 +70,9 @@ QList<docWindow::CodeSpan> docWindow::bookmarkCodeSpans(const QString &text)
     return spans;
 }
 
-int docWindow::removeCodeSpans(StyledText &styled, const QList<CodeSpan> &spans)
+// Deletes the spans (in order, of styled's text before the change); the
+// other characters keep their runs. The characters removed.
+int removeCodeSpans(StyledText &styled, const QList<CodeSpan> &spans)
 {
     int removed = 0;
     for (const CodeSpan &span : spans) {
@@ -74,14 +82,12 @@ int docWindow::removeCodeSpans(StyledText &styled, const QList<CodeSpan> &spans)
     return removed;
 }
 
-namespace {
-
 // Where a position of the text before the codes went stands afterwards: a
 // position inside a code goes to where the code began.
-int positionAfterRemoval(int position, const QList<docWindow::CodeSpan> &spans)
+int positionAfterRemoval(int position, const QList<CodeSpan> &spans)
 {
     int shift = 0;
-    for (const docWindow::CodeSpan &span : spans) {
+    for (const CodeSpan &span : spans) {
         if (span.start >= position)
             break;
         shift += std::min(span.length, position - span.start);

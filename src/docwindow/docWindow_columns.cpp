@@ -39,6 +39,25 @@ void moveLeftBy(QWidget *control, int d)
     control->move(control->x() + d, control->y());
 }
 
+// The two drag guides, shown over the other controls at column, or hidden
+// when placed at none; guideColumn remembers where they stand.
+void placeDragGuides(const docWindow &w, std::optional<int> &guideColumn,
+                     const std::array<std::unique_ptr<QFrame>, 2> &guides, std::optional<int> column)
+{
+    guideColumn = column;
+    const int offsets[] = {kGuideLeft, kGuideRight};
+    for (size_t i = 0; i < guides.size(); ++i) {
+        QFrame *guide = guides[i].get();
+        if (!column) {
+            guide->hide();
+            continue;
+        }
+        guide->setGeometry(*column + offsets[i], w.moveBar->Top(), kGuideWidth, w.moveBar->Height() - 2);
+        guide->raise();
+        guide->show();
+    }
+}
+
 } // namespace
 
 void docWindow::createSplitter()
@@ -68,22 +87,6 @@ void docWindow::createSplitter()
         guide->setPalette(palette);
         guide->setAttribute(Qt::WA_TransparentForMouseEvents);
         guide->hide();
-    }
-}
-
-void docWindow::placeDragGuides(std::optional<int> column)
-{
-    m_guideColumn = column;
-    const int offsets[] = {kGuideLeft, kGuideRight};
-    for (size_t i = 0; i < m_guides.size(); ++i) {
-        QFrame *guide = m_guides[i].get();
-        if (!column) {
-            guide->hide();
-            continue;
-        }
-        guide->setGeometry(*column + offsets[i], moveBar->Top(), kGuideWidth, moveBar->Height() - 2);
-        guide->raise();
-        guide->show();
     }
 }
 
@@ -165,7 +168,7 @@ void docWindow::moveBar_MouseDrag(int x, int y)
     const int half = windowWidth() / 2;
     if (c > half)
         c = half;
-    placeDragGuides(c);
+    placeDragGuides(*this, m_guideColumn, m_guides, c);
     oldColumn = oldX = c;
 }
 
@@ -175,7 +178,7 @@ void docWindow::moveBar_MouseUp(int x, int y)
     Q_UNUSED(y)
     const qint64 held = Application::Ticks() - clickTime;
     // Whatever the release does, the guides of the drag have done their work.
-    placeDragGuides(std::nullopt);
+    placeDragGuides(*this, m_guideColumn, m_guides, std::nullopt);
     if (held < kClickTicks) {
         listCollapsed = !listCollapsed;
         changeCollapsedState();

@@ -40,6 +40,138 @@ void retitle(MenuItem *item, const QString &text)
         item->setText(text);
 }
 
+// The Color submenu in step with the colour list, the selection's
+// colour checked; items above a shortened list are removed.
+void refreshColorMenu(const docWindow &w)
+{
+    MenuItem *black = ColorItem(0);
+    if (!black)
+        return;
+    const int n = gColorByName ? std::max(1, gColorByName->Count()) : 1;
+    // Items above a shortened list would stand for colours that are gone.
+    while (gColorMenuItem.size() > n + 1) {
+        if (MenuItem *extra = gColorMenuItem.takeLast())
+            extra->Close();
+    }
+    gColorMenuItem.resize(n + 1);
+    gColorMenuItem[0] = black;
+    black->setEnabled(true);
+    black->setChecked(false);
+    for (int i = 1; i <= n; ++i) {
+        if (!gColorMenuItem.at(i))
+            gColorMenuItem[i] = ::ColorItem::install();
+        MenuItem *item = gColorMenuItem.at(i);
+        retitle(item, MenuItem::textOfName(returnColorName(i)));
+        item->setEnabled(true);
+        item->setChecked(false);
+    }
+    const int chosen = returnColorMenuItem(w.wpText->SelTextColor());
+    if (chosen >= 0 && chosen < gColorMenuItem.size() && gColorMenuItem.at(chosen))
+        gColorMenuItem.at(chosen)->setChecked(true);
+}
+
+// What a list submenu was last made from, to tell whether it must be made
+// again.
+struct BuiltList
+{
+    QPointer<QObject> window;
+    QPointer<MenuBar> bar;
+    QStringList texts;
+    QStringList keys;
+};
+
+bool listCurrent(const BuiltList &built, const QObject *window, const MenuBar *bar, const QStringList &texts,
+                 const QStringList &keys, const QList<QPointer<MenuItem>> &items)
+{
+    if (built.window != window || built.bar != bar || built.texts != texts || built.keys != keys)
+        return false;
+    if (items.size() != texts.size() + 1)
+        return false;
+    for (qsizetype j = 1; j < items.size(); ++j) {
+        if (!items.at(j))
+            return false;
+    }
+    return true;
+}
+
+// Brings one submenu in step with its entries when they or the window
+// changed: item j keeps standing for entry j, so the items there are
+// retitled where their entry changed, and only the difference in count is
+// made or closed. A submenu whose items are not all there is made anew.
+void rebuildList(const char *arrayName, BuiltList &built, const QObject *window, MenuBar *bar,
+                 const QStringList &texts, const QStringList &keys, QList<QPointer<MenuItem>> &items)
+{
+    if (listCurrent(built, window, bar, texts, keys, items)) {
+        for (qsizetype j = 1; j < items.size(); ++j)
+            items.at(j)->setEnabled(true);
+        return;
+    }
+    const QString name = QString::fromLatin1(arrayName);
+    bool whole = built.bar != bar || items.isEmpty();
+    for (qsizetype j = 1; !whole && j < items.size(); ++j)
+        whole = !items.at(j);
+    if (whole) {
+        items = rebuildMenuItemArray(name, {});
+        items[0] = nullptr;
+    }
+    const qsizetype n = texts.size();
+    while (items.size() - 1 > n) {
+        if (MenuItem *last = items.takeLast())
+            last->Close();
+    }
+    for (qsizetype j = 1; j <= n; ++j) {
+        if (j == items.size())
+            items.append(installMenuItem(name));
+        MenuItem *item = items.at(j);
+        item->setText(texts.at(j - 1));
+        const QString key = j - 1 < keys.size() ? keys.at(j - 1) : QString();
+        if (item->CommandKey() != key)
+            item->setCommandKey(key);
+        item->setEnabled(true);
+    }
+    if (MenuItem *placeholder = bar->Lookup(name, 0))
+        placeholder->setVisible(n == 0);
+    built.window = const_cast<QObject *>(window);
+    built.bar = bar;
+    built.texts = texts;
+    built.keys = keys;
+}
+
+// The Stylesheets, Glossary Items and Bookmarks submenus, remade only
+// when their entries or the front window changed since they were made.
+void rebuildListMenus(const docWindow &w)
+{
+    ::MenuBar *bar = w.MenuBar();
+    if (!bar || !stylesheetItem(0) || !glossaryMenuItem(0) || !bookmarkMenuItem(0))
+        return;
+    static BuiltList styles;
+    static BuiltList glossary;
+    static BuiltList bookmarks;
+
+    QStringList styleNames;
+    QStringList styleKeys;
+    for (qsizetype j = 1; j < w.theStylesheet.size(); ++j) {
+        const std::shared_ptr<styleClass> &style = w.theStylesheet.at(j);
+        styleNames.append(style ? MenuItem::textOfName(style->name) : QString());
+        const int key = style ? style->fkey : -1;
+        styleKeys.append(key >= 0 && key <= 9 ? QString::number(key) : QString());
+    }
+    rebuildList("stylesheetItem", styles, &w, bar, styleNames, styleKeys, gStylesheetMenuItems);
+
+    QStringList glossaryNames;
+    for (qsizetype j = 1; j < gGlossaryItems.size(); ++j) {
+        const std::shared_ptr<glossaryClass> &entry = gGlossaryItems.at(j);
+        glossaryNames.append(entry ? MenuItem::textOfName(entry->name) : QString());
+    }
+    // The glossary is the application's: the same in every window.
+    rebuildList("glossaryMenuItem", glossary, nullptr, bar, glossaryNames, {}, gGlossaryMenuItems);
+
+    QStringList bookmarkNames = w.namedBookmarks.mid(1);
+    for (QString &name : bookmarkNames)
+        name = MenuItem::textOfName(name);
+    rebuildList("bookmarkMenuItem", bookmarks, &w, bar, bookmarkNames, {}, gBookmarkMenuItems);
+}
+
 } // namespace
 
 void docWindow::onEnableMenuItems()
@@ -123,7 +255,7 @@ void docWindow::onEnableMenuItems()
         enable(item);
 
     // 13
-    refreshColorMenu();
+    refreshColorMenu(*this);
 
     // 14
     const bool bold = wpText->SelBold();
@@ -226,7 +358,7 @@ void docWindow::onEnableMenuItems()
         enable(UtilitiesGlossaryItems());
         enable(UtilitiesBookmarks());
         enable(TypeStylesheets());
-        rebuildListMenus();
+        rebuildListMenus(*this);
     } else {
         // The submenus open whatever their title says; what they list may
         // be another window's, so none of it can be chosen.
@@ -236,136 +368,4 @@ void docWindow::onEnableMenuItems()
                 enable(item, false);
         }
     }
-}
-
-void docWindow::refreshColorMenu()
-{
-    MenuItem *black = ColorItem(0);
-    if (!black)
-        return;
-    const int n = gColorByName ? std::max(1, gColorByName->Count()) : 1;
-    // Items above a shortened list would stand for colours that are gone.
-    while (gColorMenuItem.size() > n + 1) {
-        if (MenuItem *extra = gColorMenuItem.takeLast())
-            extra->Close();
-    }
-    gColorMenuItem.resize(n + 1);
-    gColorMenuItem[0] = black;
-    black->setEnabled(true);
-    black->setChecked(false);
-    for (int i = 1; i <= n; ++i) {
-        if (!gColorMenuItem.at(i))
-            gColorMenuItem[i] = ::ColorItem::install();
-        MenuItem *item = gColorMenuItem.at(i);
-        retitle(item, MenuItem::textOfName(returnColorName(i)));
-        item->setEnabled(true);
-        item->setChecked(false);
-    }
-    const int chosen = returnColorMenuItem(wpText->SelTextColor());
-    if (chosen >= 0 && chosen < gColorMenuItem.size() && gColorMenuItem.at(chosen))
-        gColorMenuItem.at(chosen)->setChecked(true);
-}
-
-namespace {
-
-// What a list submenu was last made from, to tell whether it must be made
-// again.
-struct BuiltList
-{
-    QPointer<QObject> window;
-    QPointer<MenuBar> bar;
-    QStringList texts;
-    QStringList keys;
-};
-
-bool listCurrent(const BuiltList &built, const QObject *window, const MenuBar *bar, const QStringList &texts,
-                 const QStringList &keys, const QList<QPointer<MenuItem>> &items)
-{
-    if (built.window != window || built.bar != bar || built.texts != texts || built.keys != keys)
-        return false;
-    if (items.size() != texts.size() + 1)
-        return false;
-    for (qsizetype j = 1; j < items.size(); ++j) {
-        if (!items.at(j))
-            return false;
-    }
-    return true;
-}
-
-// Brings one submenu in step with its entries when they or the window
-// changed: item j keeps standing for entry j, so the items there are
-// retitled where their entry changed, and only the difference in count is
-// made or closed. A submenu whose items are not all there is made anew.
-void rebuildList(const char *arrayName, BuiltList &built, const QObject *window, MenuBar *bar,
-                 const QStringList &texts, const QStringList &keys, QList<QPointer<MenuItem>> &items)
-{
-    if (listCurrent(built, window, bar, texts, keys, items)) {
-        for (qsizetype j = 1; j < items.size(); ++j)
-            items.at(j)->setEnabled(true);
-        return;
-    }
-    const QString name = QString::fromLatin1(arrayName);
-    bool whole = built.bar != bar || items.isEmpty();
-    for (qsizetype j = 1; !whole && j < items.size(); ++j)
-        whole = !items.at(j);
-    if (whole) {
-        items = rebuildMenuItemArray(name, {});
-        items[0] = nullptr;
-    }
-    const qsizetype n = texts.size();
-    while (items.size() - 1 > n) {
-        if (MenuItem *last = items.takeLast())
-            last->Close();
-    }
-    for (qsizetype j = 1; j <= n; ++j) {
-        if (j == items.size())
-            items.append(installMenuItem(name));
-        MenuItem *item = items.at(j);
-        item->setText(texts.at(j - 1));
-        const QString key = j - 1 < keys.size() ? keys.at(j - 1) : QString();
-        if (item->CommandKey() != key)
-            item->setCommandKey(key);
-        item->setEnabled(true);
-    }
-    if (MenuItem *placeholder = bar->Lookup(name, 0))
-        placeholder->setVisible(n == 0);
-    built.window = const_cast<QObject *>(window);
-    built.bar = bar;
-    built.texts = texts;
-    built.keys = keys;
-}
-
-} // namespace
-
-void docWindow::rebuildListMenus()
-{
-    ::MenuBar *bar = MenuBar();
-    if (!bar || !stylesheetItem(0) || !glossaryMenuItem(0) || !bookmarkMenuItem(0))
-        return;
-    static BuiltList styles;
-    static BuiltList glossary;
-    static BuiltList bookmarks;
-
-    QStringList styleNames;
-    QStringList styleKeys;
-    for (qsizetype j = 1; j < theStylesheet.size(); ++j) {
-        const std::shared_ptr<styleClass> &style = theStylesheet.at(j);
-        styleNames.append(style ? MenuItem::textOfName(style->name) : QString());
-        const int key = style ? style->fkey : -1;
-        styleKeys.append(key >= 0 && key <= 9 ? QString::number(key) : QString());
-    }
-    rebuildList("stylesheetItem", styles, this, bar, styleNames, styleKeys, gStylesheetMenuItems);
-
-    QStringList glossaryNames;
-    for (qsizetype j = 1; j < gGlossaryItems.size(); ++j) {
-        const std::shared_ptr<glossaryClass> &entry = gGlossaryItems.at(j);
-        glossaryNames.append(entry ? MenuItem::textOfName(entry->name) : QString());
-    }
-    // The glossary is the application's: the same in every window.
-    rebuildList("glossaryMenuItem", glossary, nullptr, bar, glossaryNames, {}, gGlossaryMenuItems);
-
-    QStringList bookmarkNames = namedBookmarks.mid(1);
-    for (QString &name : bookmarkNames)
-        name = MenuItem::textOfName(name);
-    rebuildList("bookmarkMenuItem", bookmarks, this, bar, bookmarkNames, {}, gBookmarkMenuItems);
 }

@@ -64,6 +64,21 @@ private:
     bool &m_flag;
 };
 
+// saveTheFile, then the modified mark off unless the save failed or an
+// edit came in meanwhile; false when the save failed.
+bool saveAndClearMark(docWindow &w, const FolderItem &file)
+{
+    // An edit that arrives while the file is written is not in it, so it
+    // keeps the document marked.
+    const quint64 editsBefore = documentEditCount(&w);
+    w.saveTheFile(file);
+    if (!w.theError.isEmpty())
+        return false;
+    if (documentEditCount(&w) == editsBefore)
+        w.textHasChanged(false);
+    return true;
+}
+
 } // namespace
 
 void docWindow::saveTheFile(const FolderItem &file)
@@ -87,26 +102,13 @@ void docWindow::saveTheFile(const FolderItem &file)
     drawInfo(QString());
 }
 
-bool docWindow::saveAndClearMark(const FolderItem &file)
-{
-    // An edit that arrives while the file is written is not in it, so it
-    // keeps the document marked.
-    const quint64 editsBefore = documentEditCount(this);
-    saveTheFile(file);
-    if (!theError.isEmpty())
-        return false;
-    if (documentEditCount(this) == editsBefore)
-        textHasChanged(false);
-    return true;
-}
-
 void docWindow::doFileSave(const std::optional<FolderItem> &file)
 {
     if (!file || !file->Exists()) {
         MsgBox(QStringLiteral("Error: File Missing. Try Save As..."));
         return;
     }
-    saveAndClearMark(*file);
+    saveAndClearMark(*this, *file);
 }
 
 void docWindow::doSaveAs()
@@ -122,7 +124,7 @@ void docWindow::doSaveAs()
         MsgBox(QStringLiteral("That file is open in another window. Close it first or choose another name."));
         return;
     }
-    if (!saveAndClearMark(file))
+    if (!saveAndClearMark(*this, file))
         return;
     setTitle(file.Name());
     document = file;
@@ -165,7 +167,7 @@ bool docWindow::doFileClose()
         if (document)
             // The file may have gone from the disk: writing it anew is what
             // keeps the changes.
-            return !saveAndClearMark(*document);
+            return !saveAndClearMark(*this, *document);
         doSaveAs();
         return textHasChanged();
     }

@@ -86,6 +86,34 @@ void removeEveryCode(docWindow &w)
     w.removeHCodes();
 }
 
+// The chosen sections (gSectionRange) gathered into hiddenEdit4 with
+// insert codes expanded and every other code gone; false when none is
+// left to write.
+bool gatherPalmDocText(docWindow &w)
+{
+    if (gSectionRange.isEmpty())
+        return false;
+    if (!w.loadChosenSections(QStringLiteral("TEXT")))
+        return false;
+    removeEveryCode(w);
+    return true;
+}
+
+// Writes hiddenEdit4's text as a PalmDOC database at path; on failure
+// beeps and says so, naming the file. False on failure.
+bool writePalmDocFile(const docWindow &w, const QString &path)
+{
+    const FolderItem file(path);
+    qsizetype unkept = 0;
+    const QString error = savePalmDOCFile(file, w.hiddenEdit4->Text(), &unkept);
+    // The error names the file already, as the other exports say it.
+    tellFailure(error);
+    // Written, but not all of it: the user hears what was lost.
+    if (error.isEmpty() && unkept > 0)
+        tellFailure(unkeptCharactersMessage(file.Name(), unkept));
+    return error.isEmpty();
+}
+
 } // namespace
 
 void docWindow::textExportSection()
@@ -185,29 +213,6 @@ bool docWindow::_ExportasRTFMenu_Action()
     return true;
 }
 
-bool docWindow::gatherPalmDocText()
-{
-    if (gSectionRange.isEmpty())
-        return false;
-    if (!loadChosenSections(QStringLiteral("TEXT")))
-        return false;
-    removeEveryCode(*this);
-    return true;
-}
-
-bool docWindow::writePalmDocFile(const QString &path)
-{
-    const FolderItem file(path);
-    qsizetype unkept = 0;
-    const QString error = savePalmDOCFile(file, hiddenEdit4->Text(), &unkept);
-    // The error names the file already, as the other exports say it.
-    tellFailure(error);
-    // Written, but not all of it: the user hears what was lost.
-    if (error.isEmpty() && unkept > 0)
-        tellFailure(unkeptCharactersMessage(file.Name(), unkept));
-    return error.isEmpty();
-}
-
 bool docWindow::_ExportasPalmDOC_Action()
 {
     loadSelectionRange();
@@ -219,8 +224,8 @@ bool docWindow::_ExportasPalmDOC_Action()
         return false;
     storeShownSection(StoreShown::Selected);
     WatchCursor watch;
-    if (gatherPalmDocText())
-        writePalmDocFile(path);
+    if (gatherPalmDocText(*this))
+        writePalmDocFile(*this, path);
     return false;
 }
 

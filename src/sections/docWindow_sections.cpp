@@ -37,6 +37,17 @@ QString foldedName(const QString &name)
     return name.toCaseFolded();
 }
 
+// The empty text area takes the default style, as a new section's first
+// typing should; showing an empty section in place of one shown thereby
+// marks the document (marks says whether one was shown).
+void applyDefaultStyleToTextArea(docWindow &w, bool marks)
+{
+    const bool wasChanged = w.textHasChanged();
+    w.applyStyle(w.returnDefaultStyle());
+    if (!marks)
+        w.textHasChanged(wasChanged);
+}
+
 } // namespace
 
 // ---- The section store ---------------------------------------------------
@@ -201,14 +212,6 @@ void docWindow::storeShownSection(StoreShown when)
     shown.scrollPosition = wpText->ScrollPosition();
 }
 
-void docWindow::applyDefaultStyleToTextArea(bool marks)
-{
-    const bool wasChanged = textHasChanged();
-    applyStyle(returnDefaultStyle());
-    if (!marks)
-        textHasChanged(wasChanged);
-}
-
 void docWindow::topicsList_Change()
 {
     const BusyPointer busy;
@@ -264,7 +267,7 @@ void docWindow::topicsList_Change()
     else if (!section.text.isEmpty())
         wpText->setText(section.text);
     if (section.text.isEmpty())
-        applyDefaultStyleToTextArea(leavingSection);
+        applyDefaultStyleToTextArea(*this, leavingSection);
     wpText->setSelStart(section.selStart);
     wpText->setSelLength(section.selLength);
     wpText->setScrollPosition(section.scrollPosition != 0 ? section.scrollPosition

@@ -36,21 +36,23 @@ std::optional<std::pair<qsizetype, qsizetype>> nextBookmarkCode(const QString &t
     return std::make_pair(start, end - start + 1);
 }
 
+// The section row selected in the list, or section 1 when none is.
+int currentSectionNumber(const docWindow &w)
+{
+    const int row = w.topicsList->ListIndex();
+    return row >= 0 && row + 1 < w.theText.size() ? row + 1 : 1;
+}
+
+// Shows section and selects length characters from start, their line on top.
+void showFoundCode(docWindow &w, int section, int start, int length)
+{
+    w.topicsList->setListIndex(section - 1);
+    w.wpText->setSelStart(start);
+    w.wpText->setSelLength(length);
+    w.wpText->setScrollPosition(w.wpText->LineNumAtCharPos(start));
+}
+
 } // namespace
-
-int docWindow::currentSectionNumber() const
-{
-    const int row = topicsList->ListIndex();
-    return row >= 0 && row + 1 < theText.size() ? row + 1 : 1;
-}
-
-void docWindow::showFoundCode(int section, int start, int length)
-{
-    topicsList->setListIndex(section - 1);
-    wpText->setSelStart(start);
-    wpText->setSelLength(length);
-    wpText->setScrollPosition(wpText->LineNumAtCharPos(start));
-}
 
 void docWindow::buildNamedBookmarks()
 {
@@ -95,14 +97,14 @@ bool docWindow::findNamedBookmark(const QString &code)
         return false;
     // The positions found in the stored text must be those of the text area.
     storeShownSection(StoreShown::WhenEdited);
-    const int first = currentSectionNumber();
+    const int first = currentSectionNumber(*this);
     for (int k = 0; k < sections; ++k) {
         const int i = (first - 1 + k) % sections + 1;
         if (!theText.at(i))
             continue;
         const qsizetype p = theText.at(i)->text.indexOf(code, 0, Qt::CaseInsensitive);
         if (p >= 0) {
-            showFoundCode(i, int(p), int(code.size()));
+            showFoundCode(*this, i, int(p), int(code.size()));
             return true;
         }
     }
@@ -115,7 +117,7 @@ bool docWindow::findNextBookmark()
     if (sections < 1)
         return false;
     storeShownSection(StoreShown::WhenEdited);
-    const int m = currentSectionNumber();
+    const int m = currentSectionNumber(*this);
     // From the last selected character, or the one before the caret, so a
     // selected code is passed over and the next one found.
     const qsizetype from =
@@ -127,7 +129,7 @@ bool docWindow::findNextBookmark()
         const auto code = nextBookmarkCode(theText.at(section)->text, start);
         if (!code)
             return false;
-        showFoundCode(section, int(code->first), int(code->second));
+        showFoundCode(*this, section, int(code->first), int(code->second));
         return true;
     };
     if (search(m, from))

@@ -53,6 +53,37 @@ MenuItem *appendItem(MenuItem &base, const QString &text, const QString &kind, c
     return item;
 }
 
+// One of the window's contextual commands, by the kind its item is
+// tagged with; name is the glossary entry or bookmark of those items.
+void runContextualCommand(docWindow &w, const QString &kind, const QString &name)
+{
+    if (kind == kCopy) {
+        w.wpTextSpelling->_EditCopy_Action();
+        w.wpText->Copy();
+    } else if (kind == kPaste) {
+        w.wpText->Paste();
+    } else if (kind == kCopyAttributes) {
+        w.menuDoCopyAttributes();
+    } else if (kind == kPasteAttributes) {
+        w.menuDoPasteAttributes();
+    } else if (kind == kSelectAll) {
+        w.wpText->setSelStart(0);
+        w.wpText->setSelLength(w.wpText->TextLength());
+    } else if (kind == kLookupDefinition) {
+        w.lookupDef(w.wpText->SelText());
+    } else if (kind == kLookupSynonyms) {
+        w.lookupSyn(w.wpText->SelText());
+    } else if (kind == kSpeakSelection) {
+        w.speakText(w.wpText->SelText());
+    } else if (kind == kSpeakAll) {
+        w.speakText(w.wpText->Text());
+    } else if (kind == kGlossary) {
+        w.doGlossaryItem(w.returnGlossaryItem(name));
+    } else if (kind == kBookmark) {
+        w.chooseBookmark(name);
+    }
+}
+
 } // namespace
 
 bool docWindow::wpText_ConstructContextualMenu(MenuItem &base, int x, int y)
@@ -104,7 +135,7 @@ bool docWindow::wpText_ContextualMenuAction(MenuItem &item)
 {
     const QStringList tag = item.Tag().toStringList();
     if (tag.size() == 2)
-        runContextualCommand(tag.at(0), tag.at(1));
+        runContextualCommand(*this, tag.at(0), tag.at(1));
     else
         editContextualMenu_Action(item.Text());
     return false;
@@ -114,7 +145,7 @@ void docWindow::editContextualMenu_Action(const QString &item)
 {
     for (const FixedItem &fixed : kFixedItems) {
         if (item.compare(QLatin1String(fixed.text), Qt::CaseInsensitive) == 0) {
-            runContextualCommand(fixed.kind, QString());
+            runContextualCommand(*this, fixed.kind, QString());
             return;
         }
     }
@@ -123,36 +154,7 @@ void docWindow::editContextualMenu_Action(const QString &item)
     // "Glossary: x" is a bookmark.
     const QString name = item.mid(item.indexOf(QLatin1Char(' ')) + 1);
     if (item.startsWith(kGlossaryPrefix, Qt::CaseInsensitive))
-        runContextualCommand(kGlossary, name);
+        runContextualCommand(*this, kGlossary, name);
     else if (item.startsWith(kBookmarkPrefix, Qt::CaseInsensitive))
-        runContextualCommand(kBookmark, name);
-}
-
-void docWindow::runContextualCommand(const QString &kind, const QString &name)
-{
-    if (kind == kCopy) {
-        wpTextSpelling->_EditCopy_Action();
-        wpText->Copy();
-    } else if (kind == kPaste) {
-        wpText->Paste();
-    } else if (kind == kCopyAttributes) {
-        menuDoCopyAttributes();
-    } else if (kind == kPasteAttributes) {
-        menuDoPasteAttributes();
-    } else if (kind == kSelectAll) {
-        wpText->setSelStart(0);
-        wpText->setSelLength(wpText->TextLength());
-    } else if (kind == kLookupDefinition) {
-        lookupDef(wpText->SelText());
-    } else if (kind == kLookupSynonyms) {
-        lookupSyn(wpText->SelText());
-    } else if (kind == kSpeakSelection) {
-        speakText(wpText->SelText());
-    } else if (kind == kSpeakAll) {
-        speakText(wpText->Text());
-    } else if (kind == kGlossary) {
-        doGlossaryItem(returnGlossaryItem(name));
-    } else if (kind == kBookmark) {
-        chooseBookmark(name);
-    }
+        runContextualCommand(*this, kBookmark, name);
 }

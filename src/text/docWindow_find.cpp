@@ -16,6 +16,7 @@
 #include "text/textLoop.h"
 
 #include <climits>
+#include <functional>
 #include <optional>
 #include <QScopeGuard>
 
@@ -51,40 +52,45 @@ void docWindow::ConvertFind(bool toCharacters)
 
 // ---- One step in the text area -------------------------------------------
 
-void docWindow::FindCurrent()
-{
-    // Past the selection's first character, so the occurrence selected now
-    // is not found again.
-    findFrom(wpText->SelStart() + 2);
-}
+namespace {
 
-void docWindow::findFrom(int start)
+// The find step of FindCurrent from a 1-based position of wpText's text.
+void findFrom(docWindow &w, int start)
 {
     if (gFind.isEmpty()) {
-        notFound = true;
+        w.notFound = true;
         return;
     }
     const WatchCursor busy;
-    const QString text = wpText->Text();
+    const QString text = w.wpText->Text();
     int pos = doInStr(start, text, gFind);
     if (pos == 0) {
         if (gFindLimit)
             pos = doInStr(1, text, gFind);
         else
-            notFound = true;
+            w.notFound = true;
     }
     if (pos == 0) {
         if (gFindLimit)
             MsgBox(QStringLiteral("Sorry, the text was not found."));
         return;
     }
-    wpText->setSelStart(pos - 1);
-    wpText->setSelLength(Len(gFind));
-    wpText->setScrollPosition(wpText->LineNumAtCharPos(wpText->SelStart()));
+    w.wpText->setSelStart(pos - 1);
+    w.wpText->setSelLength(Len(gFind));
+    w.wpText->setScrollPosition(w.wpText->LineNumAtCharPos(w.wpText->SelStart()));
     // The info line shows what was found, style and count, as a click
     // selecting it would.
-    OkayToDrawInfo = true;
-    updateStats();
+    w.OkayToDrawInfo = true;
+    w.updateStats();
+}
+
+} // namespace
+
+void docWindow::FindCurrent()
+{
+    // Past the selection's first character, so the occurrence selected now
+    // is not found again.
+    findFrom(*this, wpText->SelStart() + 2);
 }
 
 void docWindow::ReplaceCurrent()
@@ -121,17 +127,23 @@ void docWindow::ReplaceCurrent()
 
 // ---- Through the sections ------------------------------------------------
 
-int docWindow::nextFindRow(int row) const
+namespace {
+
+// The row to search after row, wrapping to the first.
+int nextFindRow(const docWindow &w, int row)
 {
-    return row + 1 >= topicsList->ListCount() ? 0 : row + 1;
+    return row + 1 >= w.topicsList->ListCount() ? 0 : row + 1;
 }
 
-int docWindow::nextRowHolding(int from, int start, TextLoop &loop, bool &stopped) const
+// The first row after from, before coming round to start, whose stored
+// text holds gFind; -1 when none does. Yields as it goes; a stop sets
+// stopped.
+int nextRowHolding(const docWindow &w, int from, int start, TextLoop &loop, bool &stopped)
 {
     // The stored texts are searched where they lie: a section is shown only
     // once it holds what is sought.
-    for (int row = nextFindRow(from); row != start; row = nextFindRow(row)) {
-        const TextClass *section = theText.value(row + 1).get();
+    for (int row = nextFindRow(w, from); row != start; row = nextFindRow(w, row)) {
+        const TextClass *section = w.theText.value(row + 1).get();
         if (section && doInStr(1, section->shownText(), gFind) > 0)
             return row;
         if (loop.yieldShouldStop()) {
@@ -142,31 +154,236 @@ int docWindow::nextRowHolding(int from, int start, TextLoop &loop, bool &stopped
     return -1;
 }
 
-bool docWindow::searchOnThroughSections(int start, TextLoop &loop, const std::function<void()> &searchShown)
+// While notFound, shows each section after the shown one, round to the
+// one before start, that holds gFind, and runs searchShown on it. True
+// when no section had it (the last one searched is left shown); false
+// once found or stopped.
+bool searchOnThroughSections(docWindow &w, int start, TextLoop &loop,
+                             const std::function<void()> &searchShown)
 {
     bool stopped = false;
     int row = start;
-    while (notFound) {
-        row = nextRowHolding(row, start, loop, stopped);
+    while (w.notFound) {
+        row = nextRowHolding(w, row, start, loop, stopped);
         if (stopped)
             return false;
         if (row < 0)
             break;
-        topicsList->setListIndex(row);
-        wpText->setSelStart(0);
-        notFound = false;
+        w.topicsList->setListIndex(row);
+        w.wpText->setSelStart(0);
+        w.notFound = false;
         searchShown();
     }
-    if (!notFound)
+    if (!w.notFound)
         return false;
     // The search ends where it began; the last section searched stays shown.
-    const int last = start == 0 ? topicsList->ListCount() - 1 : start - 1;
-    if (last != start && topicsList->ListIndex() != last) {
-        topicsList->setListIndex(last);
-        wpText->setSelStart(0);
+    const int last = start == 0 ? w.topicsList->ListCount() - 1 : start - 1;
+    if (last != start && w.topicsList->ListIndex() != last) {
+        w.topicsList->setListIndex(last);
+        w.wpText->setSelStart(0);
     }
     return true;
 }
+
+// ---- The six ways of replacing -------------------------------------------
+
+// Replaces the occurrences that start at starts (0-based, in order) in
+// the text area as one edit; the caret goes after the lastDone-th one.
+void replaceInTextArea(docWindow &w, const QList<int> &starts, int lastDone)
+{
+    const int findLength = Len(gFind);
+    const int delta = Len(gReplace) - findLength;
+    const StyledText replaced = FindEngine::replacedAt(w.wpText->StyledText(), starts, findLength, gReplace);
+    const bool wasDoingUndo = w.doingUndo;
+    w.doingUndo = true;
+    // One edit of the whole text: the change handling marks the document.
+    w.wpText->setStyledText(replaced);
+    w.wpText->setSelStart(starts.at(lastDone) + lastDone * delta + Len(gReplace));
+    w.doingUndo = wasDoingUndo;
+}
+
+void fastReplaceAllSection(docWindow &w, bool &showingSection, bool showMessages)
+{
+    const WatchCursor busy;
+    w.saveUndo();
+    w.doingUndo = true;
+    const auto done = qScopeGuard([&w] { w.doingUndo = false; });
+    TextClass &section = *w.theText[w.topicsList->ListIndex() + 1];
+    const int count = FindEngine::fastReplaceInSection(section, gFind, gReplace);
+    if (count < 0) {
+        // Stopped: nothing changed, and there is nothing to report.
+        closeStoppedProgress();
+        return;
+    }
+    QString message;
+    if (count > 0) {
+        // The reload is one change of the whole text, so the snapshot taken
+        // above stays and Undo brings the text back.
+        showingSection = true;
+        w.wpText->setStyledText(*section.sText);
+        const int length = w.wpText->TextLength();
+        w.wpText->setSelStart(qBound(0, int(section.selStart), length));
+        w.wpText->setSelLength(qBound(0, int(section.selLength), length - w.wpText->SelStart()));
+        w.wpText->setScrollPosition(section.scrollPosition);
+        showingSection = false;
+        w.wpTextState.changed = true;
+        w.textHasChanged(true);
+        message = QString::number(count) + QStringLiteral(" occurrences replaced.");
+    } else {
+        message = QLatin1Char('"') + gFind + QStringLiteral("\" was not found in Section ") + section.name +
+                  QLatin1Char('.');
+    }
+    if (showMessages) {
+        Beep();
+        MsgBox(message);
+    }
+}
+
+void slowReplaceAllSection(docWindow &w, bool showMessages)
+{
+    // Messages wait until the document is free again.
+    std::optional<TextLoop> held(std::in_place, &w);
+    TextLoop &loop = *held;
+    w.replaceCount = 0;
+    w.notFound = false;
+    if (doInStr(gReplace, gFind) == 0) {
+        const FindEngine::RepeatedReplace done =
+            FindEngine::repeatedReplace(w.wpText->StyledText(), w.wpText->SelStart(), gFind, gReplace, loop);
+        if (done.count > 0) {
+            w.saveUndo();
+            const bool wasDoingUndo = w.doingUndo;
+            w.doingUndo = true;
+            // One edit of the whole text: the change handling marks the document.
+            w.wpText->setStyledText(done.styled);
+            w.wpText->setSelStart(done.caret);
+            w.doingUndo = wasDoingUndo;
+        }
+        w.replaceCount = done.count;
+    } else {
+        // Each occurrence of the text as it stands is replaced once, so what
+        // a replacement brings in is never searched again: from the caret to
+        // the end, then from the start up to where it began.
+        const QString text = w.wpText->Text();
+        const int from = qMax(w.wpText->SelStart() - 1, 0);
+        bool stopped = false;
+        const QList<int> tail =
+            FindEngine::passOccurrences(text, gFind, from, kNoLimit, kNoLimit, loop, stopped);
+        QList<int> head;
+        if (!stopped)
+            head = FindEngine::passOccurrences(text, gFind, 0, from, tail.isEmpty() ? kNoLimit : tail.first(),
+                                               loop, stopped);
+        if (!tail.isEmpty() || !head.isEmpty()) {
+            w.saveUndo();
+            replaceInTextArea(w, head + tail, head.isEmpty() ? int(tail.size()) - 1 : int(head.size()) - 1);
+        }
+        w.replaceCount = int(head.size() + tail.size());
+    }
+    held.reset();
+    if (showMessages)
+        MsgBox(QString::number(w.replaceCount) + QStringLiteral(" items were replaced."));
+}
+
+void slowReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo, bool showMessages)
+{
+    // Messages wait until the document is free again.
+    std::optional<TextLoop> held(std::in_place, &w);
+    TextLoop &loop = *held;
+    const int start = w.topicsList->ListIndex();
+    w.replaceCount = 0;
+    // Undo could take back only the shown section's part: it is not offered.
+    const auto noUndo = qScopeGuard([&w, &dropUndo] {
+        if (w.replaceCount > 0)
+            dropUndo();
+    });
+    const int from = qMax(w.wpText->SelStart() - 1, 0);
+    bool stopped = false;
+    const QList<int> tail =
+        FindEngine::passOccurrences(w.wpText->Text(), gFind, from, kNoLimit, kNoLimit, loop, stopped);
+    const bool snapshot = !tail.isEmpty();
+    if (snapshot) {
+        w.saveUndo();
+        replaceInTextArea(w, tail, int(tail.size()) - 1);
+        w.replaceCount += int(tail.size());
+    }
+    const auto store = qScopeGuard([&w] { w.storeShownSection(); });
+    if (stopped)
+        return;
+    // The other sections change where they are stored, text and styles alike.
+    for (int row = nextFindRow(w, start); row != start; row = nextFindRow(w, row)) {
+        TextClass *section = w.theText.value(row + 1).get();
+        if (section) {
+            const QString text = section->shownText();
+            const int replaced = FindEngine::replaceInSection(*section, text, gFind, gReplace, loop, stopped);
+            if (replaced > 0) {
+                w.replaceCount += replaced;
+                w.textHasChanged(true);
+            }
+        }
+        if (stopped || loop.yieldShouldStop())
+            return;
+    }
+    // Last, the start of the first section, up to where the pass began.
+    const QList<int> head = FindEngine::passOccurrences(
+        w.wpText->Text(), gFind, 0, from, tail.isEmpty() ? kNoLimit : tail.first(), loop, stopped);
+    if (!head.isEmpty()) {
+        if (!snapshot)
+            w.saveUndo();
+        replaceInTextArea(w, head, int(head.size()) - 1);
+        w.replaceCount += int(head.size());
+    }
+    held.reset();
+    if (showMessages)
+        MsgBox(QString::number(w.replaceCount) + QStringLiteral(" items were replaced."));
+}
+
+void fastReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo, bool showMessages)
+{
+    // Messages wait until the document is free again.
+    std::optional<TextLoop> held(std::in_place, &w);
+    TextLoop &loop = *held;
+    const int start = w.topicsList->ListIndex();
+    const FindEngine::Replaced done = FindEngine::fastReplaceInSections(w, gFind, gReplace, loop);
+    if (done.sections > 0)
+        w.textHasChanged(true);
+    // Whatever way it ends, the shown section is loaded again from its
+    // record; the other sections cannot be taken back, so Undo is not offered.
+    auto reload = [&w, &dropUndo, start] {
+        w.oldCategory = 0;
+        w.topicsList->setListIndex(start);
+        dropUndo();
+    };
+    if (done.stopped) {
+        closeStoppedProgress();
+        reload();
+        return;
+    }
+    reload();
+    if (done.progress)
+        closeStoppedProgress();
+    held.reset();
+    if (showMessages) {
+        Beep();
+        MsgBox(QString::number(done.count) + QStringLiteral(" occurrences replaced."));
+    }
+}
+
+void replaceNextThroughSections(docWindow &w, bool showMessages)
+{
+    // Messages wait until the document is free again.
+    std::optional<TextLoop> held(std::in_place, &w);
+    TextLoop &loop = *held;
+    const int start = w.topicsList->ListIndex();
+    w.notFound = false;
+    w.ReplaceCurrent();
+    if (!searchOnThroughSections(w, start, loop, [&w] { w.ReplaceCurrent(); }))
+        return;
+    if (!showMessages)
+        return;
+    held.reset();
+    MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));
+}
+
+} // namespace
 
 void docWindow::FindIt()
 {
@@ -190,7 +407,7 @@ void docWindow::FindIt()
     notFound = false;
     FindCurrent();
     // From the first character: an occurrence that opens the section counts.
-    if (!searchOnThroughSections(start, loop, [this] { findFrom(1); }))
+    if (!searchOnThroughSections(*this, start, loop, [this] { findFrom(*this, 1); }))
         return;
     held.reset();
     MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));
@@ -220,215 +437,19 @@ void docWindow::FindAndReplaceIt(bool showMessages)
         if (!all)
             ReplaceCurrent();
         else if (gFindFast)
-            fastReplaceAllSection(showMessages);
+            fastReplaceAllSection(*this, m_showingSection, showMessages);
         else
-            slowReplaceAllSection(showMessages);
+            slowReplaceAllSection(*this, showMessages);
     } else {
         if (!all)
-            replaceNextThroughSections(showMessages);
+            replaceNextThroughSections(*this, showMessages);
         else if (gFindFast)
-            fastReplaceAllSections(showMessages);
+            fastReplaceAllSections(*this, [this] { dropUndo(); }, showMessages);
         else
-            slowReplaceAllSections(showMessages);
+            slowReplaceAllSections(*this, [this] { dropUndo(); }, showMessages);
     }
     OkayToDrawInfo = true;
     updateDisplay();
-}
-
-// ---- The six ways of replacing -------------------------------------------
-
-void docWindow::replaceInTextArea(const QList<int> &starts, int lastDone)
-{
-    const int findLength = Len(gFind);
-    const int delta = Len(gReplace) - findLength;
-    const StyledText replaced = FindEngine::replacedAt(wpText->StyledText(), starts, findLength, gReplace);
-    const bool wasDoingUndo = doingUndo;
-    doingUndo = true;
-    // One edit of the whole text: the change handling marks the document.
-    wpText->setStyledText(replaced);
-    wpText->setSelStart(starts.at(lastDone) + lastDone * delta + Len(gReplace));
-    doingUndo = wasDoingUndo;
-}
-
-void docWindow::fastReplaceAllSection(bool showMessages)
-{
-    const WatchCursor busy;
-    saveUndo();
-    doingUndo = true;
-    const auto done = qScopeGuard([this] { doingUndo = false; });
-    TextClass &section = *theText[topicsList->ListIndex() + 1];
-    const int count = FindEngine::fastReplaceInSection(section, gFind, gReplace);
-    if (count < 0) {
-        // Stopped: nothing changed, and there is nothing to report.
-        closeStoppedProgress();
-        return;
-    }
-    QString message;
-    if (count > 0) {
-        // The reload is one change of the whole text, so the snapshot taken
-        // above stays and Undo brings the text back.
-        m_showingSection = true;
-        wpText->setStyledText(*section.sText);
-        const int length = wpText->TextLength();
-        wpText->setSelStart(qBound(0, int(section.selStart), length));
-        wpText->setSelLength(qBound(0, int(section.selLength), length - wpText->SelStart()));
-        wpText->setScrollPosition(section.scrollPosition);
-        m_showingSection = false;
-        wpTextState.changed = true;
-        textHasChanged(true);
-        message = QString::number(count) + QStringLiteral(" occurrences replaced.");
-    } else {
-        message = QLatin1Char('"') + gFind + QStringLiteral("\" was not found in Section ") + section.name +
-                  QLatin1Char('.');
-    }
-    if (showMessages) {
-        Beep();
-        MsgBox(message);
-    }
-}
-
-void docWindow::slowReplaceAllSection(bool showMessages)
-{
-    // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, this);
-    TextLoop &loop = *held;
-    replaceCount = 0;
-    notFound = false;
-    if (doInStr(gReplace, gFind) == 0) {
-        const FindEngine::RepeatedReplace done =
-            FindEngine::repeatedReplace(wpText->StyledText(), wpText->SelStart(), gFind, gReplace, loop);
-        if (done.count > 0) {
-            saveUndo();
-            const bool wasDoingUndo = doingUndo;
-            doingUndo = true;
-            // One edit of the whole text: the change handling marks the document.
-            wpText->setStyledText(done.styled);
-            wpText->setSelStart(done.caret);
-            doingUndo = wasDoingUndo;
-        }
-        replaceCount = done.count;
-    } else {
-        // Each occurrence of the text as it stands is replaced once, so what
-        // a replacement brings in is never searched again: from the caret to
-        // the end, then from the start up to where it began.
-        const QString text = wpText->Text();
-        const int from = qMax(wpText->SelStart() - 1, 0);
-        bool stopped = false;
-        const QList<int> tail =
-            FindEngine::passOccurrences(text, gFind, from, kNoLimit, kNoLimit, loop, stopped);
-        QList<int> head;
-        if (!stopped)
-            head = FindEngine::passOccurrences(text, gFind, 0, from, tail.isEmpty() ? kNoLimit : tail.first(),
-                                               loop, stopped);
-        if (!tail.isEmpty() || !head.isEmpty()) {
-            saveUndo();
-            replaceInTextArea(head + tail, head.isEmpty() ? int(tail.size()) - 1 : int(head.size()) - 1);
-        }
-        replaceCount = int(head.size() + tail.size());
-    }
-    held.reset();
-    if (showMessages)
-        MsgBox(QString::number(replaceCount) + QStringLiteral(" items were replaced."));
-}
-
-void docWindow::slowReplaceAllSections(bool showMessages)
-{
-    // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, this);
-    TextLoop &loop = *held;
-    const int start = topicsList->ListIndex();
-    replaceCount = 0;
-    // Undo could take back only the shown section's part: it is not offered.
-    const auto noUndo = qScopeGuard([this] {
-        if (replaceCount > 0)
-            dropUndo();
-    });
-    const int from = qMax(wpText->SelStart() - 1, 0);
-    bool stopped = false;
-    const QList<int> tail =
-        FindEngine::passOccurrences(wpText->Text(), gFind, from, kNoLimit, kNoLimit, loop, stopped);
-    const bool snapshot = !tail.isEmpty();
-    if (snapshot) {
-        saveUndo();
-        replaceInTextArea(tail, int(tail.size()) - 1);
-        replaceCount += int(tail.size());
-    }
-    const auto store = qScopeGuard([this] { storeShownSection(); });
-    if (stopped)
-        return;
-    // The other sections change where they are stored, text and styles alike.
-    for (int row = nextFindRow(start); row != start; row = nextFindRow(row)) {
-        TextClass *section = theText.value(row + 1).get();
-        if (section) {
-            const QString text = section->shownText();
-            const int replaced = FindEngine::replaceInSection(*section, text, gFind, gReplace, loop, stopped);
-            if (replaced > 0) {
-                replaceCount += replaced;
-                textHasChanged(true);
-            }
-        }
-        if (stopped || loop.yieldShouldStop())
-            return;
-    }
-    // Last, the start of the first section, up to where the pass began.
-    const QList<int> head = FindEngine::passOccurrences(
-        wpText->Text(), gFind, 0, from, tail.isEmpty() ? kNoLimit : tail.first(), loop, stopped);
-    if (!head.isEmpty()) {
-        if (!snapshot)
-            saveUndo();
-        replaceInTextArea(head, int(head.size()) - 1);
-        replaceCount += int(head.size());
-    }
-    held.reset();
-    if (showMessages)
-        MsgBox(QString::number(replaceCount) + QStringLiteral(" items were replaced."));
-}
-
-void docWindow::fastReplaceAllSections(bool showMessages)
-{
-    // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, this);
-    TextLoop &loop = *held;
-    const int start = topicsList->ListIndex();
-    const FindEngine::Replaced done = FindEngine::fastReplaceInSections(*this, gFind, gReplace, loop);
-    if (done.sections > 0)
-        textHasChanged(true);
-    // Whatever way it ends, the shown section is loaded again from its
-    // record; the other sections cannot be taken back, so Undo is not offered.
-    auto reload = [this, start] {
-        oldCategory = 0;
-        topicsList->setListIndex(start);
-        dropUndo();
-    };
-    if (done.stopped) {
-        closeStoppedProgress();
-        reload();
-        return;
-    }
-    reload();
-    if (done.progress)
-        closeStoppedProgress();
-    held.reset();
-    if (showMessages) {
-        Beep();
-        MsgBox(QString::number(done.count) + QStringLiteral(" occurrences replaced."));
-    }
-}
-
-void docWindow::replaceNextThroughSections(bool showMessages)
-{
-    // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, this);
-    TextLoop &loop = *held;
-    const int start = topicsList->ListIndex();
-    notFound = false;
-    ReplaceCurrent();
-    if (!searchOnThroughSections(start, loop, [this] { ReplaceCurrent(); }))
-        return;
-    if (!showMessages)
-        return;
-    held.reset();
-    MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));
 }
 
 // ---- The commands that reach the engine ----------------------------------

@@ -24,6 +24,20 @@ constexpr int kGlossaryWindow = 51;
 const QChar kLineBreakInEntry(7);
 const QChar kReturn(13);
 
+// An entry's expansion in place of the selection, as one undo step.
+void insertGlossaryText(docWindow &w, const QString &expansion)
+{
+    // With no section shown the text would belong to none.
+    if (w.topicsList->ListIndex() < 0)
+        return;
+    w.saveUndo();
+    QString text = expansion;
+    text.replace(kLineBreakInEntry, kReturn);
+    if (text.contains(QLatin1Char('#')))
+        text = w.doGlossaryReplace(text);
+    w.wpText->setSelText(text);
+}
+
 } // namespace
 
 void docWindow::processGlossaryItem()
@@ -90,7 +104,7 @@ void docWindow::doGlossaryItem(int index)
 {
     if (index < 1 || index >= gGlossaryItems.size() || !gGlossaryItems.at(index))
         return;
-    insertGlossaryText(gGlossaryItems.at(index)->text);
+    insertGlossaryText(*this, gGlossaryItems.at(index)->text);
 }
 
 int docWindow::returnGlossaryItem(const QString &abbreviation)
@@ -126,7 +140,7 @@ void docWindow::doGlobalGlossaryItem(int index)
     const Dictionary *dictionary = gGlobalGlossaryDictionary.get();
     if (!dictionary || index < 0 || index >= dictionary->Count())
         return;
-    insertGlossaryText(dictionary->ValueAt(index).toString());
+    insertGlossaryText(*this, dictionary->ValueAt(index).toString());
 }
 
 QString docWindow::doGlossaryReplace(const QString &entryText)
@@ -154,17 +168,4 @@ bool docWindow::_glossaryMenuItem_Action(int index)
             doGlossaryItem(returnGlossaryItem(MenuItem::nameOfText(item->Text())));
     }
     return true;
-}
-
-void docWindow::insertGlossaryText(const QString &expansion)
-{
-    // With no section shown the text would belong to none.
-    if (topicsList->ListIndex() < 0)
-        return;
-    saveUndo();
-    QString text = expansion;
-    text.replace(kLineBreakInEntry, kReturn);
-    if (text.contains(QLatin1Char('#')))
-        text = doGlossaryReplace(text);
-    wpText->setSelText(text);
 }

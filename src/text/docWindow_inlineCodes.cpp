@@ -447,12 +447,6 @@ private:
 
 } // namespace
 
-bool docWindow::nextNamedCode(const QString &text, QLatin1StringView keyword, qsizetype from,
-                              qsizetype &start, qsizetype &close)
-{
-    return findNamedCode(text, keyword, from, start, close);
-}
-
 void docWindow::HTMLHandleInsert()
 {
     if (!hiddenEdit4->Text().contains(kInsert, Qt::CaseInsensitive))
