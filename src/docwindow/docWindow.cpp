@@ -274,6 +274,8 @@ void docWindow::textHasChanged(bool flag)
     updateSaveButton();
 }
 
+// The toolbar's Save follows File > Save: on for a changed document
+// while no load or save runs, in this window or another.
 void docWindow::updateSaveButton()
 {
     // The toolbar offers Save exactly when File > Save does; a hidden one

@@ -185,8 +185,6 @@ public:
     // ---- Modified flag -------------------------------------------------
     void textHasChanged(bool flag);
     bool textHasChanged() const { return theTextHasChanged; }
-    // The toolbar's Save follows File > Save: on for a changed document
-    // while no load or save runs, in this window or another.
     void updateSaveButton();
 
     // ---- Display refresh and status line -------------------------------
@@ -257,8 +255,6 @@ public:
         // text area's.
         WhenTextDiffers,
     };
-    // The one way the shown section's text, styles, selection and scroll
-    // position go from the text area into its record.
     void storeShownSection(StoreShown when = StoreShown::Always);
     // Binds the section commands of the menus to this window.
     void addSectionMenuHandlers();
@@ -266,7 +262,6 @@ public:
     void sectionMenuEnabling();
 
     // The section store: theText and topicsList move together.
-    // The new section's number, 0 (and nothing changed) for an empty name.
     int addTopic(const QString &name);
     // Throws RuntimeException when no row is selected.
     void delTopic();
@@ -349,63 +344,39 @@ public:
     bool topicsList_CellTextPaint(class Graphics &g, int row, int column, int x, int y);
 
     // ---- Cursor and word selection (text/docWindow_cursor.cpp) ----------
-    // A position found from position in wpText's text: "startline",
-    // "endline", "wordforward" or "wordbackward"; any other kind gives the
-    // selection start. Changes nothing.
     int moveCursor(const QString &kind, int position);
     // Selects the paragraph of wpText that holds the selection start.
     void selectCurrentParagraph();
-    // Replaces length characters from the 1-based start by text; the change
-    // in the text's length.
     int changeWord(int start, int length, const QString &text);
 
     // ---- Text area keys (text/docWindow_textKeys.cpp) -------------------
     bool wpText_KeyDown(const QString &key);
 
     // ---- Text area mouse, selection and change (text/docWindow_textEvents.cpp)
-    // A Ctrl+click on a link, a section's name or an address follows it;
-    // true when the click was taken.
     bool wpText_MouseDown(int x, int y);
     void wpText_MouseMove(int x, int y);
     void wpText_MouseEnter();
-    // The address a clicked word stands for: the word up to its first blank,
-    // "mailto:" before one with "@", without "<" and ">". The opener decides
-    // whether it may go out.
     static QString addressOfClickedWord(const QString &word);
 
     // ---- Find and replace (text/docWindow_find.cpp) ---------------------
     // They read gFind, gReplace, gFindPressed, gFindLimit, gCaseSensitive
     // and gFindFast, which the find dialog or a script leaves there. An empty
     // search text only beeps; with no section selected nothing happens.
-    // Selects the next occurrence after the selection, in this section or,
-    // unless limited, in the following ones.
     void FindIt();
-    // Replace All or the next replacement, as the globals ask; scripts pass
-    // false and get no message.
     void FindAndReplaceIt(bool showMessages);
-    // true: "^p" and "^t" in gFind and gReplace become Return and Tab; false:
-    // back again.
     void ConvertFind(bool toCharacters);
     // One find or replace step in the text area; a miss sets notFound.
     void FindCurrent();
     void ReplaceCurrent();
     // The find dialog, then what its button asked for.
     void runFindDialog();
-    // Find Again or Replace Again, by the button that last closed the dialog;
-    // a beep when there is nothing to repeat.
     void runFindAgain();
     void findButton_Action();
     // The find button follows the section selection.
     void updateFindButton();
 
     // ---- Style and attribute tools (text/docWindow_styleTools.cpp) ------
-    // 0 plain and black, 1 bold, 2 italic, 3 underline (each toggled over
-    // the selection); any other kind styles nothing. Undoable; marks the
-    // document changed and refreshes the display.
     void doStyleButton(int index);
-    // Style index 1.. of theStylesheet on the selection, or on the caret's
-    // paragraph when nothing is selected; 0 and indexes out of range take
-    // the default style, else the preference font and size, plain and black.
     void applyStyle(int index);
     // The first style of that name (case ignored), from 1; 0 when none.
     int returnStyleIndex(const QString &name) const;
@@ -418,31 +389,17 @@ public:
     void updateFontMenu(const QString &fontName);
 
     // ---- Case and paragraph tools (text/docWindow_caseParagraph.cpp) ----
-    // 0 upper case, 1 lower case, 2 word case, 3 sentence case, on the
-    // selection as one piece (its runs collapse into the first one's style).
     void doCase(int kind);
-    // By a toolbar entry's text ("Uppercase" ... "Sentencecase", case
-    // ignored); any other name gives upper case.
     void doCase(const QString &name);
     // The sentence case of a lower-case text: words split at blanks only.
     static QString sentenceCase2(const QString &text);
-    // 0 bullets, 1 numbers, 2 sort, 3 reverse sort, on the block from the
-    // start of the selection's first paragraph to the selection's end. The
-    // caller takes the undo snapshot.
     void doParagraph(int kind);
-    // By a toolbar entry's text ("Bullet Paragraphs" ... "Reverse Sort
-    // Paragraphs", case ignored); any other name gives bullets.
     void doParagraph(const QString &name);
     // "#" numbers the block's non-empty lines, anything else bullets them.
     void bulletReplace(const QString &marker);
     void paragraphSort(bool reverse);
 
     // ---- Conversions and quotes (text/docWindow_conversions.cpp) --------
-    // Reshapes the shown section by keyword: "strip HTML", "email quotes",
-    // "unindent", "indent", "space runs", "line feed", "line feed delete",
-    // "double return", "return" or "form paragraphs". A selection is first
-    // widened to whole paragraphs; the text changes in one edit, so one Undo
-    // brings back the text as it was.
     void conversionFunctions(const QString &kind);
     // Every straight quote of the whole text area curly (opening at the start
     // and after a blank or a return), or every curly quote straight; each
@@ -469,8 +426,6 @@ public:
     void editContextualMenu_Action(const QString &item);
 
     // ---- Bookmark, link, contents and swap commands (docwindow/docWindow_bookmarkCommands.cpp)
-    // Wrap the selection in a bookmark code, or ask for a name and put one at
-    // the caret; a name holding ">" or a line end is refused with a beep.
     void menuInsertBookmark();
     // Delete every complete "<bookmark name>" code, whatever the word's case,
     // from the shown section or from all sections; an unclosed one and the
@@ -478,14 +433,8 @@ public:
     // changed a section and keeps the shown section and its selection.
     void menuClearSectionBookmarks();
     void menuClearAllBookmarks();
-    // A link or insert code for a section chosen in a dialog, before the
-    // selection; Option presets the insert code.
     void menuInsertLink();
-    // Every section name on a line of its own, numbered or plain, before the
-    // selection.
     void menuInsertTableOfContents();
-    // Exchanges two neighbouring characters by the caret or the selection;
-    // attributes stay with the positions. Undoable.
     void menuTwiddle();
 
     // ---- Type, insert, default-style and forwarding commands (docwindow/docWindow_forwardCommands.cpp)
@@ -497,8 +446,6 @@ public:
     void menuTypeFont(int index);
     // Plain and black, as the toolbar's plain button.
     void menuStylePlain();
-    // Colour N of the colour submenu; "Custom Color" asks the picker, whose
-    // Cancel keeps the colour. Marks the document; no undo snapshot of its own.
     void menuColorItem(int index);
     // A size of the user's own, asked for in the font size dialog.
     void menuTypeSizeOther();
@@ -510,23 +457,14 @@ public:
     void menuInsertPageBreak();
     void menuInsertCenterTag();
 
-    // Gives every character of every section the default style's font,
-    // size, style and colour, after a question (none with Option). False
-    // when the question was not answered OK; true when it ran or the
-    // document has no default style (then only a message).
     bool menuSetAllToDefault();
 
     // The commands passed on to the window, the text tools or the platform.
-    // Reverts to the saved file: true when the saved file now shows in a new
-    // window and this one has closed; on any failure this window stays as it
-    // was, with its changes.
     bool menuRevertToSaved();
     void menuLookupDefinition();
     void menuLookupSynonym();
     // Speaks the selection, or the whole section when nothing is selected.
     void menuSpeakText();
-    // Speaks text; when speech cannot be heard, a beep, and the first time
-    // a message that says why.
     void speakText(const QString &text);
     void menuOpenViewWindow();
     void menuToolbarView(int view);
@@ -569,25 +507,14 @@ public:
     // ---- end inline codes
 
     // ---- Bookmarks and links (text/docWindow_bookmarks.cpp)
-    // Rescans every section (the shown one stored first) into namedBookmarks
-    // and the bookmark button's menu; the button is enabled when there is one.
     void buildNamedBookmarks();
-    // Shows the first section from the current one on, round to the one
-    // before it, whose stored text holds code, and selects the code there.
     bool findNamedBookmark(const QString &code);
-    // Jumps to the next closed bookmark code after the selection, going on
-    // through the following sections and round to the current one.
     bool findNextBookmark();
-    // Shows the section a link or insert code, or a bare name, names, else
-    // the bookmark of that name; false when neither exists.
     bool isHotLink(const QString &text);
-    // A bookmark chosen by name from a menu: jumps to it, or with Option puts
-    // a link to it in place of the selection. A stale name beeps and rescans.
     void chooseBookmark(const QString &name);
     void bookmarkButton_Change(const QString &text, int index);
     bool _bookmarkMenuItem_Action(int index);
     bool _JumptoBookmark_Action();
-    // ---- end bookmarks and links
 
     // ---- Glossary entries and expansion (text/docWindow_glossary.cpp)
     void processGlossaryItem();
@@ -601,14 +528,10 @@ public:
 
     // The glossary editor command (text/docWindow_glossaryEditor.cpp)
     bool _EditGlossary_Action();
-    // ---- end glossary
 
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)
-    // Closes the stylesheet palette when it is open; otherwise opens it on
-    // this document's styles.
     void menuWindowStylesheet();
     bool _WindowStylesheet_Action();
-    // ---- end style palette
 
     // ---- What the text room needs of the window (docwindow/docWindow_textHost.cpp)
     DocumentModel &hostDocument() override;
@@ -756,39 +679,17 @@ public:
     // ---- Import of files and folders (export/docWindow_import.cpp) -------
     // How one import of a file ended.
     enum class ImportEnd { Added, NoFile, NotAdded, NoText, Unreadable, DamagedPalmDoc, Refused };
-    // One file as a new section: RTF through the RTF reader into hiddenEdit,
-    // added as a dropped section is; anything else (PalmDOC, text) into
-    // hiddenEdit4 and appended at the end under the file's name made unique.
-    // A damaged PalmDOC database and a refused file (no text, no RTF, too
-    // large) are told at once. Given leftOut, as for a folder, RTF goes to
-    // the end too, and what is left out, whatever the reason, is named in
-    // leftOut, a line each, for the caller to tell together.
     ImportEnd importFile(const std::optional<FolderItem> &file, QStringList *leftOut = nullptr);
-    // Every visible file of gImportFolder, in name order, at the end of the
-    // document, under the shared progress window; the files that gave no
-    // section are named in one message at the end. Clears gImportFolder.
-    // The application's Import Folder fills its new document here too, so a
-    // folder comes in alike with or without a document open.
     void importDoc();
-    // What a file dropped on the section list brings: RTF with its styles
-    // (read through hiddenEdit), PalmDOC and plain text in the default font
-    // and size. Nothing when it cannot be read; *damaged then tells a
-    // damaged PalmDOC database.
     std::optional<StyledText> readDroppedFile(const FolderItem &file, bool *damaged);
     // RTF that another program offers with a drop, read as an RTF file is.
     StyledText readDroppedRtf(const QByteArray &rtf);
     // How each window makes its hidden field hiddenEdit; the export room
     // installs its RTF target here when the application starts.
     static void setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> maker);
-    // ---- end import
 
     // ---- Printing (printing/docWindow_print.cpp) --------------------------
-    // Print Current Section: the section selected in the list, previewed
-    // when gPrintPreview is set, else printed. A beep when none is selected
-    // or a print job is running.
     void menuPrintSection();
-    // Print Multiple Sections and Print Preview: the sections chosen in the
-    // range dialog as one text, each opened by its section marker.
     void menuPrintAllSections();
     // Section n's text, cleaned of its codes, to the print window.
     void printOneSection(int n);
@@ -797,25 +698,12 @@ public:
     // defaults, so the working pair is then the defaults.
     void copyDocHeadToPrintHead();
     void copyPrintHeadToDocHead();
-    // While a print command runs (a preview stays open inside it) no other
-    // one starts, from this window or another.
     static bool printJobRunning();
-    // ---- end printing
 
     // ---- Preferences (prefs/docWindow_prefs.cpp) -------------------------
-    // Document Settings: this document's print settings, header and footer
-    // and text background in the document preferences window; "Save" gives
-    // them to the document, marks it changed and writes the preferences.
     bool _fileDocumentPreferences_Action();
-    // Edit Headers/Footers: this document's header and footer in the header
-    // and footer dialog, as Document Settings opens it; OK gives them to the
-    // document and marks it changed.
     bool _FileEditHeadersFooters_Action();
-    // After either preferences window saved: the preferences file written
-    // (a failure said), the timers started again, the clocks and the
-    // display drawn anew.
     void preferencesSaved();
-    // ---- end preferences
 
     // ---- Menu handlers of this window ----------------------------------
     void AddMenuHandlers();
@@ -854,8 +742,6 @@ public:
     bool _UtilitiesSpeakText_Action();
     bool _UtilitiesLookupDefinition_Action();
     bool _UtilitiesLookupSynonym_Action();
-    // The application preferences over this document; what was saved takes
-    // effect at once.
     bool _filePreferences_Action();
 
     // ---- Control event handlers ---------------------------------------
@@ -894,8 +780,6 @@ public:
     void AutoBackTimer_Action();
     void statsTimer_Action();
 
-    // Inserts the date or time of a kind at the selection, with undo:
-    // 0 abbreviated date, 1 long date, 2 short date, 3 long time, 4 short time.
     void insertDateOrTime(int kind);
 
     // ---- Spelling (docwindow/docWindow_spellingHost.cpp) ----------------
@@ -956,20 +840,10 @@ private:
     // Timers and backup (docWindow_timers.cpp).
     void createTimers();
 
-    // Text tools (text/): each room's own state, in its block.
-    // -- keys
-    // -- mouse, selection and change
+    // Text area mouse (text/docWindow_textEvents.cpp).
     // A Ctrl+click is choosing its word; the selection it makes is no
     // Ctrl-selection of its own.
     bool m_clickingWord = false;
-    // -- find and replace
-    // -- style, case and paragraph tools
-    // -- conversions and quotes
-    // -- dates, lookups and speech
-    // -- contextual menu
-    // -- inline codes
-    // -- bookmarks and links
-    // -- glossary
 
     // Undo (docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an

@@ -97,6 +97,8 @@ int positionAfterRemoval(int position, const QList<CodeSpan> &spans)
 
 } // namespace
 
+// Wrap the selection in a bookmark code, or ask for a name and put one at
+// the caret; a name holding ">" or a line end is refused with a beep.
 void docWindow::menuInsertBookmark()
 {
     if (topicsList->ListIndex() < 0)
@@ -195,6 +197,8 @@ void docWindow::menuClearAllBookmarks()
     buildNamedBookmarks();
 }
 
+// A link or insert code for a section chosen in a dialog, before the
+// selection; Option presets the insert code.
 void docWindow::menuInsertLink()
 {
     if (topicsList->ListIndex() < 0)
@@ -238,6 +242,8 @@ void docWindow::menuInsertLink()
     wpText->setSelText(opening + name + QLatin1Char('>'));
 }
 
+// Every section name on a line of its own, numbered or plain, before the
+// selection.
 void docWindow::menuInsertTableOfContents()
 {
     if (topicsList->ListIndex() < 0)
@@ -275,6 +281,8 @@ void docWindow::menuInsertTableOfContents()
     wpText->setSelText(contents);
 }
 
+// Exchanges two neighbouring characters by the caret or the selection;
+// attributes stay with the positions. Undoable.
 void docWindow::menuTwiddle()
 {
     const int length = wpText->TextLength();

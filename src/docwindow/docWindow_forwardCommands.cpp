@@ -140,6 +140,8 @@ void docWindow::menuStylePlain()
     doStyleButton(0);
 }
 
+// Colour N of the colour submenu; "Custom Color" asks the picker, whose
+// Cancel keeps the colour. Marks the document; no undo snapshot of its own.
 void docWindow::menuColorItem(int index)
 {
     // Attributes set with no section shown would belong to none.
@@ -189,6 +191,10 @@ void docWindow::menuInsertCenterTag()
 
 // ---- Set All Text to Default Stylesheet ------------------------------------
 
+// Gives every character of every section the default style's font,
+// size, style and colour, after a question (none with Option). False
+// when the question was not answered OK; true when it ran or the
+// document has no default style (then only a message).
 bool docWindow::menuSetAllToDefault()
 {
     if (Keyboard::OptionKey()) {
@@ -267,6 +273,9 @@ bool docWindow::menuSetAllToDefault()
 
 // ---- Forwarding commands ---------------------------------------------------
 
+// Reverts to the saved file: true when the saved file now shows in a new
+// window and this one has closed; on any failure this window stays as it
+// was, with its changes.
 bool docWindow::menuRevertToSaved()
 {
     if (!document)
@@ -325,6 +334,8 @@ void docWindow::menuSpeakText()
     speakText(selected.isEmpty() ? wpText->Text() : selected);
 }
 
+// Speaks text; when speech cannot be heard, a beep, and the first time
+// a message that says why.
 void docWindow::speakText(const QString &text)
 {
     if (SpeechAvailable()) {

@@ -194,6 +194,8 @@ bool docWindow::infoDisplay_MouseDown(int x, int y)
     return false;
 }
 
+// Inserts the date or time of a kind at the selection, with undo:
+// 0 abbreviated date, 1 long date, 2 short date, 3 long time, 4 short time.
 void docWindow::insertDateOrTime(int kind)
 {
     // Text typed with no section shown would belong to none.

@@ -38,6 +38,13 @@ docWindow::ImportEnd leaveOut(docWindow::ImportEnd end, const QString &message, 
 
 } // namespace
 
+// One file as a new section: RTF through the RTF reader into hiddenEdit,
+// added as a dropped section is; anything else (PalmDOC, text) into
+// hiddenEdit4 and appended at the end under the file's name made unique.
+// A damaged PalmDOC database and a refused file (no text, no RTF, too
+// large) are told at once. Given leftOut, as for a folder, RTF goes to
+// the end too, and what is left out, whatever the reason, is named in
+// leftOut, a line each, for the caller to tell together.
 docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file, QStringList *leftOut)
 {
     hiddenEdit4->setText(QString());
@@ -107,6 +114,11 @@ docWindow::ImportEnd docWindow::importFile(const std::optional<FolderItem> &file
     return appendImported(hiddenEdit4->StyledText());
 }
 
+// Every visible file of gImportFolder, in name order, at the end of the
+// document, under the shared progress window; the files that gave no
+// section are named in one message at the end. Clears gImportFolder.
+// The application's Import Folder fills its new document here too, so a
+// folder comes in alike with or without a document open.
 void docWindow::importDoc()
 {
     if (gImportFolder) {
@@ -137,6 +149,10 @@ void docWindow::importDoc()
     buildNamedBookmarks();
 }
 
+// What a file dropped on the section list brings: RTF with its styles
+// (read through hiddenEdit), PalmDOC and plain text in the default font
+// and size. Nothing when it cannot be read; *damaged then tells a
+// damaged PalmDOC database.
 std::optional<StyledText> docWindow::readDroppedFile(const FolderItem &file, bool *damaged)
 {
     if (damaged)

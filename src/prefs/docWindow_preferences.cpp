@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+// The application preferences over this document; what was saved takes
+// effect at once.
 bool docWindow::_filePreferences_Action()
 {
     const int wordsPerPage = gWordsPerPage;

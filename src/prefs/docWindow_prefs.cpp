@@ -15,6 +15,9 @@
 #include "printing/HeadFootDialog.h"
 #include "storage/documentDefaults.h"
 
+// Document Settings: this document's print settings, header and footer
+// and text background in the document preferences window; "Save" gives
+// them to the document, marks it changed and writes the preferences.
 bool docWindow::_fileDocumentPreferences_Action()
 {
     // A window made without a document file takes the settings in force.
@@ -52,6 +55,9 @@ bool docWindow::_fileDocumentPreferences_Action()
     return true;
 }
 
+// Edit Headers/Footers: this document's header and footer in the header
+// and footer dialog, as Document Settings opens it; OK gives them to the
+// document and marks it changed.
 bool docWindow::_FileEditHeadersFooters_Action()
 {
     copyDocHeadToPrintHead();
@@ -69,6 +75,9 @@ bool docWindow::_FileEditHeadersFooters_Action()
     return true;
 }
 
+// After either preferences window saved: the preferences file written
+// (a failure said), the timers started again, the clocks and the
+// display drawn anew.
 void docWindow::preferencesSaved()
 {
     const QString problem = appServices().savePrefs();

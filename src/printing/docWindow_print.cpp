@@ -38,6 +38,8 @@ void cleanPrintText(docWindow &w)
 
 } // namespace
 
+// While a print command runs (a preview stays open inside it) no other
+// one starts, from this window or another.
 bool docWindow::printJobRunning()
 {
     return printCommand::running();
@@ -53,6 +55,9 @@ void docWindow::copyPrintHeadToDocHead()
     printCommand::keepPair(*this);
 }
 
+// Print Current Section: the section selected in the list, previewed
+// when gPrintPreview is set, else printed. A beep when none is selected
+// or a print job is running.
 void docWindow::menuPrintSection()
 {
     const int row = topicsList->ListIndex();
@@ -86,6 +91,8 @@ void docWindow::printOneSection(int n)
         printCommand::openPrintWindow();
 }
 
+// Print Multiple Sections and Print Preview: the sections chosen in the
+// range dialog as one text, each opened by its section marker.
 void docWindow::menuPrintAllSections()
 {
     if (printJobRunning()) {

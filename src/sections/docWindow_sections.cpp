@@ -59,6 +59,7 @@ int docWindow::appendSection(const std::shared_ptr<TextClass> &section)
     return int(theText.size()) - 1;
 }
 
+// The new section's number, 0 (and nothing changed) for an empty name.
 int docWindow::addTopic(const QString &name)
 {
     if (name.isEmpty())
@@ -183,6 +184,8 @@ int docWindow::sectionNumberOf(const std::shared_ptr<TextClass> &section) const
 
 // ---- The section switch --------------------------------------------------
 
+// The one way the shown section's text, styles, selection and scroll
+// position go from the text area into its record.
 void docWindow::storeShownSection(StoreShown when)
 {
     if (when == StoreShown::WhenEdited && !textHasChanged())

@@ -54,6 +54,8 @@ void showFoundCode(docWindow &w, int section, int start, int length)
 
 } // namespace
 
+// Rescans every section (the shown one stored first) into namedBookmarks
+// and the bookmark button's menu; the button is enabled when there is one.
 void docWindow::buildNamedBookmarks()
 {
     // The scan then sees what is on screen, unsaved typing included.
@@ -90,6 +92,8 @@ void docWindow::buildNamedBookmarks()
     bookmarkButton->setEnabled(n >= 1);
 }
 
+// Shows the first section from the current one on, round to the one
+// before it, whose stored text holds code, and selects the code there.
 bool docWindow::findNamedBookmark(const QString &code)
 {
     const int sections = int(theText.size()) - 1;
@@ -111,6 +115,8 @@ bool docWindow::findNamedBookmark(const QString &code)
     return false;
 }
 
+// Jumps to the next closed bookmark code after the selection, going on
+// through the following sections and round to the current one.
 bool docWindow::findNextBookmark()
 {
     const int sections = int(theText.size()) - 1;
@@ -143,6 +149,8 @@ bool docWindow::findNextBookmark()
     return false;
 }
 
+// Shows the section a link or insert code, or a bare name, names, else
+// the bookmark of that name; false when neither exists.
 bool docWindow::isHotLink(const QString &text)
 {
     QString name = text;
@@ -165,6 +173,8 @@ bool docWindow::isHotLink(const QString &text)
     return findNamedBookmark(kBookmarkKeyword + name + QLatin1Char('>'));
 }
 
+// A bookmark chosen by name from a menu: jumps to it, or with Option puts
+// a link to it in place of the selection. A stale name beeps and rescans.
 void docWindow::chooseBookmark(const QString &name)
 {
     if (Keyboard::AsyncOptionGesture()) {

@@ -66,6 +66,8 @@ template <typename Build> void replaceParagraphBlock(docWindow &w, Build build)
 
 // ---- Case tools --------------------------------------------------------------
 
+// 0 upper case, 1 lower case, 2 word case, 3 sentence case, on the
+// selection as one piece (its runs collapse into the first one's style).
 void docWindow::doCase(int kind)
 {
     saveUndo();
@@ -100,6 +102,8 @@ void docWindow::doCase(int kind)
     updateDisplay();
 }
 
+// By a toolbar entry's text ("Uppercase" ... "Sentencecase", case
+// ignored); any other name gives upper case.
 void docWindow::doCase(const QString &name)
 {
     static constexpr std::array<const char *, 4> names{"uppercase", "lowercase", "wordcase", "sentencecase"};
@@ -143,6 +147,9 @@ QString docWindow::sentenceCase2(const QString &text)
 
 // ---- Paragraph tools ---------------------------------------------------------
 
+// 0 bullets, 1 numbers, 2 sort, 3 reverse sort, on the block from the
+// start of the selection's first paragraph to the selection's end. The
+// caller takes the undo snapshot.
 void docWindow::doParagraph(int kind)
 {
     const bool held = doingUndo;
@@ -166,6 +173,8 @@ void docWindow::doParagraph(int kind)
     doingUndo = held;
 }
 
+// By a toolbar entry's text ("Bullet Paragraphs" ... "Reverse Sort
+// Paragraphs", case ignored); any other name gives bullets.
 void docWindow::doParagraph(const QString &name)
 {
     static constexpr std::array<const char *, 4> names{"Bullet Paragraphs", "Number Paragraphs",

@@ -460,6 +460,11 @@ bool wholeTextSelected(const EditField &field)
 
 } // namespace
 
+// Reshapes the shown section by keyword: "strip HTML", "email quotes",
+// "unindent", "indent", "space runs", "line feed", "line feed delete",
+// "double return", "return" or "form paragraphs". A selection is first
+// widened to whole paragraphs; the text changes in one edit, so one Undo
+// brings back the text as it was.
 void docWindow::conversionFunctions(const QString &kind)
 {
     saveUndo();

@@ -67,6 +67,9 @@ int wordBackward(const EditField &field, int p)
 
 } // namespace
 
+// A position found from position in wpText's text: "startline",
+// "endline", "wordforward" or "wordbackward"; any other kind gives the
+// selection start. Changes nothing.
 int docWindow::moveCursor(const QString &kind, int position)
 {
     const EditField &field = *wpText;
@@ -94,6 +97,8 @@ void docWindow::selectCurrentParagraph()
     wpText->setSelLength(end - start);
 }
 
+// Replaces length characters from the 1-based start by text; the change
+// in the text's length.
 int docWindow::changeWord(int start, int length, const QString &text)
 {
     wpText->setSelStart(start - 1);

@@ -45,6 +45,8 @@ void closeStoppedProgress()
 
 // ---- The codes -----------------------------------------------------------
 
+// true: "^p" and "^t" in gFind and gReplace become Return and Tab; false:
+// back again.
 void docWindow::ConvertFind(bool toCharacters)
 {
     FindReplaceModule::convertFindCodes(toCharacters);
@@ -385,6 +387,8 @@ void replaceNextThroughSections(docWindow &w, bool showMessages)
 
 } // namespace
 
+// Selects the next occurrence after the selection, in this section or,
+// unless limited, in the following ones.
 void docWindow::FindIt()
 {
     if (gFind.isEmpty()) {
@@ -413,6 +417,8 @@ void docWindow::FindIt()
     MsgBox(QStringLiteral("Sorry, the text wasn't found in the document."));
 }
 
+// Replace All or the next replacement, as the globals ask; scripts pass
+// false and get no message.
 void docWindow::FindAndReplaceIt(bool showMessages)
 {
     if (gFind.isEmpty()) {
@@ -463,6 +469,8 @@ void docWindow::runFindDialog()
         FindAndReplaceIt(true);
 }
 
+// Find Again or Replace Again, by the button that last closed the dialog;
+// a beep when there is nothing to repeat.
 void docWindow::runFindAgain()
 {
     if (findPressedIs(QStringLiteral("Find")))

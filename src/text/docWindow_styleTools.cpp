@@ -5,6 +5,9 @@
 #include "platform/EditField.h"
 #include "platform/MenuItem.h"
 
+// 0 plain and black, 1 bold, 2 italic, 3 underline (each toggled over
+// the selection); any other kind styles nothing. Undoable; marks the
+// document changed and refreshes the display.
 void docWindow::doStyleButton(int index)
 {
     // A style change is an edit like any other: one Undo takes it back.
@@ -35,6 +38,9 @@ void docWindow::doStyleButton(int index)
     updateDisplay();
 }
 
+// Style index 1.. of theStylesheet on the selection, or on the caret's
+// paragraph when nothing is selected; 0 and indexes out of range take
+// the default style, else the preference font and size, plain and black.
 void docWindow::applyStyle(int index)
 {
     saveUndo();

@@ -4,6 +4,8 @@
 #include "core/GlobalsModule.h"
 #include "text/styleDialog.h"
 
+// Closes the stylesheet palette when it is open; otherwise opens it on
+// this document's styles.
 void docWindow::menuWindowStylesheet()
 {
     if (gStylePaletteOpen) {

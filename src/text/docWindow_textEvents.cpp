@@ -24,6 +24,9 @@ constexpr int kClockPeriod = 1000;
 
 } // namespace
 
+// The address a clicked word stands for: the word up to its first blank,
+// "mailto:" before one with "@", without "<" and ">". The opener decides
+// whether it may go out.
 QString docWindow::addressOfClickedWord(const QString &word)
 {
     QString address = word;
@@ -37,6 +40,8 @@ QString docWindow::addressOfClickedWord(const QString &word)
     return address;
 }
 
+// A Ctrl+click on a link, a section's name or an address follows it;
+// true when the click was taken.
 bool docWindow::wpText_MouseDown(int x, int y)
 {
     OkayToDrawInfo = true;
