@@ -9,6 +9,8 @@
 // and never in a fault.
 #include "documentModelSetup.h"
 
+#include "../storage/tools/modelReading.h"
+
 #include "core/docPrintingClass.h"
 #include "storage/classicDocument.h"
 #include "storage/documentHost.h"
@@ -117,19 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     DocumentModel doc;
     modelOnlyHost host(doc);
-    // The order of the conversion: sections first, then what refers to them.
-    const ClassicNames names = readClassicSections(doc, host, *fork);
-    addSectionWhenNone(doc, host);
-    readClassicWindowPosition(host, *fork);
-    readClassicToolbar(host, *fork);
-    readClassicHeaderFooter(doc, *fork);
-    readClassicSectionRange(doc, *fork, names);
-    readClassicPrintSettings(doc, *fork);
-    readClassicHTMLPrefs(doc, *fork);
-    readClassicStylesheet(doc, host, *fork);
-    readClassicPageSetup(*fork);
-    readClassicBackgroundColor(host, *fork);
-    readClassicDefaultStyle(doc, *fork);
+    readClassicFork(doc, host, *fork);
     check(doc, host);
     return 0;
 }
