@@ -14,21 +14,8 @@ protected:
     docWindow *readLight(const QByteArray &xml)
     {
         loaded = Window::create<docWindow>();
-        fileModule = fileModuleState();
-        fileModule.theDoc = hostedDocument(loaded.data(), loaded.data());
-        fileModule.xmlDoc = XmlDocument();
-        fileModule.xmlDoc.LoadXml(convertXML2Entity(stripBadXMLChars(xml)));
-        readVersionXML(findNode(QStringLiteral("Version"), true));
-        qvFileFormatQVLight_1p0 format;
-        format.fileReadSequence(format);
-        completeLoadedDocument(*loaded, format.storesPlainSections());
+        readLightInto(*loaded, *loaded, xml);
         return loaded.data();
-    }
-
-    static QByteArray lightDocument(const QByteArray &inside)
-    {
-        return "<root><Version platform=\"Mac\" version=\"1.0\" product=\"Quovelle Light\"/>" + inside +
-               "</root>";
     }
 };
 

@@ -29,21 +29,8 @@ protected:
     hostedModel *readLight(const QByteArray &xml)
     {
         loaded = std::make_unique<hostedModel>();
-        fileModule = fileModuleState();
-        fileModule.theDoc = hostedDocument(loaded.get(), &loaded->host);
-        fileModule.xmlDoc = XmlDocument();
-        fileModule.xmlDoc.LoadXml(convertXML2Entity(stripBadXMLChars(xml)));
-        readVersionXML(findNode(QStringLiteral("Version"), true));
-        qvFileFormatQVLight_1p0 format;
-        format.fileReadSequence(format);
-        completeLoadedDocument(*loaded, format.storesPlainSections());
+        readLightInto(*loaded, loaded->host, xml);
         return loaded.get();
-    }
-
-    static QByteArray lightDocument(const QByteArray &inside)
-    {
-        return "<root><Version platform=\"Mac\" version=\"1.0\" product=\"Quovelle Light\"/>" + inside +
-               "</root>";
     }
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "../storageFiles.h"
 #include "core/appPreferences.h"
 #include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/PrintGlobals.h"
-#include "platform/StyleRun.h"
 #include "storage/documentHost.h"
 #include "storage/fileModule.h"
 #include "tools/documentDump.h"
@@ -42,7 +42,7 @@ struct hostedModel : DocumentModel
 // Documents on disk and the models they read into, with the settings at
 // their defaults and a folder of its own for each case, where the documents
 // are written.
-class StorageModelTest : public ::testing::Test
+class StorageModelTest : public ::testing::Test, protected storageFiles
 {
 protected:
     void SetUp() override
@@ -59,65 +59,19 @@ protected:
         resetGlobalsModule();
     }
 
-    struct Run
-    {
-        QString text;
-        bool bold = false;
-        bool italic = false;
-        bool underline = false;
-        QString font = QStringLiteral("Geneva");
-        int size = 12;
-        Color color = Color();
-    };
-
-    static StyleRun styleRun(const Run &run)
-    {
-        StyleRun style;
-        style.setText(run.text);
-        style.setBold(run.bold);
-        style.setItalic(run.italic);
-        style.setUnderline(run.underline);
-        style.setFont(run.font);
-        style.setSize(run.size);
-        style.setTextColor(run.color);
-        return style;
-    }
+    // The runs of storageFiles, not the test's own Run.
+    using Run = storageFiles::Run;
 
     // A section of runs in doc (w when nil), appended with its number.
     std::shared_ptr<TextClass> addSection(const QString &name, std::initializer_list<Run> runs,
                                           hostedModel *doc = nullptr)
     {
-        auto section = std::make_shared<TextClass>();
-        section->name = name;
-        section->sText = std::make_shared<StyledText>();
-        for (const Run &run : runs)
-            section->sText->AppendStyleRun(styleRun(run));
-        section->text = section->sText->Text();
+        auto section = sectionOf(name, runs);
         (doc ? doc : w.get())->appendSection(section);
         return section;
     }
 
-    QString pathOf(const QString &name) const { return QDir(folder.path()).filePath(name); }
-    FolderItem fileOf(const QString &name) const { return FolderItem(pathOf(name)); }
-
-    void writeFile(const QString &name, const QByteArray &bytes) const
-    {
-        QFile file(pathOf(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QByteArray readFile(const QString &name) const
-    {
-        QFile file(pathOf(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static QByteArray fixture(const QString &name)
-    {
-        QFile file(QStringLiteral(QV_STORAGE_TEST_DATA "/") + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QString folderPath() const override { return folder.path(); }
 
     // Saves w (or doc) to the file of that name; the driver's answer.
     QString save(const QString &name, hostedModel *doc = nullptr)
@@ -138,14 +92,6 @@ protected:
     {
         writeFile(QStringLiteral("typed.qvx"), xml);
         return load(QStringLiteral("typed.qvx"));
-    }
-
-    // A root holding one element of a version 1.3 document.
-    static QByteArray document13(const QByteArray &inside)
-    {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><Version platform=\"Mac\" version=\"1.3\" "
-               "product=\"Quovelle\"/>" +
-               inside + "</root>";
     }
 
     QTemporaryDir folder;

@@ -4,24 +4,6 @@
 
 namespace {
 
-std::shared_ptr<styleClass> makeStyle(const QString &name, const QString &font = QStringLiteral("Monaco"))
-{
-    auto style = std::make_shared<styleClass>();
-    style->name = name;
-    style->textFont = font;
-    style->textSize = 12;
-    style->fkey = -1;
-    return style;
-}
-
-QStringList styleNames(const DocumentModel &doc)
-{
-    QStringList names;
-    for (qsizetype i = 1; i < doc.theStylesheet.size(); ++i)
-        names << doc.theStylesheet.at(i)->name;
-    return names;
-}
-
 QByteArray sheet(const QByteArray &inside, const QByteArray &defaultName = "Body")
 {
     return "<Stylesheets DefaultStyleName=\"" + defaultName + "\">" + inside + "</Stylesheets>";
