@@ -82,13 +82,6 @@ protected:
         StorageTest::TearDown();
     }
 
-    // The document's data fork is empty, as the classic format kept it.
-    void writeClassic(const QString &name, const QList<ResourceFork::Resource> &resources)
-    {
-        writeFile(name, QByteArray());
-        writeFile("._" + name, ResourceFork::appleDouble(ResourceFork::write(resources), "Qvel", "QVLE"));
-    }
-
     docWindow *convert(const QString &name)
     {
         app->openFile(fileOf(name));
@@ -239,31 +232,6 @@ TEST_F(ClassicDocumentTest, StylesOfOneNameKeepTheirOwnDataAndSortWhileThePalett
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(gCurrentDoc, made);
     EXPECT_EQ(fontsOf(*made), (QStringList{"Aside=Optima", "Body=Times", "Body=Monaco"}));
-}
-
-// Line feeds part the range's names; a name that is no section's is kept as
-// the range stores it, carriage return and all.
-TEST_F(ClassicDocumentTest, TheSectionRangeKeepsNamesAsStored)
-{
-    struct Case
-    {
-        QByteArray range;
-        QString expected;
-    };
-    const Case cases[] = {
-        {"Chapter 1\nChapter 2", "Chapter 1\tChapter 2"},
-        {"Chapter 1\rChapter 2", "Chapter 1\rChapter 2"},
-        {"Only\nGone\r", "Only\tGone\r"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.range.constData());
-        writeClassic("Range.qvel",
-                     {{"TEXT", 128, "Only", "text"}, {"RANG", 128, "Section Range Info", c.range}});
-        docWindow *made = convert("Range.qvel");
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->theSectionRange, c.expected);
-        made->closeWithoutAsking();
-    }
 }
 
 TEST_F(ClassicDocumentTest, AFileWithoutItsResourceDataSaysSo)

@@ -10,6 +10,7 @@
 #include "storage/documentHost.h"
 #include "storage/fileModule.h"
 #include "storage/qvFileFormatQVLight_1p0.h"
+#include "storage/ResourceFork.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -86,6 +87,15 @@ protected:
     {
         QFile file(QStringLiteral(QV_STORAGE_TEST_DATA "/") + name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A classic document of those resources: its data fork is empty, as the
+    // classic format kept it, and the fork stands in the companion file a
+    // Mac copy leaves beside it.
+    void writeClassic(const QString &name, const QList<ResourceFork::Resource> &resources) const
+    {
+        writeFile(name, QByteArray());
+        writeFile("._" + name, ResourceFork::appleDouble(ResourceFork::write(resources), "Qvel", "QVLE"));
     }
 
     // A root holding one element of a version 1.3 document.

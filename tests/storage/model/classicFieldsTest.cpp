@@ -6,6 +6,9 @@
 #include "core/pSnippetClass.h"
 #include "storage/classicDocument.h"
 #include "storage/ResourceFork.h"
+#include "tools/modelReading.h"
+
+using ClassicModelTest = StorageModelTest;
 
 TEST(ClassicFieldsTest, NamesAndHeaderFieldsReadAsTheFormatWroteThem)
 {
@@ -38,5 +41,30 @@ TEST_F(StorageModelTest, APrintLineSpacingThatKeepsNoLinesApartTakesTheWorkingOn
         ASSERT_TRUE(loaded->docPrint);
         EXPECT_EQ(loaded->docPrint->lineSpacing, c.spacing);
         EXPECT_EQ(loaded->docPrint->leftMargin, 54);
+    }
+}
+
+// Line feeds part the range's names; a name that is no section's is kept as
+// the range stores it, carriage return and all.
+TEST_F(ClassicModelTest, TheSectionRangeKeepsNamesAsStored)
+{
+    struct Case
+    {
+        QByteArray range;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Chapter 1\nChapter 2", "Chapter 1\tChapter 2"},
+        {"Chapter 1\rChapter 2", "Chapter 1\rChapter 2"},
+        {"Only\nGone\r", "Only\tGone\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.range.constData());
+        writeClassic("Range.qvel",
+                     {{"TEXT", 128, "Only", "text"}, {"RANG", 128, "Section Range Info", c.range}});
+        DocumentModel doc;
+        modelOnlyHost host(doc);
+        ASSERT_EQ(readDocumentFile(doc, host, fileOf("Range.qvel"), nullptr), QString());
+        EXPECT_EQ(doc.theSectionRange, c.expected);
     }
 }
