@@ -5,6 +5,7 @@
 #include "platform/StyledText.h"
 #include "platform/Window.h"
 #include "spelling/spellingHost.h"
+#include "stats/statisticsCounts.h"
 #include "storage/documentHost.h"
 #include "text/TextHost.h"
 // Whole: every room that reaches the section buttons through the window
@@ -41,7 +42,8 @@ class docWindow : public Window,
                   public DocumentModel,
                   public documentHost,
                   public spellingHost,
-                  public TextHost
+                  public TextHost,
+                  public statisticsCounts
 {
     Q_OBJECT
 public:
@@ -548,13 +550,7 @@ public:
     // ---- end text host
 
     // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
-    // A count of text by kind: "C" characters and "L" paragraphs of the
-    // trimmed text, "QW" the quick estimate (a word per six characters of
-    // the whole text), "W" words, "S" sentences; case ignored, any other
-    // kind 0. Characters are code points.
-    static int countEm(const QString &kind, const QString &text);
-    // Pages for a number of words at the words-per-page setting.
-    static int pageEstimate(int words);
+    // countEm and pageEstimate: stats/statisticsCounts.h.
     // Brings section i's counts up to date: counted again when its text
     // changed since they were made (or they came from a file for another
     // length, or hold a negative figure); the page estimate always follows

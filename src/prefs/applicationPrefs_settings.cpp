@@ -4,10 +4,11 @@
 // back as it was: saving never rewrites a setting the user did not touch.
 #include "prefs/applicationPrefs.h"
 
+#include "core/currentDocument.h"
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule.h"
 #include "core/glossaryClass.h"
 #include "core/styleClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/CheckBox.h"
 #include "platform/Date.h"
 #include "platform/EditField.h"
@@ -195,9 +196,10 @@ void applicationPrefs::fillDividerStylePopup()
     popup.AddRow(QStringLiteral("Default Stylesheet"));
     popup.AddRow(QStringLiteral("No Stylesheet"));
     int chosen = -1;
-    if (gCurrentDoc) {
+    const DocumentModel *front = currentDocumentModel();
+    if (front) {
         popup.AddSeparator();
-        const auto &styles = gCurrentDoc->theStylesheet;
+        const auto &styles = front->theStylesheet;
         for (int k = 1; k < styles.size(); ++k) {
             popup.AddRow(styles.at(k) ? styles.at(k)->name : QString());
             if (styles.at(k) && styles.at(k)->name.compare(gDefaultDividerStyle, Qt::CaseInsensitive) == 0)
@@ -213,7 +215,7 @@ void applicationPrefs::fillDividerStylePopup()
         return;
     }
     // A style of another document, or of none: it stays the divider's style.
-    if (!gCurrentDoc)
+    if (!front)
         popup.AddSeparator();
     popup.AddRow(gDefaultDividerStyle);
     popup.setRowTag(popup.ListCount() - 1, kKeptTag);

@@ -2,18 +2,7 @@
 #include "docwindow/docWindow.h"
 #include "platform/EditField.h"
 #include "platform/Listbox.h"
-#include "stats/countRules.h"
 #include "stats/documentStatistics.h"
-
-int docWindow::countEm(const QString &kind, const QString &text)
-{
-    return countRules::count(countRules::kindOf(kind), text);
-}
-
-int docWindow::pageEstimate(int words)
-{
-    return countRules::pageEstimate(words, gWordsPerPage);
-}
 
 void docWindow::loadInfo(int i)
 {

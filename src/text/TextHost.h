@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/currentDocument.h"
+
 class DocumentModel;
 class documentHost;
 class EditField;
@@ -47,7 +49,6 @@ protected:
     ~TextHost() = default;
 };
 
-// The host of the front document window (gCurrentDoc), and the document it
-// shows; none while there is none.
+// The host of the front document window (gCurrentDoc); none while there is
+// none. Its document: currentDocumentModel (core/currentDocument.h).
 TextHost *currentTextHost();
-DocumentModel *currentDocumentModel();

@@ -3,15 +3,17 @@
 // resources cut at each byte 0xFF, each a code byte choosing its type (its
 // high bit: the name follows up to a byte 0, else the type's usual name)
 // and then its data, written as a fork and parsed again. Converting a fork
-// that parses ends in a window whose rows are its sections, each named,
+// that parses ends in a document whose rows are its sections, each named,
 // the names unique, every selection inside its text; with print settings
 // of a usable line spacing, a header, a footer, HTML settings and a style;
 // and never in a fault.
-#include "documentWindowSetup.h"
+#include "documentModelSetup.h"
+
+#include "../storage/tools/modelReading.h"
 
 #include "core/docPrintingClass.h"
-#include "platform/Listbox.h"
 #include "storage/classicDocument.h"
+#include "storage/documentHost.h"
 #include "storage/loadedSections.h"
 #include "storage/ResourceFork.h"
 
@@ -76,10 +78,10 @@ QByteArray forkOf(const QByteArray &input)
     std::abort();
 }
 
-void check(const docWindow &w)
+void check(const DocumentModel &w, const documentHost &host)
 {
     const qsizetype sections = w.theText.size() - 1;
-    if (sections < 1 || w.topicsList->ListCount() != sections)
+    if (sections < 1 || host.sectionRowCount() != sections)
         fail("rows and sections differ");
     QSet<QString> names;
     for (qsizetype i = 1; i <= sections; ++i) {
@@ -105,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    prepareDocumentReaders();
+    prepareDocumentModels();
     const QByteArray rest(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
     QString why;
     const std::optional<ResourceFork> fork = ResourceFork::parse((data[0] & 1) ? forkOf(rest) : rest, &why);
@@ -115,21 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         return 0;
     }
-    QPointer<docWindow> w = Window::create<docWindow>();
-    // The order of the conversion: sections first, then what refers to them.
-    const ClassicNames names = readClassicSections(*w, *w, *fork);
-    addSectionWhenNone(*w, *w);
-    readClassicWindowPosition(*w, *fork);
-    readClassicToolbar(*w, *fork);
-    readClassicHeaderFooter(*w, *fork);
-    readClassicSectionRange(*w, *fork, names);
-    readClassicPrintSettings(*w, *fork);
-    readClassicHTMLPrefs(*w, *fork);
-    readClassicStylesheet(*w, *w, *fork);
-    readClassicPageSetup(*fork);
-    readClassicBackgroundColor(*w, *fork);
-    readClassicDefaultStyle(*w, *fork);
-    check(*w);
-    dropWindow(w);
+    DocumentModel doc;
+    modelOnlyHost host(doc);
+    readClassicFork(doc, host, *fork);
+    check(doc, host);
     return 0;
 }

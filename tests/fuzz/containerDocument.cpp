@@ -4,11 +4,12 @@
 // 1.1. Loading must open the document (every section with styled text that
 // matches its text) or refuse it with a message, and importing its styles
 // must add styles or say why not, never fault.
-#include "documentWindowSetup.h"
+#include "documentModelSetup.h"
 
 #include "platform/BinaryStream.h"
 #include "platform/VirtualVolume.h"
 #include "storage/containerModule.h"
+#include "storage/documentHost.h"
 #include "storage/fileModule.h"
 
 #include <array>
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    prepareDocumentReaders();
+    prepareDocumentModels();
     static QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("document.qv"));
     {
@@ -64,19 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
     }
 
-    QPointer<docWindow> w = Window::create<docWindow>();
+    DocumentModel doc;
+    modelOnlyHost host(doc);
     fileModule = fileModuleState();
     QString warning;
-    const QString error = loadContainerDocument(w.data(), w.data(), FolderItem(path), false, &warning);
+    const QString error = loadContainerDocument(&doc, &host, FolderItem(path), false, &warning);
     if (error.isEmpty()) {
-        if (!w || !sectionsAreWhole(*w))
+        if (!sectionsAreWhole(doc))
             __builtin_trap();
-        const qsizetype before = w->theStylesheet.size();
-        const QString imported = importContainerStylesheets(w.data(), w.data(), FolderItem(path));
-        if (imported.isEmpty() == (w->theStylesheet.size() == before))
+        const qsizetype before = doc.theStylesheet.size();
+        const QString imported = importContainerStylesheets(&doc, &host, FolderItem(path));
+        if (imported.isEmpty() == (doc.theStylesheet.size() == before))
             __builtin_trap();
     }
     fileModule = fileModuleState();
-    dropWindow(w);
     return 0;
 }

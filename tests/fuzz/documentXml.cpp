@@ -1,4 +1,4 @@
-// Any bytes may sit in a document file. Loading them into a window (or
+// Any bytes may sit in a document file. Loading them into a model (or
 // importing their styles) never faults; a document that loads is whole
 // (one row per section, unique names, print settings with a usable line
 // spacing, a row to select inside the document), and saving it writes a
@@ -7,20 +7,12 @@
 // The first byte chooses what is done with the rest: even loads it as a
 // document, odd imports its styles into a window that has some.
 #include "../storage/tools/documentDump.h"
-#include "../support/tempHome.h"
-#include "app/App.h"
-#include "app/Menu.h"
-#include "core/appPreferences.h"
 #include "core/docPrintingClass.h"
 #include "core/styleClass.h"
-#include "documentWindowSetup.h"
-#include "docwindow/docWindow.h"
-#include "platform/Listbox.h"
-#include "platform/ModalAnswers.h"
-#include "platform/QvApplication.h"
+#include "documentModelSetup.h"
+#include "storage/documentHost.h"
 #include "storage/fileModule.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -32,33 +24,16 @@
 
 namespace {
 
-struct Environment
+QString pathInHome(const char *name)
 {
-    Environment()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        home = std::make_unique<TempHome>();
-        application = std::make_unique<QvApplication>(argc, argv);
-        ModalAnswers::setTestMode(true);
-        app = std::make_unique<QuovelleApp>();
-        Menu();
-        app->addMenuHandlers();
-        assignPreferenceDefaults();
-    }
-    QString path(const char *name) const { return QDir(home->path()).filePath(QString::fromLatin1(name)); }
+    return QDir(prepareDocumentModels()).filePath(QString::fromLatin1(name));
+}
 
-    int argc = 1;
-    char name[8] = "fuzzer";
-    char *argv[2] = {name, nullptr};
-    std::unique_ptr<TempHome> home;
-    std::unique_ptr<QvApplication> application;
-    std::unique_ptr<QuovelleApp> app;
-};
-
-Environment &environment()
+// A window has a frame before any file gives it one: a file that gives none
+// is saved with that frame and reads back with it.
+void startAsAWindow(documentHost &host)
 {
-    static Environment *env = new Environment; // lives for the process, as the fuzzer does
-    return *env;
+    host.setWindowFrame(std::nullopt, host.minimumWindowSize());
 }
 
 [[noreturn]] void fail(const char *what, const QString &detail = {})
@@ -78,10 +53,10 @@ void write(const QString &path, const uint8_t *data, size_t size)
 // The dump without what may differ between two loads for reasons of the
 // model: a range entry naming a section whose name holds a TAB, and runs
 // without text, which carry nothing.
-QString comparable(const docWindow &w)
+QString comparable(const DocumentModel &w, const documentHost &host)
 {
     QStringList kept;
-    for (const QString &line : dumpDocument(w, w).split(QLatin1Char('\n'))) {
+    for (const QString &line : dumpDocument(w, host).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("sectionRange:")) ||
             (line.startsWith(QLatin1String("  run ")) && line.endsWith(QLatin1String("text=\"\""))))
             continue;
@@ -90,10 +65,10 @@ QString comparable(const docWindow &w)
     return kept.join(QLatin1Char('\n'));
 }
 
-void checkWhole(const docWindow &w)
+void checkWhole(const DocumentModel &w, const documentHost &host)
 {
     const qsizetype sections = w.theText.size() - 1;
-    if (w.topicsList->ListCount() != sections)
+    if (host.sectionRowCount() != sections)
         fail("rows and sections differ");
     QSet<QString> names;
     for (qsizetype i = 1; i <= sections; ++i) {
@@ -120,42 +95,42 @@ void checkWhole(const docWindow &w)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Environment &env = environment();
     if (size == 0)
         return 0;
     const bool import = data[0] & 1;
-    const QString input = env.path("input.qvx");
+    const QString input = pathInHome("input.qvx");
     write(input, data + 1, size - 1);
     ModalAnswers::clear();
 
-    docWindow *w = Window::create<docWindow>();
-    QPointer<docWindow> window = w;
+    DocumentModel doc;
+    modelOnlyHost host(doc);
+    startAsAWindow(host);
     if (import) {
         auto style = std::make_shared<styleClass>();
         style->name = QStringLiteral("Mine");
-        w->theStylesheet.append(style);
-        const QString answer = importStylesheetsXML(w, w, FolderItem(input));
-        if (!answer.isEmpty() && (w->theStylesheet.size() != 2 || w->theStylesheet.at(1) != style))
-            fail("a failed import changed the window", answer);
-        if (answer.isEmpty() && w->theStylesheet.size() < 2)
+        doc.theStylesheet.append(style);
+        const QString answer = importStylesheetsXML(&doc, &host, FolderItem(input));
+        if (!answer.isEmpty() && (doc.theStylesheet.size() != 2 || doc.theStylesheet.at(1) != style))
+            fail("a failed import changed the document", answer);
+        if (answer.isEmpty() && doc.theStylesheet.size() < 2)
             fail("an import left no style");
-    } else if (loadTheDocumentXML(w, w, FolderItem(input), false).isEmpty()) {
-        checkWhole(*w);
-        const QString first = comparable(*w);
-        const QString saved = env.path("saved.qvx");
-        const QString answer = saveTheDocumentXML(w, w, FolderItem(saved), QString());
+    } else if (loadTheDocumentXML(&doc, &host, FolderItem(input), false).isEmpty()) {
+        checkWhole(doc, host);
+        const QString first = comparable(doc, host);
+        const QString saved = pathInHome("saved.qvx");
+        const QString answer = saveTheDocumentXML(&doc, &host, FolderItem(saved), QString());
         if (!answer.isEmpty())
             fail("a loaded document does not save", answer);
-        docWindow *again = Window::create<docWindow>();
-        const QString reload = loadTheDocumentXML(again, again, FolderItem(saved), false);
+        DocumentModel again;
+        modelOnlyHost againHost(again);
+        startAsAWindow(againHost);
+        const QString reload = loadTheDocumentXML(&again, &againHost, FolderItem(saved), false);
         if (!reload.isEmpty())
             fail("a saved document does not load", reload);
-        checkWhole(*again);
-        if (comparable(*again) != first)
+        checkWhole(again, againHost);
+        if (comparable(again, againHost) != first)
             fail("a saved document loads as another",
-                 first + QStringLiteral("\n----\n") + comparable(*again));
-        again->closeWithoutAsking();
+                 first + QStringLiteral("\n----\n") + comparable(again, againHost));
     }
-    dropWindow(window);
     return 0;
 }

@@ -1,44 +1,16 @@
 #include "core/infoClass.h"
 #include "docwindow/docWindowFixture.h"
 #include "stats/statisticsHooks.h"
+#include "statsRows.h"
 
 namespace {
+
+using namespace statsRows;
 
 class StatsTableTest : public DocWindowTest
 {
 protected:
-    // "word word ... word": n words.
-    static QString words(int n)
-    {
-        QStringList list;
-        for (int i = 0; i < n; ++i)
-            list << QStringLiteral("word");
-        return list.join(u' ');
-    }
-
-    struct Row
-    {
-        QString name;
-        int chars, words, lines, sentences, pages;
-        StatsClass::Role role;
-        bool operator==(const Row &) const = default;
-        friend void PrintTo(const Row &r, std::ostream *out)
-        {
-            *out << r.name.toStdString() << ' ' << r.chars << '/' << r.words << '/' << r.lines << '/'
-                 << r.sentences << '/' << r.pages << " role " << int(r.role);
-        }
-    };
-    static std::vector<Row> table()
-    {
-        std::vector<Row> rows;
-        for (const auto &r : gStats)
-            rows.push_back({r->name, r->chars, r->words, r->lines, r->sentences, r->pages, r->role});
-        return rows;
-    }
-    static constexpr auto Sel = StatsClass::Role::Selection;
-    static constexpr auto Sec = StatsClass::Role::Section;
-    static constexpr auto All = StatsClass::Role::AllSections;
-    static constexpr auto Blank = StatsClass::Role::Blank;
+    static std::vector<Row> table() { return rowsOf(gStats); }
 };
 
 } // namespace
@@ -86,24 +58,6 @@ TEST_F(StatsTableTest, TheBriefAndFullTablesHaveTheirLayouts)
     EXPECT_EQ(table(), brief);
 }
 
-TEST_F(StatsTableTest, TheBriefTableAddsOnlyTheCharactersOfASectionNeverCounted)
-{
-    addSection(QStringLiteral("Counted"), words(3));
-    addSection(QStringLiteral("Never"), words(5));
-    w->theText[2]->info.reset();
-    showSection(1);
-    w->gatherStats(false);
-    ASSERT_EQ(gStats.size(), 3);
-    EXPECT_EQ(gStats.at(2)->chars, 14 + 24);
-    EXPECT_EQ(gStats.at(2)->words, 3);
-    EXPECT_FALSE(w->theText[2]->info);
-
-    w->gatherStats(true);
-    ASSERT_EQ(gStats.size(), 4);
-    EXPECT_EQ(gStats.at(2)->words, 5);
-    EXPECT_EQ(gStats.at(3)->words, 8);
-}
-
 TEST_F(StatsTableTest, TheShownSectionsRowMatchesTheTextAreaEvenAfterTheInfoLineDrew)
 {
     addSection(QStringLiteral("Draft"), words(2));
@@ -120,54 +74,6 @@ TEST_F(StatsTableTest, TheShownSectionsRowMatchesTheTextAreaEvenAfterTheInfoLine
         EXPECT_EQ(gStats.at(1)->words, 4);
         EXPECT_EQ(gStats.at(1)->chars, w->wpText->TextLength());
     }
-}
-
-TEST_F(StatsTableTest, TextChangedBehindTheCountsIsCountedAgainInBothForms)
-{
-    // As a replace through all sections or a script leaves them: new text
-    // in the record, the old counts beside it, the length unchanged.
-    addSection(QStringLiteral("Shown"), words(1));
-    addSection(QStringLiteral("Other"), QStringLiteral("aaaa bbbb cccc"));
-    showSection(1);
-    w->gatherStats(true);
-    ASSERT_EQ(gStats.at(2)->words, 3);
-    w->theText[2]->text = QStringLiteral("aaaa.bbbb.cccc");
-    w->gatherStats(false);
-    EXPECT_EQ(gStats.at(2)->words, 1 + 1);
-    EXPECT_EQ(gStats.at(2)->sentences, 1 + 3);
-    w->theText[2]->text = QStringLiteral("aaaa bb b cccc");
-    w->gatherStats(true);
-    EXPECT_EQ(gStats.at(2)->words, 4);
-    EXPECT_EQ(gStats.at(3)->words, 1 + 4);
-}
-
-TEST_F(StatsTableTest, RowsAreKnownByTheirRoleNotByTheirTitle)
-{
-    addSection(QStringLiteral("All Sections"), words(2));
-    addSection(QStringLiteral("Selection"), words(3));
-    showSection(2);
-    w->gatherStats(true);
-    ASSERT_EQ(gStats.size(), 4);
-    const std::vector<StatsClass::Role> roles = {Sel, Sec, Sec, All};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(gStats.at(i)->role, roles.at(size_t(i))) << i;
-    EXPECT_FALSE(gStats.at(1)->current);
-    EXPECT_TRUE(gStats.at(2)->current);
-    EXPECT_EQ(gStats.at(2)->name, QStringLiteral("Selection"));
-}
-
-TEST_F(StatsTableTest, CharactersAreCodePointsInRowsAndTotals)
-{
-    const QString face = QStringLiteral("\U0001F600");
-    addSection(QStringLiteral("Faces"), face + QStringLiteral(" ") + face);
-    addSection(QStringLiteral("Plain"), QStringLiteral("abc"));
-    showSection(1);
-    w->wpText->SelectAll();
-    w->gatherStats(true);
-    EXPECT_EQ(gStats.at(0)->chars, 3);
-    EXPECT_EQ(gStats.at(1)->chars, 3);
-    EXPECT_EQ(gStats.at(3)->chars, 6);
-    EXPECT_EQ(w->returnTotalBytes(), 6);
 }
 
 TEST_F(StatsTableTest, ThePaletteRefreshGathersTheFormLastShownForTheFrontDocument)

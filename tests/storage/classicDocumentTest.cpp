@@ -82,13 +82,6 @@ protected:
         StorageTest::TearDown();
     }
 
-    // The document's data fork is empty, as the classic format kept it.
-    void writeClassic(const QString &name, const QList<ResourceFork::Resource> &resources)
-    {
-        writeFile(name, QByteArray());
-        writeFile("._" + name, ResourceFork::appleDouble(ResourceFork::write(resources), "Qvel", "QVLE"));
-    }
-
     docWindow *convert(const QString &name)
     {
         app->openFile(fileOf(name));
@@ -241,31 +234,6 @@ TEST_F(ClassicDocumentTest, StylesOfOneNameKeepTheirOwnDataAndSortWhileThePalett
     EXPECT_EQ(fontsOf(*made), (QStringList{"Aside=Optima", "Body=Times", "Body=Monaco"}));
 }
 
-// Line feeds part the range's names; a name that is no section's is kept as
-// the range stores it, carriage return and all.
-TEST_F(ClassicDocumentTest, TheSectionRangeKeepsNamesAsStored)
-{
-    struct Case
-    {
-        QByteArray range;
-        QString expected;
-    };
-    const Case cases[] = {
-        {"Chapter 1\nChapter 2", "Chapter 1\tChapter 2"},
-        {"Chapter 1\rChapter 2", "Chapter 1\rChapter 2"},
-        {"Only\nGone\r", "Only\tGone\r"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.range.constData());
-        writeClassic("Range.qvel",
-                     {{"TEXT", 128, "Only", "text"}, {"RANG", 128, "Section Range Info", c.range}});
-        docWindow *made = convert("Range.qvel");
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->theSectionRange, c.expected);
-        made->closeWithoutAsking();
-    }
-}
-
 TEST_F(ClassicDocumentTest, AFileWithoutItsResourceDataSaysSo)
 {
     struct Case
@@ -292,39 +260,5 @@ TEST_F(ClassicDocumentTest, AFileWithoutItsResourceDataSaysSo)
             ModalAnswers::shownTexts().first().startsWith("The classic document \"Lost.qvel\" can't be"));
         EXPECT_FALSE(gIsOpening);
         EXPECT_EQ(gCurrentDoc, nullptr);
-    }
-}
-
-TEST(ClassicFieldsTest, NamesAndHeaderFieldsReadAsTheFormatWroteThem)
-{
-    EXPECT_EQ(cleanClassicName(QString("A\tB\nC\rD\x01\x7f"
-                                       "E")),
-              "A B C DE");
-    const auto header = classicHeadFoot("t\t255\tTrue");
-    EXPECT_TRUE(header->fontBold[0]);
-    EXPECT_EQ(header->fontColor[0], RGB(255, 0, 0));
-    EXPECT_FALSE(header->fontItalic[0]);
-    EXPECT_EQ(header->fontSize[0], 0);
-}
-
-TEST_F(ClassicDocumentTest, APrintLineSpacingThatKeepsNoLinesApartTakesTheWorkingOne)
-{
-    gTheLeading = 1.25;
-    struct Case
-    {
-        QByteArray field;
-        double spacing;
-    };
-    const Case cases[] = {{"1.5", 1.5}, {"0", 1.25}, {"-2", 1.25}, {"x", 1.25}, {"", 1.25}, {"1e999", 1.25}};
-    loaded = Window::create<docWindow>();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.field.constData());
-        const auto fork = ResourceFork::parse(ResourceFork::write(
-            {{"PRIN", 144, "Document Printing Prefs", "72\t72\t54\t54\t0\t" + c.field + "\tT\tF\tT"}}));
-        ASSERT_TRUE(fork);
-        readClassicPrintSettings(*loaded, *fork);
-        ASSERT_TRUE(loaded->docPrint);
-        EXPECT_EQ(loaded->docPrint->lineSpacing, c.spacing);
-        EXPECT_EQ(loaded->docPrint->leftMargin, 54);
     }
 }

@@ -1,9 +1,6 @@
 #include "storageFixture.h"
 
 #include <QDir>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 // Hand-written documents of every version load into the model their dump
 // shows, and a document saved from that model loads into the same model.
@@ -32,25 +29,4 @@ TEST_F(StorageTest, FixturesLoadIntoTheModelTheirDumpShowsAndResaveUnchanged)
         loaded->topicsList->setListIndex(fileModule.defaultListIndex);
         EXPECT_EQ(dumpDocument(*loaded, *loaded), dump);
     }
-}
-
-// doc-dump writes the dump as it makes it, in pieces; the file holds the
-// same text as the dump made whole, also where a long run's escapes and a
-// pair of surrogates fall on the edges of those pieces.
-TEST_F(StorageTest, TheDumpWrittenInPiecesIsTheWholeDump)
-{
-    QString longRun;
-    while (longRun.size() < 200000)
-        longRun += QStringLiteral("word \"quoted\"\\\t\r\U0001F600 ") + QChar(1);
-    addSection(QStringLiteral("Long"), {{longRun, true}, {QString()}, {QStringLiteral("caf\u00E9 end")}});
-    addSection(QStringLiteral("Empty"), {});
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    std::FILE *out = std::fopen(QFile::encodeName(file.fileName()).constData(), "wb");
-    ASSERT_NE(out, nullptr);
-    writeDocumentDump(*w, *w, out);
-    std::fclose(out);
-    const QString whole = dumpDocument(*w, *w);
-    EXPECT_GT(whole.size(), 2 * longRun.size());
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()) == whole);
 }

@@ -13,6 +13,7 @@
 #include "storage/loadedSections.h"
 #include "storage/ResourceFork.h"
 #include "tools/documentDump.h"
+#include "tools/modelReading.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -45,30 +46,6 @@ QString documentLines(const QString &dump)
     return kept.join(QLatin1Char('\n'));
 }
 
-// The classic conversion in its order: sections first, then what refers to
-// them.
-QString readClassic(DocumentModel &doc, documentHost &host, const FolderItem &file)
-{
-    const std::optional<QByteArray> bytes = ResourceFork::Locate(file);
-    QString why = QStringLiteral("no resource data");
-    const std::optional<ResourceFork> fork = bytes ? ResourceFork::parse(*bytes, &why) : std::nullopt;
-    if (!fork)
-        return why;
-    const ClassicNames names = readClassicSections(doc, host, *fork);
-    addSectionWhenNone(doc, host);
-    readClassicWindowPosition(host, *fork);
-    readClassicToolbar(host, *fork);
-    readClassicHeaderFooter(doc, *fork);
-    readClassicSectionRange(doc, *fork, names);
-    readClassicPrintSettings(doc, *fork);
-    readClassicHTMLPrefs(doc, *fork);
-    readClassicStylesheet(doc, host, *fork);
-    readClassicPageSetup(*fork);
-    readClassicBackgroundColor(host, *fork);
-    readClassicDefaultStyle(doc, *fork);
-    return {};
-}
-
 enum class Reader { XML, Container, Classic };
 
 QString readInto(Reader reader, DocumentModel &doc, documentHost &host, const FolderItem &file)
@@ -79,7 +56,9 @@ QString readInto(Reader reader, DocumentModel &doc, documentHost &host, const Fo
     case Reader::Container:
         return loadTheDocumentVV(&doc, &host, file, false);
     case Reader::Classic:
-        return readClassic(doc, host, file);
+        // The classic conversion in its order: sections first, then what
+        // refers to them.
+        return readDocumentFile(doc, host, file, nullptr);
     }
     return QStringLiteral("no reader");
 }

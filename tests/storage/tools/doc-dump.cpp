@@ -2,7 +2,8 @@
 //          [--export-rtf OUT | --export-text OUT | --export-pdb OUT | --print-pdf OUT |
 //           --export-html DIR [--separate]]
 // doc-dump --import FILE [--resave OUT]
-// doc-dump FILE --run-script SCRIPT [--resave OUT]:
+// doc-dump FILE --run-script SCRIPT [--resave OUT]
+// doc-dump --model FILE [--stats | --spell]:
 // opens FILE as File > Open does, with --replace-all replaces FIND by REPLACE
 // through all sections as the find dialog's Replace All does (letter case
 // ignored unless --match-case), prints the model of the document window it
@@ -27,10 +28,16 @@
 // Scripts palette runs it (the first section shown, as on opening): each text
 // the script prints is one line of standard output, and its reports (compile
 // and run-time errors) go to standard error; an error exits with 1.
+// With --model, FILE is read into a document model that no window shows, by
+// the kind File > Open takes it for (plain text as a document of one
+// section), and the dump, --stats or --spell is made from that model, with
+// the section the window would show taken as shown; the options that need a
+// window are refused with the usage.
 // Messages the open or save would show go to standard error; a file that does not open exits
 // with 1 and writes nothing. Nothing is asked of a person, and the user's own preferences are
 // never read.
 #include "documentDump.h"
+#include "modelReading.h"
 
 #include "app/App.h"
 #include "app/Menu.h"
@@ -40,6 +47,7 @@
 #include "core/MarginClass.h"
 #include "core/PrintGlobals.h"
 #include "core/StatsClass.h"
+#include "core/TextClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/FolderItem.h"
 #include "platform/Listbox.h"
@@ -49,6 +57,9 @@
 #include "scripting/rbsClass.h"
 #include "sections/RangeDialog.h"
 #include "spelling/spellingModule.h"
+#include "spelling/spellingWalk.h"
+#include "stats/documentStatistics.h"
+#include "storage/documentHost.h"
 #include "storage/fileModule.h"
 #include "storage/installModule.h"
 #include "storage/pageSetupString.h"
@@ -57,6 +68,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cstdio>
 #include <memory>
@@ -114,6 +126,115 @@ bool finishExport(const QStringList &before, QStringList &messages)
     return quiet;
 }
 
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats | --spell] "
+                 "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
+                 "--print-pdf OUT | --export-html DIR [--separate]]\n"
+                 "       doc-dump --import FILE [--resave OUT]\n"
+                 "       doc-dump FILE --run-script SCRIPT [--resave OUT]\n"
+                 "       doc-dump --model FILE [--stats | --spell]\n");
+    return 2;
+}
+
+// The statistics table, a row a line: index, name and figures,
+// TAB-separated.
+void printStats(const QList<std::shared_ptr<StatsClass>> &rows)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const StatsClass &row = *rows.at(i);
+        // Joined, not formatted: a name may hold "%1".
+        const QString line = QStringList{QString::number(i),         row.name,
+                                         QString::number(row.chars), QString::number(row.words),
+                                         QString::number(row.lines), QString::number(row.sentences),
+                                         QString::number(row.pages)}
+                                 .join(QLatin1Char('\t')) +
+                             QLatin1Char('\n');
+        std::fputs(line.toUtf8().constData(), stdout);
+    }
+}
+
+// The shipped lists, as the installer puts them in the support folder.
+void startSpelling()
+{
+    runInstaller(QString(), QString(), true);
+    spellingModule::registerSpellingStart();
+    initSpelling();
+}
+
+void printWord(const QString &word)
+{
+    std::fputs((word + QLatin1Char('\n')).toUtf8().constData(), stdout);
+}
+
+// Every section's text, each ended by a line end.
+QString allSectionTexts(const DocumentModel &doc)
+{
+    QString all;
+    for (qsizetype i = 1; i < doc.theText.size(); ++i) {
+        if (doc.theText.at(i))
+            all += doc.theText.at(i)->text + QLatin1Char('\r');
+    }
+    return all;
+}
+
+// The --model route: no application object and no window.
+int dumpModel(const QString &input, bool stats, bool spell)
+{
+    assignPreferenceDefaults();
+    fileModule = fileModuleState();
+    for (int i = 0; i < kMessagesDismissed; ++i)
+        ModalAnswers::pushAcknowledge();
+    DocumentModel doc;
+    modelOnlyHost host(doc);
+    QString warning;
+    const QString error = readDocumentFile(doc, host, FolderItem(input), &warning);
+    const QStringList shown =
+        ModalAnswers::shownTexts() + (warning.isEmpty() ? QStringList() : QStringList{warning});
+    for (QString text : shown) {
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        std::fprintf(stderr, "shown: %s\n", text.toUtf8().constData());
+    }
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "load: %s\n",
+                     QString(error).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8().constData());
+        return 1;
+    }
+    // The section a window shows on opening, with its stored selection.
+    host.selectSectionRow(fileModule.defaultListIndex);
+    const int shownSection = fileModule.defaultListIndex + 1;
+    if (stats) {
+        QStringView selection;
+        if (shownSection >= 1 && shownSection < doc.theText.size() && doc.theText.at(shownSection)) {
+            const TextClass &section = *doc.theText.at(shownSection);
+            selection = QStringView(section.text).mid(section.selStart, section.selLength);
+        }
+        printStats(documentStatistics::table(doc, selection, shownSection, true, gWordsPerPage));
+    } else if (spell) {
+        startSpelling();
+        // The walk from the top, each rejected word once, until it comes
+        // round to a word it has passed.
+        const QString all = allSectionTexts(doc);
+        QSet<QString> told;
+        int from = 0;
+        for (;;) {
+            const spellingWalk::Result found = spellingWalk::findNext(all, from, false, false);
+            if (found.end != spellingWalk::Result::Found || found.start < from)
+                break;
+            const QString word = all.mid(found.start, found.length);
+            if (!told.contains(word)) {
+                told.insert(word);
+                printWord(word);
+            }
+            from = found.start + found.length;
+        }
+    } else {
+        writeDocumentDump(doc, host, stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,6 +257,9 @@ int main(int argc, char **argv)
     QString replacement;
     bool importing = false;
     QString runScript;
+    bool model = false;
+    // Options that only a window carries out.
+    bool needsWindow = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("--resave") && i + 1 < argc)
@@ -167,28 +291,18 @@ int main(int argc, char **argv)
             printPdf = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QLatin1String("--run-script") && i + 1 < argc)
             runScript = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QLatin1String("--model"))
+            model = true;
         else if (input.isEmpty() && !arg.startsWith(QLatin1String("--")))
             input = arg;
-        else {
-            std::fprintf(
-                stderr,
-                "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats | --spell] "
-                "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
-                "--print-pdf OUT | --export-html DIR [--separate]]\n"
-                "       doc-dump --import FILE [--resave OUT]\n"
-                "       doc-dump FILE --run-script SCRIPT [--resave OUT]\n");
-            return 2;
-        }
+        else
+            return usage();
+        needsWindow =
+            needsWindow || (arg.startsWith(QLatin1String("--")) && arg != QLatin1String("--model") &&
+                            arg != QLatin1String("--stats") && arg != QLatin1String("--spell"));
     }
-    if (input.isEmpty()) {
-        std::fprintf(stderr,
-                     "usage: doc-dump FILE [--replace-all FIND REPLACE [--match-case]] [--stats | --spell] "
-                     "[--resave OUT] [--export-rtf OUT | --export-text OUT | --export-pdb OUT | "
-                     "--print-pdf OUT | --export-html DIR [--separate]]\n"
-                     "       doc-dump --import FILE [--resave OUT]\n"
-                     "       doc-dump FILE --run-script SCRIPT [--resave OUT]\n");
-        return 2;
-    }
+    if (input.isEmpty() || (model && (needsWindow || (stats && spell))))
+        return usage();
     // Paths first: the temporary home changes what a relative path means to no one,
     // but the user's files must be named before HOME moves.
     input = QFileInfo(input).absoluteFilePath();
@@ -211,6 +325,8 @@ int main(int argc, char **argv)
     QvApplication application(argc, argv);
     QvApplication::setApplicationName("Quovelle");
     ModalAnswers::setTestMode(true);
+    if (model)
+        return dumpModel(input, stats, spell);
     auto app = std::make_unique<QuovelleApp>();
     Menu();
     app->addMenuHandlers();
@@ -376,32 +492,13 @@ int main(int argc, char **argv)
                 if (!finishExport(before, exportMessages))
                     status = 1;
             } else if (spell) {
-                // The shipped lists, as the installer puts them in the support folder.
-                runInstaller(QString(), QString(), true);
-                spellingModule::registerSpellingStart();
-                initSpelling();
+                startSpelling();
                 window->storeShownSection(docWindow::StoreShown::Selected);
-                QString all;
-                for (qsizetype i = 1; i < window->theText.size(); ++i) {
-                    if (window->theText.at(i))
-                        all += window->theText.at(i)->text + QLatin1Char('\r');
-                }
-                for (const QString &word : spellingModule::unknownWords(all))
-                    std::fputs((word + QLatin1Char('\n')).toUtf8().constData(), stdout);
+                for (const QString &word : spellingModule::unknownWords(allSectionTexts(*window)))
+                    printWord(word);
             } else if (stats) {
                 window->gatherStats(true);
-                for (qsizetype i = 0; i < gStats.size(); ++i) {
-                    const StatsClass &row = *gStats.at(i);
-                    // Joined, not formatted: a name may hold "%1".
-                    const QString line =
-                        QStringList{QString::number(i),         row.name,
-                                    QString::number(row.chars), QString::number(row.words),
-                                    QString::number(row.lines), QString::number(row.sentences),
-                                    QString::number(row.pages)}
-                            .join(QLatin1Char('\t')) +
-                        QLatin1Char('\n');
-                    std::fputs(line.toUtf8().constData(), stdout);
-                }
+                printStats(gStats);
             } else {
                 writeDocumentDump(*window, *window, stdout);
             }

@@ -1,5 +1,5 @@
 #include "stats/countRules.h"
-#include "docwindow/docWindow.h"
+#include "stats/statisticsCounts.h"
 
 #include <gtest/gtest.h>
 #include <QRandomGenerator>
@@ -107,7 +107,7 @@ TEST(CountRules, TheRulesCountAsStatedOdditiesIncluded)
     };
     for (const CountCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " of '" << c.text.toStdString() << "'");
-        EXPECT_EQ(docWindow::countEm(QString::fromLatin1(c.kind), c.text), c.expected);
+        EXPECT_EQ(statisticsCounts::countEm(QString::fromLatin1(c.kind), c.text), c.expected);
     }
 }
 
@@ -137,7 +137,7 @@ TEST(CountRules, TheOnePassCountsAgreeWithTheLiteralPassesOnGeneratedTexts)
             text += pieces.at(int(random.bounded(int(pieces.size()))));
         for (const char *kind : kinds) {
             const QString k = QString::fromLatin1(kind);
-            ASSERT_EQ(docWindow::countEm(k, text), literal::count(k, text))
+            ASSERT_EQ(statisticsCounts::countEm(k, text), literal::count(k, text))
                 << kind << " of '" << text.toStdString() << "'";
         }
     }
@@ -147,14 +147,14 @@ TEST(CountRules, AnyTextCountsWithoutFault)
 {
     // Ten megabytes without a blank, only line ends, and lone surrogates.
     const QString solid(10 * 1024 * 1024, u'x');
-    EXPECT_EQ(docWindow::countEm(QStringLiteral("W"), solid), 1);
-    EXPECT_EQ(docWindow::countEm(QStringLiteral("S"), solid), 1);
-    EXPECT_EQ(docWindow::countEm(QStringLiteral("C"), solid), solid.size());
+    EXPECT_EQ(statisticsCounts::countEm(QStringLiteral("W"), solid), 1);
+    EXPECT_EQ(statisticsCounts::countEm(QStringLiteral("S"), solid), 1);
+    EXPECT_EQ(statisticsCounts::countEm(QStringLiteral("C"), solid), solid.size());
     const QString returns(100000, QChar(13));
     for (const char *kind : {"C", "L", "W", "S"})
-        EXPECT_EQ(docWindow::countEm(QString::fromLatin1(kind), returns), 0) << kind;
+        EXPECT_EQ(statisticsCounts::countEm(QString::fromLatin1(kind), returns), 0) << kind;
     const QString lone = QString(QChar(0xD800)) + QStringLiteral("a") + QString(QChar(0xDC00));
-    EXPECT_EQ(docWindow::countEm(QStringLiteral("C"), lone), 3);
+    EXPECT_EQ(statisticsCounts::countEm(QStringLiteral("C"), lone), 3);
 }
 
 TEST(CountRules, PagesRoundUpAndASettingBelowOneCountsAsTheDefault)

@@ -1,4 +1,4 @@
-#include "storageFixture.h"
+#include "storageModelFixture.h"
 
 #include "core/docPrintingClass.h"
 #include "core/pSnippetClass.h"
@@ -13,7 +13,7 @@ QByteArray printPrefs(const QByteArray &inside)
 
 } // namespace
 
-TEST_F(StorageTest, PrintSettingsRoundTripWithEveryFlagCombination)
+TEST_F(StorageModelTest, PrintSettingsRoundTripWithEveryFlagCombination)
 {
     for (int flags = 0; flags < 8; ++flags) {
         SCOPED_TRACE(flags);
@@ -38,7 +38,7 @@ TEST_F(StorageTest, PrintSettingsRoundTripWithEveryFlagCombination)
     }
 }
 
-TEST_F(StorageTest, PrintSettingsTextsReadFieldByField)
+TEST_F(StorageModelTest, PrintSettingsTextsReadFieldByField)
 {
     gTheLeading = 1.2;
     struct Case
@@ -68,7 +68,7 @@ TEST_F(StorageTest, PrintSettingsTextsReadFieldByField)
     }
 }
 
-TEST_F(StorageTest, ThePageSetupTravelsWithTheDocumentAndOnlyOursIsUsed)
+TEST_F(StorageModelTest, ThePageSetupTravelsWithTheDocumentAndOnlyOursIsUsed)
 {
     struct Case
     {
@@ -141,7 +141,7 @@ TEST(PageSetupString, ALayoutBecomesTextThatParsesBack)
             << qPrintable(pageSetupString(values));
 }
 
-TEST_F(StorageTest, HeaderAndFooterRoundTripWithTheirTabs)
+TEST_F(StorageModelTest, HeaderAndFooterRoundTripWithTheirTabs)
 {
     for (int member = 0; member < 2; ++member) {
         auto part = std::make_shared<pSnippetClass>();
@@ -176,7 +176,7 @@ TEST_F(StorageTest, HeaderAndFooterRoundTripWithTheirTabs)
     EXPECT_TRUE(readFile("half.qvx").contains("<HeaderFooterInfo/>"));
 }
 
-TEST_F(StorageTest, HeaderAndFooterRecordsReadFieldByField)
+TEST_F(StorageModelTest, HeaderAndFooterRecordsReadFieldByField)
 {
     auto printHeader = std::make_shared<pSnippetClass>();
     printHeader->s[0] = QStringLiteral("print set header");

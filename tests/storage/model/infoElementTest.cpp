@@ -1,4 +1,4 @@
-#include "storageFixture.h"
+#include "storageModelFixture.h"
 
 #include "core/infoClass.h"
 #include "platform/Base64.h"
@@ -12,7 +12,7 @@ QByteArray b64(const QString &text)
 
 } // namespace
 
-TEST_F(StorageTest, SectionCountsRoundTripByNameAndUncountedSectionsWriteNoAttributes)
+TEST_F(StorageModelTest, SectionCountsRoundTripByNameAndUncountedSectionsWriteNoAttributes)
 {
     const QString longName = QString(70, QLatin1Char('n')) + QStringLiteral(" with more than 57 bytes");
     auto counted = addSection(longName, {{QStringLiteral("four words are here")}});
@@ -37,7 +37,7 @@ TEST_F(StorageTest, SectionCountsRoundTripByNameAndUncountedSectionsWriteNoAttri
     EXPECT_FALSE(loaded->theText.at(2)->info);
 }
 
-TEST_F(StorageTest, SectionRecordsFindTheirSectionsInAnyOrder)
+TEST_F(StorageModelTest, SectionRecordsFindTheirSectionsInAnyOrder)
 {
     const QByteArray data = "<SectionData><Section name=\"A\"><stylerun/>" + b64("abc") +
                             "</Section><Section name=\"B\"><stylerun/>" + b64("\U0001F600\U0001F600") +
@@ -63,7 +63,7 @@ TEST_F(StorageTest, SectionRecordsFindTheirSectionsInAnyOrder)
     EXPECT_EQ(loaded->theText.at(3)->info->wordQuantity, 0);
 }
 
-TEST_F(StorageTest, TheRecordOfAnUncountedSectionIsNotTakenForANamelessSection)
+TEST_F(StorageModelTest, TheRecordOfAnUncountedSectionIsNotTakenForANamelessSection)
 {
     // Only a version 1.0 file brings a section without a name.
     const QByteArray data =
@@ -76,7 +76,7 @@ TEST_F(StorageTest, TheRecordOfAnUncountedSectionIsNotTakenForANamelessSection)
     ASSERT_TRUE(loaded->theText.at(1)->info);
     EXPECT_FALSE(loaded->theText.at(2)->info);
 
-    ASSERT_EQ(save(QStringLiteral("again.qvx"), loaded.data()), "");
+    ASSERT_EQ(save(QStringLiteral("again.qvx"), loaded.get()), "");
     EXPECT_TRUE(readFile("again.qvx").contains("<Info/></InfoStats>"));
     ASSERT_EQ(load(QStringLiteral("again.qvx")), "");
     ASSERT_TRUE(loaded->theText.at(1)->info) << "the named section's empty record reset the nameless one";
