@@ -551,20 +551,11 @@ public:
     int nestedCount = 0;
 
     // ---- Inline codes (text/docWindow_inlineCodes.cpp)
-    // Work on hiddenEdit4, the text of one export, copy or print.
-    // Replaces every insert code by the styled text of the section it names,
-    // codes that come in with it too. A code naming a section that is
-    // already being inserted around it, or one past 100,000 expansions in a
-    // run (counted in nestedCount), only goes.
+    // The passes of text/inlineCodes.h over hiddenEdit4 (this document's sections).
     void HTMLHandleInsert();
-    // Deletes the page breaks "<N>", then the centring codes "<C>".
     void removeCodes();
-    // Deletes the named bookmark codes, then "<bookmark>"; then each "<tab>"
-    // becomes a TAB in the code's style.
     void removeBookmarkCodes();
-    // Deletes the link codes, then the insert codes.
     void removeInsertCodes();
-    // Deletes the marked-HTML markers "<h>", then "</h>".
     void removeHCodes();
     // ---- end inline codes
 

@@ -231,19 +231,6 @@ bool docWindow::_ExportasPalmDOC_Action()
 
 namespace {
 
-// The codes a page does not show go as they go from every export of the
-// window's sections, in its work field.
-HTMLexporter::CodeStripper codeStripper(docWindow &w)
-{
-    return [&w](StyledText &styled) {
-        w.hiddenEdit4->setStyledText(styled);
-        w.removeCodes();
-        w.removeBookmarkCodes();
-        w.removeInsertCodes();
-        styled = w.hiddenEdit4->StyledText();
-    };
-}
-
 // Works on the styled text of a work field, which keeps the result.
 template <typename Change> void changeField(EditField &field, Change change)
 {
@@ -333,7 +320,7 @@ std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool
 {
     StyledText styled = hiddenEdit->StyledText();
     const std::optional<QString> html =
-        HTMLexporter::sectionHTML(styled, codeStripper(*this), keepFonts, lcase, showProgress);
+        HTMLexporter::sectionHTML(styled, HTMLexporter::stripPageCodes, keepFonts, lcase, showProgress);
     hiddenEdit4->setStyledText(styled);
     hiddenEdit->setStyledText(styled);
     return html;
@@ -353,7 +340,7 @@ void docWindow::exportHTMLRoutine()
 {
     using namespace HTMLexporter;
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
-    const PageOptions page{readExportOptions(gHTMLExport), codeStripper(*this)};
+    const PageOptions page{readExportOptions(gHTMLExport), stripPageCodes};
     keepExportOptions(*this, page.options);
     if (chosen.isEmpty())
         return;

@@ -15,6 +15,7 @@
 #include "platform/RuntimeException.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
+#include "text/inlineCodes.h"
 
 #include <cmath>
 
@@ -54,6 +55,13 @@ StyledText asAFieldKeepsIt(const StyledText &styled)
 } // namespace
 
 namespace HTMLexporter {
+
+void stripPageCodes(StyledText &styled)
+{
+    inlineCodes::removeCodes(styled);
+    inlineCodes::removeBookmarkCodes(styled);
+    inlineCodes::removeInsertCodes(styled);
+}
 
 QString HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress)
 {

@@ -10,9 +10,13 @@ class StyledText;
 namespace HTMLexporter {
 
 // Takes the inline codes a page does not show out of a section's styled
-// text. The document window supplies it, as every export of its sections
-// strips them alike.
+// text.
 using CodeStripper = std::function<void(StyledText &)>;
+
+// The stripper of every export of a document's sections: page breaks and
+// centring, bookmarks and tabs, links and inserts go; the marked-HTML
+// markers stay for the page to show the passages as written.
+void stripPageCodes(StyledText &styled);
 
 // The run walk: each run of styled as font and style tags around its text,
 // returns as paragraph marks. With showProgress the open progress window
