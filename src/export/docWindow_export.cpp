@@ -241,79 +241,14 @@ template <typename Change> void changeField(EditField &field, Change change)
 
 } // namespace
 
-QString docWindow::HTMLSpecialChar(const QString &c)
-{
-    return HTMLexporter::HTMLSpecialChar(c);
-}
-
 void docWindow::HTMLReplaceSpecialChars()
 {
     changeField(*hiddenEdit4, HTMLexporter::replaceSpecialChars);
 }
 
-void docWindow::replaceSpecialChars(StyledText &styled)
-{
-    HTMLexporter::replaceSpecialChars(styled);
-}
-
-QString docWindow::HTMLReplaceSpecialCharsString(const QString &s)
-{
-    return HTMLexporter::HTMLReplaceSpecialCharsString(s);
-}
-
-QString docWindow::HTMLSpecialCharFilename(const QString &c)
-{
-    return HTMLexporter::HTMLSpecialCharFilename(c);
-}
-
-QString docWindow::HTMLokayFilename(const QString &name)
-{
-    return HTMLexporter::HTMLokayFilename(name);
-}
-
-QString docWindow::HTMLPageFilename(const QString &base)
-{
-    return HTMLexporter::HTMLPageFilename(base);
-}
-
 void docWindow::HTMLChangeCtoCenter()
 {
     changeField(*hiddenEdit4, HTMLexporter::changeCtoCenter);
-}
-
-void docWindow::changeCtoCenter(StyledText &styled)
-{
-    HTMLexporter::changeCtoCenter(styled);
-}
-
-QString docWindow::HTMLConvertCentertags(const QString &s, bool lcase)
-{
-    return HTMLexporter::HTMLConvertCentertags(s, lcase);
-}
-
-QString docWindow::HTMLConvertBookmarks(const QString &s, bool lcase)
-{
-    return HTMLexporter::HTMLConvertBookmarks(s, lcase);
-}
-
-QString docWindow::HTMLMakeLinksHot(const QString &s, bool lcase)
-{
-    return HTMLexporter::HTMLMakeLinksHot(s, lcase);
-}
-
-QString docWindow::HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
-{
-    return HTMLexporter::HTMLMakeMarkedLinksHot(html, lcase);
-}
-
-QString docWindow::HTMLUnconvertMarkedHTML(const QString &html)
-{
-    return HTMLexporter::HTMLUnconvertMarkedHTML(html);
-}
-
-QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress)
-{
-    return HTMLexporter::HTMLFromRuns(styled, keepFonts, lcase, showProgress);
 }
 
 std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool showProgress)
@@ -326,19 +261,8 @@ std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool
     return html;
 }
 
-void docWindow::HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &tocTemplate)
-{
-    HTMLexporter::HTMLreturnTemplates(name, docTemplate, tocTemplate);
-}
-
-QString docWindow::HTMLstripBlankHREF(const QString &text)
-{
-    return HTMLexporter::HTMLstripBlankHREF(text);
-}
-
 void docWindow::exportHTMLRoutine()
 {
-    using namespace HTMLexporter;
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
     const PageOptions page{readExportOptions(gHTMLExport), stripPageCodes};
     keepExportOptions(*this, page.options);

@@ -65,7 +65,7 @@ TEST(HTMLFromRunsTest, RunsBecomeFontAndStyleTags)
         StyledText styled;
         for (const StyleRun &run : c.runs)
             styled.AppendStyleRun(run);
-        EXPECT_EQ(HTMLexporter::HTMLFromRuns(styled, c.keepFonts, c.lcase, false), c.expected)
+        EXPECT_EQ(HTMLconverter::HTMLFromRuns(styled, c.keepFonts, c.lcase, false), c.expected)
             << c.expected.toStdString();
     }
 }
@@ -75,9 +75,9 @@ TEST(HTMLFromRunsTest, PrintAdjustmentMovesTheSize)
     StyledText styled;
     styled.AppendStyleRun(runOf("a", 12));
     gAutoReduce = -2;
-    EXPECT_EQ(HTMLexporter::HTMLFromRuns(styled, true, true, false), "a");
+    EXPECT_EQ(HTMLconverter::HTMLFromRuns(styled, true, true, false), "a");
     gAutoReduce = 4;
-    EXPECT_EQ(HTMLexporter::HTMLFromRuns(styled, true, true, false), "<font size=5>a</font>");
+    EXPECT_EQ(HTMLconverter::HTMLFromRuns(styled, true, true, false), "<font size=5>a</font>");
     gAutoReduce = 0;
 }
 
@@ -88,7 +88,7 @@ TEST(SectionHTMLTest, StyledTextBecomesAFragmentWithNoWindow)
 {
     gHTMLSpecialCharTable =
         parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
-    const HTMLexporter::CodeStripper stripSecret = [](StyledText &styled) {
+    const HTMLconverter::CodeStripper stripSecret = [](StyledText &styled) {
         styled.setText(styled.Text().remove(QStringLiteral("<secret>")));
     };
     struct Case
@@ -127,7 +127,7 @@ TEST(SectionHTMLTest, StyledTextBecomesAFragmentWithNoWindow)
         for (const StyleRun &run : c.runs)
             styled.AppendStyleRun(run);
         const std::optional<QString> html =
-            HTMLexporter::sectionHTML(styled, c.strip ? stripSecret : nullptr, false, c.lcase, false);
+            HTMLconverter::sectionHTML(styled, c.strip ? stripSecret : nullptr, false, c.lcase, false);
         EXPECT_EQ(html, std::optional<QString>(c.html));
         EXPECT_EQ(styled.Text(), c.walked);
     }
@@ -191,7 +191,7 @@ TEST_F(SectionHTMLCodesTest, SectionBecomesAFragmentWithCodesEntitiesLinksAndRaw
     gCaseSensitive = true;
     {
         StyledText styled = codedSection();
-        EXPECT_EQ(HTMLexporter::sectionHTML(styled, HTMLexporter::stripPageCodes, false, true, false),
+        EXPECT_EQ(HTMLconverter::sectionHTML(styled, HTMLconverter::stripPageCodes, false, true, false),
                   std::optional<QString>(kCodedSectionHTML));
         EXPECT_EQ(styled.Text(), kCodedSectionWalked);
         EXPECT_TRUE(gCaseSensitive);
@@ -202,7 +202,7 @@ TEST_F(SectionHTMLCodesTest, SectionBecomesAFragmentWithCodesEntitiesLinksAndRaw
         for (const StyleRun &run : c.runs)
             styled.AppendStyleRun(run);
         EXPECT_EQ(
-            HTMLexporter::sectionHTML(styled, HTMLexporter::stripPageCodes, c.keepFonts, c.lcase, false),
+            HTMLconverter::sectionHTML(styled, HTMLconverter::stripPageCodes, c.keepFonts, c.lcase, false),
             std::optional<QString>(c.html));
     }
 }

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool lcase = data[0] & 2;
     StyledText walked = text;
     const std::optional<QString> html =
-        HTMLexporter::sectionHTML(walked, HTMLexporter::stripPageCodes, keepFonts, lcase, false);
+        HTMLconverter::sectionHTML(walked, HTMLconverter::stripPageCodes, keepFonts, lcase, false);
     check(html.has_value());
     check(html->endsWith(QChar(13)));
     // Each character becomes at most a long entity, each run at most its
