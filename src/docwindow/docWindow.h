@@ -318,13 +318,9 @@ public:
 
     // Range choice and combining into hiddenEdit4 by exportKind.
     void loadSelectionRange();
-    // False when the user stopped it: hiddenEdit4 is then empty, and the
-    // caller leaves the document as it was.
+    // sections/sectionCombiner.h into hiddenEdit4, emptied when stopped.
     bool combineSections();
-    // What an export or copy of the chosen sections starts from: one
-    // section's stored styled text, or several combined by kind (which
-    // becomes exportKind), with their insert codes expanded. False when no
-    // chosen section is left or the combining was stopped.
+    // The same for chosenText; several sections make kind the exportKind.
     bool loadChosenSections(const QString &kind);
     StyleRun createSectionDividerStyleRun(const QString &text) const;
 
