@@ -84,53 +84,6 @@ TEST_F(SectionRangeTest, CombiningJoinsTheChosenSectionsByMode)
     }
 }
 
-TEST_F(SectionRangeTest, SeparatorsTakeTheDividerStyleOrAPlainRunInTheDefaultFont)
-{
-    auto heading = std::make_shared<styleClass>();
-    heading->name = "Heading";
-    heading->textFont = "Palatino";
-    heading->textSize = 18;
-    heading->bold = true;
-    auto body = std::make_shared<styleClass>();
-    body->name = "Body";
-    body->textFont = "Times";
-    body->textSize = 11;
-    w->theStylesheet = {nullptr, heading, body};
-    struct Case
-    {
-        QString dividerStyle;
-        QString defaultStyle;
-        QString font;
-        int size;
-        bool bold;
-    };
-    const Case cases[] = {
-        {"heading", "Body", "Palatino", 18, true},
-        {"Missing", "Body", "Times", 11, false},
-        {"", "Body", "Times", 11, false},
-        {"Missing", "Also missing", gDefaultFont, gDefaultSize, false},
-        {"<None>", "Body", "", 0, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.dividerStyle.toStdString());
-        gDefaultDividerStyle = c.dividerStyle;
-        w->defaultStyle = c.defaultStyle;
-        const StyleRun run = w->createSectionDividerStyleRun("sep");
-        EXPECT_EQ(run.Text(), "sep");
-        EXPECT_EQ(run.Font(), c.font);
-        EXPECT_EQ(run.Size(), c.size);
-        EXPECT_EQ(run.Bold(), c.bold);
-    }
-
-    // The line end between merged sections carries the divider style.
-    gDefaultDividerStyle = "Heading";
-    makeSections({"A", "B"}, {"a", "b"});
-    gSectionRange = "A\tB";
-    w->exportKind = "COMBINE";
-    w->combineSections();
-    EXPECT_EQ(w->hiddenEdit4->StyledText().styleAt(1).Font(), "Palatino");
-}
-
 TEST_F(SectionRangeTest, TheChoiceStartsFromTheDocumentsLastAcceptedRange)
 {
     makeSections({"A", "B", "C"});

@@ -104,7 +104,7 @@ TEST_F(SectionCombinerTest, SectionsJoinByKind)
     }
 }
 
-TEST_F(SectionCombinerTest, SeparatorsTakeTheDividerStyle)
+TEST_F(SectionCombinerTest, SeparatorsTakeTheDividerStyleOrAPlainRunInTheDefaultFont)
 {
     auto heading = std::make_shared<styleClass>();
     heading->name = "Heading";
@@ -127,6 +127,8 @@ TEST_F(SectionCombinerTest, SeparatorsTakeTheDividerStyle)
     const Case cases[] = {
         {"heading", "Body", "Palatino", 18, true},
         {"Missing", "Body", "Times", 11, false},
+        {"", "Body", "Times", 11, false},
+        {"Missing", "Also missing", gDefaultFont, gDefaultSize, false},
         {"Missing", "", gDefaultFont, gDefaultSize, false},
         {"<None>", "Body", "", 0, false},
     };
