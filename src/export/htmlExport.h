@@ -20,6 +20,10 @@ class TextClass;
 // could not convert or write, a line each, for the caller to say at the
 // end; shortfallMessage is that message.
 //
+// Static members only, over the characters, links, templates and
+// converter it derives from, so HTMLexporter::X names any function of the
+// export; the document window derives from it to take them as its own.
+//
 //     const PageOptions page{readExportOptions(gHTMLExport), stripper};
 //     const QStringList missed = writeLinkedPages(chosen, title, path, page);
 //     if (!missed.isEmpty())
