@@ -8,9 +8,9 @@
 #include "platform/MenuItem.h"
 #include "sections/ConfirmDialog.h"
 #include "sections/RangeDialog.h"
+#include "support/progressStop.h"
 
 #include <functional>
-#include <QTimer>
 
 namespace {
 
@@ -150,20 +150,7 @@ TEST_F(SectionRangeTest, StoppingAMergeLeavesEverySectionAsItWas)
     w->wpText->setText("S1 edited");
     w->textHasChanged(false);
     answerRange(all);
-    int tries = 0;
-    bool clicked = false;
-    std::function<void()> clickStop = [&] {
-        class progressWindow *window = progressWindow::current();
-        if (window && window->inited) {
-            window->PushButton1.Push();
-            clicked = true;
-        } else if (++tries < 1000) {
-            QTimer::singleShot(0, clickStop);
-        }
-    };
-    QTimer::singleShot(0, clickStop);
-    w->menuMergeSections();
-    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(stopProgressDuring([this] { w->menuMergeSections(); }));
     EXPECT_EQ(sectionNames(), names);
     expectInStep();
     EXPECT_EQ(w->theText.at(1)->text, "S0");

@@ -8,12 +8,11 @@
 #include "core/TextClass.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
+#include "support/progressStop.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -185,22 +184,12 @@ TEST_F(SectionCombinerTest, AStoppedCombiningGivesNothingAndLetsTheTimersRunAgai
         doc.theText.append(section(QStringLiteral("S%1").arg(i), QStringLiteral("s")));
         all << int(doc.theText.size()) - 1;
     }
-    int tries = 0;
-    bool clicked = false;
-    std::function<void()> clickStop = [&] {
-        class progressWindow *window = progressWindow::current();
-        if (window && window->inited) {
-            window->PushButton1.Push();
-            clicked = true;
-        } else if (++tries < 1000) {
-            QTimer::singleShot(0, clickStop);
-        }
-    };
-    QTimer::singleShot(0, clickStop);
     QList<bool> held;
-    const std::optional<StyledText> combined = sectionCombiner::combine(
-        doc, chosen(all), "COMBINE", int(all.size()), [&held](bool hold) { held.append(hold); });
-    ASSERT_TRUE(clicked);
+    std::optional<StyledText> combined;
+    ASSERT_TRUE(stopProgressDuring([&] {
+        combined = sectionCombiner::combine(doc, chosen(all), "COMBINE", int(all.size()),
+                                            [&held](bool hold) { held.append(hold); });
+    }));
     EXPECT_FALSE(combined);
     EXPECT_EQ(held, QList<bool>({true, false}));
     EXPECT_EQ(progressWindow::current(), nullptr);
