@@ -2,6 +2,7 @@
 
 #include "core/AttributesClass.h"
 #include "core/DocumentModel.h"
+#include "export/htmlExport.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
 #include "spelling/spellingHost.h"
@@ -37,13 +38,15 @@ class ToolbarItem;
 //
 // The section shown in wpText is live there; its TextClass copy is brought
 // up to date by storeShownSection when the list switches away and before
-// anything reads the document.
+// anything reads the document. The HTML export's statics are its own
+// names too (HTMLexporter, a base with no data).
 class docWindow : public Window,
                   public DocumentModel,
                   public documentHost,
                   public spellingHost,
                   public TextHost,
-                  public statisticsCounts
+                  public statisticsCounts,
+                  public HTMLexporter
 {
     Q_OBJECT
 public:
@@ -312,13 +315,9 @@ public:
 
     // Range choice and combining into hiddenEdit4 by exportKind.
     void loadSelectionRange();
-    // False when the user stopped it: hiddenEdit4 is then empty, and the
-    // caller leaves the document as it was.
+    // sections/sectionCombiner.h into hiddenEdit4, emptied when stopped.
     bool combineSections();
-    // What an export or copy of the chosen sections starts from: one
-    // section's stored styled text, or several combined by kind (which
-    // becomes exportKind), with their insert codes expanded. False when no
-    // chosen section is left or the combining was stopped.
+    // The same for chosenText; several sections make kind the exportKind.
     bool loadChosenSections(const QString &kind);
     StyleRun createSectionDividerStyleRun(const QString &text) const;
 
@@ -491,20 +490,11 @@ public:
     int nestedCount = 0;
 
     // ---- Inline codes (text/docWindow_inlineCodes.cpp)
-    // Work on hiddenEdit4, the text of one export, copy or print.
-    // Replaces every insert code by the styled text of the section it names,
-    // codes that come in with it too. A code naming a section that is
-    // already being inserted around it, or one past 100,000 expansions in a
-    // run (counted in nestedCount), only goes.
+    // The passes of text/inlineCodes.h over hiddenEdit4 (this document's sections).
     void HTMLHandleInsert();
-    // Deletes the page breaks "<N>", then the centring codes "<C>".
     void removeCodes();
-    // Deletes the named bookmark codes, then "<bookmark>"; then each "<tab>"
-    // becomes a TAB in the code's style.
     void removeBookmarkCodes();
-    // Deletes the link codes, then the insert codes.
     void removeInsertCodes();
-    // Deletes the marked-HTML markers "<h>", then "</h>".
     void removeHCodes();
     // ---- end inline codes
 
@@ -597,70 +587,18 @@ public:
     // ---- end PalmDOC
 
     // ---- HTML export (export/docWindow_export.cpp, over export/html*.h) ---
-    // Entities and page names (export/htmlCharacters.h). The
-    // entity table gHTMLSpecialCharTable decides; a character it lacks stays.
-    // The entity of the first row whose character is c exactly, else c.
-    static QString HTMLSpecialChar(const QString &c);
-    // Every table character of hiddenEdit4 becomes its entity, each in the
-    // style of the character it replaces. The rows apply in table order, each
-    // to what the rows before it wrote, as one pass over the text; nothing
-    // shows, nothing can stop it and gCaseSensitive is left alone.
+    // The export's conversions over the work fields; the statics of
+    // export/html*.h come with HTMLexporter.
+    // Every table character of hiddenEdit4 becomes its entity
+    // (replaceSpecialChars); nothing shows, nothing can stop it and
+    // gCaseSensitive is left alone.
     void HTMLReplaceSpecialChars();
-    // The same over a styled text.
-    static void replaceSpecialChars(StyledText &styled);
-    // Each character of s once through HTMLSpecialChar: an entity is never
-    // escaped again.
-    static QString HTMLReplaceSpecialCharsString(const QString &s);
-    // "_" for a character a page name must not hold (outside printable
-    // ASCII, "/", "\" and ":"), else c.
-    static QString HTMLSpecialCharFilename(const QString &c);
-    // Every character of name through HTMLSpecialCharFilename, and a leading
-    // "." made "_", so a page name never climbs out of its folder or hides.
-    static QString HTMLokayFilename(const QString &name);
-    // The page file name of a section name or title: its first 26 characters,
-    // ".html", blanks as "_", lower case, through HTMLokayFilename.
-    static QString HTMLPageFilename(const QString &base);
-
-    // Centring, rules, anchors and links (export/htmlLinks.h).
-    // In hiddenEdit4, every "<C>" becomes "<CENTER>" and every "<N>" "<HR>",
-    // in the style of the code, before the entities are written.
+    // changeCtoCenter in hiddenEdit4.
     void HTMLChangeCtoCenter();
-    static void changeCtoCenter(StyledText &styled);
-    // The escaped centre markers become "<center>", closed before the next
-    // paragraph mark; the escaped rule markers become "<hr>".
-    static QString HTMLConvertCentertags(const QString &s, bool lcase);
-    // The escaped link placeholders ("&lt;• href=...&lt;/•&gt;")
-    // become links.
-    static QString HTMLConvertBookmarks(const QString &s, bool lcase);
-    // Mail, web and file-transfer addresses become links; a '"' in a target
-    // is written "%22", so an address cannot end its attribute.
-    static QString HTMLMakeLinksHot(const QString &s, bool lcase);
-    // HTMLMakeLinksHot outside the marked raw-HTML passages only.
-    static QString HTMLMakeMarkedLinksHot(const QString &html, bool lcase);
-    // The marked passages lose their markers and their escaped angle
-    // brackets, so they reach the page as the HTML the user wrote.
-    static QString HTMLUnconvertMarkedHTML(const QString &html);
-
-    // Styled text to an HTML fragment (export/htmlConvert.h).
-    // Converts what hiddenEdit holds, working in hiddenEdit4; both keep the
-    // processed text. Nothing when a step fails: the caller leaves the
-    // section out and says so.
+    // Converts what hiddenEdit holds (sectionHTML), working in hiddenEdit4;
+    // both keep the processed text. Nothing when a step fails: the caller
+    // leaves the section out and says so.
     std::optional<QString> exportHTMLnew(bool keepFonts, bool lcase, bool showProgress);
-    // The run walk: each run of styled as font and style tags around its
-    // text, returns as paragraph marks. With showProgress the open progress
-    // window moves at most once a run, one step per 500 characters written.
-    static QString HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress);
-
-    // Templates and the export itself (export/htmlTemplates.h, htmlExport.h).
-    // The page and contents templates of a pair: name + "-doc.html" and
-    // name + "-toc.html" in "HTML Templates", each else the folder's
-    // "default-" file, else the built-in one. An empty name, or one that is
-    // not a bare file name there, takes the built-in pair. Files are read as
-    // UTF-8, else Windows-1252, their line ends made returns.
-    static void HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &tocTemplate);
-    // Every link with an empty target reduced to its text; an opening with
-    // no "</a>" after it stays.
-    static QString HTMLstripBlankHREF(const QString &text);
     // Writes the sections gSectionRange names with the options gHTMLExport
     // holds (stored into HTMLPrefs first): one section as one page, several
     // into one page or as one page each with a contents page. Asks only for

@@ -231,19 +231,6 @@ bool docWindow::_ExportasPalmDOC_Action()
 
 namespace {
 
-// The codes a page does not show go as they go from every export of the
-// window's sections, in its work field.
-HTMLexporter::CodeStripper codeStripper(docWindow &w)
-{
-    return [&w](StyledText &styled) {
-        w.hiddenEdit4->setStyledText(styled);
-        w.removeCodes();
-        w.removeBookmarkCodes();
-        w.removeInsertCodes();
-        styled = w.hiddenEdit4->StyledText();
-    };
-}
-
 // Works on the styled text of a work field, which keeps the result.
 template <typename Change> void changeField(EditField &field, Change change)
 {
@@ -254,39 +241,9 @@ template <typename Change> void changeField(EditField &field, Change change)
 
 } // namespace
 
-QString docWindow::HTMLSpecialChar(const QString &c)
-{
-    return HTMLexporter::HTMLSpecialChar(c);
-}
-
 void docWindow::HTMLReplaceSpecialChars()
 {
     changeField(*hiddenEdit4, HTMLexporter::replaceSpecialChars);
-}
-
-void docWindow::replaceSpecialChars(StyledText &styled)
-{
-    HTMLexporter::replaceSpecialChars(styled);
-}
-
-QString docWindow::HTMLReplaceSpecialCharsString(const QString &s)
-{
-    return HTMLexporter::HTMLReplaceSpecialCharsString(s);
-}
-
-QString docWindow::HTMLSpecialCharFilename(const QString &c)
-{
-    return HTMLexporter::HTMLSpecialCharFilename(c);
-}
-
-QString docWindow::HTMLokayFilename(const QString &name)
-{
-    return HTMLexporter::HTMLokayFilename(name);
-}
-
-QString docWindow::HTMLPageFilename(const QString &base)
-{
-    return HTMLexporter::HTMLPageFilename(base);
 }
 
 void docWindow::HTMLChangeCtoCenter()
@@ -294,66 +251,20 @@ void docWindow::HTMLChangeCtoCenter()
     changeField(*hiddenEdit4, HTMLexporter::changeCtoCenter);
 }
 
-void docWindow::changeCtoCenter(StyledText &styled)
-{
-    HTMLexporter::changeCtoCenter(styled);
-}
-
-QString docWindow::HTMLConvertCentertags(const QString &s, bool lcase)
-{
-    return HTMLexporter::HTMLConvertCentertags(s, lcase);
-}
-
-QString docWindow::HTMLConvertBookmarks(const QString &s, bool lcase)
-{
-    return HTMLexporter::HTMLConvertBookmarks(s, lcase);
-}
-
-QString docWindow::HTMLMakeLinksHot(const QString &s, bool lcase)
-{
-    return HTMLexporter::HTMLMakeLinksHot(s, lcase);
-}
-
-QString docWindow::HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
-{
-    return HTMLexporter::HTMLMakeMarkedLinksHot(html, lcase);
-}
-
-QString docWindow::HTMLUnconvertMarkedHTML(const QString &html)
-{
-    return HTMLexporter::HTMLUnconvertMarkedHTML(html);
-}
-
-QString docWindow::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress)
-{
-    return HTMLexporter::HTMLFromRuns(styled, keepFonts, lcase, showProgress);
-}
-
 std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool showProgress)
 {
     StyledText styled = hiddenEdit->StyledText();
     const std::optional<QString> html =
-        HTMLexporter::sectionHTML(styled, codeStripper(*this), keepFonts, lcase, showProgress);
+        HTMLexporter::sectionHTML(styled, HTMLexporter::stripPageCodes, keepFonts, lcase, showProgress);
     hiddenEdit4->setStyledText(styled);
     hiddenEdit->setStyledText(styled);
     return html;
 }
 
-void docWindow::HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &tocTemplate)
-{
-    HTMLexporter::HTMLreturnTemplates(name, docTemplate, tocTemplate);
-}
-
-QString docWindow::HTMLstripBlankHREF(const QString &text)
-{
-    return HTMLexporter::HTMLstripBlankHREF(text);
-}
-
 void docWindow::exportHTMLRoutine()
 {
-    using namespace HTMLexporter;
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
-    const PageOptions page{readExportOptions(gHTMLExport), codeStripper(*this)};
+    const PageOptions page{readExportOptions(gHTMLExport), stripPageCodes};
     keepExportOptions(*this, page.options);
     if (chosen.isEmpty())
         return;

@@ -187,14 +187,12 @@ void composeEntities(const EntityMaps &maps, QStringView chars, QString &out)
 
 } // namespace
 
-namespace HTMLexporter {
-
-QString HTMLSpecialChar(const QString &c)
+QString HTMLcharacters::HTMLSpecialChar(const QString &c)
 {
     return EntityMaps::current().entity(c);
 }
 
-void replaceSpecialChars(StyledText &styled)
+void HTMLcharacters::replaceSpecialChars(StyledText &styled)
 {
     const EntityMaps &maps = EntityMaps::current();
     // A character's text stays in its run, so every run keeps its style
@@ -212,7 +210,7 @@ void replaceSpecialChars(StyledText &styled)
     styled = std::move(result);
 }
 
-QString HTMLReplaceSpecialCharsString(const QString &s)
+QString HTMLcharacters::HTMLReplaceSpecialCharsString(const QString &s)
 {
     const EntityMaps &maps = EntityMaps::current();
     QString out;
@@ -224,7 +222,7 @@ QString HTMLReplaceSpecialCharsString(const QString &s)
     return out;
 }
 
-QString HTMLSpecialCharFilename(const QString &c)
+QString HTMLcharacters::HTMLSpecialCharFilename(const QString &c)
 {
     if (c.isEmpty())
         return c;
@@ -234,7 +232,7 @@ QString HTMLSpecialCharFilename(const QString &c)
     return unsafe ? QString(QChar(kPlaceholder)) : c;
 }
 
-QString HTMLokayFilename(const QString &name)
+QString HTMLcharacters::HTMLokayFilename(const QString &name)
 {
     QString out;
     out.reserve(name.size());
@@ -247,7 +245,7 @@ QString HTMLokayFilename(const QString &name)
     return out;
 }
 
-QString HTMLPageFilename(const QString &base)
+QString HTMLcharacters::HTMLPageFilename(const QString &base)
 {
     // A page needs a name before its extension, or it would be hidden.
     if (base.isEmpty())
@@ -263,5 +261,3 @@ QString HTMLPageFilename(const QString &base)
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return HTMLokayFilename(name.toLower());
 }
-
-} // namespace HTMLexporter

@@ -15,6 +15,7 @@
 #include "platform/RuntimeException.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
+#include "text/inlineCodes.h"
 
 #include <cmath>
 
@@ -53,9 +54,14 @@ StyledText asAFieldKeepsIt(const StyledText &styled)
 
 } // namespace
 
-namespace HTMLexporter {
+void HTMLconverter::stripPageCodes(StyledText &styled)
+{
+    inlineCodes::removeCodes(styled);
+    inlineCodes::removeBookmarkCodes(styled);
+    inlineCodes::removeInsertCodes(styled);
+}
 
-QString HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress)
+QString HTMLconverter::HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool showProgress)
 {
     const auto named = [lcase](const char *upper) {
         const QString text = QString::fromLatin1(upper);
@@ -148,28 +154,26 @@ QString HTMLFromRuns(const StyledText &styled, bool keepFonts, bool lcase, bool 
     return out;
 }
 
-std::optional<QString> sectionHTML(StyledText &styled, const CodeStripper &stripCodes, bool keepFonts,
-                                   bool lcase, bool showProgress)
+std::optional<QString> HTMLconverter::sectionHTML(StyledText &styled, const CodeStripper &stripCodes,
+                                                  bool keepFonts, bool lcase, bool showProgress)
 {
     try {
         styled = asAFieldKeepsIt(styled);
-        changeCtoCenter(styled);
+        HTMLlinks::changeCtoCenter(styled);
         if (stripCodes)
             stripCodes(styled);
-        replaceSpecialChars(styled);
+        HTMLcharacters::replaceSpecialChars(styled);
         styled = asAFieldKeepsIt(styled);
         // An empty section has no run with characters to write.
         QString html =
             styled.Length() == 0 ? QString() : HTMLFromRuns(styled, keepFonts, lcase, showProgress);
-        html = HTMLMakeMarkedLinksHot(html, lcase);
-        html = HTMLConvertBookmarks(html, lcase);
-        html = HTMLConvertCentertags(html, lcase);
-        html = HTMLUnconvertMarkedHTML(html);
+        html = HTMLlinks::HTMLMakeMarkedLinksHot(html, lcase);
+        html = HTMLlinks::HTMLConvertBookmarks(html, lcase);
+        html = HTMLlinks::HTMLConvertCentertags(html, lcase);
+        html = HTMLlinks::HTMLUnconvertMarkedHTML(html);
         html += kReturn;
         return html;
     } catch (const RuntimeException &) {
         return std::nullopt;
     }
 }
-
-} // namespace HTMLexporter

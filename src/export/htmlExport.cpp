@@ -33,7 +33,6 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
-using namespace HTMLexporter;
 
 namespace {
 
@@ -206,12 +205,12 @@ QString savingTitle(const QString &path)
 class Conversion
 {
 public:
-    explicit Conversion(const PageOptions &page) : m_page(page) {}
+    explicit Conversion(const HTMLexporter::PageOptions &page) : m_page(page) {}
 
     std::optional<QString> convert(const QString &name, StyledText styled, bool showProgress)
     {
-        std::optional<QString> html = sectionHTML(styled, m_page.stripCodes, m_page.options.keepFonts,
-                                                  m_page.options.lcase, showProgress);
+        std::optional<QString> html = HTMLexporter::sectionHTML(
+            styled, m_page.stripCodes, m_page.options.keepFonts, m_page.options.lcase, showProgress);
         if (!html)
             shortfalls.unconverted(name);
         return html;
@@ -225,7 +224,7 @@ public:
     Shortfalls shortfalls;
 
 private:
-    const PageOptions &m_page;
+    const HTMLexporter::PageOptions &m_page;
 };
 
 qsizetype totalLength(const QList<std::shared_ptr<TextClass>> &sections)
@@ -239,7 +238,7 @@ qsizetype totalLength(const QList<std::shared_ptr<TextClass>> &sections)
 // The page and contents templates of a pair.
 struct Templates
 {
-    explicit Templates(const QString &name) { HTMLreturnTemplates(name, page, contents); }
+    explicit Templates(const QString &name) { HTMLexporter::HTMLreturnTemplates(name, page, contents); }
     QString page;
     QString contents;
 };
@@ -253,7 +252,7 @@ struct PageNames
     {
         QSet<QString> taken{contentsName.toCaseFolded()};
         for (const auto &section : sections) {
-            const QString base = HTMLPageFilename(section->name);
+            const QString base = HTMLexporter::HTMLPageFilename(section->name);
             QString name = base;
             const QString stem = base.chopped(5);
             for (int copy = 2; taken.contains(name.toCaseFolded()); ++copy)
@@ -264,7 +263,7 @@ struct PageNames
             if (!byName.contains(section->name.toCaseFolded()))
                 byName.insert(section->name.toCaseFolded(), int(files.size()));
             files << name;
-            titles << HTMLReplaceSpecialCharsString(section->name);
+            titles << HTMLexporter::HTMLReplaceSpecialCharsString(section->name);
         }
     }
 
@@ -359,9 +358,7 @@ QString withSectionList(const QString &page, const QList<std::shared_ptr<TextCla
 
 } // namespace
 
-namespace HTMLexporter {
-
-HTMLPrefsClass readExportOptions(const QString &options)
+HTMLPrefsClass HTMLexporter::readExportOptions(const QString &options)
 {
     HTMLPrefsClass read;
     QString rest = options;
@@ -380,7 +377,7 @@ HTMLPrefsClass readExportOptions(const QString &options)
     return read;
 }
 
-QString exportOptionsString(const HTMLPrefsClass &prefs)
+QString HTMLexporter::exportOptionsString(const HTMLPrefsClass &prefs)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); };
     return flag(prefs.oneFile) + QLatin1Char(',') + flag(prefs.generateTOC) + QLatin1Char(',') +
@@ -388,7 +385,7 @@ QString exportOptionsString(const HTMLPrefsClass &prefs)
            prefs.templateName;
 }
 
-void keepExportOptions(DocumentModel &model, const HTMLPrefsClass &options)
+void HTMLexporter::keepExportOptions(DocumentModel &model, const HTMLPrefsClass &options)
 {
     if (model.HTMLPrefs)
         *model.HTMLPrefs = options;
@@ -396,7 +393,8 @@ void keepExportOptions(DocumentModel &model, const HTMLPrefsClass &options)
         model.HTMLPrefs = std::make_shared<HTMLPrefsClass>(options);
 }
 
-QStringList writeSinglePage(const TextClass &section, const QString &path, const PageOptions &options)
+QStringList HTMLexporter::writeSinglePage(const TextClass &section, const QString &path,
+                                          const PageOptions &options)
 {
     Conversion conversion(options);
     const Templates templates(QStringLiteral("default"));
@@ -413,8 +411,8 @@ QStringList writeSinglePage(const TextClass &section, const QString &path, const
     return conversion.shortfalls.lines();
 }
 
-QStringList writeOneFile(const QList<std::shared_ptr<TextClass>> &sections, const QString &title,
-                         const QString &path, const PageOptions &options)
+QStringList HTMLexporter::writeOneFile(const QList<std::shared_ptr<TextClass>> &sections,
+                                       const QString &title, const QString &path, const PageOptions &options)
 {
     Conversion conversion(options);
     const bool lcase = conversion.lcase();
@@ -446,8 +444,9 @@ QStringList writeOneFile(const QList<std::shared_ptr<TextClass>> &sections, cons
     return conversion.shortfalls.lines();
 }
 
-QStringList writeLinkedPages(const QList<std::shared_ptr<TextClass>> &sections, const QString &title,
-                             const QString &path, const PageOptions &options)
+QStringList HTMLexporter::writeLinkedPages(const QList<std::shared_ptr<TextClass>> &sections,
+                                           const QString &title, const QString &path,
+                                           const PageOptions &options)
 {
     Conversion conversion(options);
     Shortfalls &shortfalls = conversion.shortfalls;
@@ -559,12 +558,10 @@ QStringList writeLinkedPages(const QList<std::shared_ptr<TextClass>> &sections, 
     return shortfalls.lines();
 }
 
-QString shortfallMessage(const QStringList &shortfalls)
+QString HTMLexporter::shortfallMessage(const QStringList &shortfalls)
 {
     if (shortfalls.isEmpty())
         return QString();
     return QStringLiteral("Not all of the export could be written:") + kReturn + kReturn +
            shortfalls.join(kReturn);
 }
-
-} // namespace HTMLexporter

@@ -156,9 +156,7 @@ QString linkPass(const QString &s, QStringView scheme, qsizetype offset, Address
 
 } // namespace
 
-namespace HTMLexporter {
-
-void changeCtoCenter(StyledText &styled)
+void HTMLlinks::changeCtoCenter(StyledText &styled)
 {
     const QString text = styled.Text();
     std::vector<Replacement> replacements;
@@ -177,7 +175,7 @@ void changeCtoCenter(StyledText &styled)
         styled = replaceSpans(styled, replacements);
 }
 
-QString HTMLConvertCentertags(const QString &s, bool lcase)
+QString HTMLlinks::HTMLConvertCentertags(const QString &s, bool lcase)
 {
     const QString open = tag("<center>", lcase);
     const QString close = tag("</center>", lcase);
@@ -227,7 +225,7 @@ QString HTMLConvertCentertags(const QString &s, bool lcase)
     return out;
 }
 
-QString HTMLConvertBookmarks(const QString &s, bool lcase)
+QString HTMLlinks::HTMLConvertBookmarks(const QString &s, bool lcase)
 {
     QString out;
     qsizetype copied = 0;
@@ -256,7 +254,7 @@ QString HTMLConvertBookmarks(const QString &s, bool lcase)
     return out;
 }
 
-QString HTMLMakeLinksHot(const QString &s, bool lcase)
+QString HTMLlinks::HTMLMakeLinksHot(const QString &s, bool lcase)
 {
     // The offsets put the word's split just after "@", and on the second
     // "/" of the web scheme and the last "/" of the file-transfer one, so a
@@ -266,7 +264,7 @@ QString HTMLMakeLinksHot(const QString &s, bool lcase)
     return linkPass(result, u"ftp://", 5, AddressKind::Web, lcase);
 }
 
-QString HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
+QString HTMLlinks::HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
 {
     qsizetype opener = findIgnoringCase(html, kRawOpener, 0);
     if (opener < 0)
@@ -289,7 +287,7 @@ QString HTMLMakeMarkedLinksHot(const QString &html, bool lcase)
     return out;
 }
 
-QString HTMLUnconvertMarkedHTML(const QString &html)
+QString HTMLlinks::HTMLUnconvertMarkedHTML(const QString &html)
 {
     QString out;
     qsizetype copied = 0;
@@ -315,8 +313,6 @@ QString HTMLUnconvertMarkedHTML(const QString &html)
     out += QStringView(html).mid(copied);
     return out;
 }
-
-} // namespace HTMLexporter
 
 StyledText replaceSpans(const StyledText &styled, const std::vector<Replacement> &replacements)
 {

@@ -56,9 +56,7 @@ std::optional<QString> templateFile(const QDir &folder, const QString &bare, con
 
 } // namespace
 
-namespace HTMLexporter {
-
-void HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &tocTemplate)
+void HTMLtemplates::HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &tocTemplate)
 {
     docTemplate = withReturns(returnDefaultTemplate(QStringLiteral("DOC Template")));
     tocTemplate = withReturns(returnDefaultTemplate(QStringLiteral("TOC Template")));
@@ -76,7 +74,7 @@ void HTMLreturnTemplates(const QString &name, QString &docTemplate, QString &toc
         docTemplate = readTemplate(*file).value_or(docTemplate);
 }
 
-QString HTMLstripBlankHREF(const QString &text)
+QString HTMLtemplates::HTMLstripBlankHREF(const QString &text)
 {
     static const QStringMatcher opening(QStringLiteral("<a href=\"\">"), Qt::CaseInsensitive);
     static const QStringMatcher closing(QStringLiteral("</a>"), Qt::CaseInsensitive);
@@ -107,5 +105,3 @@ QString HTMLstripBlankHREF(const QString &text)
     out += QStringView(text).mid(copied);
     return out;
 }
-
-} // namespace HTMLexporter

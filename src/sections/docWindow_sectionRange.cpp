@@ -2,11 +2,9 @@
 
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_dates.h"
-#include "core/progressWindow.h"
-#include "core/styledTextModule.h"
 #include "platform/Listbox.h"
 #include "sections/RangeDialog.h"
-#include "sections/sectionStyles.h"
+#include "sections/sectionCombiner.h"
 #include "text/myEditClass.h"
 
 #include <optional>
@@ -17,9 +15,6 @@
 namespace {
 
 const QString kTab = QString(QChar(9));
-// Above this many sections the combining shows its progress.
-constexpr int kQuietCombineLimit = 25;
-constexpr int kProgressStep = 5;
 
 int countFields(const QString &range)
 {
@@ -60,127 +55,38 @@ QList<std::shared_ptr<TextClass>> docWindow::chosenSections() const
 
 StyleRun docWindow::createSectionDividerStyleRun(const QString &text) const
 {
-    StyleRun run;
-    run.setText(text);
-    if (gDefaultDividerStyle.compare(QStringLiteral("<None>"), Qt::CaseInsensitive) == 0)
-        return run;
-    int index = gDefaultDividerStyle.isEmpty() ? 0 : sectionStyleIndex(theStylesheet, gDefaultDividerStyle);
-    if (index < 1)
-        index = returnDefaultStyle();
-    const std::shared_ptr<styleClass> style = sectionStyleAt(theStylesheet, index);
-    if (!style) {
-        // No style to take: a plain run in the default font.
-        run.setFont(gDefaultFont);
-        run.setSize(gDefaultSize);
-        return run;
-    }
-    run.setBold(style->bold);
-    run.setItalic(style->italic);
-    run.setUnderline(style->underline);
-    run.setSize(style->textSize);
-    run.setFont(style->textFont);
-    run.setTextColor(style->textColor);
-    return run;
+    return sectionCombiner::dividerStyleRun(*this, text);
 }
 
 bool docWindow::loadChosenSections(const QString &kind)
 {
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
-    if (chosen.isEmpty())
-        return false;
-    if (chosen.size() > 1) {
+    if (chosen.size() > 1)
         exportKind = kind;
-        if (!combineSections())
-            return false;
-    } else {
-        const auto &section = chosen.first();
-        assignStyledText(hiddenEdit4.get(), section->sText ? section->sText : std::make_shared<StyledText>());
+    const std::optional<StyledText> text = sectionCombiner::chosenText(
+        *this, chosen, kind, countFields(gSectionRange), [this](bool hold) { suspendTimers(hold); },
+        nestedCount);
+    if (!text) {
+        // Stopped, the work field keeps no part of the sections, so that no
+        // caller can take half a combination for the whole.
+        if (!chosen.isEmpty())
+            hiddenEdit4->setText(QString());
+        return false;
     }
-    nestedCount = 0;
-    HTMLHandleInsert();
+    hiddenEdit4->setStyledText(*text);
     return true;
 }
 
 bool docWindow::combineSections()
 {
-    const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
-    auto result = std::make_shared<StyledText>();
-    if (chosen.isEmpty()) {
-        assignStyledText(hiddenEdit4.get(), result);
-        return true;
-    }
-    const QString endOfLine(QChar(13));
-    const QString sectionMark(QChar(0));
-    const bool combine = exportKind == QStringLiteral("COMBINE");
-    const bool print = exportKind == QStringLiteral("PRINT");
-    const int count = countFields(gSectionRange);
-
-    // The progress window lets events run: the timers wait meanwhile.
-    std::optional<ProgressScope> progress;
-    if (count > kQuietCombineLimit) {
-        suspendTimers(true);
-        progress.emplace(QStringLiteral("Combining Sections..."), QString(), count);
-    }
-    const auto finish = [this, &progress] {
-        if (progress) {
-            progress->stop();
-            suspendTimers(false);
-        }
-    };
-    // Stopped, the work field keeps no part of the sections, so that no
-    // caller can take half a combination for the whole.
-    const auto stopped = [this, &progress, &finish] {
-        if (!progress || !progress->stopRequested())
-            return false;
+    const std::optional<StyledText> combined =
+        sectionCombiner::combine(*this, chosenSections(), exportKind, countFields(gSectionRange),
+                                 [this](bool hold) { suspendTimers(hold); });
+    if (!combined) {
         hiddenEdit4->setText(QString());
-        finish();
-        return true;
-    };
-
-    const TextClass &first = *chosen.first();
-    QString leading;
-    if (print)
-        leading = sectionMark;
-    else if (!combine)
-        leading = returnSectionDivider(first.name);
-    if (progress)
-        progress->update(first.name, 1);
-    if (stopped())
         return false;
-    appendStyledText(result, first.sText ? first.sText : std::make_shared<StyledText>(),
-                     createSectionDividerStyleRun(leading));
-
-    for (qsizetype i = 1; i < chosen.size(); ++i) {
-        const TextClass &section = *chosen.at(i);
-        if (progress && (i + 1) % kProgressStep == 0) {
-            progress->update(section.name + QStringLiteral("..."), kProgressStep);
-            if (stopped())
-                return false;
-        }
-        // An empty section leaves no trace, not even its separator; in
-        // print its marker stays, so that each section marker still meets
-        // the name the print window gives it.
-        if (section.text.isEmpty() && !print)
-            continue;
-        QString separator;
-        if (combine)
-            separator = endOfLine;
-        else if (print)
-            separator = endOfLine + sectionMark + (gNewPageForSection ? QStringLiteral("<N>") : QString());
-        else
-            separator = returnSectionDivider(section.name);
-        appendStyledText(result, section.sText ? section.sText : std::make_shared<StyledText>(),
-                         createSectionDividerStyleRun(separator));
     }
-
-    if (progress) {
-        progress->update(QStringLiteral("Merging Sections..."), 0);
-        if (stopped())
-            return false;
-        progressWindow()->resetMax(0);
-    }
-    assignStyledText(hiddenEdit4.get(), result);
-    finish();
+    hiddenEdit4->setStyledText(*combined);
     return true;
 }
 

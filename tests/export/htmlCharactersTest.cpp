@@ -1,10 +1,10 @@
 // Entities and page names of the HTML export: the character table as the
 // program ships it, the one-pass entity writing held against the rows
 // applied one after another by the styled replace-all, and the page names.
+#include "export/htmlCharacters.h"
 #include "app/htmlCharacterTable.h"
 #include "core/GlobalsModule.h"
 #include "core/HTMLSpecialCharClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/Resources.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
@@ -67,7 +67,7 @@ StyledText literalPasses(const StyledText &input)
             StyledText next;
             for (int r = 0; r < styled.StyleRunCount(); ++r) {
                 StyleRun run = styled.StyleRun(r);
-                run.setText(run.Text().replace(c, docWindow::HTMLSpecialChar(c), Qt::CaseSensitive));
+                run.setText(run.Text().replace(c, HTMLcharacters::HTMLSpecialChar(c), Qt::CaseSensitive));
                 next.AppendStyleRun(run);
             }
             styled = next;
@@ -111,11 +111,11 @@ TEST_F(HTMLCharactersTest, ShippedTableKeepsWhatTheExportReliesOn)
     EXPECT_EQ(table[1]->macChar, QStringLiteral("&"));
     EXPECT_EQ(table[1]->HTMLChar, QStringLiteral("&amp;"));
     gHTMLSpecialCharTable = table;
-    EXPECT_EQ(docWindow::HTMLSpecialChar(QStringLiteral("<")), QStringLiteral("&lt;"));
-    EXPECT_EQ(docWindow::HTMLSpecialChar(QStringLiteral(">")), QStringLiteral("&gt;"));
+    EXPECT_EQ(HTMLcharacters::HTMLSpecialChar(QStringLiteral("<")), QStringLiteral("&lt;"));
+    EXPECT_EQ(HTMLcharacters::HTMLSpecialChar(QStringLiteral(">")), QStringLiteral("&gt;"));
     // Raw passages and made links must keep these.
-    EXPECT_EQ(docWindow::HTMLSpecialChar(QStringLiteral("\"")), QStringLiteral("\""));
-    EXPECT_EQ(docWindow::HTMLSpecialChar(QStringLiteral("\u2022")), QStringLiteral("\u2022"));
+    EXPECT_EQ(HTMLcharacters::HTMLSpecialChar(QStringLiteral("\"")), QStringLiteral("\""));
+    EXPECT_EQ(HTMLcharacters::HTMLSpecialChar(QStringLiteral("\u2022")), QStringLiteral("\u2022"));
 }
 
 TEST_F(HTMLCharactersTest, PlainTextsGetEachCharacterEscapedOnce)
@@ -139,7 +139,8 @@ TEST_F(HTMLCharactersTest, PlainTextsGetEachCharacterEscapedOnce)
         {QStringLiteral("a\0b\x01\x1F\x7F\u0085\u009F c\td\re\nf"), "ab c\td\re\nf"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(docWindow::HTMLReplaceSpecialCharsString(c.input), c.expected) << c.input.toStdString();
+        EXPECT_EQ(HTMLcharacters::HTMLReplaceSpecialCharsString(c.input), c.expected)
+            << c.input.toStdString();
 }
 
 // The one pass equals the rows applied in turn, whatever their order: the
@@ -166,7 +167,7 @@ TEST_F(HTMLCharactersTest, StyledPassEqualsTheRowsAppliedInTurn)
             StyledText ours = input;
             gCaseSensitive = (round % 2) == 1;
             const bool before = gCaseSensitive;
-            docWindow::replaceSpecialChars(ours);
+            HTMLcharacters::replaceSpecialChars(ours);
             EXPECT_EQ(gCaseSensitive, before);
             ASSERT_EQ(describe(ours), describe(literalPasses(input)))
                 << "table " << t << " text " << input.Text().toStdString();
@@ -181,15 +182,15 @@ TEST_F(HTMLCharactersTest, EntityRowsFollowTheTableRules)
     gHTMLSpecialCharTable = tableOf({{"<", "&lt;"}, {"&", "&amp;"}});
     StyledText styled;
     styled.setText(QStringLiteral("a<b"));
-    docWindow::replaceSpecialChars(styled);
+    HTMLcharacters::replaceSpecialChars(styled);
     EXPECT_EQ(styled.Text(), QStringLiteral("a&amp;lt;b"));
-    EXPECT_EQ(docWindow::HTMLReplaceSpecialCharsString(QStringLiteral("a<b")), QStringLiteral("a&lt;b"));
+    EXPECT_EQ(HTMLcharacters::HTMLReplaceSpecialCharsString(QStringLiteral("a<b")), QStringLiteral("a&lt;b"));
     // The first of two rows for one character wins; a lower-case row leaves
     // the upper-case letter alone; an empty character never matches.
     gHTMLSpecialCharTable = tableOf({{"x", "1"}, {"x", "2"}, {"\u00E9", "&eacute;"}, {"", "&none;"}});
-    EXPECT_EQ(docWindow::HTMLReplaceSpecialCharsString(QStringLiteral("x\u00E9\u00C9")),
+    EXPECT_EQ(HTMLcharacters::HTMLReplaceSpecialCharsString(QStringLiteral("x\u00E9\u00C9")),
               QStringLiteral("1&eacute;\u00C9"));
-    EXPECT_EQ(docWindow::HTMLSpecialChar(QString()), QStringLiteral("&none;"));
+    EXPECT_EQ(HTMLcharacters::HTMLSpecialChar(QString()), QStringLiteral("&none;"));
     // A character outside the BMP is one character, in its own run.
     gHTMLSpecialCharTable = tableOf({{"&", "&amp;"}, {"\U0001F600", "&#x1F600;"}});
     StyleRun bold;
@@ -197,14 +198,14 @@ TEST_F(HTMLCharactersTest, EntityRowsFollowTheTableRules)
     StyledText wide;
     wide.AppendStyleRun(StyleRun().withText(QStringLiteral("\U0001F600\U0001F600&")));
     wide.AppendStyleRun(bold.withText(QStringLiteral("\U0001F600")));
-    docWindow::replaceSpecialChars(wide);
+    HTMLcharacters::replaceSpecialChars(wide);
     EXPECT_EQ(describe(wide), QStringLiteral("|000:&#x1F600;&#x1F600;&amp;|100:&#x1F600;"));
     // A run of nothing but entities grows to many times its length, and the
     // run after it starts where that one's text ends.
     StyledText ampersands;
     ampersands.AppendStyleRun(StyleRun().withText(QString(300, QLatin1Char('&'))));
     ampersands.AppendStyleRun(bold.withText(QStringLiteral("&x")));
-    docWindow::replaceSpecialChars(ampersands);
+    HTMLcharacters::replaceSpecialChars(ampersands);
     QString expected;
     for (int i = 0; i < 300; ++i)
         expected += QStringLiteral("&amp;");
@@ -220,7 +221,7 @@ TEST_F(HTMLCharactersTest, StyledPassKeepsEveryRunAndItsStyle)
     styled.AppendStyleRun(bold.withText(QStringLiteral("a<")));
     styled.AppendStyleRun(StyleRun().withText(QString()));
     styled.AppendStyleRun(StyleRun().withText(QStringLiteral("&b")));
-    docWindow::replaceSpecialChars(styled);
+    HTMLcharacters::replaceSpecialChars(styled);
     ASSERT_EQ(styled.StyleRunCount(), 3);
     EXPECT_EQ(styled.StyleRunRange(0), (Range{0, 5}));
     EXPECT_TRUE(styled.StyleRun(0).Bold());
@@ -235,7 +236,7 @@ TEST_F(HTMLCharactersTest, StyledPassKeepsEveryRunAndItsStyle)
         controls.AppendStyleRun(bold.withText(QStringLiteral("a\0\x1B\U0001F600")));
         controls.AppendStyleRun(StyleRun().withText(QStringLiteral("\x7F\u0085")));
         controls.AppendStyleRun(bold.withText(QStringLiteral("\tb\r")));
-        docWindow::replaceSpecialChars(controls);
+        HTMLcharacters::replaceSpecialChars(controls);
         ASSERT_EQ(controls.StyleRunCount(), 3);
         EXPECT_EQ(controls.StyleRunRange(1), (Range{3, 0}));
         EXPECT_EQ(describe(controls), QStringLiteral("|100:a\U0001F600\tb\r"));
@@ -268,24 +269,24 @@ TEST_F(HTMLCharactersTest, PageNamesStayInsideTheirFolder)
         {QString(30, QChar(0xFC)), QString(26, u'_') + ".html"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(docWindow::HTMLPageFilename(c.base), c.expected) << c.base.toStdString();
+        EXPECT_EQ(HTMLcharacters::HTMLPageFilename(c.base), c.expected) << c.base.toStdString();
     // Emoji count as one character each: 26 of them are cut whole.
     QString emoji;
     for (int i = 0; i < 30; ++i)
         emoji += QStringLiteral("\U0001F600");
-    EXPECT_EQ(docWindow::HTMLPageFilename(emoji), QString(26, u'_') + ".html");
+    EXPECT_EQ(HTMLcharacters::HTMLPageFilename(emoji), QString(26, u'_') + ".html");
 }
 
 TEST_F(HTMLCharactersTest, FileNameCharactersOutsidePrintableASCIIOrPathSeparatorsBecomeUnderscores)
 {
     for (const char32_t point : {U'\0', U'\x1F', U'\x7F', U'\u00E9', U'\U0001F600', U'/', U'\\', U':'})
-        EXPECT_EQ(docWindow::HTMLSpecialCharFilename(QString::fromUcs4(&point, 1)), QStringLiteral("_"))
+        EXPECT_EQ(HTMLcharacters::HTMLSpecialCharFilename(QString::fromUcs4(&point, 1)), QStringLiteral("_"))
             << uint(point);
     for (const char32_t point : {U' ', U'a', U'.', U'~', U'"', U'<'}) {
         const QString c = QString::fromUcs4(&point, 1);
-        EXPECT_EQ(docWindow::HTMLSpecialCharFilename(c), c) << uint(point);
+        EXPECT_EQ(HTMLcharacters::HTMLSpecialCharFilename(c), c) << uint(point);
     }
-    EXPECT_EQ(docWindow::HTMLokayFilename(QStringLiteral("..a")), QStringLiteral("_.a"));
+    EXPECT_EQ(HTMLcharacters::HTMLokayFilename(QStringLiteral("..a")), QStringLiteral("_.a"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A section's styled text to an HTML fragment: the run walk as a table of
-// runs and fragments, the conversion of a styled text alone, and the whole
-// conversion through the window's work fields, codes, entities, links and
-// raw passages included.
+// runs and fragments, the conversion of a styled text alone, codes,
+// entities, links and raw passages included, and the window's conversion
+// of its work fields.
 #include "docwindow/docWindowFixture.h"
 
 #include "app/htmlCharacterTable.h"
@@ -65,7 +65,7 @@ TEST(HTMLFromRunsTest, RunsBecomeFontAndStyleTags)
         StyledText styled;
         for (const StyleRun &run : c.runs)
             styled.AppendStyleRun(run);
-        EXPECT_EQ(docWindow::HTMLFromRuns(styled, c.keepFonts, c.lcase, false), c.expected)
+        EXPECT_EQ(HTMLconverter::HTMLFromRuns(styled, c.keepFonts, c.lcase, false), c.expected)
             << c.expected.toStdString();
     }
 }
@@ -75,9 +75,9 @@ TEST(HTMLFromRunsTest, PrintAdjustmentMovesTheSize)
     StyledText styled;
     styled.AppendStyleRun(runOf("a", 12));
     gAutoReduce = -2;
-    EXPECT_EQ(docWindow::HTMLFromRuns(styled, true, true, false), "a");
+    EXPECT_EQ(HTMLconverter::HTMLFromRuns(styled, true, true, false), "a");
     gAutoReduce = 4;
-    EXPECT_EQ(docWindow::HTMLFromRuns(styled, true, true, false), "<font size=5>a</font>");
+    EXPECT_EQ(HTMLconverter::HTMLFromRuns(styled, true, true, false), "<font size=5>a</font>");
     gAutoReduce = 0;
 }
 
@@ -88,7 +88,7 @@ TEST(SectionHTMLTest, StyledTextBecomesAFragmentWithNoWindow)
 {
     gHTMLSpecialCharTable =
         parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
-    const HTMLexporter::CodeStripper stripSecret = [](StyledText &styled) {
+    const HTMLconverter::CodeStripper stripSecret = [](StyledText &styled) {
         styled.setText(styled.Text().remove(QStringLiteral("<secret>")));
     };
     struct Case
@@ -127,11 +127,84 @@ TEST(SectionHTMLTest, StyledTextBecomesAFragmentWithNoWindow)
         for (const StyleRun &run : c.runs)
             styled.AppendStyleRun(run);
         const std::optional<QString> html =
-            HTMLexporter::sectionHTML(styled, c.strip ? stripSecret : nullptr, false, c.lcase, false);
+            HTMLconverter::sectionHTML(styled, c.strip ? stripSecret : nullptr, false, c.lcase, false);
         EXPECT_EQ(html, std::optional<QString>(c.html));
         EXPECT_EQ(styled.Text(), c.walked);
     }
     gHTMLSpecialCharTable = {nullptr};
+}
+
+// A section with every kind of code, as an export strips them.
+StyledText codedSection()
+{
+    StyledText styled;
+    styled.AppendStyleRun(runOf("<C>Title" + kCR + "a < b & jo@x.org" + kCR +
+                                    "<h><i>raw</i> \"q\"</h><N>end<link x><bookmark y><tab>z",
+                                10));
+    return styled;
+}
+
+const QString kCodedSectionHTML = "<center>Title</center><p>" + kCR +
+                                  "a &lt; b &amp; <a href=\"mailto:jo@x.org\">jo@x.org</a><p>" + kCR +
+                                  "<i>raw</i> \"q\"<hr>end\tz" + kCR;
+const QString kCodedSectionWalked = "&lt;CENTER&gt;Title" + kCR + "a &lt; b &amp; jo@x.org" + kCR +
+                                    "&lt;h&gt;&lt;i&gt;raw&lt;/i&gt; \"q\"&lt;/h&gt;&lt;HR&gt;end\tz";
+
+class SectionHTMLCodesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gHTMLSpecialCharTable =
+            parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
+    }
+    void TearDown() override { gHTMLSpecialCharTable = {nullptr}; }
+};
+
+// What every export strips, with the entities, links and raw passages of a
+// page, on a styled text alone.
+TEST_F(SectionHTMLCodesTest, SectionBecomesAFragmentWithCodesEntitiesLinksAndRawPassages)
+{
+    struct Case
+    {
+        const char *what;
+        QList<StyleRun> runs;
+        bool keepFonts;
+        bool lcase;
+        QString html;
+    };
+    const Case cases[] = {
+        {"runs count the entities written in them",
+         {runOf("\u00E9t\u00E9 <", 18, 0x00FF00, true), runOf(" & http://a.b" + kCR, 10)},
+         true,
+         false,
+         "<FONT COLOR=#00FF00 SIZE=6><B>&eacute;t&eacute; &lt;</B></FONT> &amp; "
+         "<A HREF=\"http://a.b\">http://a.b</A><P>" +
+             kCR + kCR},
+        {"an empty section is one return", {}, true, true, kCR},
+        {"an emoji keeps its run",
+         {runOf("<tab>\U0001F600<insert x>", 10, 0, true)},
+         false,
+         true,
+         "<b>\t\U0001F600</b>" + kCR},
+    };
+    gCaseSensitive = true;
+    {
+        StyledText styled = codedSection();
+        EXPECT_EQ(HTMLconverter::sectionHTML(styled, HTMLconverter::stripPageCodes, false, true, false),
+                  std::optional<QString>(kCodedSectionHTML));
+        EXPECT_EQ(styled.Text(), kCodedSectionWalked);
+        EXPECT_TRUE(gCaseSensitive);
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StyledText styled;
+        for (const StyleRun &run : c.runs)
+            styled.AppendStyleRun(run);
+        EXPECT_EQ(
+            HTMLconverter::sectionHTML(styled, HTMLconverter::stripPageCodes, c.keepFonts, c.lcase, false),
+            std::optional<QString>(c.html));
+    }
 }
 
 class HTMLConvertTest : public DocWindowTest
@@ -143,48 +216,20 @@ protected:
         gHTMLSpecialCharTable =
             parseHTMLSpecialChars(resourceText(QStringLiteral("TEXT"), kHTMLSpecialCharsResource));
     }
-
-    void load(const QList<StyleRun> &runs)
-    {
-        StyledText styled;
-        for (const StyleRun &run : runs)
-            styled.AppendStyleRun(run);
-        w->hiddenEdit->setStyledText(styled);
-    }
 };
 
-TEST_F(HTMLConvertTest, SectionBecomesAFragmentWithCodesEntitiesLinksAndRawPassages)
+// The window converts what its work field holds, and both work fields keep
+// the processed text.
+TEST_F(HTMLConvertTest, WorkFieldBecomesAFragment)
 {
-    load({runOf("<C>Title" + kCR + "a < b & jo@x.org" + kCR +
-                    "<h><i>raw</i> \"q\"</h><N>end<link x><bookmark y><tab>z",
-                10)});
+    w->hiddenEdit->setStyledText(codedSection());
     gCaseSensitive = true;
     const std::optional<QString> html = w->exportHTMLnew(false, true, false);
     ASSERT_TRUE(html);
-    EXPECT_EQ(*html, "<center>Title</center><p>" + kCR +
-                         "a &lt; b &amp; <a href=\"mailto:jo@x.org\">jo@x.org</a><p>" + kCR +
-                         "<i>raw</i> \"q\"<hr>end\tz" + kCR);
+    EXPECT_EQ(*html, kCodedSectionHTML);
     EXPECT_TRUE(gCaseSensitive);
-    // Both work fields keep the processed text.
-    EXPECT_EQ(w->hiddenEdit->Text(), "&lt;CENTER&gt;Title" + kCR + "a &lt; b &amp; jo@x.org" + kCR +
-                                         "&lt;h&gt;&lt;i&gt;raw&lt;/i&gt; \"q\"&lt;/h&gt;&lt;HR&gt;end\tz");
+    EXPECT_EQ(w->hiddenEdit->Text(), kCodedSectionWalked);
     EXPECT_EQ(w->hiddenEdit4->Text(), w->hiddenEdit->Text());
-}
-
-TEST_F(HTMLConvertTest, RunsCountTheEntitiesWrittenInThem)
-{
-    load({runOf("\u00E9t\u00E9 <", 18, 0x00FF00, true), runOf(" & http://a.b" + kCR, 10)});
-    const std::optional<QString> html = w->exportHTMLnew(true, false, false);
-    ASSERT_TRUE(html);
-    EXPECT_EQ(*html, "<FONT COLOR=#00FF00 SIZE=6><B>&eacute;t&eacute; &lt;</B></FONT> &amp; "
-                     "<A HREF=\"http://a.b\">http://a.b</A><P>" +
-                         kCR + kCR);
-}
-
-TEST_F(HTMLConvertTest, EmptySectionIsOneReturn)
-{
-    load({});
-    EXPECT_EQ(w->exportHTMLnew(true, true, false), std::optional<QString>(kCR));
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 // Centring, rules, link placeholders, raw-HTML passages and addresses of the
 // HTML export, as tables of input and output, and the one-pass link maker
 // held against the links made one at a time, the text rebuilt after each.
+#include "export/htmlLinks.h"
 #include "core/GlobalsModule_dates.h"
-#include "docwindow/docWindow.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QStringList>
 
 namespace {
 
@@ -151,8 +152,8 @@ TEST(HTMLLinksTest, AddressesBecomeLinks)
         {"jo@\" onclick=\"y", "<a href=\"mailto:jo@%22\">jo@\"</a> onclick=\"y"},
     };
     for (const Case &c : lower)
-        EXPECT_EQ(docWindow::HTMLMakeLinksHot(c.input, true), c.expected) << c.input.toStdString();
-    EXPECT_EQ(docWindow::HTMLMakeLinksHot("jo@x.org http://a.b", false),
+        EXPECT_EQ(HTMLlinks::HTMLMakeLinksHot(c.input, true), c.expected) << c.input.toStdString();
+    EXPECT_EQ(HTMLlinks::HTMLMakeLinksHot("jo@x.org http://a.b", false),
               "<A HREF=\"MAILTO:jo@x.org\">jo@x.org</A> <A HREF=\"http://a.b\">http://a.b</A>");
 }
 
@@ -167,7 +168,7 @@ TEST(HTMLLinksTest, OnePassEqualsLinksMadeOneAtATime)
         for (int k = 0; k < length; ++k)
             input += pieces[int(random.bounded(int(pieces.size())))];
         const bool lcase = (round % 3) != 0;
-        ASSERT_EQ(docWindow::HTMLMakeLinksHot(input, lcase), literalLinks(input, lcase))
+        ASSERT_EQ(HTMLlinks::HTMLMakeLinksHot(input, lcase), literalLinks(input, lcase))
             << input.toStdString();
     }
 }
@@ -200,10 +201,10 @@ TEST(HTMLLinksTest, MarkerPassesEqualTheirRulesSearchingAgainAfterEachChange)
             input += pieces[int(random.bounded(int(pieces.size())))];
         const bool lcase = (round % 2) == 0;
         const std::string shown = input.toStdString();
-        ASSERT_EQ(docWindow::HTMLConvertCentertags(input, lcase), literalCentertags(input, lcase)) << shown;
-        ASSERT_EQ(docWindow::HTMLConvertBookmarks(input, lcase), literalBookmarks(input, lcase)) << shown;
-        ASSERT_EQ(docWindow::HTMLUnconvertMarkedHTML(input), literalUnconvert(input)) << shown;
-        ASSERT_EQ(docWindow::HTMLMakeMarkedLinksHot(input, lcase), literalMarkedLinks(input, lcase)) << shown;
+        ASSERT_EQ(HTMLlinks::HTMLConvertCentertags(input, lcase), literalCentertags(input, lcase)) << shown;
+        ASSERT_EQ(HTMLlinks::HTMLConvertBookmarks(input, lcase), literalBookmarks(input, lcase)) << shown;
+        ASSERT_EQ(HTMLlinks::HTMLUnconvertMarkedHTML(input), literalUnconvert(input)) << shown;
+        ASSERT_EQ(HTMLlinks::HTMLMakeMarkedLinksHot(input, lcase), literalMarkedLinks(input, lcase)) << shown;
     }
 }
 
@@ -217,8 +218,8 @@ TEST(HTMLLinksTest, CentreAndRuleMarkersBecomeTags)
         {"<p>&lt;center&gt;x&lt;HR&gt;<p>\r<p>", "<p><center>x<hr></center><p>\r<p>"},
     };
     for (const Case &c : lower)
-        EXPECT_EQ(docWindow::HTMLConvertCentertags(c.input, true), c.expected) << c.input.toStdString();
-    EXPECT_EQ(docWindow::HTMLConvertCentertags("&lt;center&gt;a<P>&lt;HR&gt;", false),
+        EXPECT_EQ(HTMLlinks::HTMLConvertCentertags(c.input, true), c.expected) << c.input.toStdString();
+    EXPECT_EQ(HTMLlinks::HTMLConvertCentertags("&lt;center&gt;a<P>&lt;HR&gt;", false),
               "<CENTER>a</CENTER><P><HR>");
 }
 
@@ -233,8 +234,8 @@ TEST(HTMLLinksTest, LinkPlaceholdersBecomeLinks)
          "1<a href=\"a\">A</a><a href=\"b\">B</a>"},
     };
     for (const Case &c : lower)
-        EXPECT_EQ(docWindow::HTMLConvertBookmarks(c.input, true), c.expected) << c.input.toStdString();
-    EXPECT_EQ(docWindow::HTMLConvertBookmarks(u"&lt;\u2022 HREF=\"p.html\"&gt;P&lt;/\u2022&gt;"_qs, false),
+        EXPECT_EQ(HTMLlinks::HTMLConvertBookmarks(c.input, true), c.expected) << c.input.toStdString();
+    EXPECT_EQ(HTMLlinks::HTMLConvertBookmarks(u"&lt;\u2022 HREF=\"p.html\"&gt;P&lt;/\u2022&gt;"_qs, false),
               "<A HREF=\"p.html\">P</A>");
 }
 
@@ -248,7 +249,7 @@ TEST(HTMLLinksTest, MarkedPassagesComeThroughAsRawHTML)
         {"&lt;h&gt;a&lt;h&gt;b&lt;/h&gt;c&lt;/h&gt;", "abc&lt;/h&gt;"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(docWindow::HTMLUnconvertMarkedHTML(c.input), c.expected) << c.input.toStdString();
+        EXPECT_EQ(HTMLlinks::HTMLUnconvertMarkedHTML(c.input), c.expected) << c.input.toStdString();
 }
 
 TEST(HTMLLinksTest, AddressesInsideMarkedPassagesStayAsTyped)
@@ -264,7 +265,7 @@ TEST(HTMLLinksTest, AddressesInsideMarkedPassagesStayAsTyped)
          "<a href=\"mailto:al@y.org\">al@y.org</a> &lt;h&gt;3&lt;/h&gt;"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(docWindow::HTMLMakeMarkedLinksHot(c.input, true), c.expected) << c.input.toStdString();
+        EXPECT_EQ(HTMLlinks::HTMLMakeMarkedLinksHot(c.input, true), c.expected) << c.input.toStdString();
 }
 
 TEST(HTMLLinksTest, CentreAndPageBreakCodesBecomeTagTextInTheirOwnStyle)
@@ -274,7 +275,7 @@ TEST(HTMLLinksTest, CentreAndPageBreakCodesBecomeTagTextInTheirOwnStyle)
     StyledText styled;
     styled.AppendStyleRun(bold.withText("a<C"));
     styled.AppendStyleRun(StyleRun().withText(">b<n>c<x>"));
-    docWindow::changeCtoCenter(styled);
+    HTMLlinks::changeCtoCenter(styled);
     EXPECT_EQ(styled.Text(), "a<CENTER>b<HR>c<x>");
     ASSERT_EQ(styled.StyleRunCount(), 2);
     EXPECT_EQ(styled.StyleRunRange(0), (Range{0, 9}));

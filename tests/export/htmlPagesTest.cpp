@@ -17,7 +17,7 @@
 
 #include <memory>
 
-using namespace HTMLexporter;
+using PageOptions = HTMLexporter::PageOptions;
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(HTMLPagesTest, EachWayWritesItsPagesFromTheModelsSections)
     writeFile(folder + "/site-toc.html", "<h1>{title}</h1>\n<li>{section}</li>\n");
     addSection("Alpha \U0001F600", "one & <secret>two <link beta>");
     addSection("Beta", "<C>three");
-    const PageOptions lower{readExportOptions("F,T,F,T,site"), stripSecret};
-    const PageOptions upper{readExportOptions("T,F,F,F,site"), stripSecret};
+    const PageOptions lower{HTMLexporter::readExportOptions("F,T,F,T,site"), stripSecret};
+    const PageOptions upper{HTMLexporter::readExportOptions("T,F,F,F,site"), stripSecret};
 
     struct Case
     {
@@ -104,11 +104,11 @@ TEST_F(HTMLPagesTest, EachWayWritesItsPagesFromTheModelsSections)
         const QString way = QString::fromLatin1(c.way);
         QStringList missed;
         if (way == "single page")
-            missed = writeSinglePage(*model.theText.at(1), path(c.files.first()), lower);
+            missed = HTMLexporter::writeSinglePage(*model.theText.at(1), path(c.files.first()), lower);
         else if (way == "one file")
-            missed = writeOneFile(sections(), "Book", path("book.html"), upper);
+            missed = HTMLexporter::writeOneFile(sections(), "Book", path("book.html"), upper);
         else
-            missed = writeLinkedPages(sections(), "Book", path("book.html"), lower);
+            missed = HTMLexporter::writeLinkedPages(sections(), "Book", path("book.html"), lower);
         EXPECT_EQ(missed, QStringList());
         EXPECT_EQ(written(), c.files);
         EXPECT_EQ(readFile(path(c.files.first())), c.first);
@@ -124,13 +124,13 @@ TEST_F(HTMLPagesTest, EachWayWritesItsPagesFromTheModelsSections)
 TEST_F(HTMLPagesTest, WhatCouldNotBeWrittenIsNamedAndNothingElse)
 {
     addSection("Alpha", "one");
-    const PageOptions options{readExportOptions("F,F,F,T,"), nullptr};
+    const PageOptions options{HTMLexporter::readExportOptions("F,F,F,T,"), nullptr};
     const QString nowhere = path("missing/alpha.html");
-    const QStringList missed = writeSinglePage(*model.theText.at(1), nowhere, options);
+    const QStringList missed = HTMLexporter::writeSinglePage(*model.theText.at(1), nowhere, options);
     ASSERT_EQ(missed.size(), 1);
     EXPECT_TRUE(missed.first().contains("alpha.html")) << missed.first().toStdString();
-    EXPECT_TRUE(shortfallMessage(missed).startsWith("Not all of the export could be written:"));
-    EXPECT_EQ(shortfallMessage({}), QString());
+    EXPECT_TRUE(HTMLexporter::shortfallMessage(missed).startsWith("Not all of the export could be written:"));
+    EXPECT_EQ(HTMLexporter::shortfallMessage({}), QString());
     EXPECT_EQ(written(), QStringList());
 }
 
@@ -151,16 +151,16 @@ TEST_F(HTMLPagesTest, OptionsReadAsTheExportWindowWritesThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.options);
-        const HTMLPrefsClass read = readExportOptions(c.options);
+        const HTMLPrefsClass read = HTMLexporter::readExportOptions(c.options);
         EXPECT_EQ(read.oneFile, c.oneFile);
         EXPECT_EQ(read.generateTOC, c.contents);
         EXPECT_EQ(read.keepFonts, c.fonts);
         EXPECT_EQ(read.lcase, c.lcase);
         EXPECT_EQ(read.templateName, c.templateName);
-        EXPECT_EQ(exportOptionsString(read), c.writtenBack);
-        keepExportOptions(model, read);
+        EXPECT_EQ(HTMLexporter::exportOptionsString(read), c.writtenBack);
+        HTMLexporter::keepExportOptions(model, read);
         ASSERT_TRUE(model.HTMLPrefs);
-        EXPECT_EQ(exportOptionsString(*model.HTMLPrefs), c.writtenBack);
+        EXPECT_EQ(HTMLexporter::exportOptionsString(*model.HTMLPrefs), c.writtenBack);
     }
 }
 

@@ -39,7 +39,7 @@ TEST(HTMLstripBlankHREFTest, BlankLinksKeepTheirText)
          "<a href=\"\" class=\"n\">kept</a> <a href=''>kept</a>"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(HTMLexporter::HTMLstripBlankHREF(c.input), c.expected) << c.input.toStdString();
+        EXPECT_EQ(HTMLtemplates::HTMLstripBlankHREF(c.input), c.expected) << c.input.toStdString();
 }
 
 // The templates are the document's settings alone: a home, no window.
@@ -78,7 +78,7 @@ TEST_F(HTMLTemplatesTest, EachTemplateFallsBackOnItsOwn)
         SCOPED_TRACE(c.name.toStdString());
         QString page = "stale";
         QString contents = "stale";
-        HTMLexporter::HTMLreturnTemplates(c.name, page, contents);
+        HTMLtemplates::HTMLreturnTemplates(c.name, page, contents);
         EXPECT_EQ(page, c.page);
         EXPECT_EQ(contents, c.contents);
     }
@@ -86,7 +86,7 @@ TEST_F(HTMLTemplatesTest, EachTemplateFallsBackOnItsOwn)
     QDir(folder).removeRecursively();
     QString page;
     QString contents;
-    HTMLexporter::HTMLreturnTemplates(QStringLiteral("pair"), page, contents);
+    HTMLtemplates::HTMLreturnTemplates(QStringLiteral("pair"), page, contents);
     EXPECT_EQ(page, builtInPage());
     EXPECT_EQ(contents, builtInContents());
 }

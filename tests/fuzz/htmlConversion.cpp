@@ -9,7 +9,7 @@
 #include "documentWindowSetup.h"
 
 #include "core/GlobalsModule.h"
-#include "platform/EditField.h"
+#include "export/htmlConvert.h"
 #include "platform/StyleRun.h"
 
 #include <cstdint>
@@ -68,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 1; i < size; ++i)
         text.AppendStyleRun(styleOf(data[i]).withText(fragment(data[i])));
 
-    QPointer<docWindow> w = Window::create<docWindow>();
-    w->hiddenEdit->setStyledText(text);
     const bool keepFonts = data[0] & 1;
     const bool lcase = data[0] & 2;
-    const std::optional<QString> html = w->exportHTMLnew(keepFonts, lcase, false);
+    StyledText walked = text;
+    const std::optional<QString> html =
+        HTMLconverter::sectionHTML(walked, HTMLconverter::stripPageCodes, keepFonts, lcase, false);
     check(html.has_value());
     check(html->endsWith(QChar(13)));
     // Each character becomes at most a long entity, each run at most its
@@ -82,6 +82,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString typed = text.Text();
     if (!typed.contains(QStringLiteral("<h>"), Qt::CaseInsensitive) && !typed.contains(QChar(0x2022)))
         check(!html->contains(QStringLiteral("<script"), Qt::CaseInsensitive));
-    dropWindow(w);
     return 0;
 }

@@ -7,13 +7,14 @@
 // The first byte names the four sections (two bits each). Every byte after
 // it is one fragment of a small table of code pieces (low five bits) in one
 // of four styles (the next two); a byte with the top bit set starts the
-// next text: the work field's first, then the sections'.
+// next text: the one the passes work on first, then the sections'.
 #include "documentWindowSetup.h"
 
 #include "../text/inlineCodesReference.h"
 
+#include "core/DocumentModel.h"
 #include "platform/textFunctions.h"
-#include "text/myEditClass.h"
+#include "text/inlineCodes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,10 +64,9 @@ void check(bool condition)
         std::abort();
 }
 
-// No run of the field holds half a surrogate pair.
-bool wellFormed(const EditField &field)
+// No run holds half a surrogate pair.
+bool wellFormed(const StyledText &styled)
 {
-    const StyledText styled = field.StyledText();
     for (int i = 0; i < styled.StyleRunCount(); ++i) {
         if (hasLoneSurrogate(styled.StyleRun(i).Text()))
             return false;
@@ -116,46 +116,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (bound > kLargestOutput)
         return 0;
 
-    QPointer<docWindow> w = Window::create<docWindow>();
+    DocumentModel doc;
     for (int s = 1; s <= kSections; ++s) {
         auto section = std::make_shared<TextClass>();
         section->name = QString::fromUtf16(kNames[(data[0] >> (2 * (s - 1))) & 3]);
         section->sText = std::make_shared<StyledText>(texts[s]);
         section->text = texts[s].Text();
-        w->appendSection(section);
+        doc.theText.append(section);
     }
-    w->hiddenEdit4->setStyledText(texts[0]);
-    w->nestedCount = 0;
-    w->HTMLHandleInsert();
-    check(w->nestedCount <= inlineCodesReference::kMostExpansions);
-    check(w->hiddenEdit4->TextLength() <= bound);
-    check(wellFormed(*w->hiddenEdit4));
+    StyledText work = texts[0];
+    int count = 0;
+    inlineCodes::expandInserts(work, doc, count);
+    check(count <= inlineCodesReference::kMostExpansions);
+    check(work.Length() <= bound);
+    check(wellFormed(work));
 
     // The literal way costs a search of the whole text per code.
-    const bool compare = total <= 400 && w->nestedCount <= 40;
+    const bool compare = total <= 400 && count <= 40;
     inlineCodesReference::Field reference;
     if (compare) {
         reference.set(texts[0]);
-        int count = 0;
-        inlineCodesReference::HTMLHandleInsert(reference, w->theText, count);
-        check(count == w->nestedCount);
-        check(sameStyledText(reference.edit.StyledText(), w->hiddenEdit4->StyledText()));
+        int referenceCount = 0;
+        inlineCodesReference::HTMLHandleInsert(reference, doc.theText, referenceCount);
+        check(referenceCount == count);
+        check(sameStyledText(reference.edit.StyledText(), work));
     }
-    using Step = std::pair<void (docWindow::*)(), void (*)(inlineCodesReference::Field &)>;
-    const Step steps[] = {{&docWindow::removeCodes, inlineCodesReference::removeCodes},
-                          {&docWindow::removeBookmarkCodes, inlineCodesReference::removeBookmarkCodes},
-                          {&docWindow::removeInsertCodes, inlineCodesReference::removeInsertCodes},
-                          {&docWindow::removeHCodes, inlineCodesReference::removeHCodes}};
+    struct Step
+    {
+        bool (*engine)(StyledText &);
+        void (*reference)(inlineCodesReference::Field &);
+    };
+    const Step steps[] = {{inlineCodes::removeCodes, inlineCodesReference::removeCodes},
+                          {inlineCodes::removeBookmarkCodes, inlineCodesReference::removeBookmarkCodes},
+                          {inlineCodes::removeInsertCodes, inlineCodesReference::removeInsertCodes},
+                          {inlineCodes::removeHCodes, inlineCodesReference::removeHCodes}};
     for (const Step &step : steps) {
-        const int before = w->hiddenEdit4->TextLength();
-        (w.data()->*step.first)();
-        check(w->hiddenEdit4->TextLength() <= before);
-        check(wellFormed(*w->hiddenEdit4));
+        const int before = work.Length();
+        step.engine(work);
+        check(work.Length() <= before);
+        check(wellFormed(work));
         if (compare) {
-            step.second(reference);
-            check(sameStyledText(reference.edit.StyledText(), w->hiddenEdit4->StyledText()));
+            step.reference(reference);
+            check(sameStyledText(reference.edit.StyledText(), work));
         }
     }
-    dropWindow(w);
     return 0;
 }

@@ -8,9 +8,9 @@
 #include "platform/MenuItem.h"
 #include "sections/ConfirmDialog.h"
 #include "sections/RangeDialog.h"
+#include "support/progressStop.h"
 
 #include <functional>
-#include <QTimer>
 
 namespace {
 
@@ -84,53 +84,6 @@ TEST_F(SectionRangeTest, CombiningJoinsTheChosenSectionsByMode)
     }
 }
 
-TEST_F(SectionRangeTest, SeparatorsTakeTheDividerStyleOrAPlainRunInTheDefaultFont)
-{
-    auto heading = std::make_shared<styleClass>();
-    heading->name = "Heading";
-    heading->textFont = "Palatino";
-    heading->textSize = 18;
-    heading->bold = true;
-    auto body = std::make_shared<styleClass>();
-    body->name = "Body";
-    body->textFont = "Times";
-    body->textSize = 11;
-    w->theStylesheet = {nullptr, heading, body};
-    struct Case
-    {
-        QString dividerStyle;
-        QString defaultStyle;
-        QString font;
-        int size;
-        bool bold;
-    };
-    const Case cases[] = {
-        {"heading", "Body", "Palatino", 18, true},
-        {"Missing", "Body", "Times", 11, false},
-        {"", "Body", "Times", 11, false},
-        {"Missing", "Also missing", gDefaultFont, gDefaultSize, false},
-        {"<None>", "Body", "", 0, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.dividerStyle.toStdString());
-        gDefaultDividerStyle = c.dividerStyle;
-        w->defaultStyle = c.defaultStyle;
-        const StyleRun run = w->createSectionDividerStyleRun("sep");
-        EXPECT_EQ(run.Text(), "sep");
-        EXPECT_EQ(run.Font(), c.font);
-        EXPECT_EQ(run.Size(), c.size);
-        EXPECT_EQ(run.Bold(), c.bold);
-    }
-
-    // The line end between merged sections carries the divider style.
-    gDefaultDividerStyle = "Heading";
-    makeSections({"A", "B"}, {"a", "b"});
-    gSectionRange = "A\tB";
-    w->exportKind = "COMBINE";
-    w->combineSections();
-    EXPECT_EQ(w->hiddenEdit4->StyledText().styleAt(1).Font(), "Palatino");
-}
-
 TEST_F(SectionRangeTest, TheChoiceStartsFromTheDocumentsLastAcceptedRange)
 {
     makeSections({"A", "B", "C"});
@@ -197,20 +150,7 @@ TEST_F(SectionRangeTest, StoppingAMergeLeavesEverySectionAsItWas)
     w->wpText->setText("S1 edited");
     w->textHasChanged(false);
     answerRange(all);
-    int tries = 0;
-    bool clicked = false;
-    std::function<void()> clickStop = [&] {
-        class progressWindow *window = progressWindow::current();
-        if (window && window->inited) {
-            window->PushButton1.Push();
-            clicked = true;
-        } else if (++tries < 1000) {
-            QTimer::singleShot(0, clickStop);
-        }
-    };
-    QTimer::singleShot(0, clickStop);
-    w->menuMergeSections();
-    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(stopProgressDuring([this] { w->menuMergeSections(); }));
     EXPECT_EQ(sectionNames(), names);
     expectInStep();
     EXPECT_EQ(w->theText.at(1)->text, "S0");

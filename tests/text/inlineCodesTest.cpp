@@ -1,12 +1,14 @@
 // Inline codes on their way out: insert expansion and the four strippers on
-// the document window's work field, against a literal select-and-replace
-// reference and a table of the cases writers meet.
+// a styled text and the sections of a document, against a literal
+// select-and-replace reference and a table of the cases writers meet; and
+// the document window's passes over its work field.
 #include "../docwindow/docWindowFixture.h"
 #include "inlineCodesReference.h"
 
+#include "core/DocumentModel.h"
 #include "platform/StyleRun.h"
+#include "text/inlineCodes.h"
 
-#include <functional>
 #include <random>
 
 namespace {
@@ -14,20 +16,20 @@ namespace {
 const QString kCR(QChar(13));
 const QString kTab(QChar(9));
 
-using Operation = void (docWindow::*)();
+using Pass = bool (*)(StyledText &);
 
-struct NamedOperation
+struct NamedPass
 {
     const char *name;
-    Operation engine;
+    Pass engine;
     void (*reference)(inlineCodesReference::Field &);
 };
 
-const NamedOperation kStrippers[] = {
-    {"removeCodes", &docWindow::removeCodes, inlineCodesReference::removeCodes},
-    {"removeBookmarkCodes", &docWindow::removeBookmarkCodes, inlineCodesReference::removeBookmarkCodes},
-    {"removeInsertCodes", &docWindow::removeInsertCodes, inlineCodesReference::removeInsertCodes},
-    {"removeHCodes", &docWindow::removeHCodes, inlineCodesReference::removeHCodes},
+const NamedPass kStrippers[] = {
+    {"removeCodes", inlineCodes::removeCodes, inlineCodesReference::removeCodes},
+    {"removeBookmarkCodes", inlineCodes::removeBookmarkCodes, inlineCodesReference::removeBookmarkCodes},
+    {"removeInsertCodes", inlineCodes::removeInsertCodes, inlineCodesReference::removeInsertCodes},
+    {"removeHCodes", inlineCodes::removeHCodes, inlineCodesReference::removeHCodes},
 };
 
 StyleRun plain()
@@ -58,136 +60,137 @@ StyledText styled(const QList<std::pair<QString, StyleRun>> &runs)
     return text;
 }
 
-class InlineCodesTest : public DocWindowTest
+StyledText plainText(const QString &chars)
 {
-protected:
-    int addStyled(const QString &name, const StyledText &text)
-    {
-        const int n = addSection(name, text.Text());
-        w->theText.at(n)->sText = std::make_shared<StyledText>(text);
-        return n;
-    }
+    StyledText text;
+    text.setText(chars);
+    return text;
+}
 
-    QString runOn(const QString &text, Operation op)
-    {
-        w->hiddenEdit4->setText(text);
-        w->nestedCount = 0;
-        (w.data()->*op)();
-        return w->hiddenEdit4->Text();
-    }
-};
+void addStyled(DocumentModel &doc, const QString &name, const StyledText &text)
+{
+    auto section = std::make_shared<TextClass>();
+    section->name = name;
+    section->sText = std::make_shared<StyledText>(text);
+    section->text = text.Text();
+    doc.theText.append(section);
+}
 
-TEST_F(InlineCodesTest, StrippersRemoveEachKindInTurn)
+void addSection(DocumentModel &doc, const QString &name, const QString &text)
+{
+    addStyled(doc, name, plainText(text));
+}
+
+QString expanded(const DocumentModel &doc, const QString &text, int &count)
+{
+    StyledText work = plainText(text);
+    count = 0;
+    inlineCodes::expandInserts(work, doc, count);
+    return work.Text();
+}
+
+TEST(InlineCodesTest, StrippersRemoveEachKindInTurn)
 {
     struct Case
     {
-        Operation op;
+        Pass pass;
         QString in;
         QString out;
     };
     const QString zero(QChar(0));
     const Case cases[] = {
-        {&docWindow::removeCodes, "a<n>b<C>c<N", "abc<N"},
+        {inlineCodes::removeCodes, "a<n>b<C>c<N", "abc<N"},
         // Text joined by a removal is no code of the same kind.
-        {&docWindow::removeCodes, "<<N>N>", "<N>"},
-        {&docWindow::removeCodes, zero + "a" + kCR + kTab + "<c>" + kCR, zero + "a" + kCR + kTab + kCR},
-        {&docWindow::removeBookmarkCodes, "<bookmark one><BOOKMARK two>x<bookmark>", "x"},
-        {&docWindow::removeBookmarkCodes, "a <bookmark  spaced name >b", "a b"},
-        {&docWindow::removeBookmarkCodes, "a<tab>b<TaB>", "a" + kTab + "b" + kTab},
-        {&docWindow::removeBookmarkCodes, "x<bookmark open <bookmark  also",
+        {inlineCodes::removeCodes, "<<N>N>", "<N>"},
+        {inlineCodes::removeCodes, zero + "a" + kCR + kTab + "<c>" + kCR, zero + "a" + kCR + kTab + kCR},
+        {inlineCodes::removeBookmarkCodes, "<bookmark one><BOOKMARK two>x<bookmark>", "x"},
+        {inlineCodes::removeBookmarkCodes, "a <bookmark  spaced name >b", "a b"},
+        {inlineCodes::removeBookmarkCodes, "a<tab>b<TaB>", "a" + kTab + "b" + kTab},
+        {inlineCodes::removeBookmarkCodes, "x<bookmark open <bookmark  also",
          "x<bookmark open <bookmark  also"},
-        {&docWindow::removeBookmarkCodes, "<bookmark <bookmark inner>>", ">"},
-        {&docWindow::removeBookmarkCodes, "<bookmark line" + kCR + "end>x", "x"},
+        {inlineCodes::removeBookmarkCodes, "<bookmark <bookmark inner>>", ">"},
+        {inlineCodes::removeBookmarkCodes, "<bookmark line" + kCR + "end>x", "x"},
         // Removing one kind forms a code of a later kind, which goes too...
-        {&docWindow::removeBookmarkCodes, "<ta<bookmark x>b>", kTab},
+        {inlineCodes::removeBookmarkCodes, "<ta<bookmark x>b>", kTab},
         // ... but not of an earlier one.
-        {&docWindow::removeBookmarkCodes, "<book<bookmark>mark x>", "<bookmark x>"},
-        {&docWindow::removeInsertCodes, "<link a b>x<INSERT  c >y<link >", "xy"},
-        {&docWindow::removeInsertCodes, "<insert a", "<insert a"},
-        {&docWindow::removeHCodes, "<h>" + kCR + "html" + kCR + "</h>" + kCR, kCR + "html" + kCR + kCR},
-        {&docWindow::removeHCodes, "</<h>h><H>", ""},
-        {&docWindow::removeHCodes, "plain text", "plain text"},
+        {inlineCodes::removeBookmarkCodes, "<book<bookmark>mark x>", "<bookmark x>"},
+        {inlineCodes::removeInsertCodes, "<link a b>x<INSERT  c >y<link >", "xy"},
+        {inlineCodes::removeInsertCodes, "<insert a", "<insert a"},
+        {inlineCodes::removeHCodes, "<h>" + kCR + "html" + kCR + "</h>" + kCR, kCR + "html" + kCR + kCR},
+        {inlineCodes::removeHCodes, "</<h>h><H>", ""},
+        {inlineCodes::removeHCodes, "plain text \U0001F600", "plain text \U0001F600"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.in.toStdString());
-        EXPECT_EQ(runOn(c.in, c.op), c.out);
+        StyledText work = plainText(c.in);
+        // Every code found changes the text; a pass that finds none says so.
+        EXPECT_EQ(c.pass(work), c.in != c.out);
+        EXPECT_EQ(work.Text(), c.out);
     }
 }
 
-TEST_F(InlineCodesTest, ExpansionFollowsTheSectionsNamed)
+TEST(InlineCodesTest, ExpansionFollowsTheSectionsNamed)
 {
-    addSection("Alpha", "AAA");
-    addSection("Nested", "n<insert inner>n");
-    addSection("Inner", "i<insert Deepest>i");
-    addSection("deepest", "d");
-    addSection("Twice", "first");
-    addSection("twice", "second");
-    addSection("Self", "s<insert self>");
-    addSection("Ping", "p<insert pong>");
-    addSection("Pong", "q<insert ping>");
-    addSection("Pair", "<insert deepest>-<insert deepest>");
-    addSection("Tail", "ert alpha>");
-    addSection("Opener", "<insert ");
+    DocumentModel doc;
+    addSection(doc, "Alpha", "AAA");
+    addSection(doc, "Nested", "n<insert inner>n");
+    addSection(doc, "Inner", "i<insert Deepest>i");
+    addSection(doc, "deepest", "d");
+    addSection(doc, "Twice", "first");
+    addSection(doc, "twice", "second");
+    addSection(doc, "Self", "s<insert self>");
+    addSection(doc, "Ping", "p<insert pong>");
+    addSection(doc, "Pong", "q<insert ping>");
+    addSection(doc, "Pair", "<insert deepest>-<insert deepest>");
+    addSection(doc, "Tail", "ert alpha>");
+    addSection(doc, "Opener", "<insert ");
     struct Case
     {
         QString in;
         QString out;
+        int count;
     };
     const Case cases[] = {
-        {"x<INSERT alpha>y", "xAAAy"},
-        {"<insert nested>", "nidin"},
-        {"<insert twice>", "first"},
-        {"a<insert nothing>b", "ab"},
-        {"<insert alpha", "<insert alpha"},
-        {"<insert alpha> <insert nested", "AAA <insert nested"},
+        {"x<INSERT alpha>y", "xAAAy", 1},
+        {"<insert nested>", "nidin", 3},
+        {"<insert twice>", "first", 1},
+        {"a<insert nothing>b", "ab", 0},
+        {"<insert alpha", "<insert alpha", 0},
+        {"<insert alpha> <insert nested", "AAA <insert nested", 1},
         // An open name runs to the first ">", inner keyword and all.
-        {"<insert x <insert alpha>", ""},
+        {"<insert x <insert alpha>", "", 0},
         // A section that leads back to itself is inserted once on its chain.
-        {"<insert self>", "s"},
-        {"<insert ping>", "pq"},
-        {"<insert pair>", "d-d"},
+        {"<insert self>", "s", 1},
+        {"<insert ping>", "pq", 2},
+        {"<insert pair>", "d-d", 3},
         // Codes that an expansion or a removal completes are codes.
-        {"<ins<insert tail>", "AAA"},
-        {"<ins<insert nothing>ert alpha>", "AAA"},
-        {"<insert opener>alpha>", "AAA"},
-        {"no codes", "no codes"},
-        {"", ""},
+        {"<ins<insert tail>", "AAA", 2},
+        {"<ins<insert nothing>ert alpha>", "AAA", 1},
+        {"<insert opener>alpha>", "AAA", 2},
+        {"no codes \U0001F600", "no codes \U0001F600", 0},
+        {"", "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.in.toStdString());
-        EXPECT_EQ(runOn(c.in, &docWindow::HTMLHandleInsert), c.out);
+        int count = -1;
+        EXPECT_EQ(expanded(doc, c.in, count), c.out);
+        EXPECT_EQ(count, c.count);
     }
 }
 
-TEST_F(InlineCodesTest, CodesGoAndTheRestKeepsItsStyles)
-{
-    addStyled("Inserted", styled({{"in", italic()}, {"<tab>", plain()}}));
-    w->hiddenEdit4->setStyledText(styled(
-        {{"before ", plain()}, {"<insert inserted>", bold()}, {" <t", plain()}, {"ab> after", bold()}}));
-    w->nestedCount = 0;
-    w->HTMLHandleInsert();
-    w->removeBookmarkCodes();
-
-    const StyledText result = w->hiddenEdit4->StyledText();
-    ASSERT_EQ(result.Text(), "before in" + kTab + " " + kTab + " after");
-    const StyledText expected =
-        styled({{"before ", plain()}, {"in", italic()}, {kTab + " " + kTab, plain()}, {" after", bold()}});
-    EXPECT_EQ(inlineCodesReference::styleOfEachCharacter(result),
-              inlineCodesReference::styleOfEachCharacter(expected));
-    EXPECT_EQ(w->nestedCount, 1);
-}
-
-TEST_F(InlineCodesTest, ExpansionStopsAtItsLimit)
+TEST(InlineCodesTest, ExpansionStopsAtItsLimit)
 {
     // A hundred Bs, each a hundred Cs, each a hundred Ds: over a million
     // expansions. One run makes 100,000 and removes the codes after them.
     const QString many = QStringLiteral("<insert %1>");
-    addSection("A", many.arg("B").repeated(100));
-    addSection("B", many.arg("C").repeated(100));
-    addSection("C", many.arg("D").repeated(100));
-    addSection("D", "x");
-    const QString out = runOn("<insert A>", &docWindow::HTMLHandleInsert);
-    EXPECT_EQ(w->nestedCount, 100000);
+    DocumentModel doc;
+    addSection(doc, "A", many.arg("B").repeated(100));
+    addSection(doc, "B", many.arg("C").repeated(100));
+    addSection(doc, "C", many.arg("D").repeated(100));
+    addSection(doc, "D", "x");
+    int count = 0;
+    const QString out = expanded(doc, "<insert A>", count);
+    EXPECT_EQ(count, 100000);
     EXPECT_FALSE(out.contains('<'));
     // Depth first: A costs one, each B 10,101 and each C 101, so the limit
     // comes with nine Bs, 89 Cs and 99 Ds of the next done.
@@ -197,7 +200,7 @@ TEST_F(InlineCodesTest, ExpansionStopsAtItsLimit)
 // Texts made of code fragments, in three styles, run through the engine and
 // the reference: the same characters, each in the same style, after every
 // step of an export.
-TEST_F(InlineCodesTest, MatchesTheLiteralAlgorithmOnGeneratedTexts)
+TEST(InlineCodesTest, MatchesTheLiteralAlgorithmOnGeneratedTexts)
 {
     const QStringList fragments{"<insert ",
                                 "<INSERT ",
@@ -253,41 +256,83 @@ TEST_F(InlineCodesTest, MatchesTheLiteralAlgorithmOnGeneratedTexts)
 
     for (int round = 0; round < 1000; ++round) {
         SCOPED_TRACE(round);
-        // Only the work field and the section records take part.
-        w->theText.resize(1);
+        DocumentModel doc;
         const int sections = 1 + pick(5);
         for (int s = 0; s < sections; ++s) {
             auto section = std::make_shared<TextClass>();
             section->name = names.at(pick(int(names.size())));
             section->sText = std::make_shared<StyledText>(text(pick(12)));
             section->text = section->sText->Text();
-            w->theText.append(section);
+            doc.theText.append(section);
         }
         const StyledText input = text(pick(30));
 
-        w->hiddenEdit4->setStyledText(input);
-        w->nestedCount = 0;
-        w->HTMLHandleInsert();
+        StyledText mine = input;
+        int count = 0;
+        inlineCodes::expandInserts(mine, doc, count);
         inlineCodesReference::Field reference;
         reference.set(input);
         int referenceCount = 0;
-        inlineCodesReference::HTMLHandleInsert(reference, w->theText, referenceCount);
+        inlineCodesReference::HTMLHandleInsert(reference, doc.theText, referenceCount);
 
         auto same = [&](const char *step) {
             SCOPED_TRACE(step);
-            const StyledText mine = w->hiddenEdit4->StyledText();
             const StyledText theirs = reference.edit.StyledText();
             ASSERT_EQ(mine.Text(), theirs.Text()) << input.Text().toStdString();
             ASSERT_EQ(inlineCodesReference::styleOfEachCharacter(mine),
                       inlineCodesReference::styleOfEachCharacter(theirs));
         };
         same("HTMLHandleInsert");
-        ASSERT_EQ(w->nestedCount, referenceCount);
-        for (const NamedOperation &op : kStrippers) {
-            (w.data()->*op.engine)();
-            op.reference(reference);
-            same(op.name);
+        ASSERT_EQ(count, referenceCount);
+        for (const NamedPass &pass : kStrippers) {
+            pass.engine(mine);
+            pass.reference(reference);
+            same(pass.name);
         }
+    }
+}
+
+// The window's passes work on its work field, with the sections of its
+// document, and count the expansions in nestedCount.
+class InlineCodesWindowTest : public DocWindowTest
+{
+};
+
+TEST_F(InlineCodesWindowTest, PassesWorkOnTheWorkField)
+{
+    const int n = addSection("Inserted");
+    w->theText.at(n)->sText = std::make_shared<StyledText>(styled({{"in", italic()}, {"<tab>", plain()}}));
+    w->theText.at(n)->text = w->theText.at(n)->sText->Text();
+    w->hiddenEdit4->setStyledText(styled(
+        {{"before ", plain()}, {"<insert inserted>", bold()}, {" <t", plain()}, {"ab> after", bold()}}));
+    w->nestedCount = 0;
+    w->HTMLHandleInsert();
+    w->removeBookmarkCodes();
+
+    const StyledText result = w->hiddenEdit4->StyledText();
+    ASSERT_EQ(result.Text(), "before in" + kTab + " " + kTab + " after");
+    const StyledText expected =
+        styled({{"before ", plain()}, {"in", italic()}, {kTab + " " + kTab, plain()}, {" after", bold()}});
+    EXPECT_EQ(inlineCodesReference::styleOfEachCharacter(result),
+              inlineCodesReference::styleOfEachCharacter(expected));
+    EXPECT_EQ(w->nestedCount, 1);
+
+    struct Case
+    {
+        void (docWindow::*pass)();
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {&docWindow::removeCodes, "a<N>b<c>", "ab"},
+        {&docWindow::removeInsertCodes, "<link x>a<insert y>", "a"},
+        {&docWindow::removeHCodes, "<h>\U0001F600</h>", "\U0001F600"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        w->hiddenEdit4->setText(c.in);
+        (w.data()->*c.pass)();
+        EXPECT_EQ(w->hiddenEdit4->Text(), c.out);
     }
 }
 
