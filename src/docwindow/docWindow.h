@@ -382,8 +382,6 @@ public:
     // The first style of that name (case ignored), from 1; 0 when none.
     int returnStyleIndex(const QString &name) const;
     int returnDefaultStyle() const;
-    // The selection's colour, font, size, bold, italic and underline into
-    // theAttributes, and back onto another selection.
     void menuDoCopyAttributes();
     void menuDoPasteAttributes();
     // Checks the Font menu's item of that name; an unknown font checks none.
@@ -402,19 +400,12 @@ public:
 
     // ---- Conversions and quotes (text/docWindow_conversions.cpp) --------
     void conversionFunctions(const QString &kind);
-    // Every straight quote of the whole text area curly (opening at the start
-    // and after a blank or a return), or every curly quote straight; each
-    // character keeps its style. They take no undo snapshot of their own.
     void FastConvertSmartQuotes();
     void fastConvertDumbQuotes();
-    // The quote commands: the selection, or the whole text when nothing or
-    // everything is selected, undone in one step. Both return false.
     bool _ConvertSmartQuotes_Action();
     bool _ConvertDumbQuotes_Action();
 
     // ---- Dates, lookups and speech (text/docWindow_lookups.cpp) ---------
-    // Open the online dictionary's or thesaurus's page for the last
-    // blank-separated word of text in the desktop's browser.
     void lookupDef(const QString &text);
     void lookupSyn(const QString &text);
 
@@ -428,10 +419,6 @@ public:
 
     // ---- Bookmark, link, contents and swap commands (docwindow/docWindow_bookmarkCommands.cpp)
     void menuInsertBookmark();
-    // Delete every complete "<bookmark name>" code, whatever the word's case,
-    // from the shown section or from all sections; an unclosed one and the
-    // bare "<bookmark>" stay. Clearing all marks the document when it
-    // changed a section and keeps the shown section and its selection.
     void menuClearSectionBookmarks();
     void menuClearAllBookmarks();
     void menuInsertLink();
@@ -450,8 +437,6 @@ public:
     void menuColorItem(int index);
     // A size of the user's own, asked for in the font size dialog.
     void menuTypeSizeOther();
-    // The date or time in the kind the date formats preference names for
-    // the command; Option picks the second of each pair.
     void menuInsertDate();
     void menuInsertTime();
     // A page break or centring code at the start of the selection, which stays.
@@ -475,16 +460,8 @@ public:
     bool menuImportFile();
 
     // ---- Section copy and HTML marking (docwindow/docWindow_copyCommands.cpp)
-    // The chosen sections, as one styled text with the inline codes other
-    // than page breaks and centring removed, on the clipboard as plain text
-    // and style runs. Chosen names that no longer match a section are
-    // reported and left out.
     bool _EditCopySections_Action();
-    // Wraps the selection in "<h>" and "</h>", each code on a line of its
-    // own. Undoable.
     bool _UtilitiesMarkasHTML_Action();
-    // The chosen sections that gSectionRange still names; the names that
-    // match none are taken out of it and returned.
     QStringList dropMissingSectionNames();
     // The insert codes expanded in one run of HTMLHandleInsert; 0 before each.
     int nestedCount = 0;
@@ -496,7 +473,6 @@ public:
     void removeBookmarkCodes();
     void removeInsertCodes();
     void removeHCodes();
-    // ---- end inline codes
 
     // ---- Bookmarks and links (text/docWindow_bookmarks.cpp)
     void buildNamedBookmarks();
@@ -541,38 +517,22 @@ public:
 
     // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
     // countEm and pageEstimate: stats/statisticsCounts.h.
-    // Brings section i's counts up to date: counted again when its text
-    // changed since they were made (or they came from a file for another
-    // length, or hold a negative figure); the page estimate always follows
-    // the setting. Gives the section a record when it has none.
     void loadInfo(int i);
     // loadInfo(i) for every section, in order.
     void loadInfo();
     // The characters of all section texts.
     int returnTotalBytes() const;
-    // Rebuilds gStats for this window: the selection, the section selected in
-    // the list and the whole document (brief), or every section (full). The
-    // shown section is stored first when the text area differs from it.
     void gatherStats(bool allSections);
-    // Utilities > "Info (Statistics)...": closes the statistics window when
-    // it is open and is not to stay open, else gathers the brief table.
     bool _UtilitiesInfo_Action();
     // The toolbar's "Statistics": the same, every section with Option held.
     void infoButton_Action();
-    // Titles the statistics window after this document, shows it and lists
-    // gStats in it; the gathering ends with this.
     void showStatsWindow();
     // Lists gStats again in the statistics window when it is open.
     static void refreshStatsWindow();
-    // ---- end statistics
 
     // ---- Text and RTF export (export/docWindow_export.cpp)
-    // File > Export as Text and Export as RTF: the chosen sections, their
-    // inline codes expanded and stripped, to a file the user names.
     bool _ExportasText_Action();
     bool _ExportasRTFMenu_Action();
-    // Write what hiddenEdit4 holds, its codes stripped first; the proposed
-    // name comes from the selected section (one section) or the title (all).
     void textExportSection();
     void textExportAll();
     void RTFExportSection();
@@ -580,35 +540,19 @@ public:
     // The section a one-section export writes; its name is proposed when no
     // section is selected in the list.
     QString exportSectionName;
-    // ---- end text and RTF export
 
     // ---- PalmDOC (export/docWindow_export.cpp) ---------------------------
     bool _ExportasPalmDOC_Action();
-    // ---- end PalmDOC
 
     // ---- HTML export (export/docWindow_export.cpp, over export/html*.h) ---
     // The export's conversions over the work fields; the statics of
     // export/html*.h come with HTMLexporter.
-    // Every table character of hiddenEdit4 becomes its entity
-    // (replaceSpecialChars); nothing shows, nothing can stop it and
-    // gCaseSensitive is left alone.
     void HTMLReplaceSpecialChars();
     // changeCtoCenter in hiddenEdit4.
     void HTMLChangeCtoCenter();
-    // Converts what hiddenEdit holds (sectionHTML), working in hiddenEdit4;
-    // both keep the processed text. Nothing when a step fails: the caller
-    // leaves the section out and says so.
     std::optional<QString> exportHTMLnew(bool keepFonts, bool lcase, bool showProgress);
-    // Writes the sections gSectionRange names with the options gHTMLExport
-    // holds (stored into HTMLPrefs first): one section as one page, several
-    // into one page or as one page each with a contents page. Asks only for
-    // the file; what it could not convert or write it names in one message
-    // at the end.
     void exportHTMLRoutine();
-    // File > Export as HTML: asks for the sections and the options, then
-    // runs exportHTMLRoutine; with Alt held it does nothing.
     bool _ExportasHTML_Action();
-    // ---- end HTML export
 
     // ---- Import of files and folders (export/docWindow_import.cpp) -------
     // How one import of a file ended.
@@ -627,9 +571,6 @@ public:
     void menuPrintAllSections();
     // Section n's text, cleaned of its codes, to the print window.
     void printOneSection(int n);
-    // The document's header and footer into the working pair, and back.
-    // A document with no header or footer text of its own prints the
-    // defaults, so the working pair is then the defaults.
     void copyDocHeadToPrintHead();
     void copyPrintHeadToDocHead();
     static bool printJobRunning();

@@ -135,6 +135,10 @@ void docWindow::menuInsertBookmark()
     buildNamedBookmarks();
 }
 
+// Delete every complete "<bookmark name>" code, whatever the word's case,
+// from the shown section or from all sections; an unclosed one and the
+// bare "<bookmark>" stay. Clearing all marks the document when it
+// changed a section and keeps the shown section and its selection.
 void docWindow::menuClearSectionBookmarks()
 {
     if (topicsList->ListIndex() < 0)

@@ -20,6 +20,8 @@ const QChar kCR(13);
 
 } // namespace
 
+// The chosen sections that gSectionRange still names; the names that
+// match none are taken out of it and returned.
 QStringList docWindow::dropMissingSectionNames()
 {
     // The rows ticked in the range dialog stand for their sections while
@@ -52,6 +54,10 @@ QStringList docWindow::dropMissingSectionNames()
     return missing;
 }
 
+// The chosen sections, as one styled text with the inline codes other
+// than page breaks and centring removed, on the clipboard as plain text
+// and style runs. Chosen names that no longer match a section are
+// reported and left out.
 bool docWindow::_EditCopySections_Action()
 {
     storeShownSection(StoreShown::Selected);
@@ -100,6 +106,8 @@ bool docWindow::_EditCopySections_Action()
     return false;
 }
 
+// Wraps the selection in "<h>" and "</h>", each code on a line of its
+// own. Undoable.
 bool docWindow::_UtilitiesMarkasHTML_Action()
 {
     saveUndo();

@@ -161,6 +161,8 @@ void docWindow::menuColorItem(int index)
     updateDisplay();
 }
 
+// The date or time in the kind the date formats preference names for
+// the command; Option picks the second of each pair.
 void docWindow::menuInsertDate()
 {
     insertDateOrTime(dateFormatCode(gDefaultDateFormats, Keyboard::OptionKey() ? 2 : 1));

@@ -116,6 +116,8 @@ bool writePalmDocFile(const docWindow &w, const QString &path)
 
 } // namespace
 
+// Write what hiddenEdit4 holds, its codes stripped first; the proposed
+// name comes from the selected section (one section) or the title (all).
 void docWindow::textExportSection()
 {
     const QString path = GetSaveFolderItemPath(
@@ -164,6 +166,8 @@ void docWindow::RTFExportAll()
     exportRTF(*this, (Title() + QStringLiteral(".rtf")).left(kProposedNameLength));
 }
 
+// File > Export as Text and Export as RTF: the chosen sections, their
+// inline codes expanded and stripped, to a file the user names.
 bool docWindow::_ExportasText_Action()
 {
     loadSelectionRange();
@@ -241,6 +245,9 @@ template <typename Change> void changeField(EditField &field, Change change)
 
 } // namespace
 
+// Every table character of hiddenEdit4 becomes its entity
+// (replaceSpecialChars); nothing shows, nothing can stop it and
+// gCaseSensitive is left alone.
 void docWindow::HTMLReplaceSpecialChars()
 {
     changeField(*hiddenEdit4, HTMLexporter::replaceSpecialChars);
@@ -251,6 +258,9 @@ void docWindow::HTMLChangeCtoCenter()
     changeField(*hiddenEdit4, HTMLexporter::changeCtoCenter);
 }
 
+// Converts what hiddenEdit holds (sectionHTML), working in hiddenEdit4;
+// both keep the processed text. Nothing when a step fails: the caller
+// leaves the section out and says so.
 std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool showProgress)
 {
     StyledText styled = hiddenEdit->StyledText();
@@ -261,6 +271,11 @@ std::optional<QString> docWindow::exportHTMLnew(bool keepFonts, bool lcase, bool
     return html;
 }
 
+// Writes the sections gSectionRange names with the options gHTMLExport
+// holds (stored into HTMLPrefs first): one section as one page, several
+// into one page or as one page each with a contents page. Asks only for
+// the file; what it could not convert or write it names in one message
+// at the end.
 void docWindow::exportHTMLRoutine()
 {
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
@@ -282,6 +297,8 @@ void docWindow::exportHTMLRoutine()
     MsgBox(shortfallMessage(shortfalls));
 }
 
+// File > Export as HTML: asks for the sections and the options, then
+// runs exportHTMLRoutine; with Alt held it does nothing.
 bool docWindow::_ExportasHTML_Action()
 {
     if (Keyboard::OptionKey())

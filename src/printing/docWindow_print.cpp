@@ -45,6 +45,9 @@ bool docWindow::printJobRunning()
     return printCommand::running();
 }
 
+// The document's header and footer into the working pair, and back.
+// A document with no header or footer text of its own prints the
+// defaults, so the working pair is then the defaults.
 void docWindow::copyDocHeadToPrintHead()
 {
     printCommand::choosePair(*this);

@@ -35,6 +35,8 @@ std::optional<QString> selectedSectionName(const docWindow &document)
     return document.theText.at(row + 1)->name;
 }
 
+// Utilities > "Info (Statistics)...": closes the statistics window when
+// it is open and is not to stay open, else gathers the brief table.
 bool docWindow::_UtilitiesInfo_Action()
 {
     toggleStatsWindow(*this, false);
@@ -46,6 +48,8 @@ void docWindow::infoButton_Action()
     toggleStatsWindow(*this, Keyboard::OptionGesture());
 }
 
+// Titles the statistics window after this document, shows it and lists
+// gStats in it; the gathering ends with this.
 void docWindow::showStatsWindow()
 {
     StatsDialog *window = StatsDialog::instance();

@@ -523,6 +523,9 @@ void docWindow::conversionFunctions(const QString &kind)
     doingUndo = false;
 }
 
+// Every straight quote of the whole text area curly (opening at the start
+// and after a blank or a return), or every curly quote straight; each
+// character keeps its style. They take no undo snapshot of their own.
 void docWindow::FastConvertSmartQuotes()
 {
     convertCharacters(*this, 0, wpText->TextLength(),
@@ -535,6 +538,8 @@ void docWindow::fastConvertDumbQuotes()
                       [](const QString &, int, QChar c) { return straightened(c); });
 }
 
+// The quote commands: the selection, or the whole text when nothing or
+// everything is selected, undone in one step. Both return false.
 bool docWindow::_ConvertSmartQuotes_Action()
 {
     saveUndo();

@@ -43,6 +43,8 @@ void openLookup(const QString &base, const char *fallback, const QString &path,
 
 } // namespace
 
+// Open the online dictionary's or thesaurus's page for the last
+// blank-separated word of text in the desktop's browser.
 void docWindow::lookupDef(const QString &text)
 {
     openLookup(gDictionaryAddress, kDefaultDictionaryAddress, QStringLiteral("/cgi-bin/dict.pl"), {},

@@ -96,6 +96,8 @@ int docWindow::returnDefaultStyle() const
     return returnStyleIndex(defaultStyle);
 }
 
+// The selection's colour, font, size, bold, italic and underline into
+// theAttributes, and back onto another selection.
 void docWindow::menuDoCopyAttributes()
 {
     AttributesClass &copied = *theAttributes;
