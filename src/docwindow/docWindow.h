@@ -5,7 +5,6 @@
 #include "platform/StyledText.h"
 #include "platform/Window.h"
 #include "spelling/spellingHost.h"
-#include "storage/documentHost.h"
 #include "text/TextHost.h"
 // Whole: every room that reaches the section buttons through the window
 // uses them as the canvases they are.
@@ -21,6 +20,7 @@
 #include <QStringList>
 
 class Canvas;
+class documentHost;
 class EditField;
 class EFSpellingClass;
 class Listbox;
@@ -37,11 +37,7 @@ class ToolbarItem;
 // The section shown in wpText is live there; its TextClass copy is brought
 // up to date by storeShownSection when the list switches away and before
 // anything reads the document.
-class docWindow : public Window,
-                  public DocumentModel,
-                  public documentHost,
-                  public spellingHost,
-                  public TextHost
+class docWindow : public Window, public DocumentModel, public spellingHost, public TextHost
 {
     Q_OBJECT
 public:
@@ -54,35 +50,17 @@ public:
     // Its smallest size and largest frame: documentHost's kMinWidth,
     // kMinHeight and kMaxSize.
 
-    // ---- What storage needs of the window (docWindow_documentHost.cpp) --
-    void removeSectionRows() override;
-    int selectedSectionRow() const override;
-    int sectionRowCount() const override;
-    void selectSectionRow(int row) override;
-    void storeShownSectionBeforeSave() override;
-    void countSections() override;
-    void countSection(int number) override;
-    QRect windowFrame() const override;
-    QSize minimumWindowSize() const override;
-    void setWindowFrame(const std::optional<QPoint> &topLeft, const QSize &size) override;
-    int listColumnWidth() const override;
-    void setListColumnWidth(int width) override;
-    bool toolbarShown() const override;
-    void setToolbarShown(bool shown) override;
-    int toolbarView() const override;
-    void changeToolbarView(int view) override;
-    void hideToolbar(bool hidden) override;
-    void refreshToolbar() override;
-    Color textBackground() const override;
-    void setTextBackground(const Color &color) override;
-    EditField *typingField() override;
-    void closeWindow() override;
-    void saveStarts() override;
-    void saveEnded(bool editedMeanwhile) override;
-    void storageBusyChanged() override;
-    void styleDialogSortStyles() override;
-    QString styleDialogReturnValidName(const QString &name) override;
+    // ---- What other rooms need of the window (docwindow/docWindowHosts.h)
+    // What the document readers and writers need of it.
+    documentHost &storageHost() { return *m_storageHost; }
+    const documentHost &storageHost() const { return *m_storageHost; }
 
+private:
+    // Made first and gone last, so that whatever the controls do as they go
+    // still finds them.
+    std::unique_ptr<documentHost> m_storageHost;
+
+public:
     // ---- Window state --------------------------------------------------
     QString theDate;
     // The undo snapshot's text and a copy of its runs. The text area keeps
@@ -240,7 +218,7 @@ public:
     // Stores wpText into the shown section and shows the selected one.
     void topicsList_Change();
     // Appends a section with its row; its number.
-    int appendSection(const std::shared_ptr<TextClass> &section) override;
+    int appendSection(const std::shared_ptr<TextClass> &section);
     // When storeShownSection brings the text area into the model.
     enum class StoreShown {
         // Into the record of the section last shown, whatever the list
@@ -612,7 +590,6 @@ public:
 
     // ---- What the text room needs of the window (docwindow/docWindow_textHost.cpp)
     DocumentModel &hostDocument() override;
-    documentHost &storageHost() override;
     Listbox &sectionList() override;
     EditField *selectedSectionText() override;
     EditField &hostTextArea() override;

@@ -22,11 +22,6 @@ DocumentModel &docWindow::hostDocument()
     return *this;
 }
 
-documentHost &docWindow::storageHost()
-{
-    return *this;
-}
-
 Listbox &docWindow::sectionList()
 {
     return *topicsList;

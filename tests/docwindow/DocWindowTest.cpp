@@ -227,10 +227,10 @@ TEST_F(DocWindowTest, TheWindowKeepsItsSizeLimits)
     EXPECT_EQ(w->contentHeight(), docWindow::kDesignHeight);
     w->setWidth(100);
     w->setHeight(50);
-    EXPECT_EQ(w->contentWidth(), docWindow::kMinWidth);
-    EXPECT_EQ(w->contentHeight(), docWindow::kMinHeight);
+    EXPECT_EQ(w->contentWidth(), documentHost::kMinWidth);
+    EXPECT_EQ(w->contentHeight(), documentHost::kMinHeight);
     w->setWidth(40000);
-    EXPECT_EQ(w->contentWidth(), docWindow::kMaxSize);
+    EXPECT_EQ(w->contentWidth(), documentHost::kMaxSize);
 }
 
 TEST_F(DocWindowTest, ControlsFollowTheirAnchorsWhenTheWindowGrows)
@@ -352,7 +352,7 @@ TEST_F(DocWindowTest, RevertReopensTheSavedFileAndDropsTheChanges)
     addSection("One", "saved text");
     showSection(1);
     const QString path = QDir(home->path()).filePath("Novel.qvx");
-    ASSERT_EQ(saveTheDocumentXML(w, w, FolderItem(path), QString()), QString());
+    ASSERT_EQ(saveTheDocumentXML(w, &w->storageHost(), FolderItem(path), QString()), QString());
     w->document = FolderItem(path);
     w->setTitle("Novel.qvx");
     w->wpText->SelectAll();

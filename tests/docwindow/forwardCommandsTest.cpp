@@ -422,7 +422,7 @@ protected:
         addSection("One", "saved text");
         showSection(1);
         path = QDir(home->path()).filePath("Novel.qvx");
-        ASSERT_EQ(saveTheDocumentXML(w, w, FolderItem(path), QString()), QString());
+        ASSERT_EQ(saveTheDocumentXML(w, &w->storageHost(), FolderItem(path), QString()), QString());
         w->document = FolderItem(path);
         w->setTitle("Novel.qvx");
         w->wpText->SelectAll();

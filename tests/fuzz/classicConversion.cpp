@@ -117,17 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     QPointer<docWindow> w = Window::create<docWindow>();
     // The order of the conversion: sections first, then what refers to them.
-    const ClassicNames names = readClassicSections(*w, *w, *fork);
-    addSectionWhenNone(*w, *w);
-    readClassicWindowPosition(*w, *fork);
-    readClassicToolbar(*w, *fork);
+    const ClassicNames names = readClassicSections(*w, w->storageHost(), *fork);
+    addSectionWhenNone(*w, w->storageHost());
+    readClassicWindowPosition(w->storageHost(), *fork);
+    readClassicToolbar(w->storageHost(), *fork);
     readClassicHeaderFooter(*w, *fork);
     readClassicSectionRange(*w, *fork, names);
     readClassicPrintSettings(*w, *fork);
     readClassicHTMLPrefs(*w, *fork);
-    readClassicStylesheet(*w, *w, *fork);
+    readClassicStylesheet(*w, w->storageHost(), *fork);
     readClassicPageSetup(*fork);
-    readClassicBackgroundColor(*w, *fork);
+    readClassicBackgroundColor(w->storageHost(), *fork);
     readClassicDefaultStyle(*w, *fork);
     check(*w);
     dropWindow(w);

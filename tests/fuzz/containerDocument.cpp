@@ -67,12 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QPointer<docWindow> w = Window::create<docWindow>();
     fileModule = fileModuleState();
     QString warning;
-    const QString error = loadContainerDocument(w.data(), w.data(), FolderItem(path), false, &warning);
+    const QString error =
+        loadContainerDocument(w.data(), &w->storageHost(), FolderItem(path), false, &warning);
     if (error.isEmpty()) {
         if (!w || !sectionsAreWhole(*w))
             __builtin_trap();
         const qsizetype before = w->theStylesheet.size();
-        const QString imported = importContainerStylesheets(w.data(), w.data(), FolderItem(path));
+        const QString imported = importContainerStylesheets(w.data(), &w->storageHost(), FolderItem(path));
         if (imported.isEmpty() == (w->theStylesheet.size() == before))
             __builtin_trap();
     }

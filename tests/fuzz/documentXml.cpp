@@ -81,7 +81,7 @@ void write(const QString &path, const uint8_t *data, size_t size)
 QString comparable(const docWindow &w)
 {
     QStringList kept;
-    for (const QString &line : dumpDocument(w, w).split(QLatin1Char('\n'))) {
+    for (const QString &line : dumpDocument(w, w.storageHost()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("sectionRange:")) ||
             (line.startsWith(QLatin1String("  run ")) && line.endsWith(QLatin1String("text=\"\""))))
             continue;
@@ -134,20 +134,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         auto style = std::make_shared<styleClass>();
         style->name = QStringLiteral("Mine");
         w->theStylesheet.append(style);
-        const QString answer = importStylesheetsXML(w, w, FolderItem(input));
+        const QString answer = importStylesheetsXML(w, &w->storageHost(), FolderItem(input));
         if (!answer.isEmpty() && (w->theStylesheet.size() != 2 || w->theStylesheet.at(1) != style))
             fail("a failed import changed the window", answer);
         if (answer.isEmpty() && w->theStylesheet.size() < 2)
             fail("an import left no style");
-    } else if (loadTheDocumentXML(w, w, FolderItem(input), false).isEmpty()) {
+    } else if (loadTheDocumentXML(w, &w->storageHost(), FolderItem(input), false).isEmpty()) {
         checkWhole(*w);
         const QString first = comparable(*w);
         const QString saved = env.path("saved.qvx");
-        const QString answer = saveTheDocumentXML(w, w, FolderItem(saved), QString());
+        const QString answer = saveTheDocumentXML(w, &w->storageHost(), FolderItem(saved), QString());
         if (!answer.isEmpty())
             fail("a loaded document does not save", answer);
         docWindow *again = Window::create<docWindow>();
-        const QString reload = loadTheDocumentXML(again, again, FolderItem(saved), false);
+        const QString reload = loadTheDocumentXML(again, &again->storageHost(), FolderItem(saved), false);
         if (!reload.isEmpty())
             fail("a saved document does not load", reload);
         checkWhole(*again);

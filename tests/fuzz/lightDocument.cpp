@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     prepareDocumentReaders();
     QPointer<docWindow> w = Window::create<docWindow>();
     fileModule = fileModuleState();
-    fileModule.theDoc = hostedDocument(w.data(), w.data());
+    fileModule.theDoc = hostedDocument(w.data(), &w->storageHost());
     try {
         fileModule.xmlDoc.LoadXml(convertXML2Entity(
             stripBadXMLChars(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)))));

@@ -73,7 +73,7 @@ protected:
     QString loadContainer(const QString &name, QString *warning = nullptr, bool asNew = false)
     {
         loaded = Window::create<docWindow>();
-        return loadContainerDocument(loaded, loaded, fileOf(name), asNew, warning);
+        return loadContainerDocument(loaded, &loaded->storageHost(), fileOf(name), asNew, warning);
     }
 
     // A section entry of format 1.0 with one run, its fields given.
@@ -131,7 +131,7 @@ TEST_F(ContainerFormatTest, ADocumentRoundTripsThroughFormat10)
     w->theSectionRange = QStringLiteral("Long\tEmpty");
     w->wpText->setBackColor(RGB(255, 255, 204));
 
-    ASSERT_EQ(saveContainerDocument(w, w, fileOf("novel.qv")), QString());
+    ASSERT_EQ(saveContainerDocument(w, &w->storageHost(), fileOf("novel.qv")), QString());
     QString warning = QStringLiteral("stale");
     ASSERT_EQ(loadContainer("novel.qv", &warning), QString());
     EXPECT_EQ(warning, QString());
@@ -187,7 +187,7 @@ TEST_F(ContainerFormatTest, AFormat11DocumentLoadsItsSectionsAlone)
     w->theText[1]->selStart = 40000;
     w->theText[1]->selLength = 5;
     w->theText[1]->scrollPosition = 321;
-    ASSERT_EQ(saveContainerDocument(w, w, fileOf("wide.qv"), true), QString());
+    ASSERT_EQ(saveContainerDocument(w, &w->storageHost(), fileOf("wide.qv"), true), QString());
     // Settings entries beside the sections are not format 1.1's.
     changeVolume("wide.qv", [](FolderItem root) {
         auto out = root.Child("textbackgroundcolor.bin").CreateBinaryFile();
@@ -222,7 +222,7 @@ TEST_F(ContainerFormatTest, MissingSettingsOpenWithAWarningThatNamesThem)
 {
     addSection("Only", {{"text"}});
     w->defaultStyle = QStringLiteral("Body");
-    ASSERT_EQ(saveContainerDocument(w, w, fileOf("gaps.qv")), QString());
+    ASSERT_EQ(saveContainerDocument(w, &w->storageHost(), fileOf("gaps.qv")), QString());
     changeVolume("gaps.qv", [](FolderItem root) {
         EXPECT_TRUE(root.Child("footerinfo.bin").Delete());
         EXPECT_TRUE(root.Child("defaultstyle.bin").Delete());
@@ -337,9 +337,9 @@ TEST_F(ContainerFormatTest, EverySectionHasStyledTextAndADocumentAtLeastOne)
 TEST_F(ContainerFormatTest, OnlyADocumentWithStylesIsSortedForTheOpenPalette)
 {
     w->theStylesheet = {nullptr, makeNamedStyle("zeta"), makeNamedStyle("Alpha")};
-    ASSERT_EQ(saveContainerDocument(w, w, fileOf("styled.qv")), QString());
+    ASSERT_EQ(saveContainerDocument(w, &w->storageHost(), fileOf("styled.qv")), QString());
     w->theStylesheet = {nullptr};
-    ASSERT_EQ(saveContainerDocument(w, w, fileOf("plain.qv")), QString());
+    ASSERT_EQ(saveContainerDocument(w, &w->storageHost(), fileOf("plain.qv")), QString());
 
     QList<docWindow *> sorted;
     compatibilityModule::setStyleDialogHooks({{}, [&sorted] {
@@ -370,20 +370,20 @@ TEST_F(ContainerFormatTest, ImportedStylesAreAppendedUnderFreeNames)
     style->name = QStringLiteral("Normal");
     style->textFont = QStringLiteral("Palatino");
     w->theStylesheet = {nullptr, style};
-    ASSERT_EQ(saveContainerDocument(w, w, fileOf("styles.qv")), QString());
+    ASSERT_EQ(saveContainerDocument(w, &w->storageHost(), fileOf("styles.qv")), QString());
 
-    ASSERT_EQ(importContainerStylesheets(w, w, fileOf("styles.qv")), QString());
-    ASSERT_EQ(importContainerStylesheets(w, w, fileOf("styles.qv")), QString());
+    ASSERT_EQ(importContainerStylesheets(w, &w->storageHost(), fileOf("styles.qv")), QString());
+    ASSERT_EQ(importContainerStylesheets(w, &w->storageHost(), fileOf("styles.qv")), QString());
     ASSERT_EQ(w->theStylesheet.size(), 4);
     EXPECT_EQ(w->theStylesheet[2]->name, "Normal 1");
     EXPECT_EQ(w->theStylesheet[3]->name, "Normal 2");
     EXPECT_EQ(w->theStylesheet[3]->textFont, "Palatino");
 
     writeVolume("nostyles.qv", {{"version.bin", stringEntry("mac 1.0")}});
-    EXPECT_EQ(importContainerStylesheets(w, w, fileOf("nostyles.qv")),
+    EXPECT_EQ(importContainerStylesheets(w, &w->storageHost(), fileOf("nostyles.qv")),
               "Sorry, there are no styles defined in this document.");
     writeVolume("badstyles.qv", {{"stylefolder/1.bin", QByteArray("\5Body\2", 6)}});
-    EXPECT_FALSE(importContainerStylesheets(w, w, fileOf("badstyles.qv")).isEmpty());
+    EXPECT_FALSE(importContainerStylesheets(w, &w->storageHost(), fileOf("badstyles.qv")).isEmpty());
     EXPECT_EQ(w->theStylesheet.size(), 4);
 }
 

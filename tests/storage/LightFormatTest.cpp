@@ -19,7 +19,7 @@ class LightFormatTest : public StorageTest
 protected:
     QByteArray writeLight(docWindow *window)
     {
-        fileModule.theDoc = hostedDocument(window, window);
+        fileModule.theDoc = hostedDocument(window, &window->storageHost());
         fileModule.xmlDoc = XmlDocument();
         XmlNode root = fileModule.xmlDoc.AppendChild(fileModule.xmlDoc.CreateElement(QStringLiteral("root")));
         qvFileFormatQVLight_1p0 format;
@@ -31,7 +31,7 @@ protected:
     {
         loaded = Window::create<docWindow>();
         fileModule = fileModuleState();
-        fileModule.theDoc = hostedDocument(loaded.data(), loaded.data());
+        fileModule.theDoc = hostedDocument(loaded.data(), &loaded->storageHost());
         fileModule.xmlDoc = XmlDocument();
         fileModule.xmlDoc.LoadXml(convertXML2Entity(stripBadXMLChars(xml)));
         readVersionXML(findNode(QStringLiteral("Version"), true));

@@ -21,7 +21,7 @@ TEST_F(StorageTest, FixturesLoadIntoTheModelTheirDumpShowsAndResaveUnchanged)
         writeFile(name, fixture(name));
         ASSERT_EQ(load(name), "");
         loaded->topicsList->setListIndex(fileModule.defaultListIndex);
-        const QString dump = dumpDocument(*loaded, *loaded);
+        const QString dump = dumpDocument(*loaded, loaded->storageHost());
         QString expectedName = name;
         expectedName.replace(QLatin1String(".qvx"), QLatin1String(".dump.txt"));
         EXPECT_EQ(dump, QString::fromUtf8(fixture(expectedName)));
@@ -30,7 +30,7 @@ TEST_F(StorageTest, FixturesLoadIntoTheModelTheirDumpShowsAndResaveUnchanged)
         ASSERT_EQ(save(QStringLiteral("resaved.qvx"), first), "");
         ASSERT_EQ(load(QStringLiteral("resaved.qvx")), "");
         loaded->topicsList->setListIndex(fileModule.defaultListIndex);
-        EXPECT_EQ(dumpDocument(*loaded, *loaded), dump);
+        EXPECT_EQ(dumpDocument(*loaded, loaded->storageHost()), dump);
     }
 }
 
@@ -48,9 +48,9 @@ TEST_F(StorageTest, TheDumpWrittenInPiecesIsTheWholeDump)
     ASSERT_TRUE(file.open());
     std::FILE *out = std::fopen(QFile::encodeName(file.fileName()).constData(), "wb");
     ASSERT_NE(out, nullptr);
-    writeDocumentDump(*w, *w, out);
+    writeDocumentDump(*w, w->storageHost(), out);
     std::fclose(out);
-    const QString whole = dumpDocument(*w, *w);
+    const QString whole = dumpDocument(*w, w->storageHost());
     EXPECT_GT(whole.size(), 2 * longRun.size());
     EXPECT_TRUE(QString::fromUtf8(file.readAll()) == whole);
 }

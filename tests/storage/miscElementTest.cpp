@@ -69,7 +69,7 @@ TEST_F(StorageTest, TheBackgroundColourReadsInEveryStoredForm)
         writeFile("bg.qvx", document13(misc("backgroundcolor=\"" + c.value + "\"")));
         loaded = Window::create<docWindow>();
         loaded->wpText->setBackColor(unchanged);
-        ASSERT_EQ(loadTheDocumentXML(loaded, loaded, fileOf("bg.qvx"), false), "");
+        ASSERT_EQ(loadTheDocumentXML(loaded, &loaded->storageHost(), fileOf("bg.qvx"), false), "");
         EXPECT_EQ(loaded->wpText->BackColor(), c.expected);
     }
 }
@@ -108,15 +108,15 @@ TEST_F(StorageTest, WindowPlacementIsClampedAndTheRowIsOneOfTheDocument)
     };
     const Case cases[] = {
         {"10&#9;20&#9;700&#9;500&#9;180&#9;1", 700, 500, 180, 1},
-        {"10&#9;20", docWindow::kMinWidth, docWindow::kMinHeight, 0, 0},
-        {"10&#9;20&#9;99999&#9;99999&#9;-5&#9;7", docWindow::kMaxSize, docWindow::kMaxSize, 0, 1},
+        {"10&#9;20", documentHost::kMinWidth, documentHost::kMinHeight, 0, 0},
+        {"10&#9;20&#9;99999&#9;99999&#9;-5&#9;7", documentHost::kMaxSize, documentHost::kMaxSize, 0, 1},
         {"10&#9;20&#9;700&#9;500&#9;180&#9;-1", 700, 500, 180, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.constData());
         ASSERT_EQ(loadText(document13(misc("windowinfo=\"" + c.value + "\"") + twoSections)), "");
         // The window frame may add to its own minimum, never take from it.
-        if (c.width == docWindow::kMinWidth) {
+        if (c.width == documentHost::kMinWidth) {
             EXPECT_GE(loaded->Width(), c.width);
             EXPECT_GE(loaded->Height(), c.height);
         } else {
@@ -137,7 +137,7 @@ TEST_F(StorageTest, ATemplateKeepsItsWindowsPlaceButTakesTheStoredSize)
     loaded = Window::create<docWindow>();
     loaded->setLeft(40);
     loaded->setTop(60);
-    ASSERT_EQ(loadTheDocumentXML(loaded, loaded, fileOf("template.qvx"), true), "");
+    ASSERT_EQ(loadTheDocumentXML(loaded, &loaded->storageHost(), fileOf("template.qvx"), true), "");
     EXPECT_EQ(loaded->Left(), 40);
     EXPECT_EQ(loaded->Top(), 60);
     EXPECT_EQ(loaded->Width(), 640);
@@ -160,7 +160,7 @@ TEST_F(StorageTest, TheSectionRangeIsStoredBySectionNumber)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.range.toStdString());
         w->theSectionRange = c.range;
-        fileModule.theDoc = hostedDocument(w, w);
+        fileModule.theDoc = hostedDocument(w, &w->storageHost());
         EXPECT_EQ(returnSectionRange(), c.stored);
         EXPECT_EQ(w->theSectionRange, c.range);
     }
@@ -189,7 +189,7 @@ TEST_F(StorageTest, ASeparatelyStoredRangeReadsItsLinesAsEntries)
 {
     XmlDocument xml;
     xml.LoadXml("<r>A\nB<e/></r>");
-    fileModule.theDoc = hostedDocument(w, w);
+    fileModule.theDoc = hostedDocument(w, &w->storageHost());
     qvFileFormatXMLSuper format;
     w->theSectionRange = QStringLiteral("kept");
     format.readSectionRange({xml.DocumentElement().Child(1)});

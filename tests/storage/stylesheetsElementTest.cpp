@@ -157,17 +157,18 @@ TEST_F(StorageTest, ImportingStylesReplacesTheWindowsStylesheetOnlyWhenTheFileHa
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         writeFile("import.qvx", c.file);
-        EXPECT_EQ(importStylesheetsXML(w, w, fileOf("import.qvx")), c.answer);
+        EXPECT_EQ(importStylesheetsXML(w, &w->storageHost(), fileOf("import.qvx")), c.answer);
         EXPECT_EQ(w->theStylesheet, keptStyles);
         EXPECT_EQ(w->defaultStyle, "Quote");
     }
-    EXPECT_EQ(importStylesheetsXML(w, w, fileOf("missing.qvx")), "Couldn't import stylesheets.");
+    EXPECT_EQ(importStylesheetsXML(w, &w->storageHost(), fileOf("missing.qvx")),
+              "Couldn't import stylesheets.");
 
     addSection("Kept", {{"kept text"}});
     writeFile("import.qvx", document13(sheet("<Style Name=\"Body\"/>Times\t12\t0\t0\t0\tF\tF\tF\t-1<Style "
                                              "Name=\"Title\"/>Times\t24\t0\t0\t0\tT\tF\tF\t1",
                                              "")));
-    EXPECT_EQ(importStylesheetsXML(w, w, fileOf("import.qvx")), "");
+    EXPECT_EQ(importStylesheetsXML(w, &w->storageHost(), fileOf("import.qvx")), "");
     EXPECT_EQ(styleNames(*w), (QStringList{"Body", "Title"}));
     EXPECT_EQ(w->defaultStyle, "Normal");
     EXPECT_EQ(w->theText.at(1)->text, "kept text");

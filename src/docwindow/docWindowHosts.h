@@ -1,0 +1,49 @@
+#pragma once
+
+#include "storage/documentHost.h"
+
+class docWindow;
+
+// What the document readers and writers ask of a document window, in the
+// order the window's own commands do it. The window owns one and hands it
+// out as its storageHost.
+class windowDocumentHost final : public documentHost
+{
+public:
+    explicit windowDocumentHost(docWindow &window);
+
+    int appendSection(const std::shared_ptr<TextClass> &section) override;
+    void removeSectionRows() override;
+    int selectedSectionRow() const override;
+    int sectionRowCount() const override;
+    void selectSectionRow(int row) override;
+    void storeShownSectionBeforeSave() override;
+    void countSections() override;
+    void countSection(int number) override;
+
+    QRect windowFrame() const override;
+    QSize minimumWindowSize() const override;
+    void setWindowFrame(const std::optional<QPoint> &topLeft, const QSize &size) override;
+    int listColumnWidth() const override;
+    void setListColumnWidth(int width) override;
+    bool toolbarShown() const override;
+    void setToolbarShown(bool shown) override;
+    int toolbarView() const override;
+    void changeToolbarView(int view) override;
+    void hideToolbar(bool hidden) override;
+    void refreshToolbar() override;
+    Color textBackground() const override;
+    void setTextBackground(const Color &color) override;
+    EditField *typingField() override;
+    void closeWindow() override;
+
+    void saveStarts() override;
+    void saveEnded(bool editedMeanwhile) override;
+    void storageBusyChanged() override;
+
+    void styleDialogSortStyles() override;
+    QString styleDialogReturnValidName(const QString &name) override;
+
+private:
+    docWindow &m_window;
+};
