@@ -91,7 +91,9 @@ void docWindow::setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> m
     hiddenEditMaker() = std::move(maker);
 }
 
-docWindow::docWindow() : Window(Kind::Document), m_storageHost(std::make_unique<windowDocumentHost>(*this))
+docWindow::docWindow()
+    : Window(Kind::Document), m_storageHost(std::make_unique<windowDocumentHost>(*this)),
+      m_spellingHost(std::make_unique<windowSpellingHost>(*this))
 {
     Layout();
     CreateControls();
@@ -173,7 +175,7 @@ void docWindow::onOpen()
     wpText_Open();
 
     previousSection = -1;
-    wpTextSpelling->w = this;
+    wpTextSpelling->w = m_spellingHost.get();
     theAttributes = std::make_shared<AttributesClass>();
     resetSaveTimer();
     resetAutobackTimer();

@@ -4,7 +4,6 @@
 #include "core/DocumentModel.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
-#include "spelling/spellingHost.h"
 #include "text/TextHost.h"
 // Whole: every room that reaches the section buttons through the window
 // uses them as the canvases they are.
@@ -26,6 +25,7 @@ class EFSpellingClass;
 class Listbox;
 class myEditClass;
 class QFrame;
+class spellingHost;
 class Timer;
 class Toolbar;
 class ToolbarItem;
@@ -37,7 +37,7 @@ class ToolbarItem;
 // The section shown in wpText is live there; its TextClass copy is brought
 // up to date by storeShownSection when the list switches away and before
 // anything reads the document.
-class docWindow : public Window, public DocumentModel, public spellingHost, public TextHost
+class docWindow : public Window, public DocumentModel, public TextHost
 {
     Q_OBJECT
 public:
@@ -54,11 +54,14 @@ public:
     // What the document readers and writers need of it.
     documentHost &storageHost() { return *m_storageHost; }
     const documentHost &storageHost() const { return *m_storageHost; }
+    // What the spelling menu and palette need of it.
+    spellingHost &spellingSide() { return *m_spellingHost; }
 
 private:
     // Made first and gone last, so that whatever the controls do as they go
     // still finds them.
     std::unique_ptr<documentHost> m_storageHost;
+    std::unique_ptr<spellingHost> m_spellingHost;
 
 public:
     // ---- Window state --------------------------------------------------
@@ -874,11 +877,6 @@ public:
     // Inserts the date or time of a kind at the selection, with undo:
     // 0 abbreviated date, 1 long date, 2 short date, 3 long time, 4 short time.
     void insertDateOrTime(int kind);
-
-    // ---- Spelling (docwindow/docWindow_spellingHost.cpp) ----------------
-    EditField *spellingTextArea() override;
-    void spellingBeforeEdit() override;
-    void spellingLookup(const QString &word) override;
 
 private:
     void Layout();

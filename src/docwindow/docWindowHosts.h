@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spelling/spellingHost.h"
 #include "storage/documentHost.h"
 
 class docWindow;
@@ -43,6 +44,21 @@ public:
 
     void styleDialogSortStyles() override;
     QString styleDialogReturnValidName(const QString &name) override;
+
+private:
+    docWindow &m_window;
+};
+
+// What the spelling menu and palette ask of a document window: its text
+// area, the step before an edit, the dictionary lookup.
+class windowSpellingHost final : public spellingHost
+{
+public:
+    explicit windowSpellingHost(docWindow &window);
+
+    EditField *spellingTextArea() override;
+    void spellingBeforeEdit() override;
+    void spellingLookup(const QString &word) override;
 
 private:
     docWindow &m_window;

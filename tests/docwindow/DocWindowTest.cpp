@@ -50,7 +50,7 @@ TEST_F(DocWindowTest, AFreshWindowHoldsNoDocumentYet)
     EXPECT_FALSE(w->Modified());
     EXPECT_EQ(w->toolbarCanvasView(), Toolbar::IconAndText);
     EXPECT_EQ(gCurrentDoc, w.data());
-    EXPECT_EQ(w->wpTextSpelling->w, w.data());
+    EXPECT_EQ(w->wpTextSpelling->w, &w->spellingSide());
     EXPECT_EQ(w->hiddenEdit->widget(), nullptr);
     EXPECT_EQ(w->hiddenEdit4->widget(), nullptr);
 }
