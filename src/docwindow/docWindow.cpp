@@ -93,7 +93,8 @@ void docWindow::setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> m
 
 docWindow::docWindow()
     : Window(Kind::Document), m_storageHost(std::make_unique<windowDocumentHost>(*this)),
-      m_spellingHost(std::make_unique<windowSpellingHost>(*this))
+      m_spellingHost(std::make_unique<windowSpellingHost>(*this)),
+      m_textHost(std::make_unique<windowTextHost>(*this))
 {
     Layout();
     CreateControls();
@@ -239,7 +240,7 @@ bool docWindow::onCancelClose(bool appQuitting)
     if (storageBusy() && !storageBusy(&storageHost()))
         return true;
     // A text tool at work on this document finishes or is stopped first.
-    if (TextLoop::running(this)) {
+    if (TextLoop::running(m_textHost.get())) {
         Beep();
         return true;
     }

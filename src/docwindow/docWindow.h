@@ -4,7 +4,6 @@
 #include "core/DocumentModel.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
-#include "text/TextHost.h"
 // Whole: every room that reaches the section buttons through the window
 // uses them as the canvases they are.
 #include "text/canvasIconClass.h"
@@ -26,6 +25,7 @@ class Listbox;
 class myEditClass;
 class QFrame;
 class spellingHost;
+class TextHost;
 class Timer;
 class Toolbar;
 class ToolbarItem;
@@ -37,7 +37,7 @@ class ToolbarItem;
 // The section shown in wpText is live there; its TextClass copy is brought
 // up to date by storeShownSection when the list switches away and before
 // anything reads the document.
-class docWindow : public Window, public DocumentModel, public TextHost
+class docWindow : public Window, public DocumentModel
 {
     Q_OBJECT
 public:
@@ -56,12 +56,16 @@ public:
     const documentHost &storageHost() const { return *m_storageHost; }
     // What the spelling menu and palette need of it.
     spellingHost &spellingSide() { return *m_spellingHost; }
+    // What the style dialogs, the view windows, the text tools' turn-taking
+    // and the text area's own commands need of it.
+    TextHost &textHost() { return *m_textHost; }
 
 private:
     // Made first and gone last, so that whatever the controls do as they go
     // still finds them.
     std::unique_ptr<documentHost> m_storageHost;
     std::unique_ptr<spellingHost> m_spellingHost;
+    std::unique_ptr<TextHost> m_textHost;
 
 public:
     // ---- Window state --------------------------------------------------
@@ -590,19 +594,6 @@ public:
     void menuWindowStylesheet();
     bool _WindowStylesheet_Action();
     // ---- end style palette
-
-    // ---- What the text room needs of the window (docwindow/docWindow_textHost.cpp)
-    DocumentModel &hostDocument() override;
-    Listbox &sectionList() override;
-    EditField *selectedSectionText() override;
-    EditField &hostTextArea() override;
-    myEditClass *scratchField() override;
-    void storeShownText() override;
-    void applyStylesheetStyle(int i) override;
-    void stylesheetChanged() override;
-    void beforePaste() override;
-    bool confirmed(const QString &question, Window &within) override;
-    // ---- end text host
 
     // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
     // A count of text by kind: "C" characters and "L" paragraphs of the

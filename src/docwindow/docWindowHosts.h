@@ -2,6 +2,7 @@
 
 #include "spelling/spellingHost.h"
 #include "storage/documentHost.h"
+#include "text/TextHost.h"
 
 class docWindow;
 
@@ -59,6 +60,29 @@ public:
     EditField *spellingTextArea() override;
     void spellingBeforeEdit() override;
     void spellingLookup(const QString &word) override;
+
+private:
+    docWindow &m_window;
+};
+
+// What the style dialogs, the view windows, the text tools' turn-taking and
+// the text area's own commands ask of a document window.
+class windowTextHost final : public TextHost
+{
+public:
+    explicit windowTextHost(docWindow &window);
+
+    DocumentModel &hostDocument() override;
+    documentHost &storageHost() override;
+    Listbox &sectionList() override;
+    EditField *selectedSectionText() override;
+    EditField &hostTextArea() override;
+    myEditClass *scratchField() override;
+    void storeShownText() override;
+    void applyStylesheetStyle(int i) override;
+    void stylesheetChanged() override;
+    void beforePaste() override;
+    bool confirmed(const QString &question, Window &within) override;
 
 private:
     docWindow &m_window;

@@ -1,6 +1,7 @@
-#include "docwindow/docWindow.h"
+#include "docwindow/docWindowHosts.h"
 
 #include "core/GlobalsModule.h"
+#include "docwindow/docWindow.h"
 #include "platform/Listbox.h"
 #include "platform/StaticText.h"
 #include "sections/ConfirmDialog.h"
@@ -9,7 +10,7 @@
 
 TextHost *currentTextHost()
 {
-    return gCurrentDoc;
+    return gCurrentDoc ? &gCurrentDoc->textHost() : nullptr;
 }
 
 DocumentModel *currentDocumentModel()
@@ -17,54 +18,67 @@ DocumentModel *currentDocumentModel()
     return gCurrentDoc;
 }
 
-DocumentModel &docWindow::hostDocument()
+windowTextHost::windowTextHost(docWindow &window) : m_window(window)
 {
-    return *this;
+    setWindowFinder([](Window *w) -> TextHost * {
+        auto *document = dynamic_cast<docWindow *>(w);
+        return document ? &document->textHost() : nullptr;
+    });
 }
 
-Listbox &docWindow::sectionList()
+DocumentModel &windowTextHost::hostDocument()
 {
-    return *topicsList;
+    return m_window;
 }
 
-EditField *docWindow::selectedSectionText()
+documentHost &windowTextHost::storageHost()
 {
-    return topicsList->ListIndex() >= 0 ? wpText.get() : nullptr;
+    return m_window.storageHost();
 }
 
-EditField &docWindow::hostTextArea()
+Listbox &windowTextHost::sectionList()
 {
-    return *wpText;
+    return *m_window.topicsList;
 }
 
-myEditClass *docWindow::scratchField()
+EditField *windowTextHost::selectedSectionText()
 {
-    return hiddenEdit4.get();
+    return m_window.topicsList->ListIndex() >= 0 ? m_window.wpText.get() : nullptr;
 }
 
-void docWindow::storeShownText()
+EditField &windowTextHost::hostTextArea()
 {
-    storeShownSection();
+    return *m_window.wpText;
 }
 
-void docWindow::applyStylesheetStyle(int i)
+myEditClass *windowTextHost::scratchField()
 {
-    applyStyle(i);
+    return m_window.hiddenEdit4.get();
 }
 
-void docWindow::stylesheetChanged()
+void windowTextHost::storeShownText()
 {
-    textHasChanged(true);
-    updateDisplay();
+    m_window.storeShownSection();
 }
 
-void docWindow::beforePaste()
+void windowTextHost::applyStylesheetStyle(int i)
 {
-    saveUndo();
-    textHasChanged(true);
+    m_window.applyStyle(i);
 }
 
-bool docWindow::confirmed(const QString &question, Window &within)
+void windowTextHost::stylesheetChanged()
+{
+    m_window.textHasChanged(true);
+    m_window.updateDisplay();
+}
+
+void windowTextHost::beforePaste()
+{
+    m_window.saveUndo();
+    m_window.textHasChanged(true);
+}
+
+bool windowTextHost::confirmed(const QString &question, Window &within)
 {
     // Only an OK to this very question counts, not one left from an earlier
     // confirmation.

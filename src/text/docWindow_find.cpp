@@ -242,7 +242,7 @@ void fastReplaceAllSection(docWindow &w, bool &showingSection, bool showMessages
 void slowReplaceAllSection(docWindow &w, bool showMessages)
 {
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, &w);
+    std::optional<TextLoop> held(std::in_place, &w.textHost());
     TextLoop &loop = *held;
     w.replaceCount = 0;
     w.notFound = false;
@@ -286,7 +286,7 @@ void slowReplaceAllSection(docWindow &w, bool showMessages)
 void slowReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo, bool showMessages)
 {
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, &w);
+    std::optional<TextLoop> held(std::in_place, &w.textHost());
     TextLoop &loop = *held;
     const int start = w.topicsList->ListIndex();
     w.replaceCount = 0;
@@ -339,7 +339,7 @@ void slowReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo,
 void fastReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo, bool showMessages)
 {
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, &w);
+    std::optional<TextLoop> held(std::in_place, &w.textHost());
     TextLoop &loop = *held;
     const int start = w.topicsList->ListIndex();
     const FindEngine::Replaced done = FindEngine::fastReplaceInSections(w, gFind, gReplace, loop);
@@ -370,7 +370,7 @@ void fastReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo,
 void replaceNextThroughSections(docWindow &w, bool showMessages)
 {
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, &w);
+    std::optional<TextLoop> held(std::in_place, &w.textHost());
     TextLoop &loop = *held;
     const int start = w.topicsList->ListIndex();
     w.notFound = false;
@@ -402,7 +402,7 @@ void docWindow::FindIt()
         return;
     }
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, this);
+    std::optional<TextLoop> held(std::in_place, &textHost());
     TextLoop &loop = *held;
     notFound = false;
     FindCurrent();

@@ -393,7 +393,7 @@ TEST_F(ForwardCommandsTest, SetAllShowsProgressAboveFiftySections)
         bool held = false;
         QTimer::singleShot(0, [&] {
             // The document's commands, typing and closing wait meanwhile.
-            held = TextLoop::running(w);
+            held = TextLoop::running(&w->textHost());
             const class progressWindow *window = progressWindow::current();
             title = window && window->inited ? window->Title() : QString();
             if (title.size())
