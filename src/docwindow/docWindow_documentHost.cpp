@@ -18,7 +18,7 @@ QString saveWindowDocument(docWindow *w, const FolderItem &f, const QString &tag
 windowDocumentHost::windowDocumentHost(docWindow &window) : m_window(window)
 {
     setWindowFinder([](Window *w) -> documentHost * {
-        auto *document = dynamic_cast<docWindow *>(w);
+        auto *document = qobject_cast<docWindow *>(w);
         return document ? &document->storageHost() : nullptr;
     });
 }

@@ -21,7 +21,7 @@ DocumentModel *currentDocumentModel()
 windowTextHost::windowTextHost(docWindow &window) : m_window(window)
 {
     setWindowFinder([](Window *w) -> TextHost * {
-        auto *document = dynamic_cast<docWindow *>(w);
+        auto *document = qobject_cast<docWindow *>(w);
         return document ? &document->textHost() : nullptr;
     });
 }
