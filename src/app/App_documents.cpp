@@ -162,8 +162,8 @@ QString openAsUntitled(QuovelleApp &app, const FolderItem &file)
     QString error;
     {
         const WatchCursor watch;
-        error = isXMLTemplate(file) ? loadTheDocumentXML(w.get(), w.get(), file, true)
-                                    : loadTheDocumentVV(w.get(), w.get(), file, true);
+        error = isXMLTemplate(file) ? loadTheDocumentXML(w.get(), &w->storageHost(), file, true)
+                                    : loadTheDocumentVV(w.get(), &w->storageHost(), file, true);
     }
     if (!error.isEmpty() || !w.usable())
         return error.isEmpty() ? QString::fromLatin1(kTemplateRefused) : error;
@@ -363,7 +363,7 @@ void QuovelleApp::newDoc()
         // The folder comes in as it would into an open document.
         w->importDoc();
         // A folder with nothing to read still gives a section to type in.
-        addSectionWhenNone(*w.get(), *w.get());
+        addSectionWhenNone(*w.get(), w->storageHost());
     }
     finishWindow(w, 0, false);
 }
@@ -407,7 +407,7 @@ void QuovelleApp::openFile(const std::optional<FolderItem> &item)
         QString error;
         {
             const WatchCursor watch;
-            error = loadTheDocumentXML(w.get(), w.get(), file, false);
+            error = loadTheDocumentXML(w.get(), &w->storageHost(), file, false);
         }
         if (!error.isEmpty() || !w.usable()) {
             if (error.isEmpty())
@@ -542,7 +542,7 @@ void QuovelleApp::convertQVVV(const FolderItem &file)
     QString warning;
     {
         const WatchCursor watch;
-        error = loadTheDocumentVV(w.get(), w.get(), file, false, &warning);
+        error = loadTheDocumentVV(w.get(), &w->storageHost(), file, false, &warning);
     }
     if (!error.isEmpty() || !w.usable()) {
         if (error.isEmpty())
@@ -589,13 +589,13 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
             progress.emplace(QStringLiteral("Converting Quovelle 1.3 file \"") + file.Name() + u'"',
                              QString(), count + 2);
         const ClassicNames names =
-            readClassicSections(*w.get(), *w.get(), *fork, [&progress](const QString &name) {
+            readClassicSections(*w.get(), w->storageHost(), *fork, [&progress](const QString &name) {
                 if (progress)
                     progress->update(QStringLiteral("Converting Section ") + name, 1);
             });
         if (progress)
             progress->update(QStringLiteral("Converting misc data"), 1);
-        addSectionWhenNone(*w.get(), *w.get());
+        addSectionWhenNone(*w.get(), w->storageHost());
 
         w->textHasChanged(false);
         w->document.reset();
@@ -603,15 +603,15 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
         addRecentFile(file.AbsolutePath());
         selectValidRow(*w.get(), 0);
 
-        readClassicWindowPosition(*w.get(), *fork);
-        readClassicToolbar(*w.get(), *fork);
+        readClassicWindowPosition(w->storageHost(), *fork);
+        readClassicToolbar(w->storageHost(), *fork);
         readClassicHeaderFooter(*w.get(), *fork);
         readClassicSectionRange(*w.get(), *fork, names);
         readClassicPrintSettings(*w.get(), *fork);
         readClassicHTMLPrefs(*w.get(), *fork);
-        readClassicStylesheet(*w.get(), *w.get(), *fork);
+        readClassicStylesheet(*w.get(), w->storageHost(), *fork);
         readClassicPageSetup(*fork);
-        readClassicBackgroundColor(*w.get(), *fork);
+        readClassicBackgroundColor(w->storageHost(), *fork);
         readClassicDefaultStyle(*w.get(), *fork);
         fork->Close();
         giveSectionsInfo(*w.get());

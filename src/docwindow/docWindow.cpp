@@ -6,6 +6,7 @@
 #include "core/GlobalsModule_colors.h"
 #include "core/GlobalsModule_recent.h"
 #include "core/styledTextModule.h"
+#include "docwindow/docWindowHosts.h"
 #include "game/C4Window.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
@@ -90,7 +91,10 @@ void docWindow::setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> m
     hiddenEditMaker() = std::move(maker);
 }
 
-docWindow::docWindow() : Window(Kind::Document)
+docWindow::docWindow()
+    : Window(Kind::Document), m_storageHost(std::make_unique<windowDocumentHost>(*this)),
+      m_spellingHost(std::make_unique<windowSpellingHost>(*this)),
+      m_textHost(std::make_unique<windowTextHost>(*this))
 {
     Layout();
     CreateControls();
@@ -107,10 +111,10 @@ void docWindow::Layout()
 {
     setTitle(QStringLiteral("Untitled"));
     const int bar = menuBarHeight(*this);
-    setMinWidth(kMinWidth);
-    setMinHeight(kMinHeight + bar);
-    setMaxWidth(kMaxSize);
-    setMaxHeight(kMaxSize + bar);
+    setMinWidth(documentHost::kMinWidth);
+    setMinHeight(documentHost::kMinHeight + bar);
+    setMaxWidth(documentHost::kMaxSize);
+    setMaxHeight(documentHost::kMaxSize + bar);
     setWidth(kDesignWidth);
     setHeight(kDesignHeight + bar);
     // A document that stores its own place moves there when it is read.
@@ -172,7 +176,7 @@ void docWindow::onOpen()
     wpText_Open();
 
     previousSection = -1;
-    wpTextSpelling->w = this;
+    wpTextSpelling->w = m_spellingHost.get();
     theAttributes = std::make_shared<AttributesClass>();
     resetSaveTimer();
     resetAutobackTimer();
@@ -233,10 +237,10 @@ bool docWindow::onCancelClose(bool appQuitting)
     Q_UNUSED(appQuitting)
     // The close box waits for another window's load or save, as File > Close
     // does; this window's own operation closes it when the file is refused.
-    if (storageBusy() && !storageBusy(this))
+    if (storageBusy() && !storageBusy(&storageHost()))
         return true;
     // A text tool at work on this document finishes or is stopped first.
-    if (TextLoop::running(this)) {
+    if (TextLoop::running(m_textHost.get())) {
         Beep();
         return true;
     }
@@ -268,7 +272,7 @@ void docWindow::textHasChanged(bool flag)
 {
     // A save under way keeps the mark when the document changes meanwhile.
     if (flag)
-        noteDocumentEdit(this);
+        noteDocumentEdit(&storageHost());
     theTextHasChanged = flag;
     setModified(flag);
     updateSaveButton();

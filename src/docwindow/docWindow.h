@@ -5,10 +5,7 @@
 #include "export/htmlExport.h"
 #include "platform/StyledText.h"
 #include "platform/Window.h"
-#include "spelling/spellingHost.h"
 #include "stats/statisticsCounts.h"
-#include "storage/documentHost.h"
-#include "text/TextHost.h"
 // Whole: every room that reaches the section buttons through the window
 // uses them as the canvases they are.
 #include "text/canvasIconClass.h"
@@ -23,11 +20,14 @@
 #include <QStringList>
 
 class Canvas;
+class documentHost;
 class EditField;
 class EFSpellingClass;
 class Listbox;
 class myEditClass;
 class QFrame;
+class spellingHost;
+class TextHost;
 class Timer;
 class Toolbar;
 class ToolbarItem;
@@ -39,12 +39,10 @@ class ToolbarItem;
 // The section shown in wpText is live there; its TextClass copy is brought
 // up to date by storeShownSection when the list switches away and before
 // anything reads the document. The HTML export's statics are its own
-// names too (HTMLexporter, a base with no data).
+// names too (HTMLexporter, a base with no data), and so are the statistics
+// counts (statisticsCounts).
 class docWindow : public Window,
                   public DocumentModel,
-                  public documentHost,
-                  public spellingHost,
-                  public TextHost,
                   public statisticsCounts,
                   public HTMLexporter
 {
@@ -56,38 +54,26 @@ public:
     // The window's own design size and limits.
     static constexpr int kDesignWidth = 630;
     static constexpr int kDesignHeight = 439;
-    // Its smallest size and largest frame: documentHost's kMinWidth,
-    // kMinHeight and kMaxSize.
+    // Its smallest size and largest frame: documentHost::kMinWidth, kMinHeight, kMaxSize.
 
-    // ---- What storage needs of the window (docWindow_documentHost.cpp) --
-    void removeSectionRows() override;
-    int selectedSectionRow() const override;
-    int sectionRowCount() const override;
-    void selectSectionRow(int row) override;
-    void storeShownSectionBeforeSave() override;
-    void countSections() override;
-    void countSection(int number) override;
-    QRect windowFrame() const override;
-    QSize minimumWindowSize() const override;
-    void setWindowFrame(const std::optional<QPoint> &topLeft, const QSize &size) override;
-    int listColumnWidth() const override;
-    void setListColumnWidth(int width) override;
-    bool toolbarShown() const override;
-    void setToolbarShown(bool shown) override;
-    int toolbarView() const override;
-    void changeToolbarView(int view) override;
-    void hideToolbar(bool hidden) override;
-    void refreshToolbar() override;
-    Color textBackground() const override;
-    void setTextBackground(const Color &color) override;
-    EditField *typingField() override;
-    void closeWindow() override;
-    void saveStarts() override;
-    void saveEnded(bool editedMeanwhile) override;
-    void storageBusyChanged() override;
-    void styleDialogSortStyles() override;
-    QString styleDialogReturnValidName(const QString &name) override;
+    // ---- What other rooms need of the window (docwindow/docWindowHosts.h)
+    // What the document readers and writers need of it.
+    documentHost &storageHost() { return *m_storageHost; }
+    const documentHost &storageHost() const { return *m_storageHost; }
+    // What the spelling menu and palette need of it.
+    spellingHost &spellingSide() { return *m_spellingHost; }
+    // What the style dialogs, the view windows, the text tools' turn-taking
+    // and the text area's own commands need of it.
+    TextHost &textHost() { return *m_textHost; }
 
+private:
+    // Made first and gone last, so that whatever the controls do as they go
+    // still finds them.
+    std::unique_ptr<documentHost> m_storageHost;
+    std::unique_ptr<spellingHost> m_spellingHost;
+    std::unique_ptr<TextHost> m_textHost;
+
+public:
     // ---- Window state --------------------------------------------------
     QString theDate;
     // The undo snapshot's text and a copy of its runs. The text area keeps
@@ -243,7 +229,7 @@ public:
     // Stores wpText into the shown section and shows the selected one.
     void topicsList_Change();
     // Appends a section with its row; its number.
-    int appendSection(const std::shared_ptr<TextClass> &section) override;
+    int appendSection(const std::shared_ptr<TextClass> &section);
     // When storeShownSection brings the text area into the model.
     enum class StoreShown {
         // Into the record of the section last shown, whatever the list
@@ -327,9 +313,7 @@ public:
     void addDroppedText();
     void addDroppedClipping(const QString &text, const std::shared_ptr<StyledText> &styled);
 
-    // Dragging rows out of the list, reordering them, and what the list and
-    // the buttons make of drops. Sections travel by gDragClassItem, never
-    // by the name on the drag.
+    // Dragging rows and drops (sections/docWindow_sectionDrag.cpp).
     bool topicsList_DragRow(class DragItem &drag, int row);
     // False: the list then moves the row itself.
     bool topicsList_DragReorderRows(int newPosition, int parentRow);
@@ -501,20 +485,6 @@ public:
     void menuWindowStylesheet();
     bool _WindowStylesheet_Action();
 
-    // ---- What the text room needs of the window (docwindow/docWindow_textHost.cpp)
-    DocumentModel &hostDocument() override;
-    documentHost &storageHost() override;
-    Listbox &sectionList() override;
-    EditField *selectedSectionText() override;
-    EditField &hostTextArea() override;
-    myEditClass *scratchField() override;
-    void storeShownText() override;
-    void applyStylesheetStyle(int i) override;
-    void stylesheetChanged() override;
-    void beforePaste() override;
-    bool confirmed(const QString &question, Window &within) override;
-    // ---- end text host
-
     // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
     // countEm and pageEstimate: stats/statisticsCounts.h.
     void loadInfo(int i);
@@ -657,11 +627,6 @@ public:
 
     void insertDateOrTime(int kind);
 
-    // ---- Spelling (docwindow/docWindow_spellingHost.cpp) ----------------
-    EditField *spellingTextArea() override;
-    void spellingBeforeEdit() override;
-    void spellingLookup(const QString &word) override;
-
 private:
     void Layout();
     void CreateControls();
@@ -682,8 +647,6 @@ private:
     // for, so that sections of one name stay told apart.
     QList<std::shared_ptr<TextClass>> m_rangeChoice;
     QString m_rangeChoiceText;
-    // The sections gSectionRange names, in its order; a name that names no
-    // further section is left out.
     QList<std::shared_ptr<TextClass>> chosenSections() const;
     // The section number of a record; 0 when it is no longer in the document.
     int sectionNumberOf(const std::shared_ptr<TextClass> &section) const;

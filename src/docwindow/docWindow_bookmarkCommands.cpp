@@ -169,7 +169,7 @@ void docWindow::menuClearAllBookmarks()
         topicsList->setListIndex(-1);
     bool changed = false;
     {
-        TextLoop loop(this);
+        TextLoop loop(&textHost());
         for (int i = 1; i < theText.size(); ++i) {
             TextClass &section = *theText[i];
             if (!section.sText) {
@@ -213,7 +213,7 @@ void docWindow::menuInsertLink()
 
     InsertLinkDialog *dialog = InsertLinkDialog::instance();
     {
-        TextLoop loop(this);
+        TextLoop loop(&textHost());
         for (int i = 1; i < theText.size(); ++i) {
             dialog->listPopup().addItem(theText[i]->name);
             if (loop.yieldShouldStop()) {
@@ -270,7 +270,7 @@ void docWindow::menuInsertTableOfContents()
 
     QString contents;
     {
-        TextLoop loop(this);
+        TextLoop loop(&textHost());
         for (int i = 1; i < theText.size(); ++i) {
             if (numbered)
                 contents += QString::number(i) + QStringLiteral(". ");

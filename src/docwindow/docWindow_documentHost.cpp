@@ -1,7 +1,8 @@
-#include "docwindow/docWindow.h"
+#include "docwindow/docWindowHosts.h"
 
 #include "core/GlobalsModule.h"
 #include "docwindow/documentWriter.h"
+#include "docwindow/docWindow.h"
 #include "platform/Listbox.h"
 #include "spelling/EFSpellingClass.h"
 #include "storage/compatibilityModule.h"
@@ -11,165 +12,178 @@
 
 QString saveWindowDocument(docWindow *w, const FolderItem &f, const QString &tag)
 {
-    return saveTheDocumentXML(w, w, f, tag);
+    return saveTheDocumentXML(w, &w->storageHost(), f, tag);
+}
+
+windowDocumentHost::windowDocumentHost(docWindow &window) : m_window(window)
+{
+    setWindowFinder([](Window *w) -> documentHost * {
+        auto *document = qobject_cast<docWindow *>(w);
+        return document ? &document->storageHost() : nullptr;
+    });
 }
 
 // ---- Sections ------------------------------------------------------------
 
-void docWindow::removeSectionRows()
+int windowDocumentHost::appendSection(const std::shared_ptr<TextClass> &section)
 {
-    topicsList->DeleteAllRows();
+    return m_window.appendSection(section);
 }
 
-int docWindow::selectedSectionRow() const
+void windowDocumentHost::removeSectionRows()
 {
-    return topicsList->ListIndex();
+    m_window.topicsList->DeleteAllRows();
 }
 
-int docWindow::sectionRowCount() const
+int windowDocumentHost::selectedSectionRow() const
 {
-    return topicsList->ListCount();
+    return m_window.topicsList->ListIndex();
 }
 
-void docWindow::selectSectionRow(int row)
+int windowDocumentHost::sectionRowCount() const
 {
-    topicsList->setListIndex(row);
+    return m_window.topicsList->ListCount();
 }
 
-void docWindow::storeShownSectionBeforeSave()
+void windowDocumentHost::selectSectionRow(int row)
 {
-    if (oldCategory != 0)
-        storeShownSection();
+    m_window.topicsList->setListIndex(row);
 }
 
-void docWindow::countSections()
+void windowDocumentHost::storeShownSectionBeforeSave()
 {
-    loadInfo();
+    if (m_window.oldCategory != 0)
+        m_window.storeShownSection();
 }
 
-void docWindow::countSection(int number)
+void windowDocumentHost::countSections()
 {
-    loadInfo(number);
+    m_window.loadInfo();
+}
+
+void windowDocumentHost::countSection(int number)
+{
+    m_window.loadInfo(number);
 }
 
 // ---- Window --------------------------------------------------------------
 
-QRect docWindow::windowFrame() const
+QRect windowDocumentHost::windowFrame() const
 {
-    return {Left(), Top(), Width(), Height()};
+    return {m_window.Left(), m_window.Top(), m_window.Width(), m_window.Height()};
 }
 
-QSize docWindow::minimumWindowSize() const
+QSize windowDocumentHost::minimumWindowSize() const
 {
-    return {MinWidth(), MinHeight()};
+    return {m_window.MinWidth(), m_window.MinHeight()};
 }
 
-void docWindow::setWindowFrame(const std::optional<QPoint> &topLeft, const QSize &size)
+void windowDocumentHost::setWindowFrame(const std::optional<QPoint> &topLeft, const QSize &size)
 {
     if (topLeft) {
-        setLeft(topLeft->x());
-        setTop(topLeft->y());
+        m_window.setLeft(topLeft->x());
+        m_window.setTop(topLeft->y());
     }
-    setWidth(size.width());
-    setHeight(size.height());
+    m_window.setWidth(size.width());
+    m_window.setHeight(size.height());
 }
 
-int docWindow::listColumnWidth() const
+int windowDocumentHost::listColumnWidth() const
 {
-    return oldColumn;
+    return m_window.oldColumn;
 }
 
-void docWindow::setListColumnWidth(int width)
+void windowDocumentHost::setListColumnWidth(int width)
 {
-    oldColumn = width;
+    m_window.oldColumn = width;
 }
 
-bool docWindow::toolbarShown() const
+bool windowDocumentHost::toolbarShown() const
 {
-    return gToolbar;
+    return m_window.gToolbar;
 }
 
-void docWindow::setToolbarShown(bool shown)
+void windowDocumentHost::setToolbarShown(bool shown)
 {
-    gToolbar = shown;
+    m_window.gToolbar = shown;
 }
 
-int docWindow::toolbarView() const
+int windowDocumentHost::toolbarView() const
 {
-    return toolbarCanvasView();
+    return m_window.toolbarCanvasView();
 }
 
-void docWindow::changeToolbarView(int view)
+void windowDocumentHost::changeToolbarView(int view)
 {
-    toolbarCanvasChangeView(view);
+    m_window.toolbarCanvasChangeView(view);
 }
 
-void docWindow::hideToolbar(bool hidden)
+void windowDocumentHost::hideToolbar(bool hidden)
 {
-    toolbarCanvasHide(hidden);
+    m_window.toolbarCanvasHide(hidden);
 }
 
-void docWindow::refreshToolbar()
+void windowDocumentHost::refreshToolbar()
 {
-    updateToolbar();
+    m_window.updateToolbar();
 }
 
-Color docWindow::textBackground() const
+Color windowDocumentHost::textBackground() const
 {
-    return wpText->BackColor();
+    return m_window.wpText->BackColor();
 }
 
-void docWindow::setTextBackground(const Color &color)
+void windowDocumentHost::setTextBackground(const Color &color)
 {
-    wpText->setBackColor(color);
+    m_window.wpText->setBackColor(color);
 }
 
-EditField *docWindow::typingField()
+EditField *windowDocumentHost::typingField()
 {
-    return wpText.get();
+    return m_window.wpText.get();
 }
 
-void docWindow::closeWindow()
+void windowDocumentHost::closeWindow()
 {
-    Close();
+    m_window.Close();
 }
 
 // ---- Saving --------------------------------------------------------------
 
-void docWindow::saveStarts()
+void windowDocumentHost::saveStarts()
 {
-    if (saveString.isEmpty())
-        saveString = QStringLiteral("Saving ");
+    if (m_window.saveString.isEmpty())
+        m_window.saveString = QStringLiteral("Saving ");
 }
 
-void docWindow::saveEnded(bool editedMeanwhile)
+void windowDocumentHost::saveEnded(bool editedMeanwhile)
 {
     if (!editedMeanwhile)
-        textHasChanged(false);
-    resetSaveTimer();
-    updateDisplay();
-    saveString.clear();
+        m_window.textHasChanged(false);
+    m_window.resetSaveTimer();
+    m_window.updateDisplay();
+    m_window.saveString.clear();
 }
 
-void docWindow::storageBusyChanged()
+void windowDocumentHost::storageBusyChanged()
 {
-    updateSaveButton();
+    m_window.updateSaveButton();
 }
 
 // ---- Styles --------------------------------------------------------------
 
-void docWindow::styleDialogSortStyles()
+void windowDocumentHost::styleDialogSortStyles()
 {
     if (!gStylePaletteOpen)
         return;
-    gCurrentDoc = this;
-    compatibilityModule::styleDialogSortStyles(theStylesheet);
+    gCurrentDoc = &m_window;
+    compatibilityModule::styleDialogSortStyles(m_window.theStylesheet);
 }
 
-QString docWindow::styleDialogReturnValidName(const QString &name)
+QString windowDocumentHost::styleDialogReturnValidName(const QString &name)
 {
     // The palette names styles for the front document.
-    if (gCurrentDoc == this)
-        return compatibilityModule::styleDialogReturnValidName(theStylesheet, name);
-    return validStyleName(theStylesheet, name);
+    if (gCurrentDoc == &m_window)
+        return compatibilityModule::styleDialogReturnValidName(m_window.theStylesheet, name);
+    return validStyleName(m_window.theStylesheet, name);
 }

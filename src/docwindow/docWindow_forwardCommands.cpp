@@ -239,7 +239,7 @@ bool docWindow::menuSetAllToDefault()
     bool changed = false;
     {
         // The other commands, typing and closing wait for the pass.
-        TextLoop loop(this);
+        TextLoop loop(&textHost());
         for (int j = 1; j <= count && j < int(theText.size()); ++j) {
             // Held by a copy of the pointer: the record outlives any turn
             // of events that would drop it from the list.

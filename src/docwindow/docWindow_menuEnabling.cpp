@@ -178,7 +178,7 @@ void docWindow::onEnableMenuItems()
 {
     // While a text tool works on this document, none of its commands starts;
     // the items come back the next time the menus are brought up to date.
-    if (TextLoop::running(this)) {
+    if (TextLoop::running(&textHost())) {
         if (::MenuBar *bar = MenuBar())
             bar->forEachDescendant([](MenuItem *item) { item->setEnabled(false); });
         return;

@@ -70,11 +70,11 @@ bool saveAndClearMark(docWindow &w, const FolderItem &file)
 {
     // An edit that arrives while the file is written is not in it, so it
     // keeps the document marked.
-    const quint64 editsBefore = documentEditCount(&w);
+    const quint64 editsBefore = documentEditCount(&w.storageHost());
     w.saveTheFile(file);
     if (!w.theError.isEmpty())
         return false;
-    if (documentEditCount(&w) == editsBefore)
+    if (documentEditCount(&w.storageHost()) == editsBefore)
         w.textHasChanged(false);
     return true;
 }

@@ -1,3 +1,5 @@
+#include "docwindow/docWindowHosts.h"
+
 #include "core/GlobalsModule.h"
 #include "docwindow/docWindow.h"
 #include "platform/EditField.h"
@@ -8,21 +10,25 @@ void docWindow::attachSpelling()
     auto spelling = std::make_unique<EFSpellingClass>(*wpText);
     wpTextSpelling = spelling.get();
     wpText->setHook(std::move(spelling));
-    spellingHost::setFrontFinder([]() -> spellingHost * { return gCurrentDoc; });
 }
 
-EditField *docWindow::spellingTextArea()
+windowSpellingHost::windowSpellingHost(docWindow &window) : m_window(window)
 {
-    return wpText.get();
+    setFrontFinder([]() -> spellingHost * { return gCurrentDoc ? &gCurrentDoc->spellingSide() : nullptr; });
 }
 
-void docWindow::spellingBeforeEdit()
+EditField *windowSpellingHost::spellingTextArea()
 {
-    saveUndo();
-    textHasChanged(true);
+    return m_window.wpText.get();
 }
 
-void docWindow::spellingLookup(const QString &word)
+void windowSpellingHost::spellingBeforeEdit()
 {
-    lookupDef(word);
+    m_window.saveUndo();
+    m_window.textHasChanged(true);
+}
+
+void windowSpellingHost::spellingLookup(const QString &word)
+{
+    m_window.lookupDef(word);
 }

@@ -1,6 +1,7 @@
-#include "docwindow/docWindow.h"
+#include "docwindow/docWindowHosts.h"
 
 #include "core/GlobalsModule.h"
+#include "docwindow/docWindow.h"
 #include "platform/Listbox.h"
 #include "platform/StaticText.h"
 #include "sections/ConfirmDialog.h"
@@ -9,7 +10,7 @@
 
 TextHost *currentTextHost()
 {
-    return gCurrentDoc;
+    return gCurrentDoc ? &gCurrentDoc->textHost() : nullptr;
 }
 
 DocumentModel *currentDocumentModel()
@@ -17,59 +18,67 @@ DocumentModel *currentDocumentModel()
     return gCurrentDoc;
 }
 
-DocumentModel &docWindow::hostDocument()
+windowTextHost::windowTextHost(docWindow &window) : m_window(window)
 {
-    return *this;
+    setWindowFinder([](Window *w) -> TextHost * {
+        auto *document = qobject_cast<docWindow *>(w);
+        return document ? &document->textHost() : nullptr;
+    });
 }
 
-documentHost &docWindow::storageHost()
+DocumentModel &windowTextHost::hostDocument()
 {
-    return *this;
+    return m_window;
 }
 
-Listbox &docWindow::sectionList()
+documentHost &windowTextHost::storageHost()
 {
-    return *topicsList;
+    return m_window.storageHost();
 }
 
-EditField *docWindow::selectedSectionText()
+Listbox &windowTextHost::sectionList()
 {
-    return topicsList->ListIndex() >= 0 ? wpText.get() : nullptr;
+    return *m_window.topicsList;
 }
 
-EditField &docWindow::hostTextArea()
+EditField *windowTextHost::selectedSectionText()
 {
-    return *wpText;
+    return m_window.topicsList->ListIndex() >= 0 ? m_window.wpText.get() : nullptr;
 }
 
-myEditClass *docWindow::scratchField()
+EditField &windowTextHost::hostTextArea()
 {
-    return hiddenEdit4.get();
+    return *m_window.wpText;
 }
 
-void docWindow::storeShownText()
+myEditClass *windowTextHost::scratchField()
 {
-    storeShownSection();
+    return m_window.hiddenEdit4.get();
 }
 
-void docWindow::applyStylesheetStyle(int i)
+void windowTextHost::storeShownText()
 {
-    applyStyle(i);
+    m_window.storeShownSection();
 }
 
-void docWindow::stylesheetChanged()
+void windowTextHost::applyStylesheetStyle(int i)
 {
-    textHasChanged(true);
-    updateDisplay();
+    m_window.applyStyle(i);
 }
 
-void docWindow::beforePaste()
+void windowTextHost::stylesheetChanged()
 {
-    saveUndo();
-    textHasChanged(true);
+    m_window.textHasChanged(true);
+    m_window.updateDisplay();
 }
 
-bool docWindow::confirmed(const QString &question, Window &within)
+void windowTextHost::beforePaste()
+{
+    m_window.saveUndo();
+    m_window.textHasChanged(true);
+}
+
+bool windowTextHost::confirmed(const QString &question, Window &within)
 {
     // Only an OK to this very question counts, not one left from an earlier
     // confirmation.

@@ -126,7 +126,7 @@ void docWindow::importDoc()
         const int count = folder.Count();
         QStringList leftOut;
         if (count > 0) {
-            TextLoop hold(this);
+            TextLoop hold(&textHost());
             ProgressScope progress(QStringLiteral("Importing files..."), QString(), count);
             for (int j = 1; j <= count; ++j) {
                 const std::optional<FolderItem> item = folder.Item(j);
@@ -174,10 +174,10 @@ StyledText docWindow::readDroppedRtf(const QByteArray &rtf)
 
 StyledText readRtfInto(docWindow &w, const QByteArray &rtf, bool *stopped)
 {
-    return readRtfInto(w.hiddenEdit.get(), &w, rtf, stopped);
+    return readRtfInto(w.hiddenEdit.get(), &w.textHost(), rtf, stopped);
 }
 
 ImportedText readRtfFile(docWindow &w, const FolderItem &file)
 {
-    return readRtfFile(w.hiddenEdit.get(), &w, file);
+    return readRtfFile(w.hiddenEdit.get(), &w.textHost(), file);
 }

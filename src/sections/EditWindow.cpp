@@ -65,7 +65,7 @@ QString EditWindow::viewTitle(const Window &document, const QString &section)
 
 TextHost *EditWindow::document() const
 {
-    return w && !w->isClosed() ? dynamic_cast<TextHost *>(w.data()) : nullptr;
+    return w && !w->isClosed() ? TextHost::ofWindow(w.data()) : nullptr;
 }
 
 void EditWindow::retitle()

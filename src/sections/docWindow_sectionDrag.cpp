@@ -1,3 +1,7 @@
+// Dragging rows out of the list, reordering them, and what the list and
+// the buttons make of drops. Sections travel by gDragClassItem, never
+// by the name on the drag.
+
 #include "docwindow/docWindow.h"
 
 #include "core/dragClass.h"

@@ -23,6 +23,8 @@ int countFields(const QString &range)
 
 } // namespace
 
+// The sections gSectionRange names, in its order; a name that names no
+// further section is left out.
 QList<std::shared_ptr<TextClass>> docWindow::chosenSections() const
 {
     QList<std::shared_ptr<TextClass>> chosen;

@@ -13,6 +13,22 @@ documentHost::~documentHost()
     *m_alive = nullptr;
 }
 
+namespace {
+
+documentHost *(*gWindowFinder)(Window *window) = nullptr;
+
+} // namespace
+
+documentHost *documentHost::ofWindow(Window *window)
+{
+    return gWindowFinder ? gWindowFinder(window) : nullptr;
+}
+
+void documentHost::setWindowFinder(documentHost *(*finder)(Window *window))
+{
+    gWindowFinder = finder;
+}
+
 int modelOnlyHost::appendSection(const std::shared_ptr<TextClass> &section)
 {
     m_model.theText.append(section);

@@ -12,6 +12,7 @@
 class DocumentModel;
 class EditField;
 class TextClass;
+class Window;
 
 // What a document reader or writer needs of whatever shows the document,
 // beyond the document itself: the section list, the toolbar, the window's
@@ -30,6 +31,12 @@ public:
     virtual ~documentHost();
     documentHost(const documentHost &) = delete;
     documentHost &operator=(const documentHost &) = delete;
+
+    // The host of a window that shows a document; nil for any other window.
+    static documentHost *ofWindow(Window *window);
+    // Only the document windows know which windows they are; the first one
+    // made says how to find its host.
+    static void setWindowFinder(documentHost *(*finder)(Window *window));
 
     // ---- Sections ------------------------------------------------------
     // Appends a section to the document with its row in the list; its number.

@@ -49,7 +49,7 @@ QString quoted(const QString &name)
 void updateSaveButtons()
 {
     for (Window *window : Window::allWindows()) {
-        if (auto *host = dynamic_cast<documentHost *>(window))
+        if (documentHost *host = documentHost::ofWindow(window))
             host->storageBusyChanged();
     }
 }

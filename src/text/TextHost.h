@@ -17,6 +17,14 @@ class Window;
 class TextHost
 {
 public:
+    virtual ~TextHost() = default;
+
+    // The host of a window that shows a document; none for any other window.
+    static TextHost *ofWindow(Window *window);
+    // Only the document windows know which windows they are; the first one
+    // made says how to find its host.
+    static void setWindowFinder(TextHost *(*finder)(Window *window));
+
     // The document shown.
     virtual DocumentModel &hostDocument() = 0;
     // What the document's readers need of the window beyond the document.
@@ -44,9 +52,6 @@ public:
     // Asks the yes/no question before an operation that discards work, as a
     // sheet over within; true only for an OK to this very question.
     virtual bool confirmed(const QString &question, Window &within) = 0;
-
-protected:
-    ~TextHost() = default;
 };
 
 // The host of the front document window (gCurrentDoc); none while there is

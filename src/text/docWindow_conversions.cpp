@@ -386,7 +386,7 @@ template <typename Change> bool convertCharacters(docWindow &w, int from, int to
 {
     EditField &field = *w.wpText;
     const QString text = field.Text();
-    TextLoop loop(&w);
+    TextLoop loop(&w.textHost());
     Edits edits(loop);
     for (int i = from; i < to; ++i) {
         const QChar c = text.at(i);
@@ -480,7 +480,7 @@ void docWindow::conversionFunctions(const QString &kind)
     }
 
     const QString text = field.Text();
-    TextLoop loop(this);
+    TextLoop loop(&textHost());
     Edits edits(loop);
     // The conversions that end with the range selected, from where the
     // selection (or the caret) began.

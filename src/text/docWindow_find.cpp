@@ -244,7 +244,7 @@ void fastReplaceAllSection(docWindow &w, bool &showingSection, bool showMessages
 void slowReplaceAllSection(docWindow &w, bool showMessages)
 {
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, &w);
+    std::optional<TextLoop> held(std::in_place, &w.textHost());
     TextLoop &loop = *held;
     w.replaceCount = 0;
     w.notFound = false;
@@ -288,7 +288,7 @@ void slowReplaceAllSection(docWindow &w, bool showMessages)
 void slowReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo, bool showMessages)
 {
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, &w);
+    std::optional<TextLoop> held(std::in_place, &w.textHost());
     TextLoop &loop = *held;
     const int start = w.topicsList->ListIndex();
     w.replaceCount = 0;
@@ -341,7 +341,7 @@ void slowReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo,
 void fastReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo, bool showMessages)
 {
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, &w);
+    std::optional<TextLoop> held(std::in_place, &w.textHost());
     TextLoop &loop = *held;
     const int start = w.topicsList->ListIndex();
     const FindEngine::Replaced done = FindEngine::fastReplaceInSections(w, gFind, gReplace, loop);
@@ -372,7 +372,7 @@ void fastReplaceAllSections(docWindow &w, const std::function<void()> &dropUndo,
 void replaceNextThroughSections(docWindow &w, bool showMessages)
 {
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, &w);
+    std::optional<TextLoop> held(std::in_place, &w.textHost());
     TextLoop &loop = *held;
     const int start = w.topicsList->ListIndex();
     w.notFound = false;
@@ -406,7 +406,7 @@ void docWindow::FindIt()
         return;
     }
     // Messages wait until the document is free again.
-    std::optional<TextLoop> held(std::in_place, this);
+    std::optional<TextLoop> held(std::in_place, &textHost());
     TextLoop &loop = *held;
     notFound = false;
     FindCurrent();

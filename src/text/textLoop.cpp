@@ -64,7 +64,7 @@ protected:
         }
         if (!watched->isWidgetType())
             return false;
-        const auto *doc = dynamic_cast<const TextHost *>(Window::fromWidget(static_cast<QWidget *>(watched)));
+        const TextHost *doc = TextHost::ofWindow(Window::fromWidget(static_cast<QWidget *>(watched)));
         if (!doc || !TextLoop::running(doc))
             return false;
         switch (event->type()) {

@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/MouseCursor.h"
 #include "platform/Sound.h"
+#include "storage/documentHost.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -281,7 +282,7 @@ TEST_F(DocWindowColumnsTest, ATextAreaNarrowerThanTheListTakesTheColumnFromIt)
     w->adjustColumns(400);
     ASSERT_EQ(w->wpText->widget()->width(), 210);
     w->setWidth(w->Width() - 78);
-    ASSERT_EQ(w->contentWidth(), docWindow::kMinWidth);
+    ASSERT_EQ(w->contentWidth(), documentHost::kMinWidth);
     // Shrunk by its anchors to 132 first, the text area gives the column.
     expectColumn(132);
     EXPECT_EQ(w->wpText->widget()->width(), 400);

@@ -15,7 +15,9 @@
 #include "sections/NameSectionDialog.h"
 #include "sections/RangeDialog.h"
 #include "spelling/EFSpellingClass.h"
+#include "spelling/spellingHost.h"
 #include "storage/fileModule.h"
+#include "text/TextHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,9 +52,45 @@ TEST_F(DocWindowTest, AFreshWindowHoldsNoDocumentYet)
     EXPECT_FALSE(w->Modified());
     EXPECT_EQ(w->toolbarCanvasView(), Toolbar::IconAndText);
     EXPECT_EQ(gCurrentDoc, w.data());
-    EXPECT_EQ(w->wpTextSpelling->w, w.data());
+    EXPECT_EQ(w->wpTextSpelling->w, &w->spellingSide());
     EXPECT_EQ(w->hiddenEdit->widget(), nullptr);
     EXPECT_EQ(w->hiddenEdit4->widget(), nullptr);
+}
+
+// The rooms below the window find a window's host from the window alone;
+// each host answers for its own window and no other.
+TEST_F(DocWindowTest, EachRoomFindsTheHostOfTheWindowItIsGiven)
+{
+    QPointer<docWindow> other = Window::create<docWindow>();
+    Window *dialog = ConfirmDialog::instance();
+    const struct
+    {
+        const char *name;
+        Window *window;
+        documentHost *storage;
+        TextHost *text;
+    } cases[] = {
+        {"this document", w.data(), &w->storageHost(), &w->textHost()},
+        {"another document", other.data(), &other->storageHost(), &other->textHost()},
+        {"a dialog", dialog, nullptr, nullptr},
+        {"no window", nullptr, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(documentHost::ofWindow(c.window), c.storage);
+        EXPECT_EQ(TextHost::ofWindow(c.window), c.text);
+    }
+    EXPECT_NE(&w->storageHost(), &other->storageHost());
+
+    // The front document's hosts follow the front document.
+    for (docWindow *front : {w.data(), other.data()}) {
+        gCurrentDoc = front;
+        EXPECT_EQ(currentTextHost(), &front->textHost());
+        EXPECT_EQ(spellingHost::front(), &front->spellingSide());
+    }
+    gCurrentDoc = nullptr;
+    EXPECT_EQ(currentTextHost(), nullptr);
+    EXPECT_EQ(spellingHost::front(), nullptr);
 }
 
 TEST_F(DocWindowTest, TheStatisticsTimerRunsOnlyWithTheLiveStatistics)
@@ -227,10 +265,10 @@ TEST_F(DocWindowTest, TheWindowKeepsItsSizeLimits)
     EXPECT_EQ(w->contentHeight(), docWindow::kDesignHeight);
     w->setWidth(100);
     w->setHeight(50);
-    EXPECT_EQ(w->contentWidth(), docWindow::kMinWidth);
-    EXPECT_EQ(w->contentHeight(), docWindow::kMinHeight);
+    EXPECT_EQ(w->contentWidth(), documentHost::kMinWidth);
+    EXPECT_EQ(w->contentHeight(), documentHost::kMinHeight);
     w->setWidth(40000);
-    EXPECT_EQ(w->contentWidth(), docWindow::kMaxSize);
+    EXPECT_EQ(w->contentWidth(), documentHost::kMaxSize);
 }
 
 TEST_F(DocWindowTest, ControlsFollowTheirAnchorsWhenTheWindowGrows)
@@ -352,7 +390,7 @@ TEST_F(DocWindowTest, RevertReopensTheSavedFileAndDropsTheChanges)
     addSection("One", "saved text");
     showSection(1);
     const QString path = QDir(home->path()).filePath("Novel.qvx");
-    ASSERT_EQ(saveTheDocumentXML(w, w, FolderItem(path), QString()), QString());
+    ASSERT_EQ(saveTheDocumentXML(w, &w->storageHost(), FolderItem(path), QString()), QString());
     w->document = FolderItem(path);
     w->setTitle("Novel.qvx");
     w->wpText->SelectAll();

@@ -380,7 +380,8 @@ TEST_F(DocWindowTimersTest, AutosaveWaitsWhileAnotherWindowsSaveRuns)
         }
     });
     during.start(0);
-    ASSERT_EQ(saveTheDocumentXML(other, other, FolderItem(folder + QStringLiteral("/Big.qvx")), QString()),
+    ASSERT_EQ(saveTheDocumentXML(other, &other->storageHost(),
+                                 FolderItem(folder + QStringLiteral("/Big.qvx")), QString()),
               "");
     during.stop();
 

@@ -347,18 +347,24 @@ TEST_F(DocWindowToolbarTest, AfterEveryLoadTheToolbarIsWhereItsFlagAndTheMenuSay
              return QString();
          }},
         {"wide.qv",
-         [this](const QString &path) { return saveContainerDocument(w, w, FolderItem(path), true); }},
+         [this](const QString &path) {
+             return saveContainerDocument(w, &w->storageHost(), FolderItem(path), true);
+         }},
         {"narrow.qv",
-         [this](const QString &path) { return saveContainerDocument(w, w, FolderItem(path), false); }},
+         [this](const QString &path) {
+             return saveContainerDocument(w, &w->storageHost(), FolderItem(path), false);
+         }},
         {"hidden.qv",
          [this](const QString &path) {
              setToolbarShown(false);
-             const QString error = saveContainerDocument(w, w, FolderItem(path), false);
+             const QString error = saveContainerDocument(w, &w->storageHost(), FolderItem(path), false);
              setToolbarShown(true);
              return error;
          }},
         {"document.qvx",
-         [this](const QString &path) { return saveTheDocumentXML(w, w, FolderItem(path), QString()); }},
+         [this](const QString &path) {
+             return saveTheDocumentXML(w, &w->storageHost(), FolderItem(path), QString());
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -425,7 +431,7 @@ TEST_F(DocWindowToolbarTest, OpenOffersTheDocumentTypesOfFileOpenAndOpensTheChos
 {
     addSection("One", "kept");
     const QString path = QDir(home->path()).filePath(QStringLiteral("chosen.qvx"));
-    ASSERT_EQ(saveTheDocumentXML(w, w, FolderItem(path), QString()), QString());
+    ASSERT_EQ(saveTheDocumentXML(w, &w->storageHost(), FolderItem(path), QString()), QString());
 
     ModalAnswers::pushPath(QString());
     app->_FileOpen_Action();

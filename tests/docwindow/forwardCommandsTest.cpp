@@ -393,7 +393,7 @@ TEST_F(ForwardCommandsTest, SetAllShowsProgressAboveFiftySections)
         bool held = false;
         QTimer::singleShot(0, [&] {
             // The document's commands, typing and closing wait meanwhile.
-            held = TextLoop::running(w);
+            held = TextLoop::running(&w->textHost());
             const class progressWindow *window = progressWindow::current();
             title = window && window->inited ? window->Title() : QString();
             if (title.size())
@@ -422,7 +422,7 @@ protected:
         addSection("One", "saved text");
         showSection(1);
         path = QDir(home->path()).filePath("Novel.qvx");
-        ASSERT_EQ(saveTheDocumentXML(w, w, FolderItem(path), QString()), QString());
+        ASSERT_EQ(saveTheDocumentXML(w, &w->storageHost(), FolderItem(path), QString()), QString());
         w->document = FolderItem(path);
         w->setTitle("Novel.qvx");
         w->wpText->SelectAll();

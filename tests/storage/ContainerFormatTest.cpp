@@ -32,7 +32,7 @@ protected:
     QString loadContainer(const QString &name, QString *warning = nullptr, bool asNew = false)
     {
         loaded = Window::create<docWindow>();
-        return loadContainerDocument(loaded, loaded, fileOf(name), asNew, warning);
+        return loadContainerDocument(loaded, &loaded->storageHost(), fileOf(name), asNew, warning);
     }
 };
 
@@ -107,9 +107,9 @@ TEST_F(ContainerFormatTest, OnlyAnUnreadableContainerVersionOrSectionFailsTheOpe
 TEST_F(ContainerFormatTest, OnlyADocumentWithStylesIsSortedForTheOpenPalette)
 {
     w->theStylesheet = {nullptr, makeNamedStyle("zeta"), makeNamedStyle("Alpha")};
-    ASSERT_EQ(saveContainerDocument(w, w, fileOf("styled.qv")), QString());
+    ASSERT_EQ(saveContainerDocument(w, &w->storageHost(), fileOf("styled.qv")), QString());
     w->theStylesheet = {nullptr};
-    ASSERT_EQ(saveContainerDocument(w, w, fileOf("plain.qv")), QString());
+    ASSERT_EQ(saveContainerDocument(w, &w->storageHost(), fileOf("plain.qv")), QString());
 
     QList<docWindow *> sorted;
     compatibilityModule::setStyleDialogHooks({{}, [&sorted] {

@@ -386,7 +386,7 @@ TEST_F(InstallerTest, TheInstalledDefaultTemplateOpensAsADocument)
     QuovelleApp app;
     Menu();
     QPointer<docWindow> w = Window::create<docWindow>();
-    EXPECT_EQ(loadTheDocumentXML(w, w, templateFile, true), QString());
+    EXPECT_EQ(loadTheDocumentXML(w, &w->storageHost(), templateFile, true), QString());
     ASSERT_TRUE(w);
     ASSERT_EQ(w->theText.size(), 2);
     EXPECT_EQ(w->theText[1]->text, QString());

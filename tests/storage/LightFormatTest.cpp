@@ -14,7 +14,7 @@ protected:
     docWindow *readLight(const QByteArray &xml)
     {
         loaded = Window::create<docWindow>();
-        readLightInto(*loaded, *loaded, xml);
+        readLightInto(*loaded, loaded->storageHost(), xml);
         return loaded.data();
     }
 };

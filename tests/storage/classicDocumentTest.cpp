@@ -188,7 +188,7 @@ TEST_F(ClassicDocumentTest, MissingResourcesReadAsTheirDefaults)
     docWindow *made = convert("Bare.qvel");
     ASSERT_NE(made, nullptr);
     // A size below the window's minimum is no size to restore.
-    EXPECT_GE(made->Width(), docWindow::kMinWidth);
+    EXPECT_GE(made->Width(), documentHost::kMinWidth);
     EXPECT_EQ(made->topicsList->ListIndex(), 0);
     EXPECT_TRUE(made->gToolbar);
     ASSERT_EQ(made->theStylesheet.size(), 2);

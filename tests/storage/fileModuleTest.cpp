@@ -81,14 +81,14 @@ TEST_F(StorageTest, EveryElementRoundTripsThroughVersion13)
     w->wpText->setScrollPosition(4);
 
     ASSERT_EQ(save("every.qvx"), "");
-    const QString before = dumpDocument(*w, *w);
+    const QString before = dumpDocument(*w, w->storageHost());
     const QString printerSettings = gPrinterSettings;
     gPrinterSettings.clear();
     ASSERT_EQ(load("every.qvx"), "");
     ASSERT_TRUE(loaded);
     // The row to select is the caller's to apply.
     loaded->topicsList->setListIndex(fileModule.defaultListIndex);
-    EXPECT_EQ(dumpDocument(*loaded, *loaded), before);
+    EXPECT_EQ(dumpDocument(*loaded, loaded->storageHost()), before);
     EXPECT_EQ(gPrinterSettings, printerSettings);
 
     // Saving what was loaded writes the same file again.
@@ -469,8 +469,8 @@ TEST_F(StorageTest, ASaveGuardsItsDocumentWhileEventsRun)
     QObject::connect(&during, &QTimer::timeout, [&] {
         if (!storageBusy() || typed)
             return;
-        busyWhileSaving = storageBusy(w) && !storageBusy(other);
-        nested = saveTheDocumentXML(other, other, fileOf("other.qvx"), QString());
+        busyWhileSaving = storageBusy(&w->storageHost()) && !storageBusy(&other->storageHost());
+        nested = saveTheDocumentXML(other, &other->storageHost(), fileOf("other.qvx"), QString());
         w->wpText->setSelStart(0);
         w->wpText->setSelText(QStringLiteral("typed "));
         typed = true;
@@ -530,12 +530,12 @@ TEST_F(StorageTest, AnEditCountedBetweenTheTreeAndTheEndKeepsTheDocumentModified
 {
     addSection(QStringLiteral("One"), {{QStringLiteral("x")}});
     w->textHasChanged(true);
-    noteDocumentEdit(w);
-    const quint64 count = documentEditCount(w);
+    noteDocumentEdit(&w->storageHost());
+    const quint64 count = documentEditCount(&w->storageHost());
     EXPECT_GE(count, 1u);
     ASSERT_EQ(save("doc.qvx"), "");
     EXPECT_FALSE(w->textHasChanged());
-    EXPECT_EQ(documentEditCount(w), count);
+    EXPECT_EQ(documentEditCount(&w->storageHost()), count);
 }
 
 TEST_F(StorageTest, FindNodeSearchesTheRootsChildrenOnly)
@@ -551,9 +551,10 @@ TEST_F(StorageTest, FindNodeSearchesTheRootsChildrenOnly)
 TEST_F(StorageTest, BothContainerEntryPointsRefuseADamagedContainer)
 {
     writeFile("old.qv", "VFSv");
-    EXPECT_TRUE(
-        loadTheDocumentVV(w, w, fileOf("old.qv"), false).startsWith("Error: Couldn't open VV file. (-60)"));
-    EXPECT_TRUE(importStylesheets(w, w, fileOf("old.qv")).startsWith("Error: Couldn't open VV file. (-60)"));
+    EXPECT_TRUE(loadTheDocumentVV(w, &w->storageHost(), fileOf("old.qv"), false)
+                    .startsWith("Error: Couldn't open VV file. (-60)"));
+    EXPECT_TRUE(importStylesheets(w, &w->storageHost(), fileOf("old.qv"))
+                    .startsWith("Error: Couldn't open VV file. (-60)"));
 }
 
 TEST_F(StorageTest, AnAutosaveThatRunsLongBeepsOnceAndShowsItsProgressLate)
@@ -610,7 +611,7 @@ TEST_F(StorageTest, TheLightTagWritesALightDocumentWhoseSectionsLoadAsPlainText)
 {
     addSection(QStringLiteral("Light"),
                {{QStringLiteral("styled "), true}, {QStringLiteral("text"), false, true}});
-    ASSERT_EQ(saveTheDocumentXML(w, w, fileOf("light.qvl"), QStringLiteral("qvl1.0")), "");
+    ASSERT_EQ(saveTheDocumentXML(w, &w->storageHost(), fileOf("light.qvl"), QStringLiteral("qvl1.0")), "");
     EXPECT_TRUE(readFile("light.qvl").contains("product=\"Quovelle Light\""));
     ASSERT_EQ(load("light.qvl"), "");
     ASSERT_EQ(loaded->theText.size(), 2);

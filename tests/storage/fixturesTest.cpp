@@ -18,7 +18,7 @@ TEST_F(StorageTest, FixturesLoadIntoTheModelTheirDumpShowsAndResaveUnchanged)
         writeFile(name, fixture(name));
         ASSERT_EQ(load(name), "");
         loaded->topicsList->setListIndex(fileModule.defaultListIndex);
-        const QString dump = dumpDocument(*loaded, *loaded);
+        const QString dump = dumpDocument(*loaded, loaded->storageHost());
         QString expectedName = name;
         expectedName.replace(QLatin1String(".qvx"), QLatin1String(".dump.txt"));
         EXPECT_EQ(dump, QString::fromUtf8(fixture(expectedName)));
@@ -27,6 +27,6 @@ TEST_F(StorageTest, FixturesLoadIntoTheModelTheirDumpShowsAndResaveUnchanged)
         ASSERT_EQ(save(QStringLiteral("resaved.qvx"), first), "");
         ASSERT_EQ(load(QStringLiteral("resaved.qvx")), "");
         loaded->topicsList->setListIndex(fileModule.defaultListIndex);
-        EXPECT_EQ(dumpDocument(*loaded, *loaded), dump);
+        EXPECT_EQ(dumpDocument(*loaded, loaded->storageHost()), dump);
     }
 }

@@ -45,15 +45,15 @@ TEST_F(StorageTest, WindowPlacementIsClampedAndTheRowIsOneOfTheDocument)
     };
     const Case cases[] = {
         {"10&#9;20&#9;700&#9;500&#9;180&#9;1", 700, 500, 180, 1},
-        {"10&#9;20", docWindow::kMinWidth, docWindow::kMinHeight, 0, 0},
-        {"10&#9;20&#9;99999&#9;99999&#9;-5&#9;7", docWindow::kMaxSize, docWindow::kMaxSize, 0, 1},
+        {"10&#9;20", documentHost::kMinWidth, documentHost::kMinHeight, 0, 0},
+        {"10&#9;20&#9;99999&#9;99999&#9;-5&#9;7", documentHost::kMaxSize, documentHost::kMaxSize, 0, 1},
         {"10&#9;20&#9;700&#9;500&#9;180&#9;-1", 700, 500, 180, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.constData());
         ASSERT_EQ(loadText(document13(misc("windowinfo=\"" + c.value + "\"") + twoSections)), "");
         // The window frame may add to its own minimum, never take from it.
-        if (c.width == docWindow::kMinWidth) {
+        if (c.width == documentHost::kMinWidth) {
             EXPECT_GE(loaded->Width(), c.width);
             EXPECT_GE(loaded->Height(), c.height);
         } else {
@@ -74,7 +74,7 @@ TEST_F(StorageTest, ATemplateKeepsItsWindowsPlaceButTakesTheStoredSize)
     loaded = Window::create<docWindow>();
     loaded->setLeft(40);
     loaded->setTop(60);
-    ASSERT_EQ(loadTheDocumentXML(loaded, loaded, fileOf("template.qvx"), true), "");
+    ASSERT_EQ(loadTheDocumentXML(loaded, &loaded->storageHost(), fileOf("template.qvx"), true), "");
     EXPECT_EQ(loaded->Left(), 40);
     EXPECT_EQ(loaded->Top(), 60);
     EXPECT_EQ(loaded->Width(), 640);

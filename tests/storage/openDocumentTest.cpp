@@ -61,7 +61,7 @@ protected:
         addSection(QStringLiteral("One"), {{QStringLiteral("first text")}}, source);
         addSection(QStringLiteral("Two"), {{QStringLiteral("second text")}}, source);
         source->topicsList->setListIndex(1);
-        ASSERT_EQ(saveTheDocumentXML(source, source, fileOf(name), tag), QString());
+        ASSERT_EQ(saveTheDocumentXML(source, &source->storageHost(), fileOf(name), tag), QString());
         source->closeWithoutAsking();
     }
 
@@ -69,7 +69,7 @@ protected:
     {
         docWindow *source = Window::create<docWindow>();
         addSection(QStringLiteral("Boxed"), {{QStringLiteral("in a volume")}}, source);
-        ASSERT_EQ(saveContainerDocument(source, source, fileOf(name)), QString());
+        ASSERT_EQ(saveContainerDocument(source, &source->storageHost(), fileOf(name)), QString());
         source->closeWithoutAsking();
     }
 
@@ -507,8 +507,10 @@ TEST_F(OpenDocumentTest, NewWindowsStepAsideAndAStoredPlaceIsKept)
     source->setLeft(300);
     source->setTop(200);
     addSection(QStringLiteral("One"), {{QStringLiteral("first text")}}, source);
-    ASSERT_EQ(saveTheDocumentXML(source, source, fileOf("Placed.qvx"), QString()), QString());
-    ASSERT_EQ(saveTheDocumentXML(source, source, fileOf("Placed.qvl"), QStringLiteral("QVL1.0")), QString());
+    ASSERT_EQ(saveTheDocumentXML(source, &source->storageHost(), fileOf("Placed.qvx"), QString()), QString());
+    ASSERT_EQ(
+        saveTheDocumentXML(source, &source->storageHost(), fileOf("Placed.qvl"), QStringLiteral("QVL1.0")),
+        QString());
     source->closeWithoutAsking();
 
     // New windows and templates have no place of their own: each steps

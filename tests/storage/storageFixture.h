@@ -50,14 +50,14 @@ protected:
     QString save(const QString &name, docWindow *window = nullptr)
     {
         docWindow *saved = window ? window : w.data();
-        return saveTheDocumentXML(saved, saved, fileOf(name), QString());
+        return saveTheDocumentXML(saved, &saved->storageHost(), fileOf(name), QString());
     }
 
     // Loads the file into a new window, which `loaded` watches; the answer.
     QString load(const QString &name, bool asNew = false)
     {
         loaded = Window::create<docWindow>();
-        return loadTheDocumentXML(loaded, loaded, fileOf(name), asNew);
+        return loadTheDocumentXML(loaded, &loaded->storageHost(), fileOf(name), asNew);
     }
 
     // A document written as XML text and loaded; the answer.

@@ -119,7 +119,7 @@ TEST_F(BookmarksTest, AnOpenedDocumentListsItsBookmarks)
 {
     makeDocument({"one", "two <bookmark Kept>"});
     const QString path = home->path() + QStringLiteral("/marked.qvx");
-    ASSERT_EQ(saveTheDocumentXML(w, w, FolderItem(path), QString()), QString());
+    ASSERT_EQ(saveTheDocumentXML(w, &w->storageHost(), FolderItem(path), QString()), QString());
     app->openFile(FolderItem(path));
     auto *opened = qobject_cast<docWindow *>(QuovelleApp::returnFrontDoc());
     ASSERT_NE(opened, nullptr);

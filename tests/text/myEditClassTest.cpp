@@ -58,7 +58,7 @@ TEST_F(MyEditClassTest, CopyRecordsTheSelectedPartOfTheTextAreaWithItsRuns)
         field.SelectAll();
         if (!c.ownSelection)
             field.setSelStart(2);
-        field.w = c.window ? w.data() : nullptr;
+        field.w = c.window ? &w->textHost() : nullptr;
         w->wpText->setSelStart(c.start);
         w->wpText->setSelLength(c.length);
         EXPECT_FALSE(field._EditCopy_Action());
@@ -90,7 +90,7 @@ TEST_F(MyEditClassTest, PasteKeepsTheTextAreaForUndoAndMarksTheDocumentOnlyWithI
     EXPECT_FALSE(w->textHasChanged());
     EXPECT_TRUE(w->undoText().isEmpty());
 
-    field.w = w;
+    field.w = &w->textHost();
     EXPECT_FALSE(field._EditPaste_Action());
     EXPECT_TRUE(w->textHasChanged());
     EXPECT_EQ(w->undoText(), QStringLiteral("abcd\ref"));

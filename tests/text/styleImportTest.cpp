@@ -100,8 +100,8 @@ protected:
         source->theStylesheet = styles;
         source->defaultStyle = defaultName;
         const FolderItem file(pathOf(name));
-        ASSERT_EQ(container ? saveContainerDocument(source, source, file)
-                            : saveTheDocumentXML(source, source, file, QString()),
+        ASSERT_EQ(container ? saveContainerDocument(source, &source->storageHost(), file)
+                            : saveTheDocumentXML(source, &source->storageHost(), file, QString()),
                   QString());
         source->closeWithoutAsking();
         gCurrentDoc = w;

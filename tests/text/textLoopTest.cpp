@@ -63,8 +63,8 @@ TEST_F(TextLoopTest, TheDocumentHoldsStillWhileALoopYields)
     const QString before = w->wpText->Text();
     const int beepsBefore = ModalAnswers::beeps();
     {
-        TextLoop loop(w);
-        EXPECT_TRUE(TextLoop::running(w));
+        TextLoop loop(&w->textHost());
+        EXPECT_TRUE(TextLoop::running(&w->textHost()));
         EXPECT_TRUE(busyPointerShown());
 
         postKey(area, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -88,7 +88,7 @@ TEST_F(TextLoopTest, TheDocumentHoldsStillWhileALoopYields)
         EXPECT_TRUE(yieldAfterAPause(loop));
         EXPECT_TRUE(loop.yieldShouldStop()) << "a stop stays";
     }
-    EXPECT_FALSE(TextLoop::running(w));
+    EXPECT_FALSE(TextLoop::running(&w->textHost()));
     EXPECT_FALSE(busyPointerShown());
 
     // The hold ends with the loop.
@@ -119,7 +119,7 @@ TEST_F(TextLoopTest, StopComesFromTheCancelKeysOrTheProgressWindow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TextLoop loop(w);
+        TextLoop loop(&w->textHost());
         EXPECT_FALSE(yieldAfterAPause(loop));
         c.press();
         EXPECT_TRUE(yieldAfterAPause(loop));
@@ -132,7 +132,7 @@ TEST_F(TextLoopTest, StopComesFromTheCancelKeysOrTheProgressWindow)
     // A press made before a loop began does not stop it.
     postKey(area, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     QCoreApplication::processEvents();
-    TextLoop loop(w);
+    TextLoop loop(&w->textHost());
     EXPECT_FALSE(yieldAfterAPause(loop));
 }
 
@@ -140,21 +140,21 @@ TEST_F(TextLoopTest, NestedLoopsKeepTheHoldUntilTheOutermostEnds)
 {
     auto other = Window::create<docWindow>();
     {
-        TextLoop outer(w);
-        EXPECT_TRUE(TextLoop::running(w));
-        EXPECT_FALSE(TextLoop::running(other));
+        TextLoop outer(&w->textHost());
+        EXPECT_TRUE(TextLoop::running(&w->textHost()));
+        EXPECT_FALSE(TextLoop::running(&other->textHost()));
         EXPECT_TRUE(TextLoop::running());
         {
             // Work that does not know its document holds them all.
             TextLoop inner(nullptr);
-            EXPECT_TRUE(TextLoop::running(other));
+            EXPECT_TRUE(TextLoop::running(&other->textHost()));
             // Escape stops the whole operation, not just its inner step.
             postKey(area, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
             EXPECT_TRUE(yieldAfterAPause(inner));
             EXPECT_TRUE(outer.stopped());
         }
-        EXPECT_FALSE(TextLoop::running(other));
-        EXPECT_TRUE(TextLoop::running(w));
+        EXPECT_FALSE(TextLoop::running(&other->textHost()));
+        EXPECT_TRUE(TextLoop::running(&w->textHost()));
         EXPECT_TRUE(busyPointerShown());
     }
     EXPECT_FALSE(TextLoop::running());

@@ -500,10 +500,11 @@ int main(int argc, char **argv)
                 window->gatherStats(true);
                 printStats(gStats);
             } else {
-                writeDocumentDump(*window, *window, stdout);
+                writeDocumentDump(*window, window->storageHost(), stdout);
             }
             if (!resave.isEmpty()) {
-                const QString saveError = saveTheDocumentXML(window, window, FolderItem(resave), QString());
+                const QString saveError =
+                    saveTheDocumentXML(window, &window->storageHost(), FolderItem(resave), QString());
                 if (!saveError.isEmpty()) {
                     // The message's own line ends (CR) would run its sentences together here.
                     std::fprintf(stderr, "save: %s\n",
