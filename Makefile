@@ -28,7 +28,11 @@ run: build
 
 test: test-release test-asan
 
+# The benchmarks are compiled with the suite (not run), so a change that
+# breaks one shows at once rather than at the next measurement.
 test-release: build
+	cmake -S . -B build -DQV_BUILD_BENCH=ON > /dev/null
+	cmake --build build -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j $(JOBS)
 
 build-asan/build.ninja:

@@ -108,7 +108,7 @@ int main(int argc, char **argv)
         const QString path = QString::fromLocal8Bit(argv[2]);
         return runDocumentBenchmarks(2, args, [&] {
             docWindow *w = benchManuscript(kSections);
-            saveTheDocumentXML(w, w, FolderItem(path), QString());
+            saveTheDocumentXML(w, &w->storageHost(), FolderItem(path), QString());
             w->closeWithoutAsking();
         });
     }

@@ -40,7 +40,7 @@ void reportSavePeak()
 {
     docWindow *w = benchManuscript(1000);
     const long before = peakKilobytes();
-    const QString answer = saveTheDocumentXML(w, w, FolderItem(pathOf("peak.qvx")), QString());
+    const QString answer = saveTheDocumentXML(w, &w->storageHost(), FolderItem(pathOf("peak.qvx")), QString());
     const long after = peakKilobytes();
     const double fileMB = double(QFileInfo(pathOf("peak.qvx")).size()) / (1024.0 * 1024.0);
     const double growthMB = double(after - before) / 1024.0;
@@ -56,7 +56,7 @@ void BM_saveTheDocumentXML(benchmark::State &state)
     docWindow *w = benchManuscript(int(state.range(0)));
     const FolderItem file(pathOf("save.qvx"));
     for (auto _ : state) {
-        const QString answer = saveTheDocumentXML(w, w, file, QString());
+        const QString answer = saveTheDocumentXML(w, &w->storageHost(), file, QString());
         if (!answer.isEmpty())
             state.SkipWithError(answer.toUtf8().constData());
     }
@@ -71,7 +71,7 @@ void BM_loadTheDocumentXML(benchmark::State &state)
 {
     docWindow *source = benchManuscript(int(state.range(0)));
     const FolderItem file(pathOf("load.qvx"));
-    saveTheDocumentXML(source, source, file, QString());
+    saveTheDocumentXML(source, &source->storageHost(), file, QString());
     source->closeWithoutAsking();
     timeOpening(state, file);
     state.SetComplexityN(state.range(0));

@@ -190,7 +190,7 @@ void BM_OpenLinkedManuscript(benchmark::State &state)
     QTemporaryDir folder;
     const FolderItem file(QDir(folder.path()).filePath(QStringLiteral("linked.qvx")));
     docWindow *source = benchLinkedManuscript(int(state.range(0)));
-    saveTheDocumentXML(source, source, file, QString());
+    saveTheDocumentXML(source, &source->storageHost(), file, QString());
     source->closeWithoutAsking();
     timeOpening(state, file);
     state.SetComplexityN(state.range(0));
@@ -210,7 +210,7 @@ void saveLinkedManuscript()
     QDir().mkpath(folder);
     docWindow *w = benchLinkedManuscript(1000);
     const QString answer =
-        saveTheDocumentXML(w, w, FolderItem(QDir(folder).filePath(QStringLiteral("linked.qvx"))), QString());
+        saveTheDocumentXML(w, &w->storageHost(), FolderItem(QDir(folder).filePath(QStringLiteral("linked.qvx"))), QString());
     if (!answer.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(answer));
     w->closeWithoutAsking();

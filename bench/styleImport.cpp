@@ -51,7 +51,7 @@ void BM_ImportStylesFromContainer(benchmark::State &state)
         section->sText = std::make_shared<StyledText>();
         source->appendSection(section);
         source->theStylesheet = stylesNamed(QStringLiteral("style "));
-        if (!saveContainerDocument(source, source, FolderItem(path)).isEmpty())
+        if (!saveContainerDocument(source, &source->storageHost(), FolderItem(path)).isEmpty())
             state.SkipWithError("the container could not be written");
         source->closeWithoutAsking();
     }

@@ -170,7 +170,7 @@ inline void timeOpening(benchmark::State &state, const FolderItem &file)
 {
     for (auto _ : state) {
         auto *w = Window::create<docWindow>();
-        const QString answer = loadTheDocumentXML(w, w, file, false);
+        const QString answer = loadTheDocumentXML(w, &w->storageHost(), file, false);
         if (!answer.isEmpty())
             state.SkipWithError(answer.toUtf8().constData());
         state.PauseTiming();
