@@ -1,19 +1,17 @@
 #include "storage/installModule.h"
 
-#include "app/App.h"
-#include "app/Menu.h"
 #include "core/applicationResources.h"
+#include "core/DocumentModel.h"
 #include "core/GlobalsModule_support.h"
 #include "core/styleClass.h"
 #include "core/TextClass.h"
-#include "docwindow/docWindow.h"
 #include "platform/Base64.h"
 #include "platform/BinaryStream.h"
 #include "platform/FolderItem.h"
 #include "platform/Resources.h"
 #include "platform/RuntimeException.h"
 #include "platform/VirtualVolume.h"
-#include "platform/Window.h"
+#include "storage/documentHost.h"
 #include "storage/fileModule.h"
 #include "support/tempHome.h"
 
@@ -22,7 +20,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -383,16 +380,13 @@ TEST_F(InstallerTest, TheInstalledDefaultTemplateOpensAsADocument)
     const FolderItem templateFile(support("templates/Default Template.qvx"));
     ASSERT_TRUE(templateFile.Exists());
 
-    QuovelleApp app;
-    Menu();
-    QPointer<docWindow> w = Window::create<docWindow>();
-    EXPECT_EQ(loadTheDocumentXML(w, &w->storageHost(), templateFile, true), QString());
-    ASSERT_TRUE(w);
-    ASSERT_EQ(w->theText.size(), 2);
-    EXPECT_EQ(w->theText[1]->text, QString());
-    ASSERT_EQ(w->theStylesheet.size(), 2);
-    EXPECT_EQ(w->theStylesheet[1]->name, "Normal");
-    w->closeWithoutAsking();
+    DocumentModel doc;
+    modelOnlyHost host(doc);
+    EXPECT_EQ(loadTheDocumentXML(&doc, &host, templateFile, true), QString());
+    ASSERT_EQ(doc.theText.size(), 2);
+    EXPECT_EQ(doc.theText[1]->text, QString());
+    ASSERT_EQ(doc.theStylesheet.size(), 2);
+    EXPECT_EQ(doc.theStylesheet[1]->name, "Normal");
 }
 
 } // namespace
