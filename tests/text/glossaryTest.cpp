@@ -17,7 +17,9 @@
 
 #include <functional>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 namespace {
@@ -129,6 +131,31 @@ TEST_F(GlossaryTest, KeysExpandTheWordBeforeTheCaret)
     gAutoExpandGlossary = false;
     EXPECT_EQ(afterKey("sig|", kBlank), "sig |");
     EXPECT_EQ(afterKey("sig|", kExpand), sig + "|");
+}
+
+// The manual's page on the glossary says which keys expand while typing;
+// the text area keeps to it, and a sign typed against the word is part of it.
+TEST_F(GlossaryTest, TypingExpandsAsTheManualSays)
+{
+    QFile page(QStringLiteral(QV_SOURCE_DIR "/support/Documentation/#qvmanual_html/07-glossaries.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString said =
+        QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll())).toPlainText().simplified();
+    EXPECT_TRUE(
+        said.contains("typing an abbreviation followed by a space or Return replaces it with its text as "
+                      "you write; Shift+Space types a space without expanding."));
+    EXPECT_TRUE(said.contains("\"qv,\" followed by a space stays as it is."));
+    EXPECT_FALSE(said.contains("punctuation replaces"));
+
+    addEntry("qv", "Quovelle");
+    const Key comma{Qt::Key_Comma, Qt::NoModifier, ","};
+    const Key period{Qt::Key_Period, Qt::NoModifier, "."};
+    EXPECT_EQ(afterKey("qv|", kBlank), "Quovelle |");
+    EXPECT_EQ(afterKey("qv|", kReturn), "Quovelle\r|");
+    EXPECT_EQ(afterKey("qv|", kShiftBlank), "qv |");
+    EXPECT_EQ(afterKey("qv|", comma), "qv,|");
+    EXPECT_EQ(afterKey("qv|", period), "qv.|");
+    EXPECT_EQ(afterKey("qv,|", kBlank), "qv, |");
 }
 
 TEST_F(GlossaryTest, UndoBringsTheWordBackWithoutTheKey)
