@@ -36,9 +36,35 @@ QByteArray failed(bool *ok)
 
 } // namespace
 
+void appendBase64(QByteArray &out, QByteArrayView bytes)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const qsizetype n = bytes.size();
+    const qsizetype at = out.size();
+    out.resize(at + (n + 2) / 3 * 4);
+    char *o = out.data() + at;
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const quint32 v = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | in[i + 2];
+        *o++ = kAlphabet[v >> 18];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = kAlphabet[(v >> 6) & 63];
+        *o++ = kAlphabet[v & 63];
+    }
+    if (i < n) {
+        const quint32 v = quint32(in[i]) << 16 | (i + 1 < n ? quint32(in[i + 1]) << 8 : 0);
+        *o++ = kAlphabet[v >> 18];
+        *o++ = kAlphabet[(v >> 12) & 63];
+        *o++ = i + 1 < n ? kAlphabet[(v >> 6) & 63] : '=';
+        *o++ = '=';
+    }
+}
+
 QString EncodeBase64(const QByteArray &bytes, int lineLength)
 {
-    const QByteArray encoded = bytes.toBase64();
+    QByteArray encoded;
+    appendBase64(encoded, bytes);
     if (lineLength <= 0 || encoded.size() <= lineLength)
         return QString::fromLatin1(encoded);
     const QString lineEnd = FileLineEnd();
@@ -55,8 +81,50 @@ QString EncodeBase64(const QByteArray &bytes, int lineLength)
 
 namespace {
 
+// Text as our writers make it, whole quartets with no break or blank,
+// decoded a quartet at a time into out, sized once. False, with out
+// undefined, for any other form, which the full reading below takes.
+template <typename Unit> bool decodeUnbroken(const Unit *in, qsizetype n, QByteArray &out)
+{
+    if (n == 0 || n % 4 != 0)
+        return false;
+    const auto value = [in](qsizetype i) {
+        const auto u = std::make_unsigned_t<Unit>(in[i]);
+        return u < 128 ? int(kDecode[u]) : kInvalid;
+    };
+    const int padding = in[n - 1] == Unit('=') ? (in[n - 2] == Unit('=') ? 2 : 1) : 0;
+    out.resize(n / 4 * 3 - padding);
+    char *o = out.data();
+    const qsizetype whole = padding ? n - 4 : n;
+    for (qsizetype i = 0; i < whole; i += 4) {
+        const int a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+        // Blanks and padding are below 0 as well: those texts go the full way.
+        if ((a | b | c | d) < 0)
+            return false;
+        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+        *o++ = char(v >> 16);
+        *o++ = char(v >> 8);
+        *o++ = char(v);
+    }
+    if (padding) {
+        const int a = value(n - 4), b = value(n - 3), c = padding == 1 ? value(n - 2) : 0;
+        if ((a | b | c) < 0)
+            return false;
+        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6;
+        *o++ = char(v >> 16);
+        if (padding == 1)
+            *o++ = char(v >> 8);
+    }
+    return true;
+}
+
 template <typename Unit> QByteArray decode(const Unit *in, qsizetype n, bool *ok)
 {
+    if (QByteArray plain; decodeUnbroken(in, n, plain)) {
+        if (ok)
+            *ok = true;
+        return plain;
+    }
     // Every four symbols give at most three bytes, so this bound is the only
     // allocation; blanks and padding only make the result shorter.
     QByteArray out((n + 3) / 4 * 3, Qt::Uninitialized);

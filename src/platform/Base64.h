@@ -8,6 +8,9 @@
 // the text is broken into lines of that many characters by the file line end
 // (LF), with none after the last line.
 QString EncodeBase64(const QByteArray &bytes, int lineLength = 0);
+// The same without breaks, appended to out: a writer that builds a file's
+// bytes makes no text of them on the way.
+void appendBase64(QByteArray &out, QByteArrayView bytes);
 
 // Skips every blank and line end, since stored Base64 may have been wrapped
 // or had its line ends turned into blanks. Padding is optional, but only at
