@@ -11,15 +11,14 @@
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
 #include "platform/ToolbarItem.h"
+#include "support/manualPage.h"
 #include "support/spellingLists.h"
 #include "text/glossaryDateCodes.h"
 #include "textAreaMarks.h"
 
 #include <functional>
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTextDocumentFragment>
 #include <QWidget>
 
 namespace {
@@ -137,10 +136,8 @@ TEST_F(GlossaryTest, KeysExpandTheWordBeforeTheCaret)
 // the text area keeps to it, and a sign typed against the word is part of it.
 TEST_F(GlossaryTest, TypingExpandsAsTheManualSays)
 {
-    QFile page(QStringLiteral(QV_SOURCE_DIR "/support/Documentation/#qvmanual_html/07-glossaries.html"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QString said =
-        QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll())).toPlainText().simplified();
+    const QString said = manualPageText(QStringLiteral("07-glossaries.html"));
+    ASSERT_FALSE(said.isEmpty());
     EXPECT_TRUE(
         said.contains("typing an abbreviation followed by a space or Return replaces it with its text as "
                       "you write; Shift+Space types a space without expanding."));
