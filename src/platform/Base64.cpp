@@ -11,9 +11,11 @@ constexpr int kPad = -3;
 constexpr int kSkip = -2;
 constexpr int kInvalid = -1;
 
-constexpr std::array<signed char, 128> makeDecodeTable()
+// Every byte's meaning, so that a byte is looked up without a test of its
+// range.
+constexpr std::array<signed char, 256> makeDecodeTable()
 {
-    std::array<signed char, 128> table{};
+    std::array<signed char, 256> table{};
     for (auto &v : table)
         v = kInvalid;
     const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -26,13 +28,6 @@ constexpr std::array<signed char, 128> makeDecodeTable()
 }
 
 constexpr auto kDecode = makeDecodeTable();
-
-QByteArray failed(bool *ok)
-{
-    if (ok)
-        *ok = false;
-    return {};
-}
 
 } // namespace
 
@@ -90,7 +85,10 @@ template <typename Unit> bool decodeUnbroken(const Unit *in, qsizetype n, QByteA
         return false;
     const auto value = [in](qsizetype i) {
         const auto u = std::make_unsigned_t<Unit>(in[i]);
-        return u < 128 ? int(kDecode[u]) : kInvalid;
+        if constexpr (sizeof(Unit) == 1)
+            return int(kDecode[u]);
+        else
+            return u < 256 ? int(kDecode[u]) : kInvalid;
     };
     const int padding = in[n - 1] == Unit('=') ? (in[n - 2] == Unit('=') ? 2 : 1) : 0;
     out.resize(n / 4 * 3 - padding);
@@ -118,16 +116,19 @@ template <typename Unit> bool decodeUnbroken(const Unit *in, qsizetype n, QByteA
     return true;
 }
 
-template <typename Unit> QByteArray decode(const Unit *in, qsizetype n, bool *ok)
+// The bytes into out, whose storage is used again; false, with out empty,
+// for text that is no Base64.
+template <typename Unit> bool decodeInto(const Unit *in, qsizetype n, QByteArray &out)
 {
-    if (QByteArray plain; decodeUnbroken(in, n, plain)) {
-        if (ok)
-            *ok = true;
-        return plain;
-    }
+    if (decodeUnbroken(in, n, out))
+        return true;
+    const auto failed = [&out] {
+        out.clear();
+        return false;
+    };
     // Every four symbols give at most three bytes, so this bound is the only
     // allocation; blanks and padding only make the result shorter.
-    QByteArray out((n + 3) / 4 * 3, Qt::Uninitialized);
+    out.resize((n + 3) / 4 * 3);
     char *dst = out.data();
     quint32 quartet = 0;
     int held = 0;
@@ -138,7 +139,7 @@ template <typename Unit> QByteArray decode(const Unit *in, qsizetype n, bool *ok
         if (v >= 0) {
             // Padding may only close the text, never sit inside it.
             if (padding > 0)
-                return failed(ok);
+                return failed();
             quartet = quartet << 6 | quint32(v);
             if (++held == 4) {
                 dst[0] = char(quartet >> 16);
@@ -151,12 +152,12 @@ template <typename Unit> QByteArray decode(const Unit *in, qsizetype n, bool *ok
         } else if (v == kPad) {
             ++padding;
         } else if (v == kInvalid) {
-            return failed(ok);
+            return failed();
         }
     }
     // One symbol cannot finish a byte; padding, when present, completes the last quartet.
     if (held == 1 || padding > 2 || (padding > 0 && held + padding != 4))
-        return failed(ok);
+        return failed();
     if (held == 2) {
         *dst++ = char(quartet >> 4);
     } else if (held == 3) {
@@ -164,8 +165,15 @@ template <typename Unit> QByteArray decode(const Unit *in, qsizetype n, bool *ok
         *dst++ = char(quartet >> 2);
     }
     out.truncate(dst - out.constData());
+    return true;
+}
+
+template <typename Unit> QByteArray decode(const Unit *in, qsizetype n, bool *ok)
+{
+    QByteArray out;
+    const bool decoded = decodeInto(in, n, out);
     if (ok)
-        *ok = true;
+        *ok = decoded;
     return out;
 }
 
@@ -179,4 +187,9 @@ QByteArray DecodeBase64(const QString &text, bool *ok)
 QByteArray decodeBase64Bytes(QByteArrayView text, bool *ok)
 {
     return decode(text.data(), text.size(), ok);
+}
+
+bool decodeBase64Into(QByteArrayView text, QByteArray &out)
+{
+    return decodeInto(text.data(), text.size(), out);
 }

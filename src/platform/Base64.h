@@ -20,3 +20,7 @@ QByteArray DecodeBase64(const QString &text, bool *ok = nullptr);
 // The same for Base64 held as bytes, as a resource keeps it: no text is made
 // of it on the way.
 QByteArray decodeBase64Bytes(QByteArrayView text, bool *ok = nullptr);
+// The same into out, whose storage serves again, for a reader that decodes
+// many pieces one after another. False, with out empty, where the others
+// clear *ok.
+bool decodeBase64Into(QByteArrayView text, QByteArray &out);

@@ -240,6 +240,7 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
     std::optional<StyleRun> current;
     std::optional<std::pair<QString, Color>> lastColor;
     QByteArray scratch;
+    QByteArray decoded;
     for (XmlNode c = sectionData.FirstChild(); c; c = c.NextSibling()) {
         if (!isNamed(c, QStringLiteral("Section")))
             continue;
@@ -291,7 +292,7 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                     // belongs to no run.
                     if (!runPending && isBlankUtf8(encoded))
                         continue;
-                    const QByteArray decoded = decodeBase64Bytes(encoded);
+                    decodeBase64Into(encoded, decoded);
                     t = QString::fromUtf8(decoded);
                     // Most runs hold nothing to change: no LF, no CR unless
                     // CR is what stays, no "&#013;". The bytes hold these

@@ -174,6 +174,20 @@ TEST(Base64, UnbrokenQuartetsAgreeWithThePlainReading)
     }
 }
 
+// Decoding into a buffer used before gives what decoding afresh does, a
+// failure included.
+TEST(Base64, DecodingIntoAUsedBufferGivesTheSameBytes)
+{
+    QByteArray out("left over from before, longer than any case");
+    const QByteArray cases[] = {"Zm9vYmFy", "Zg==", "Zm9v\nYmE=", "", "Zm9v!", "Zm9vYmFyZm9vYmFy", "Zg="};
+    for (const QByteArray &text : cases) {
+        bool ok = false;
+        const QByteArray fresh = decodeBase64Bytes(text, &ok);
+        EXPECT_EQ(decodeBase64Into(text, out), ok) << text.constData();
+        EXPECT_EQ(out, fresh) << text.constData();
+    }
+}
+
 TEST(Base64, AppendingKeepsWhatWasThere)
 {
     QByteArray out("<x>");
