@@ -4,15 +4,6 @@
 
 #include "platform/Toolbar.h"
 
-namespace {
-
-QByteArray misc(const QByteArray &attributes)
-{
-    return "<Misc " + attributes + "/>";
-}
-
-} // namespace
-
 TEST_F(StorageTest, TheStoredToolbarStateIsShown)
 {
     struct Case
