@@ -2,15 +2,24 @@
 """Which room of src/ includes which: the figures the layout rules are kept by.
 
 Prints the files that include the window's header, the pairs of rooms that
-include each other, and the rooms that lie on an include cycle.
-Usage: tools/includeGraph.py [src folder]
+include each other, and the rooms that lie on an include cycle; with -v,
+also every room each room includes, and the files that do it.
+Usage: tools/includeGraph.py [-v] [src folder]
 """
+import argparse
 import os
 import re
 import sys
 
-root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'src')
-root = os.path.normpath(root)
+parser = argparse.ArgumentParser(description='Which room of src/ includes which.')
+parser.add_argument('-v', '--verbose', action='store_true',
+                    help='also list every room each room includes, with the files that do')
+parser.add_argument('root', nargs='?', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src'),
+                    help='the src folder (default: the one beside this script)')
+arguments = parser.parse_args()
+root = os.path.normpath(arguments.root)
+if not os.path.isdir(root):
+    parser.error(f'not a folder: {root}')
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 rooms = sorted(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d)))
 edges = {r: {} for r in rooms}
@@ -64,7 +73,7 @@ for r in rooms:
 for comp in comps:
     if len(comp) > 1:
         print(f'rooms on one include cycle ({len(comp)}): {" ".join(comp)}')
-if '-v' in sys.argv:
+if arguments.verbose:
     for a in rooms:
         for b, files in sorted(edges[a].items()):
             print(f'{a} -> {b}: {" ".join(sorted(set(files)))}')

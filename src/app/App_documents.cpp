@@ -616,7 +616,7 @@ void QuovelleApp::convertOldQV(const FolderItem &file)
         fork->Close();
         giveSectionsInfo(*w.get());
     }
-    updatePalettes(false);
+    updatePalettes();
     addWindowMenu(w.get());
     w->buildNamedBookmarks();
     adjustWindowSize(w.get());

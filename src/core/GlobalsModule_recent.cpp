@@ -167,9 +167,8 @@ void resetPaletteHooks()
     recentFileSaver() = saveDefaultPreferences;
 }
 
-void updatePalettes(bool unused)
+void updatePalettes()
 {
-    Q_UNUSED(unused)
     const PaletteHooks &h = hooks();
     const bool statsOpen = h.statsWindowIsOpen && h.statsWindowIsOpen();
     if (statsOpen && !gIsOpening && !gIsClosing) {

@@ -78,8 +78,8 @@ bool hasPaletteWindow(const QString &key);
 void resetPaletteHooks();
 
 // Brings the statistics window, the style palette and the spelling palette
-// up to date for the front document. The argument changes nothing.
-void updatePalettes(bool unused = false);
+// up to date for the front document.
+void updatePalettes();
 // Records which palettes are open and hides those.
 void hidePalettes();
 // Shows again the palettes recorded as open; the spelling window only once

@@ -41,13 +41,11 @@ class ToolbarItem;
 // anything reads the document. The HTML export's statics are its own
 // names too (HTMLexporter, a base with no data), and so are the statistics
 // counts (statisticsCounts).
-class docWindow : public Window,
-                  public DocumentModel,
-                  public statisticsCounts,
-                  public HTMLexporter
+class docWindow : public Window, public DocumentModel, public statisticsCounts, public HTMLexporter
 {
     Q_OBJECT
 public:
+    // Made and destroyed in docwindow/docWindow.cpp.
     docWindow();
     ~docWindow() override;
 
@@ -56,7 +54,8 @@ public:
     static constexpr int kDesignHeight = 439;
     // Its smallest size and largest frame: documentHost::kMinWidth, kMinHeight, kMaxSize.
 
-    // ---- What other rooms need of the window (docwindow/docWindowHosts.h)
+    // ---- What other rooms need of the window: the hosts declared in
+    // docwindow/docWindowHosts.h, handed out here
     // What the document readers and writers need of it.
     documentHost &storageHost() { return *m_storageHost; }
     const documentHost &storageHost() const { return *m_storageHost; }
@@ -74,13 +73,8 @@ private:
     std::unique_ptr<TextHost> m_textHost;
 
 public:
-    // ---- Window state --------------------------------------------------
+    // ---- Window state (data, set by the files that use it) -------------
     QString theDate;
-    // The undo snapshot's text and a copy of its runs. The text area keeps
-    // the snapshot that saveUndo takes, and makes these only when asked;
-    // after an Undo they are the copy of what the Undo replaced.
-    QString undoText() const;
-    std::shared_ptr<StyledText> undoStyle() const;
     int undoSelStart = 0;
     int undoSelLength = 0;
     // Ticks of the last editing activity; the idle tests measure from it.
@@ -117,7 +111,8 @@ public:
     QString theError;
     qint64 suspendInfoDraw = 0;
 
-    // ---- Controls (created with the window, never replaced) ------------
+    // ---- Controls (made by CreateControls, docwindow/docWindow.cpp, and
+    // never replaced)
     std::unique_ptr<Toolbar> ToolbarCanvas;
     ToolbarItem *saveButton = nullptr;
     ToolbarItem *openButton = nullptr;
@@ -153,6 +148,9 @@ public:
     // joined sections and inline-code cleaning in hiddenEdit4.
     std::unique_ptr<EditField> hiddenEdit;
     std::unique_ptr<myEditClass> hiddenEdit4;
+    // How each window makes its hidden field hiddenEdit; the export room
+    // installs its RTF target here when the application starts.
+    static void setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> maker);
     std::array<std::unique_ptr<canvasIconClass>, 6> sectionCanvas;
     std::unique_ptr<Canvas> moveBar;
     std::unique_ptr<Canvas> timeDisplay;
@@ -163,7 +161,7 @@ public:
     std::unique_ptr<Timer> AutoBackTimer;
     std::unique_ptr<Timer> statsTimer;
 
-    // ---- Window events -------------------------------------------------
+    // ---- Window events (docwindow/docWindow.cpp) ------------------------
     void onOpen() override;
     void onClose() override;
     bool onCancelClose(bool appQuitting) override;
@@ -171,15 +169,15 @@ public:
     void onDeactivate() override;
     bool onMouseDown(int x, int y) override;
     void onResized() override;
+    // The menus' state (docwindow/docWindow_menuEnabling.cpp).
     void onEnableMenuItems() override;
 
-    // ---- Modified flag -------------------------------------------------
+    // ---- Modified flag (docwindow/docWindow.cpp) ------------------------
     void textHasChanged(bool flag);
     bool textHasChanged() const { return theTextHasChanged; }
     void updateSaveButton();
 
-    // ---- Display refresh and status line -------------------------------
-    void updateDisplay();
+    // ---- Status line (docwindow/docWindow_status.cpp) -------------------
     void drawTime(const QString &text);
     void drawDate(const QString &text);
     void drawClocks();
@@ -189,20 +187,26 @@ public:
     QString infoText() const { return m_infoText; }
     QString timeText() const { return m_timeText; }
     QString dateText() const { return m_dateText; }
-    // The statistics and style of the selection on the info line.
-    void updateStats();
+    // The whole window drawn again (docwindow/docWindow.cpp).
+    void updateDisplay();
 
-    // ---- Save, Save As and close ---------------------------------------
+    // ---- Save, Save As and close (docwindow/docWindow_save.cpp) ---------
     void doSaveAs();
     bool doFileClose();
     void doFileSave(const std::optional<FolderItem> &file);
     void saveTheFile(const FolderItem &file);
 
-    // ---- One-level undo ------------------------------------------------
+    // ---- One-level undo (docwindow/docWindow_undo.cpp) ------------------
     void doUndo();
     void saveUndo();
+    // The undo snapshot's text and a copy of its runs. The text area keeps
+    // the snapshot that saveUndo takes, and makes these only when asked;
+    // after an Undo they are the copy of what the Undo replaced.
+    QString undoText() const;
+    std::shared_ptr<StyledText> undoStyle() const;
 
-    // ---- Columns, toolbar ---------------------------------------------
+    // ---- Columns, toolbar (docwindow/docWindow_columns.cpp,
+    // docwindow/docWindow_toolbar.cpp)
     void adjustColumns(int column);
     void changeCollapsedState();
     void updateToolbar();
@@ -211,7 +215,7 @@ public:
     void toolbarCanvasHide(bool hidden);
     void toolbarCanvasChangeView(int view);
 
-    // ---- View windows --------------------------------------------------
+    // ---- View windows (docwindow/docWindow_views.cpp) -------------------
     void renameWindow(int n, const QString &newName);
     void checkWindows();
     bool closeViewWindows(const QString &prefix);
@@ -219,13 +223,13 @@ public:
     // The view windows of this document, by owner rather than by title.
     QList<Window *> viewWindows() const;
 
-    // ---- Timers, autosave and backup -----------------------------------
+    // ---- Timers, autosave and backup (docwindow/docWindow_timers.cpp) ---
     void resetSaveTimer();
     void resetAutobackTimer();
     void doAutoBackup();
     void suspendTimers(bool suspend);
 
-    // ---- Sections (sections/docWindow_sections*.cpp) --------------------
+    // ---- Sections (sections/docWindow_section*.cpp) ---------------------
     // Stores wpText into the shown section and shows the selected one.
     void topicsList_Change();
     // Appends a section with its row; its number.
@@ -249,8 +253,6 @@ public:
     void storeShownSection(StoreShown when = StoreShown::Always);
     // Binds the section commands of the menus to this window.
     void addSectionMenuHandlers();
-    // Enables the section commands of the menus; part of onEnableMenuItems.
-    void sectionMenuEnabling();
 
     // The section store: theText and topicsList move together.
     int addTopic(const QString &name);
@@ -419,8 +421,6 @@ public:
     // Plain and black, as the toolbar's plain button.
     void menuStylePlain();
     void menuColorItem(int index);
-    // A size of the user's own, asked for in the font size dialog.
-    void menuTypeSizeOther();
     void menuInsertDate();
     void menuInsertTime();
     // A page break or centring code at the start of the selection, which stays.
@@ -442,6 +442,10 @@ public:
     void menuRescanBookmarks();
     bool menuImportFolder();
     bool menuImportFile();
+
+    // A size of the user's own, asked for in the font size dialog
+    // (text/docWindow_typeSizeOther.cpp).
+    void menuTypeSizeOther();
 
     // ---- Section copy and HTML marking (docwindow/docWindow_copyCommands.cpp)
     bool _EditCopySections_Action();
@@ -478,7 +482,7 @@ public:
     void buildGlossaryMenu();
     bool _glossaryMenuItem_Action(int index);
 
-    // The glossary editor command (text/docWindow_glossaryEditor.cpp)
+    // The glossary editor command (text/docWindow_glossaryEditor.cpp).
     bool _EditGlossary_Action();
 
     // ---- Style palette and editor hand-over (text/docWindow_stylesheet.cpp)
@@ -486,13 +490,16 @@ public:
     bool _WindowStylesheet_Action();
 
     // ---- Statistics (stats/docWindow_statistics.cpp, stats/docWindow_infoLine.cpp)
-    // countEm and pageEstimate: stats/statisticsCounts.h.
+    // countEm: stats/statisticsCounts.h.
     void loadInfo(int i);
     // loadInfo(i) for every section, in order.
     void loadInfo();
     // The characters of all section texts.
     int returnTotalBytes() const;
     void gatherStats(bool allSections);
+    // The statistics and style of the selection on the info line.
+    void updateStats();
+    // The statistics window (stats/docWindow_statsWindow.cpp).
     bool _UtilitiesInfo_Action();
     // The toolbar's "Statistics": the same, every section with Option held.
     void infoButton_Action();
@@ -532,9 +539,6 @@ public:
     std::optional<StyledText> readDroppedFile(const FolderItem &file, bool *damaged);
     // RTF that another program offers with a drop, read as an RTF file is.
     StyledText readDroppedRtf(const QByteArray &rtf);
-    // How each window makes its hidden field hiddenEdit; the export room
-    // installs its RTF target here when the application starts.
-    static void setHiddenEditMaker(std::function<std::unique_ptr<EditField>()> maker);
 
     // ---- Printing (printing/docWindow_print.cpp) --------------------------
     void menuPrintSection();
@@ -549,26 +553,11 @@ public:
     bool _fileDocumentPreferences_Action();
     bool _FileEditHeadersFooters_Action();
     void preferencesSaved();
+    // The application's settings (prefs/docWindow_preferences.cpp).
+    bool _filePreferences_Action();
 
-    // ---- Menu handlers of this window ----------------------------------
+    // ---- Menu handlers of this window (docwindow/docWindow_commands.cpp) -
     void AddMenuHandlers();
-    bool _FileSave_Action();
-    bool _FileSaveAs_Action();
-    bool _FileClose_Action();
-    bool _EditUndo_Action();
-    bool _EditShowButtonbar_Action();
-    bool _ToolbarIconText_Action();
-    bool _ToolbarIconOnly_Action();
-    bool _ToolbarTextOnly_Action();
-    bool _FileMakeBackup_Action();
-    bool _FileRevert_Action();
-    bool _FilePageSetup_Action();
-    bool _UtilitiesOpenViewWindow_Action();
-    bool _StyleBold_Action();
-    bool _StyleItalic_Action();
-    bool _StyleUnderline_Action();
-    bool _StylePlain_Action();
-    bool _ColorItem_Action(int index);
     bool _EditSelectAll_Action();
     bool _EditCopyAttributes_Action();
     bool _EditPasteAttributes_Action();
@@ -587,17 +576,45 @@ public:
     bool _UtilitiesSpeakText_Action();
     bool _UtilitiesLookupDefinition_Action();
     bool _UtilitiesLookupSynonym_Action();
-    bool _filePreferences_Action();
+    // The file, undo, toolbar, view and style items (docwindow/docWindow.cpp).
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _FileClose_Action();
+    bool _EditUndo_Action();
+    bool _EditShowButtonbar_Action();
+    bool _ToolbarIconText_Action();
+    bool _ToolbarIconOnly_Action();
+    bool _ToolbarTextOnly_Action();
+    bool _FileMakeBackup_Action();
+    bool _FileRevert_Action();
+    bool _UtilitiesOpenViewWindow_Action();
+    bool _StyleBold_Action();
+    bool _StyleItalic_Action();
+    bool _StyleUnderline_Action();
+    bool _StylePlain_Action();
+    bool _ColorItem_Action(int index);
+    // Page Setup (docwindow/docWindow_pageSetup.cpp).
+    bool _FilePageSetup_Action();
 
-    // ---- Control event handlers ---------------------------------------
+    // ---- Control event handlers, each with its control's file -----------
+    // The toolbar (docwindow/docWindow_toolbar.cpp).
     void ToolbarCanvas_ToolbarHidden(bool hidden, int height);
     void ToolbarCanvas_ViewChanged(int height);
+    void saveButton_Action();
+    void openButton_Action();
+    void Button_Action(int index);
+    void colorButton_Change(const QString &text, int position);
+    void colorButton_MouseEnter();
+    void bookmarkButton_MouseEnter();
+    void glossaryButton_MouseEnter();
 
+    // The text area (text/docWindow_textEvents.cpp).
     void wpText_Open();
     void wpText_TextChange();
     void wpText_SelChange();
     void wpText_BeforeUserEdit();
 
+    // The column divider (docwindow/docWindow_columns.cpp).
     void moveBar_Open();
     void moveBar_MouseEnter();
     void moveBar_MouseExit();
@@ -607,30 +624,25 @@ public:
     // Where the drag guides stand now; none while no drag shows them.
     std::optional<int> dragGuideColumn() const { return m_guideColumn; }
 
-    void saveButton_Action();
-    void openButton_Action();
-    void Button_Action(int index);
-    void colorButton_Change(const QString &text, int position);
-    void colorButton_MouseEnter();
-    void bookmarkButton_MouseEnter();
-    void glossaryButton_MouseEnter();
-
+    // The status line (docwindow/docWindow_status.cpp).
     bool timeDisplay_MouseDown(int x, int y);
     bool dateDisplay_MouseDown(int x, int y);
     void infoDisplay_MouseEnter();
     bool infoDisplay_MouseDown(int x, int y);
+    void insertDateOrTime(int kind);
 
+    // The timers (docwindow/docWindow_timers.cpp).
     void clockTimer_Action();
     void autosaveTimer_Action();
     void AutoBackTimer_Action();
     void statsTimer_Action();
 
-    void insertDateOrTime(int kind);
-
 private:
+    // The controls and their places (docwindow/docWindow.cpp).
     void Layout();
     void CreateControls();
-    // Puts the spelling layer on the text area.
+    // Puts the spelling layer on the text area
+    // (docwindow/docWindow_spellingHost.cpp).
     void attachSpelling();
     // Width and height of the window's content, which the layout rules call
     // the window's own.
@@ -638,7 +650,7 @@ private:
 
     bool theTextHasChanged = false;
 
-    // Sections (sections/docWindow_sections*.cpp).
+    // Sections (sections/docWindow_section*.cpp).
     void createSectionButtons();
     // A section is being put into the text area: that is no edit.
     bool m_showingSection = false;
@@ -656,17 +668,17 @@ private:
     // The drag, drop and contextual-menu handlers of the list and buttons.
     void bindSectionDragAndMenu();
 
-    // Toolbar (docWindow_toolbar.cpp).
+    // Toolbar (docwindow/docWindow_toolbar.cpp).
     void createToolbar();
 
-    // Splitter and columns (docWindow_columns.cpp).
+    // Splitter and columns (docwindow/docWindow_columns.cpp).
     void createSplitter();
     std::optional<int> m_guideColumn;
     // The two drag guides, shown over the other controls at a column, or
     // hidden when placed at none.
     std::array<std::unique_ptr<QFrame>, 2> m_guides;
 
-    // Status line (docWindow_status.cpp).
+    // Status line (docwindow/docWindow_status.cpp).
     void createStatusLine();
     QString m_infoText;
     QString m_timeText;
@@ -675,7 +687,7 @@ private:
     QString m_infoWanted;
     int m_infoFittedWidth = -1;
 
-    // Timers and backup (docWindow_timers.cpp).
+    // Timers and backup (docwindow/docWindow_timers.cpp).
     void createTimers();
 
     // Text area mouse (text/docWindow_textEvents.cpp).
@@ -683,7 +695,7 @@ private:
     // Ctrl-selection of its own.
     bool m_clickingWord = false;
 
-    // Undo (docWindow_undo.cpp).
+    // Undo (docwindow/docWindow_undo.cpp).
     // Whether Undo would change the text area: a snapshot with text, or an
     // empty snapshot of a section typed into since.
     bool undoOffered() const;
@@ -693,7 +705,7 @@ private:
     QString m_undoText;
     std::shared_ptr<StyledText> m_undoStyle;
 
-    // View windows (docWindow_views.cpp).
+    // View windows (docwindow/docWindow_views.cpp).
     // Gives this document's view windows its present title.
     void retitleViewWindows();
 };

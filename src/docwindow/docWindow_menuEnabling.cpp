@@ -196,7 +196,8 @@ void docWindow::onEnableMenuItems()
     const int selStart = wpText->SelStart();
     const int sections = int(theText.size()) - 1;
 
-    // 1-4
+    // The settings, the header and footer, a backup of a saved file, speech
+    // of some text, and a contents list of two sections or more.
     enable(filePreferences());
     enable(FileDocumentPreferences());
     enable(FileEditHeadersFooters());
@@ -204,12 +205,14 @@ void docWindow::onEnableMenuItems()
     enable(UtilitiesSpeakText(), hasText);
     enable(InsertTableofContents(), sections >= 2);
 
-    // 5: the Font submenu is walked only when the selection's font changed.
+    // The Font submenu's check mark: the submenu is walked only when the
+    // selection's font changed.
     const QString font = wpText->SelTextFont();
     if (font.compare(theCheckedFont, Qt::CaseInsensitive) != 0)
         updateFontMenu(font);
 
-    // 6
+    // The Size submenu: the selection's size checked, Other... when it is
+    // none of the listed sizes.
     const int size = wpText->SelTextSize();
     bool sizeListed = false;
     for (int i = 0; i <= 5; ++i) {
@@ -224,7 +227,8 @@ void docWindow::onEnableMenuItems()
     enable(TypeSizeOther());
     check(TypeSizeOther(), !sizeListed);
 
-    // 7
+    // The toolbar items: the Show/Hide title, and the view checked while
+    // the toolbar is shown.
     enable(EditToolbar());
     enable(EditShowButtonbar());
     const std::array<MenuItem *, 3> views{ToolbarIconText(), ToolbarIconOnly(), ToolbarTextOnly()};
@@ -238,7 +242,8 @@ void docWindow::onEnableMenuItems()
             check(views[size_t(i)], true);
     }
 
-    // 8
+    // Commands a document window always offers; Close waits for a load or
+    // save to end.
     enable(AppleAbout());
     for (MenuItem *item :
          {UtilitiesInfo(), AddSection(), UtilitiesInsert(), EditGlossary(), InsertTime(), InsertDate(),
@@ -246,7 +251,7 @@ void docWindow::onEnableMenuItems()
         enable(item);
     enable(FileClose(), idle);
 
-    // 9-12
+    // Printing, merging, and the Type menu's submenus.
     enable(FilePrint(), selected);
     enable(FilePrintPreview());
     enable(FilePrintAll(), rows > 1);
@@ -254,10 +259,10 @@ void docWindow::onEnableMenuItems()
     for (MenuItem *item : {TypeFont(), TypeSize(), TypeStyle(), TypeColor()})
         enable(item);
 
-    // 13
+    // The Color submenu.
     refreshColorMenu(*this);
 
-    // 14
+    // The Style submenu, checked by the selection's style.
     const bool bold = wpText->SelBold();
     const bool italic = wpText->SelItalic();
     const bool underline = wpText->SelUnderline();
@@ -268,14 +273,15 @@ void docWindow::onEnableMenuItems()
     check(StyleUnderline(), underline);
     check(StylePlain(), !bold && !italic && !underline);
 
-    // 15
+    // Clearing bookmarks, while the document names any.
     if (namedBookmarks.size() > 1) {
         enable(UtilitiesClear());
         enable(ClearSectionBookmarks());
         enable(ClearAllBookmarks());
     }
 
-    // 16-21
+    // What works on the shown section and its text: links, paragraph
+    // conversions, Twiddle, and the section commands.
     if (selected && hasText) {
         for (MenuItem *item : {InsertLink(), ConvertDoubleReturnstoReturn(), ConvertFormParagraphs(),
                                ConvertReturnstoDoubleReturns()})
@@ -290,27 +296,29 @@ void docWindow::onEnableMenuItems()
     enable(UtilitiesOpenViewWindow(), selected && !topicsList->CellItalic(row, 0));
     enable(UtilitiesRearrangeSections(), rows >= 2);
 
-    // 22-25
+    // Saving, reverting and undo.
     enable(FileSaveAs(), idle);
     enable(FileSave(), idle && textHasChanged());
     enable(FileRevert(), idle && document.has_value() && textHasChanged());
     enable(EditUndo(), undoOffered());
 
-    // 26
+    // Select All, while something is left to select.
     enable(EditSelectAll(), hasText && selLength != textLength);
 
-    // 27: at the start of a paragraph or right after a code.
+    // The page break and centre codes go at the start of a paragraph or
+    // right after a code.
     const QChar before = selStart > 0 ? wpText->CharacterAt(selStart - 1) : QChar();
     const bool lineStart = selStart == 0 || before == QChar(13) || before == QLatin1Char('>');
     enable(InsertPageBreak(), lineStart);
     enable(InsertCenterTag(), lineStart);
 
-    // 28
+    // The line feed conversions, while the text holds a line feed.
     const bool lineFeeds = hasText && wpText->Text().contains(QChar(10));
     enable(ConvertLineFeedstoReturns(), lineFeeds);
     enable(ConvertStripLineFeeds(), lineFeeds);
 
-    // 29
+    // What works on a selection: paragraph and case tools, HTML marking,
+    // the attributes and the look-ups.
     if (selLength > 0) {
         enable(UtilitiesParagraph());
         enable(UtilitiesCase());
@@ -325,11 +333,12 @@ void docWindow::onEnableMenuItems()
         enable(UtilitiesLookupSynonym());
     }
 
-    // 30-31
+    // Copying sections, and the spelling check once its lists are read.
     enable(EditCopySections(), rows > 1);
     enable(CheckSpelling(), spellingModule::initialized);
 
-    // 32
+    // What needs text in the shown section: export, find and the text
+    // conversions.
     if (hasText) {
         for (MenuItem *item :
              {ExportasHTML(), ExportasText(), ExportasRTFMenu(), ExportasPalmDOC(), UtilitiesFind(),
@@ -338,7 +347,7 @@ void docWindow::onEnableMenuItems()
             enable(item);
     }
 
-    // 33
+    // Find Again, titled by what was last done: a find or a replace.
     if (!gFind.isEmpty()) {
         MenuItem *again = UtilitiesFindAgain();
         retitle(again, gFindPressed.compare(QLatin1String("Replace"), Qt::CaseInsensitive) == 0
@@ -347,13 +356,14 @@ void docWindow::onEnableMenuItems()
         enable(again);
     }
 
-    // 34-35
+    // The bookmark rescan, and the style palette's Show/Hide item.
     enable(UtilitiesRescan());
     retitle(WindowStylesheet(), gStylePaletteOpen ? QStringLiteral("Hide Stylesheet Palette")
                                                   : QStringLiteral("Show Stylesheet Palette"));
     enable(WindowStylesheet());
 
-    // 36
+    // The glossary, bookmark and stylesheet submenus, rebuilt for the
+    // shown section.
     if (selected) {
         enable(UtilitiesGlossaryItems());
         enable(UtilitiesBookmarks());

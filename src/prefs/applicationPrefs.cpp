@@ -183,7 +183,11 @@ void applicationPrefs::_CreateControls0()
 {
     QWidget *content = contentWidget();
 
-    // 1 to 8: the tab panel, the frames and the buttons below it.
+    // The controls are made in the order Tab moves through them, which is
+    // not the order of the pages, so each group below mixes pages.
+
+    // The tab panel, the first frames of its pages, the help line and the
+    // Save and Don't Save buttons below it.
     TabPanel1 = std::make_unique<TabPanel>(content);
     registerControl(QStringLiteral("TabPanel1"), TabPanel1->widget(), 0);
     TabPanel1->setTabDefinition({QStringLiteral("General"), QStringLiteral("Section"),
@@ -226,7 +230,9 @@ void applicationPrefs::_CreateControls0()
     ButtonCancel->onAction = [this] { ButtonCancel_Action(); };
     bindHelp(ButtonCancel->widget(), QStringLiteral("Don't save any changes made within this dialog."));
 
-    // 9 to 29.
+    // The Tab key's spaces, the clock's seconds, the autosave interval, the
+    // launch choices, the typing features, the date and time formats, the
+    // export creator and glossary expansion.
     makePopup(tabPopup, "tabPopup", 1, 42, 85, 50, 20,
               numberRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) << QStringLiteral("<tab>"));
     makeLabel(1, QStringLiteral("spaces"), 1, 109, 87, 40, 16, StaticText::AlignLeft);
@@ -292,7 +298,7 @@ void applicationPrefs::_CreateControls0()
              QStringLiteral("Checking this will cause glossary items to expand "
                             "automatically as you type them. Enabling can slow typing."));
 
-    // 30 to 39: the backup settings.
+    // The backup settings.
     makeGroup(AutoBackGroup, "AutoBackGroup", QStringLiteral("Automatic Document Backup"), 4, 34, 143, 377,
               172);
     bindHelp(AutoBackGroup->widget(),
@@ -334,7 +340,9 @@ void applicationPrefs::_CreateControls0()
     makeLabel(19, QStringLiteral("Backup current document every"), 4, 49, 174, 175, 16,
               StaticText::AlignLeft);
 
-    // 40 to 50.
+    // The section list's divider lines, the text between merged sections,
+    // the last launch choice, the hidden splash setting and the frame of the
+    // section list's font.
     makeCheck(displayLinesCheck, "displayLinesCheck", QStringLiteral("Display Lines"), 2, 50, 89, 170, 20,
               kSmallSystem);
     displayLinesCheck->onAction = [this] { displayLinesCheck_Action(); };
@@ -396,7 +404,8 @@ void applicationPrefs::_CreateControls1()
 {
     QWidget *content = contentWidget();
 
-    // 51 to 62.
+    // The section list's font and size, what document windows display, the
+    // outside glossaries and the style of the text between sections.
     makeLabel(8, QStringLiteral("Font:"), 2, 43, 240, 50, 20, StaticText::AlignLeft);
     makeLabel(9, QStringLiteral("Size:"), 2, 43, 278, 50, 20, StaticText::AlignLeft);
     makePopup(sectionFontPopup, "sectionFontPopup", 2, 90, 240, 130, 20);
@@ -437,7 +446,8 @@ void applicationPrefs::_CreateControls1()
                   "used.)"),
               2, 280, 273, 270, 28, StaticText::AlignLeft, true);
 
-    // 63 to 73.
+    // The page estimate, automatic naming of sections, the update check, the
+    // variables of the text between sections and the copy made on save.
     makeGroup(pageGroupBox, "pageGroupBox", QStringLiteral("Page Calculations"), 1, 402, 210, 165, 100,
               QStringLiteral(
                   "For page count estimates, Quovelle divides the number of words in your document by the "

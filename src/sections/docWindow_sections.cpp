@@ -3,13 +3,11 @@
 #include "core/appServices.h"
 #include "core/GlobalsModule.h"
 #include "core/infoClass.h"
-#include "core/menuItems.h"
 #include "core/styledTextModule.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
 #include "platform/Keyboard.h"
 #include "platform/Listbox.h"
-#include "platform/MenuItem.h"
 #include "platform/MouseCursor.h"
 #include "platform/RuntimeException.h"
 #include "sections/sectionStyles.h"
@@ -417,20 +415,4 @@ void docWindow::addSectionMenuHandlers()
         if (topicsList->ListCount() > 1)
             menuRearrangeSections();
     });
-}
-
-void docWindow::sectionMenuEnabling()
-{
-    const bool selected = topicsList->ListIndex() >= 0;
-    const bool several = topicsList->ListCount() > 1;
-    const auto enable = [](MenuItem *item, bool on) {
-        if (item)
-            item->setEnabled(on);
-    };
-    enable(AddSection(), true);
-    enable(RenameSection(), selected);
-    enable(DuplicateSection(), selected);
-    enable(RemoveSection(), selected && several);
-    enable(UtilitiesMergeSections(), several);
-    enable(UtilitiesRearrangeSections(), several);
 }

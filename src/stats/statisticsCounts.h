@@ -11,6 +11,4 @@ struct statisticsCounts
     // the whole text), "W" words, "S" sentences; case ignored, any other
     // kind 0. Characters are code points.
     static int countEm(const QString &kind, const QString &text);
-    // Pages for a number of words at the words-per-page setting.
-    static int pageEstimate(int words);
 };

@@ -18,7 +18,6 @@
 
 #include <QSet>
 
-#include <array>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -43,35 +42,6 @@ StyledText runsToWrite(const TextClass &section)
     return plain;
 }
 
-XmlNode writeSection(XmlDocument &xml, XmlNode parent, const TextClass &record)
-{
-    const StyledText runs = runsToWrite(record);
-    const QString text = runs.Text();
-    XmlNode section = parent.AppendChild(xml.CreateElement(QStringLiteral("Section")));
-    const int start = filePosition(text, record.selStart);
-    const int end = filePosition(text, record.selStart + qMax(0, record.selLength));
-    section.SetAttribute(QStringLiteral("b64"), QStringLiteral("T"));
-    section.SetAttribute(QStringLiteral("name"), EncodeBase64(record.name.toUtf8()));
-    section.SetAttribute(QStringLiteral("cursorStart"), QString::number(start));
-    section.SetAttribute(QStringLiteral("cursorEnd"), QString::number(end - start));
-    section.SetAttribute(QStringLiteral("cursorScroll"), QString::number(record.scrollPosition));
-    section.SetAttribute(QStringLiteral("contentType"), QStringLiteral("text"));
-    section.SetAttribute(QStringLiteral("bgColor"), colorToHex(record.bgColor));
-
-    const int count = runs.StyleRunCount();
-    for (int j = 0; j < count; ++j) {
-        const StyleRun run = runs.StyleRun(j);
-        XmlNode element = section.AppendChild(xml.CreateElement(QStringLiteral("stylerun")));
-        element.SetAttribute(QStringLiteral("biu"),
-                             bstr(run.Bold()) + bstr(run.Italic()) + bstr(run.Underline()));
-        element.SetAttribute(QStringLiteral("size"), QString::number(run.Size()));
-        element.SetAttribute(QStringLiteral("color"), colorToHex(run.TextColor()));
-        element.SetAttribute(QStringLiteral("font"), run.Font());
-        section.AppendChild(xml.CreateTextNode(EncodeBase64(run.Text().toUtf8())));
-    }
-    return section;
-}
-
 void appendNumber(QByteArray &out, int value)
 {
     char digits[16];
@@ -91,30 +61,6 @@ void appendHex(QByteArray &out, const Color &color)
         out.append(digits[--n]);
 }
 
-void appendBase64(QByteArray &out, const char *in, qsizetype n)
-{
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const qsizetype at = out.size();
-    out.resize(at + (n + 2) / 3 * 4);
-    char *o = out.data() + at;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(in);
-    qsizetype i = 0;
-    for (; i + 3 <= n; i += 3) {
-        const quint32 v = quint32(bytes[i]) << 16 | quint32(bytes[i + 1]) << 8 | bytes[i + 2];
-        *o++ = kAlphabet[v >> 18];
-        *o++ = kAlphabet[(v >> 12) & 63];
-        *o++ = kAlphabet[(v >> 6) & 63];
-        *o++ = kAlphabet[v & 63];
-    }
-    if (i < n) {
-        const quint32 v = quint32(bytes[i]) << 16 | (i + 1 < n ? quint32(bytes[i + 1]) << 8 : 0);
-        *o++ = kAlphabet[v >> 18];
-        *o++ = kAlphabet[(v >> 12) & 63];
-        *o++ = i + 1 < n ? kAlphabet[(v >> 6) & 63] : '=';
-        *o++ = '=';
-    }
-}
-
 // The Base64 of the text's UTF-8, made a slice at a time, so a run of a
 // novel's length is never held as UTF-8 whole besides its text. Whole
 // triples of bytes go out as they come; the last one or two bytes of a
@@ -131,13 +77,13 @@ void appendUtf8Base64(QByteArray &out, QStringView text)
         pending += text.first(take).toUtf8();
         text = text.sliced(take);
         const qsizetype whole = text.isEmpty() ? pending.size() : pending.size() / 3 * 3;
-        appendBase64(out, pending.constData(), whole);
+        appendBase64(out, QByteArrayView(pending).first(whole));
         pending.remove(0, whole);
     }
 }
 
-// The bytes writeSection's element comes to once written, cleaned and laid out for the file: a line
-// end before the section and before its end tag. A manuscript is mostly its sections, so they go
+// A section's element as the file holds it, cleaned and laid out: a line end before the section and
+// before its end tag. A manuscript is mostly its sections, so they go
 // straight into the file's bytes, without nodes, a second copy as text, or a copy of any run.
 class SectionXmlWriter
 {
@@ -153,7 +99,7 @@ public:
         const int end = filePosition(text, record.selStart + qMax(0, record.selLength));
         out.append(m_lineEnd).append("<Section b64=\"T\" name=\"");
         const QByteArray name = record.name.toUtf8();
-        appendBase64(out, name.constData(), name.size());
+        appendBase64(out, name);
         out.append("\" cursorStart=\"");
         appendNumber(out, start);
         out.append("\" cursorEnd=\"");
@@ -239,49 +185,6 @@ bool isBlankUtf8(QByteArrayView text)
     return true;
 }
 
-// The runs we write are Base64 in whole quartets without breaks. Those decode here a quartet at a time
-// into out, sized once; any other form (breaks, spaces, broken text) goes to DecodeBase64, which gives
-// the same bytes for the plain form.
-void decodeRun(QByteArrayView text, QByteArray &out)
-{
-    static constexpr auto kValues = [] {
-        std::array<signed char, 256> table{};
-        table.fill(-1);
-        const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i)
-            table[size_t(alphabet[i])] = static_cast<signed char>(i);
-        return table;
-    }();
-    const auto slow = [&] { out = DecodeBase64(QString::fromUtf8(text)); };
-    const qsizetype n = text.size();
-    if (n == 0 || n % 4 != 0)
-        return slow();
-    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
-    const int padding = in[n - 1] == '=' ? (in[n - 2] == '=' ? 2 : 1) : 0;
-    out.resize(n / 4 * 3 - padding);
-    char *o = out.data();
-    const qsizetype whole = padding ? n - 4 : n;
-    auto value = [&](qsizetype i) { return int(kValues[in[i]]); };
-    for (qsizetype i = 0; i < whole; i += 4) {
-        const int a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
-        if ((a | b | c | d) < 0)
-            return slow();
-        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
-        *o++ = char(v >> 16);
-        *o++ = char(v >> 8);
-        *o++ = char(v);
-    }
-    if (padding) {
-        const int a = value(n - 4), b = value(n - 3), c = padding == 1 ? value(n - 2) : 0;
-        if ((a | b | c) < 0)
-            return slow();
-        const quint32 v = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6;
-        *o++ = char(v >> 16);
-        if (padding == 1)
-            *o++ = char(v >> 8);
-    }
-}
-
 // Line ends read as CR; a run that holds no LF, and no CR unless CR is what stays, is left as it is.
 QString withLineEnds(const QString &text, const QString &lineEnd)
 {
@@ -298,15 +201,15 @@ void qvFileFormatXMLSuper::saveSections(XmlNode element)
     const qsizetype last = w.theText.size() - 1;
     SectionXmlWriter writer(FileLineEnd().toUtf8());
     static const TextClass kEmptySection;
+    // The sections go beside the tree, left with an empty element; the
+    // file's writer puts them in its place.
+    Q_UNUSED(element)
+    if (!fileModule.sectionsBeside)
+        fileModule.sectionsBeside.emplace();
     for (qsizetype i = 1; i <= last; ++i) {
         const auto &section = w.theText.at(i);
         try {
-            const TextClass &record = section ? *section : kEmptySection;
-            if (fileModule.sectionsBeside) {
-                writer.append(*fileModule.sectionsBeside, record);
-            } else {
-                writeSection(fileModule.xmlDoc, element, record);
-            }
+            writer.append(*fileModule.sectionsBeside, section ? *section : kEmptySection);
         } catch (const XmlException &e) {
             MsgBox(QStringLiteral("Line: ") + QString::number(e.Line()) + EndOfLine() +
                    QStringLiteral("Node: ") + e.Node());
@@ -389,7 +292,7 @@ void qvFileFormatXMLSuper::readSectionsIn(const NodeList &nodes, RunLayout layou
                     // belongs to no run.
                     if (!runPending && isBlankUtf8(encoded))
                         continue;
-                    decodeRun(encoded, decoded);
+                    decodeBase64Into(encoded, decoded);
                     t = QString::fromUtf8(decoded);
                     // Most runs hold nothing to change: no LF, no CR unless
                     // CR is what stays, no "&#013;". The bytes hold these

@@ -339,7 +339,7 @@ TEST_F(Palettes, UpdateRefreshesStatisticsAndStyles)
         gStylePaletteOpen = c.styleOpen;
         gDontHideStyle = c.dontHideStyle;
         trace.clear();
-        updatePalettes(true);
+        updatePalettes();
         EXPECT_EQ(trace, c.expected);
         EXPECT_EQ(gStats.size(), c.rowsAfter);
     }

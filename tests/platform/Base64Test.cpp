@@ -131,10 +131,22 @@ TEST(Base64, DecodingAgreesWithThePlainReadingOfTheRules)
     // breaks inside a quartet, characters above 127 whose low byte is a
     // symbol ('A' + 0x100), NUL and DEL, and a fault only at the very end.
     const QString cases[] = {
-        "Zm9\nvYmE=",         "Zm9vYmE\r\n=",        "Zg\n=\n=",      "Zg=\t=\n\n",
-        "Zm9v=",              "Zm9v==",               "Zm9vY===",     "\f\vZm9v\f",
-        "Zm9v\u0141",         QStringLiteral("Zm9\u0176"), "Zm9v\x7f", QString(QChar(0)) + "Zm9v",
-        "Zm9vYmFyZm9vYmFy!", "Zm9vYmFyZm9vYmFyZ",    "====",          "Zm9vYmFy\r\n\r\n",
+        "Zm9\nvYmE=",
+        "Zm9vYmE\r\n=",
+        "Zg\n=\n=",
+        "Zg=\t=\n\n",
+        "Zm9v=",
+        "Zm9v==",
+        "Zm9vY===",
+        "\f\vZm9v\f",
+        "Zm9v\u0141",
+        QStringLiteral("Zm9\u0176"),
+        "Zm9v\x7f",
+        QString(QChar(0)) + "Zm9v",
+        "Zm9vYmFyZm9vYmFy!",
+        "Zm9vYmFyZm9vYmFyZ",
+        "====",
+        "Zm9vYmFy\r\n\r\n",
     };
     for (const QString &text : cases)
         expectSameAsReference(text);
@@ -145,6 +157,44 @@ TEST(Base64, DecodingAgreesWithThePlainReadingOfTheRules)
         for (qsizetype at = 0; at <= base.size(); ++at)
             expectSameAsReference(QString(base).insert(at, QChar(u)));
     }
+}
+
+// Whole quartets with no break, the form our writers make, are read a
+// quartet at a time; any character in any place of them still reads by the
+// rules.
+TEST(Base64, UnbrokenQuartetsAgreeWithThePlainReading)
+{
+    for (const QString &base :
+         {QStringLiteral("Zm9vYmFy"), QStringLiteral("Zm9vYmE="), QStringLiteral("Zm9vYg==")}) {
+        expectSameAsReference(base);
+        for (char16_t u = 0; u < 0x180; ++u) {
+            for (qsizetype at = 0; at < base.size(); ++at)
+                expectSameAsReference(QString(base).replace(at, 1, QChar(u)));
+        }
+    }
+}
+
+// Decoding into a buffer used before gives what decoding afresh does, a
+// failure included.
+TEST(Base64, DecodingIntoAUsedBufferGivesTheSameBytes)
+{
+    QByteArray out("left over from before, longer than any case");
+    const QByteArray cases[] = {"Zm9vYmFy", "Zg==", "Zm9v\nYmE=", "", "Zm9v!", "Zm9vYmFyZm9vYmFy", "Zg="};
+    for (const QByteArray &text : cases) {
+        bool ok = false;
+        const QByteArray fresh = decodeBase64Bytes(text, &ok);
+        EXPECT_EQ(decodeBase64Into(text, out), ok) << text.constData();
+        EXPECT_EQ(out, fresh) << text.constData();
+    }
+}
+
+TEST(Base64, AppendingKeepsWhatWasThere)
+{
+    QByteArray out("<x>");
+    appendBase64(out, "fooba");
+    appendBase64(out, "");
+    appendBase64(out, QByteArray("\xff\xfe\x00", 3));
+    EXPECT_EQ(out, "<x>Zm9vYmE=//4A");
 }
 
 TEST(Base64, EveryByteSurvivesEveryLineLength)

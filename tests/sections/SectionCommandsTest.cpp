@@ -4,6 +4,7 @@
 
 #include "app/menuItemAccess.h"
 #include "platform/Canvas.h"
+#include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
 #include "platform/StaticText.h"
 #include "sections/ConfirmDialog.h"
@@ -251,7 +252,9 @@ TEST_F(SectionCommandsTest, ButtonsAreEnabledBySelectionAndSectionCount)
         w->topicsList->setListIndex(c.selected);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(w->sectionIconDisabled(i), c.disabled[size_t(i)]) << "button " << i;
-        w->sectionMenuEnabling();
+        // The menus as the user opens them, the window in front.
+        w->Show();
+        app->MenuBar()->EnableMenuItems();
         EXPECT_EQ(RenameSection()->Enabled(), c.selected >= 0);
         EXPECT_EQ(DuplicateSection()->Enabled(), c.selected >= 0);
         EXPECT_EQ(RemoveSection()->Enabled(), !c.disabled[5]);

@@ -10,6 +10,7 @@
 #include "platform/PushButton.h"
 #include "platform/StaticText.h"
 
+#include "support/manualPage.h"
 #include "support/spellingLists.h"
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QTextDocumentFragment>
 #include <QWidget>
 
 namespace {
@@ -172,10 +172,7 @@ TEST_F(SpellingWindowTest, ChangeReplacesTheShownWordAndGoesOn)
 // keeps the promise wherever its focus lies.
 TEST_F(SpellingWindowTest, ReturnPressesChangeAsTheManualSays)
 {
-    QFile page(QStringLiteral(QV_SOURCE_DIR "/support/Documentation/#qvmanual_html/13-spelling.html"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QString said =
-        QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll())).toPlainText().simplified();
+    const QString said = manualPageText(QStringLiteral("13-spelling.html"));
     ASSERT_TRUE(
         said.contains("Change (or Return, or a double-click on a suggestion) replaces the word with the "
                       "selected suggestion and goes on."));

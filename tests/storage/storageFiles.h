@@ -106,6 +106,9 @@ protected:
                inside + "</root>";
     }
 
+    // A Misc element of those attributes.
+    static QByteArray misc(const QByteArray &attributes) { return "<Misc " + attributes + "/>"; }
+
     // A Light document holding inside.
     static QByteArray lightDocument(const QByteArray &inside)
     {

@@ -11,6 +11,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
 #include "platform/ToolbarItem.h"
+#include "support/manualPage.h"
 #include "support/spellingLists.h"
 #include "text/glossaryDateCodes.h"
 #include "textAreaMarks.h"
@@ -129,6 +130,29 @@ TEST_F(GlossaryTest, KeysExpandTheWordBeforeTheCaret)
     gAutoExpandGlossary = false;
     EXPECT_EQ(afterKey("sig|", kBlank), "sig |");
     EXPECT_EQ(afterKey("sig|", kExpand), sig + "|");
+}
+
+// The manual's page on the glossary says which keys expand while typing;
+// the text area keeps to it, and a sign typed against the word is part of it.
+TEST_F(GlossaryTest, TypingExpandsAsTheManualSays)
+{
+    const QString said = manualPageText(QStringLiteral("07-glossaries.html"));
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(
+        said.contains("typing an abbreviation followed by a space or Return replaces it with its text as "
+                      "you write; Shift+Space types a space without expanding."));
+    EXPECT_TRUE(said.contains("\"qv,\" followed by a space stays as it is."));
+    EXPECT_FALSE(said.contains("punctuation replaces"));
+
+    addEntry("qv", "Quovelle");
+    const Key comma{Qt::Key_Comma, Qt::NoModifier, ","};
+    const Key period{Qt::Key_Period, Qt::NoModifier, "."};
+    EXPECT_EQ(afterKey("qv|", kBlank), "Quovelle |");
+    EXPECT_EQ(afterKey("qv|", kReturn), "Quovelle\r|");
+    EXPECT_EQ(afterKey("qv|", kShiftBlank), "qv |");
+    EXPECT_EQ(afterKey("qv|", comma), "qv,|");
+    EXPECT_EQ(afterKey("qv|", period), "qv.|");
+    EXPECT_EQ(afterKey("qv,|", kBlank), "qv, |");
 }
 
 TEST_F(GlossaryTest, UndoBringsTheWordBackWithoutTheKey)

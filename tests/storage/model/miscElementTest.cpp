@@ -4,15 +4,6 @@
 #include "platform/XmlDocument.h"
 #include "storage/qvFileFormatXMLSuper.h"
 
-namespace {
-
-QByteArray misc(const QByteArray &attributes)
-{
-    return "<Misc " + attributes + "/>";
-}
-
-} // namespace
-
 TEST_F(StorageModelTest, HtmlSettingsReadFieldByFieldOrTakeTheDefaults)
 {
     struct Case

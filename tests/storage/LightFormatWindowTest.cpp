@@ -1,3 +1,5 @@
+// The Light format read into a window: the window keeps its own toolbar.
+// Its reading into a bare model is in model/LightFormatTest.cpp.
 #include "storageFixture.h"
 
 #include "platform/XmlDocument.h"

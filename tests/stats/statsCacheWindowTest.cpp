@@ -1,3 +1,5 @@
+// The counts a window keeps as its sections are left. The cache on a bare
+// model is in engine/statsCacheTest.cpp.
 #include "core/infoClass.h"
 #include "docwindow/docWindowFixture.h"
 

@@ -1,3 +1,5 @@
+// The styles of an opened document on the window that shows it. Their
+// reading into a bare model is in model/stylesheetsElementTest.cpp.
 #include "storageFixture.h"
 
 // With the style palette open the styles a document brings come back sorted,

@@ -1,15 +1,8 @@
+// The Misc element shown by the window that opens it: the toolbar and the
+// window's place. Its reading into a bare model is in model/miscElementTest.cpp.
 #include "storageFixture.h"
 
 #include "platform/Toolbar.h"
-
-namespace {
-
-QByteArray misc(const QByteArray &attributes)
-{
-    return "<Misc " + attributes + "/>";
-}
-
-} // namespace
 
 TEST_F(StorageTest, TheStoredToolbarStateIsShown)
 {

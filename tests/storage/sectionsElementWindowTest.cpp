@@ -1,3 +1,5 @@
+// The sections read into a window: the list shows the names the reader made
+// unique. Their reading into a bare model is in model/sectionsElementTest.cpp.
 #include "storageFixture.h"
 
 #include "core/infoClass.h"

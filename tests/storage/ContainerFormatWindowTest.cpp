@@ -1,3 +1,6 @@
+// The container format opened into a window: what fails the open, and the
+// palette's order for a document that brings styles. Its reading into a bare
+// model is in model/ContainerFormatTest.cpp.
 #include "storageFixture.h"
 
 #include "containerEntries.h"

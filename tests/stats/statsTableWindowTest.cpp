@@ -1,3 +1,5 @@
+// The statistics table of a window: its layouts, the shown section's row and
+// the palette's refresh. The table of a bare model is in engine/statsTableTest.cpp.
 #include "core/infoClass.h"
 #include "docwindow/docWindowFixture.h"
 #include "stats/statisticsHooks.h"
