@@ -38,17 +38,10 @@ inline bool needsStandIn(QChar c)
     return c == kLF || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
 }
 
-// A line with no place to break costs the text widget a pass over the rest
-// of its run, for each line of the run. A run with no place to break longer
-// than kLongestUnbrokenRun is therefore shown with a display break, a
-// zero-width space that stands for no character, between each two of its
-// characters after the first kLongestUnbrokenRun: the widget then fills each
-// line as it would fill it anyway, in one pass. The run's first stretch,
-// wider than any line, still starts the run on a line of its own, as the
-// text alone does. Text, runs, positions and lines never see one; a
-// zero-width space of the text goes in marked with its own code.
+// A paragraph longer than this is laid out by the field's own layout of the
+// text widget's document, which lays out a line that starts in a word wider
+// than the line in one pass over that line (EditField_display.cpp).
 constexpr int kLongestUnbrokenRun = 2048;
-constexpr QChar kDisplayBreak = QChar(0x200B);
 
 ::StyledText styledFromStyleData(const QString &text, const QByteArray &styleData, const StyleRun &fallback);
 QByteArray styleDataOf(const ::StyledText &styled);
@@ -225,55 +218,9 @@ struct EditField::Private
         settle();
     }
 
-    // The display breaks of the shown home: their positions in the widget's
-    // document, in order, kept as the document changes. None was made in
-    // the present text while displayBreaksMade is false.
-    std::vector<int> displayBreaks;
-    bool displayBreaksMade = false;
-    void noteDisplayBreaksChange(int position, int removed, int added);
-    bool isDisplayBreak(int docPos) const
-    {
-        return std::binary_search(displayBreaks.begin(), displayBreaks.end(), docPos);
-    }
-    // Positions of the text and of the widget's document. The two sides of a
-    // display break are one position of the text; a position of the text
-    // goes to the side after it, where its character is.
-    int toText(int docPos) const
-    {
-        return docPos - int(std::lower_bound(displayBreaks.begin(), displayBreaks.end(), docPos) -
-                            displayBreaks.begin());
-    }
-    int toDoc(int textPos) const
-    {
-        if (displayBreaks.empty())
-            return textPos;
-        // The i-th break stands between characters textPos - 1 and textPos of
-        // the text when its position less i is textPos.
-        int low = 0;
-        int high = int(displayBreaks.size());
-        while (low < high) {
-            const int mid = (low + high) / 2;
-            if (displayBreaks[size_t(mid)] - mid <= textPos)
-                low = mid + 1;
-            else
-                high = mid;
-        }
-        return textPos + low;
-    }
-    // Gives the paragraphs in [from, to] of the document the display breaks
-    // their text asks for, and takes those it no longer asks for; inside an
-    // edit block, its one change then reports them.
-    // A cursor of the caller's, in keep, and the widget's own stay at their
-    // places in the text.
-    void breakLongBlocks(int from, int to, QTextCursor *keep = nullptr);
-    void breakLongRunsOf(const QTextBlock &block, QTextCursor *keep);
-    // After the widget's own edit of the text (a key typed or deleted).
-    void breakLongBlocksEdited();
-    int editedFrom = -1;
-    int editedTo = -1;
-    // A key that steps or deletes across a display break takes the break
-    // along, so that no key seems to do nothing.
-    void stepOverDisplayBreak(const QKeyEvent *event);
+    // Gives the shown home's widget a document laid out by the field's own
+    // layout, which wraps a long run as the widget does, in one pass.
+    void useFieldLayout();
 
     // A text too long to go into the shown home's document at once goes in
     // a piece at a time: the first piece with the text, so that it shows at

@@ -8,7 +8,7 @@
 
 QTextCharFormat EditField::Private::formatAt(int pos) const
 {
-    const int at = toDoc(pos);
+    const int at = pos;
     const QTextBlock block = document()->findBlock(at);
     if (!block.isValid())
         return {};
@@ -31,13 +31,13 @@ void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &sy
     // paragraph format of the cursor's block, so whole paragraphs go in at once.
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = systemText.at(i);
-        if (c != kDisplayBreak && !needsStandIn(c))
+        if (!needsStandIn(c))
             continue;
         if (i > from)
             cursor.insertText(systemText.mid(from, i - from), format);
         QTextCharFormat marked = format;
         marked.setProperty(kOriginalChar, int(c.unicode()));
-        cursor.insertText(QString(c == kDisplayBreak ? c : kStandIn), marked);
+        cursor.insertText(QString(kStandIn), marked);
         from = i + 1;
     }
     if (n > from)
@@ -46,21 +46,18 @@ void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &sy
 
 template <typename Fill> void EditField::Private::appendShown(Fill fill)
 {
-    // Copies of a cursor share its position, so the numbers are kept, as
-    // positions of the text: display breaks may come before them.
-    const int anchor = toText(edit->textCursor().anchor());
-    const int position = toText(edit->textCursor().position());
+    // Copies of a cursor share its position, so the numbers are kept.
+    const int anchor = edit->textCursor().anchor();
+    const int position = edit->textCursor().position();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    const int from = cursor.position();
     cursor.beginEditBlock();
     fill(cursor);
-    breakLongBlocks(from, cursor.position());
     cursor.endEditBlock();
     QTextCursor now = edit->textCursor();
-    if (toText(now.anchor()) != anchor || toText(now.position()) != position) {
-        now.setPosition(toDoc(anchor));
-        now.setPosition(toDoc(position), QTextCursor::KeepAnchor);
+    if (now.anchor() != anchor || now.position() != position) {
+        now.setPosition(anchor);
+        now.setPosition(position, QTextCursor::KeepAnchor);
         edit->setTextCursor(now);
     }
 }
@@ -68,8 +65,8 @@ template <typename Fill> void EditField::Private::appendShown(Fill fill)
 QString EditField::Private::shownText(int textFrom, int textTo) const
 {
     QTextDocument *doc = document();
-    const int from = toDoc(textFrom);
-    const int to = toDoc(textTo);
+    const int from = textFrom;
+    const int to = textTo;
     QString raw;
     if (textFrom == 0 && textTo == length()) {
         raw = doc->toRawText();
@@ -81,20 +78,6 @@ QString EditField::Private::shownText(int textFrom, int textTo) const
     }
     raw.replace(QChar::ParagraphSeparator, kCR);
     restoreStandIns(raw, from, to);
-    // The display breaks go; they are at their places in raw until then.
-    const auto first = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), from);
-    const auto last = std::lower_bound(first, displayBreaks.end(), to);
-    if (first != last) {
-        QString kept;
-        kept.reserve(raw.size() - (last - first));
-        int start = 0;
-        for (auto it = first; it != last; ++it) {
-            kept.append(QStringView(raw).mid(start, *it - from - start));
-            start = *it - from + 1;
-        }
-        kept.append(QStringView(raw).mid(start));
-        raw = std::move(kept);
-    }
     return raw;
 }
 
@@ -169,19 +152,14 @@ void putPieceIn(EditField::Private &p, int upTo)
 void EditField::Private::fillPiece(QTextCursor &cursor, int upTo)
 {
     const QString &all = unfilled->Text();
-    // A piece ends with a paragraph, so that a long one gets its display
-    // breaks once.
+    // A piece ends with a paragraph, so that a long one is laid out once.
     int end = int(all.size());
     if (upTo < end) {
         const qsizetype paragraphEnd = all.indexOf(kCR, std::max(filledTo, upTo - 1));
         end = paragraphEnd < 0 ? end : int(paragraphEnd) + 1;
     }
-    const int from = cursor.position();
     insertRuns(cursor, *unfilled, filledTo, end);
     filledTo = end;
-    breakLongBlocks(from, cursor.position());
-    // The pieces' breaks are made; the next key looks at its own edit alone.
-    editedFrom = editedTo = -1;
     if (filledTo >= unfilled->Length()) {
         unfilled.reset();
         filledTo = 0;
@@ -357,7 +335,7 @@ QChar EditField::CharacterAt(int pos) const
     if (!d->edit)
         return d->text.Text().at(pos);
     d->fillThrough(pos);
-    const QChar c = d->document()->characterAt(d->toDoc(pos));
+    const QChar c = d->document()->characterAt(pos);
     if (c == QChar::ParagraphSeparator)
         return kCR;
     if (c == kStandIn) {
@@ -445,8 +423,6 @@ bool compactRuns(const ::StyledText &styled)
                 QString chars = fragment.text();
                 if (format.hasProperty(kOriginalChar))
                     chars.replace(kStandIn, QChar(format.intProperty(kOriginalChar)));
-                else if (d->displayBreaksMade)
-                    chars.remove(kDisplayBreak);
                 add(chars, d->styleOf(format));
             }
             if (block.next().isValid())
@@ -488,8 +464,6 @@ void EditField::setStyledText(const ::StyledText &styled)
             d->fillTimer->stop();
             d->unfilled.reset();
             d->filledTo = 0;
-            d->displayBreaks.clear();
-            d->displayBreaksMade = false;
             // Typing into an empty first paragraph takes this format.
             const QTextCharFormat first = d->formatOf(styled.styleAt(0));
             cursor.setBlockCharFormat(first);
@@ -501,7 +475,6 @@ void EditField::setStyledText(const ::StyledText &styled)
                     d->fillTimer->start();
             } else {
                 d->insertRuns(cursor, styled);
-                d->breakLongBlocks(0, cursor.position());
             }
             cursor.endEditBlock();
             edit->setTextCursor(QTextCursor(doc));
@@ -587,9 +560,7 @@ void EditField::InsertStyledText(const ::StyledText &styled)
             QTextCursor cursor = d->edit->textCursor();
             cursor.beginEditBlock();
             cursor.removeSelectedText();
-            const int from = cursor.position();
             d->insertRuns(cursor, styled);
-            d->breakLongBlocks(from, cursor.position(), &cursor);
             cursor.endEditBlock();
             d->edit->setTextCursor(cursor);
         } else {

@@ -1,8 +1,8 @@
 // A shown field holding runs far longer than a line with no place to break
-// them, as a pasted Base64 block or a long URL makes them: the widget is
-// given places to break them that stand for no character, so it lays them
-// out in one pass and wraps them as the text alone wraps, while the text,
-// positions, keys and the clipboard see exactly the characters the user has.
+// them, as a pasted Base64 block or a long URL makes them: the widget lays
+// them out in one pass and wraps them as the text alone wraps, and holds
+// exactly the characters the user has, so the text, positions, keys and
+// the clipboard see nothing else.
 #include "editFieldHomes.h"
 #include "support/styledRuns.h"
 
@@ -26,7 +26,6 @@ using styledRuns::styled;
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
 // Far longer than the widget lays out line by line at typing speed.
 constexpr int kRun = 20000;
-const QChar kDisplayBreak(0x200B);
 
 // Letters and digits in turn, with no place to break a line.
 QString unbroken(int length)
@@ -62,38 +61,20 @@ protected:
         window.show();
     }
     QPlainTextEdit *edit() const { return qobject_cast<QPlainTextEdit *>(field->widget()); }
-    // Where the widget was given a place to break, as positions in its document.
-    std::vector<int> shownBreaks() const
+    // The widget's document holds the field's characters and nothing else.
+    void expectNothingOfTheWidgetsOwn(const QString &text) const
     {
-        std::vector<int> at;
-        const QString shown = edit()->document()->toRawText();
-        for (int i = 0; i < shown.size(); ++i) {
-            if (shown.at(i) == kDisplayBreak)
-                at.push_back(i);
-        }
-        return at;
+        EXPECT_EQ(edit()->document()->characterCount() - 1, text.size());
     }
-    // The same places as positions of the text.
-    std::vector<int> displayBreaks() const
-    {
-        std::vector<int> at = shownBreaks();
-        for (size_t i = 0; i < at.size(); ++i)
-            at[i] -= int(i);
-        return at;
-    }
-    // The text positions where the lines shown start, the document's
-    // positions in breaks standing for no character.
-    static std::vector<int> lineStarts(QPlainTextEdit &edit, const std::vector<int> &breaks = {})
+    // The positions where the lines shown start.
+    static std::vector<int> lineStarts(QPlainTextEdit &edit)
     {
         std::vector<int> starts;
         QTextDocument *doc = edit.document();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
             doc->documentLayout()->blockBoundingRect(b);
-            for (int i = 0; i < b.layout()->lineCount(); ++i) {
-                const int at = b.position() + b.layout()->lineAt(i).textStart();
-                starts.push_back(at -
-                                 int(std::lower_bound(breaks.begin(), breaks.end(), at) - breaks.begin()));
-            }
+            for (int i = 0; i < b.layout()->lineCount(); ++i)
+                starts.push_back(b.position() + b.layout()->lineAt(i).textStart());
         }
         return starts;
     }
@@ -145,7 +126,7 @@ TEST_F(LongRunField, KeepsEachParagraphWholeAndReadsAsItWasGiven)
     for (const auto &fill : fills) {
         fill();
         EXPECT_EQ(edit()->document()->blockCount(), 3);
-        EXPECT_FALSE(displayBreaks().empty());
+        expectNothingOfTheWidgetsOwn(text);
         expectText(text);
         EXPECT_EQ(field->CodePointCount(0, field->TextLength()), text.size() - 3001);
         // A selection reads back its characters wherever it starts and ends.
@@ -158,7 +139,7 @@ TEST_F(LongRunField, KeepsEachParagraphWholeAndReadsAsItWasGiven)
     }
 }
 
-// The way back to a snapshot steps over the display breaks as the text had them.
+// A snapshot taken before a long run came in reads, and comes back, exactly.
 TEST_F(LongRunField, ASnapshotBeforeALongRunReadsAndComesBackExactly)
 {
     field->setText(QStringLiteral("before"));
@@ -170,7 +151,7 @@ TEST_F(LongRunField, ASnapshotBeforeALongRunReadsAndComesBackExactly)
     expectText(pasted);
     EXPECT_EQ(field->SelStart(), kRun + 3);
     EXPECT_EQ(edit()->document()->blockCount(), 1);
-    EXPECT_FALSE(displayBreaks().empty());
+    expectNothingOfTheWidgetsOwn(pasted);
     field->RestoreSnapshot();
     expectText(QStringLiteral("before"));
     EXPECT_EQ(edit()->document()->blockCount(), 1);
@@ -208,18 +189,18 @@ TEST_F(LongRunField, StillWrapsAtWordsAndAnywhereInARun)
     }
 }
 
-// The two sides of a display break are one place in the text: each key acts
-// on the characters there as it would anywhere else.
-TEST_F(LongRunField, KeysActOnCharactersAcrossTheDisplayBreaks)
+// Where a line of a run ends is one place in the text: each key acts on the
+// characters there as it would anywhere else.
+TEST_F(LongRunField, KeysActOnCharactersAcrossTheLineEndsOfARun)
 {
     QString text = unbroken(kRun);
     field->setText(text);
     field->TakeSnapshot();
-    // The first display break, a middle one and one near the end, as
-    // positions of the text.
-    const std::vector<int> breaks = displayBreaks();
-    ASSERT_GT(breaks.size(), 3u);
-    const std::vector<int> pieces{breaks.front(), breaks[breaks.size() / 2], breaks[breaks.size() - 4]};
+    // The second line's start, a middle one's and one near the end.
+    const int last = field->LineNumAtCharPos(kRun);
+    ASSERT_GT(last, 10);
+    const std::vector<int> pieces{field->CharPosAtLineNum(1), field->CharPosAtLineNum(last / 2),
+                                  field->CharPosAtLineNum(last - 3)};
     for (int piece : pieces) {
         field->setSelStart(piece - 3);
         for (int step = 1; step <= 6; ++step) {
@@ -265,6 +246,80 @@ TEST_F(LongRunField, WhatLeavesTheWidgetIsTheText)
               text.mid(50, text.size() - 100).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     EXPECT_EQ(describe(field->StyledText()),
               text.left(100) + QLatin1Char('|') + QLatin1Char('/') + text.mid(100) + QLatin1Char('/'));
+}
+
+// Every edit the program makes puts the characters a plain field would
+// hold, whatever the length of the run it brings and wherever it lands: at
+// each end and in the middle of a long run, and of a paragraph of words.
+TEST_F(LongRunField, ProgramEditsLeaveWhatAPlainFieldHolds)
+{
+    const QString words = QStringLiteral("a few words that wrap ").repeated(20);
+    const QString base = QStringLiteral("Some words first\r") + unbroken(kRun) + QLatin1Char('\r') + words;
+    const int runStart = 17;
+    const int wordsStart = runStart + kRun + 1;
+    const struct
+    {
+        const char *what;
+        int at;
+    } places[] = {
+        {"at a run's start", runStart},
+        {"in a run's middle", runStart + kRun / 2},
+        {"at a run's end", runStart + kRun},
+        {"at a paragraph's start", wordsStart},
+        {"in a paragraph's middle", wordsStart + int(words.size()) / 2},
+        {"at a paragraph's end", int(base.size())},
+    };
+    using Edit = std::function<void(EditField &, const QString &)>;
+    const struct
+    {
+        const char *what;
+        Edit edit;
+    } edits[] = {
+        {"inserted twice",
+         [](EditField &f, const QString &letters) {
+             f.setSelText(letters);
+             f.setSelText(letters);
+         }},
+        {"over a selection",
+         [](EditField &f, const QString &letters) {
+             f.setSelStart(std::max(0, f.SelStart() - 5));
+             f.setSelLength(10);
+             f.setSelText(letters);
+         }},
+        {"as styled text",
+         [](EditField &f, const QString &letters) {
+             f.InsertStyledText(styled({run(QStringLiteral("<")), run(letters, true)}));
+         }},
+        {"pasted",
+         [](EditField &f, const QString &letters) {
+             QApplication::clipboard()->setText(letters);
+             f.Paste();
+         }},
+        {"appended", [](EditField &f, const QString &letters) { f.AppendText(letters); }},
+    };
+    QWidget plainWindow;
+    for (const int length : {2047, 2048, 2049, 20000, 200000}) {
+        const QString letters(length, QLatin1Char('t'));
+        for (const auto &place : places) {
+            for (const auto &edit : edits) {
+                SCOPED_TRACE(testing::Message() << length << " letters " << edit.what << " " << place.what);
+                const std::unique_ptr<EditField> plain = makeField(Home::Hidden, &plainWindow);
+                for (EditField *f : {field.get(), plain.get()}) {
+                    f->setText(base);
+                    f->setSelStart(place.at);
+                    edit.edit(*f, letters);
+                }
+                ASSERT_EQ(field->TextLength(), plain->TextLength());
+                ASSERT_EQ(field->Text(), plain->Text());
+                EXPECT_EQ(field->SelStart(), plain->SelStart());
+                EXPECT_EQ(field->SelLength(), plain->SelLength());
+                EXPECT_EQ(describe(field->StyledText()), describe(plain->StyledText()));
+                // Every line of what is shown can be reached.
+                const int last = field->LineNumAtCharPos(field->TextLength());
+                EXPECT_EQ(field->LineNumAtCharPos(field->CharPosAtLineNum(last)), last);
+            }
+        }
+    }
 }
 
 // Where the widget breaks the lines of a run, or of a paragraph far longer
@@ -332,8 +387,8 @@ TEST_F(LongRunField, WrapsAsTheTextAloneWrapsInTheRunsTypeface)
             alone.show();
             QTextCursor(alone.document()).insertText(text, face);
             ASSERT_EQ(alone.viewport()->width(), edit()->viewport()->width());
-            EXPECT_EQ(lineStarts(*edit(), shownBreaks()), lineStarts(alone));
-            // Lines as high as the text's alone: the breaks take no other face.
+            EXPECT_EQ(lineStarts(*edit()), lineStarts(alone));
+            // Lines as high as the text's alone.
             for (QTextBlock b = edit()->document()->begin(), a = alone.document()->begin();
                  b.isValid() && a.isValid(); b = b.next(), a = a.next())
                 EXPECT_EQ(b.layout()->boundingRect().height(), a.layout()->boundingRect().height());
