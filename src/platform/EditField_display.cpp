@@ -115,6 +115,10 @@ private:
         width -= 2 * margin;
         qreal height = 0;
         layout->setTextOption(option);
+        // Drawing a paragraph whose shaping was let go shapes it again
+        // first, whole: each blink of the caret in a long one would cost
+        // that.
+        layout->setCacheEnabled(true);
         layout->beginLayout();
         for (;;) {
             QTextLine line = layout->createLine();
