@@ -27,7 +27,9 @@ constexpr int kWordPastLine = 8;
 // run for each of its lines. This layout lays such a line out broken
 // anywhere at once, which is where the widget's own way ends it, and every
 // other line the widget's own way; the lines are the same, found in one
-// pass over the paragraph.
+// pass over the paragraph. The toolkit shapes a paragraph whole, and one of
+// more than some 68 million glyphs is beyond what it can hold: such a
+// paragraph gets no lines, and the manual's page on limits says so.
 class FieldDocumentLayout : public QPlainTextDocumentLayout
 {
 public:
