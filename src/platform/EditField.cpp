@@ -100,7 +100,8 @@ QFont drawingFont(const QString &storedName, int size)
 
 int EditField::Private::length() const
 {
-    return edit ? document()->characterCount() - 1 + unfilledLength() : text.Length();
+    return edit ? document()->characterCount() - 1 - int(displayBreaks.size()) + unfilledLength()
+                : text.Length();
 }
 
 QTextDocument *EditField::Private::document() const
@@ -129,6 +130,7 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     d->fillTimer->setSingleShot(true);
     QObject::connect(d->fillTimer, &QTimer::timeout, edit, [this] { d->fillNextPiece(); });
     QObject::connect(doc, &QTextDocument::contentsChange, edit, [this](int position, int removed, int added) {
+        d->noteDisplayBreaksChange(position, removed, added);
         d->notePairsChange(position, removed, added);
         // A piece of the text going in is no change of it.
         if (d->filling)

@@ -1,6 +1,7 @@
 #include "platform/EditField_p.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -27,9 +28,8 @@ constexpr int kWordPastLine = 8;
 // run for each of its lines. This layout lays such a line out broken
 // anywhere at once, which is where the widget's own way ends it, and every
 // other line the widget's own way; the lines are the same, found in one
-// pass over the paragraph. The toolkit shapes a paragraph whole, and one of
-// more than some 68 million glyphs is beyond what it can hold: such a
-// paragraph gets no lines, and the manual's page on limits says so.
+// pass over the paragraph (the field shows no paragraph longer than
+// kLongestShownParagraph whole, see EditField_p.h).
 class FieldDocumentLayout : public QPlainTextDocumentLayout
 {
 public:
@@ -159,6 +159,107 @@ void EditField::Private::useFieldLayout()
     edit->setDocument(doc);
 }
 
+void EditField::Private::noteDisplayBreaksChange(int position, int removed, int added)
+{
+    editedFrom = editedFrom < 0 ? position : std::min(editedFrom, position);
+    editedTo = std::max(editedTo, position + added);
+    // Those in the changed stretch are found again in what it holds now
+    // (one edit block reports its edits as one); those after it move with it.
+    const auto first = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), position);
+    const auto last = std::lower_bound(first, displayBreaks.end(), position + removed);
+    const auto after = displayBreaks.erase(first, last);
+    for (auto it = after; it != displayBreaks.end(); ++it)
+        *it += added - removed;
+    if (!displayBreaksMade)
+        return;
+    std::vector<int> found;
+    const int end = position + added;
+    for (QTextBlock block = document()->findBlock(position).next();
+         block.isValid() && block.position() <= end; block = block.next()) {
+        if (block.charFormat().hasProperty(kDisplayBreakMark))
+            found.push_back(block.position() - 1);
+    }
+    const auto at = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), position);
+    displayBreaks.insert(at, found.begin(), found.end());
+}
+
+void EditField::Private::splitLongBlocks(int from, int to)
+{
+    editedFrom = editedTo = -1;
+    // A one-line field wraps nothing, and holds no book.
+    if (!multiLine)
+        return;
+    QTextDocument *doc = document();
+    std::vector<int> breaks;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        const int length = block.length() - 1;
+        if (length <= kLongestShownParagraph)
+            continue;
+        const QString text = block.text();
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        // Each piece ends after a blank near its length where it has one, so
+        // that words stay whole, and never in a character.
+        for (int start = 0; length - start > kLongestShownParagraph;) {
+            int at = start + kShownParagraph;
+            for (int blank = at; blank > at - kShownParagraph / 8; --blank) {
+                if (text.at(blank - 1).isSpace()) {
+                    at = blank;
+                    break;
+                }
+            }
+            graphemes.setPosition(at);
+            if (!graphemes.isAtBoundary())
+                at = int(graphemes.toNextBoundary());
+            breaks.push_back(block.position() + at);
+            start = at;
+        }
+    }
+    if (breaks.empty())
+        return;
+    Busy busyScope(*this, true);
+    displayBreaksMade = true;
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
+        cursor.setPosition(*it);
+        QTextCharFormat mark = cursor.charFormat();
+        mark.setProperty(kDisplayBreakMark, true);
+        cursor.insertBlock(cursor.blockFormat(), mark);
+    }
+    cursor.endEditBlock();
+    editedFrom = editedTo = -1;
+}
+
+void EditField::Private::splitLongBlocksEdited()
+{
+    const int from = editedFrom;
+    const int to = editedTo;
+    if (from >= 0)
+        splitLongBlocks(from, to);
+}
+
+void EditField::Private::stepOverDisplayBreak(const QKeyEvent *event)
+{
+    if (displayBreaks.empty() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return;
+    const int key = event->key();
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const bool deletes = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    const bool back = key == Qt::Key_Left || key == Qt::Key_Backspace;
+    const bool forward = key == Qt::Key_Right || key == Qt::Key_Delete;
+    QTextCursor cursor = edit->textCursor();
+    // A selection is deleted, or collapsed, whole; Shift only extends it.
+    if ((!back && !forward) || (deletes && extend) || (cursor.hasSelection() && (deletes || !extend)))
+        return;
+    const int at = cursor.position();
+    if (!isDisplayBreak(back ? at - 1 : at))
+        return;
+    cursor.setPosition(back ? at - 1 : at + 1, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    edit->setTextCursor(cursor);
+}
+
 int EditField::LineNumAtCharPos(int pos) const
 {
     const int at = std::clamp(pos, 0, d->length());
@@ -168,9 +269,10 @@ int EditField::LineNumAtCharPos(int pos) const
     }
     d->fillThrough(at);
     QTextDocument *doc = d->document();
-    const QTextBlock block = doc->findBlock(at);
+    const int docAt = d->toDoc(at);
+    const QTextBlock block = doc->findBlock(docAt);
     doc->documentLayout()->blockBoundingRect(block);
-    const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
+    const QTextLine line = block.layout()->lineForTextPosition(docAt - block.position());
     return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
 }
 
@@ -201,9 +303,9 @@ int EditField::CharPosAtLineNum(int line) const
     doc->documentLayout()->blockBoundingRect(block);
     const int count = block.layout()->lineCount();
     if (count == 0)
-        return block.position();
+        return d->toText(block.position());
     const int within = std::min(line - block.firstLineNumber(), count - 1);
-    return block.position() + block.layout()->lineAt(within).textStart();
+    return d->toText(block.position() + block.layout()->lineAt(within).textStart());
 }
 
 int EditField::ScrollPosition() const
@@ -213,7 +315,7 @@ int EditField::ScrollPosition() const
     // A line scrolled exactly to the top still owns the pixel row above its
     // first one, so the test point lies a little inside it.
     const QTextCursor top = d->edit->cursorForPosition(QPoint(0, 2));
-    return LineNumAtCharPos(top.position());
+    return LineNumAtCharPos(d->toText(top.position()));
 }
 
 void EditField::setScrollPosition(int line)

@@ -183,7 +183,9 @@ void FieldTextEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    m_field.stepOverDisplayBreak(event);
     QPlainTextEdit::keyPressEvent(event);
+    m_field.splitLongBlocksEdited();
 }
 
 void FieldTextEdit::mousePressEvent(QMouseEvent *event)
@@ -391,7 +393,7 @@ int EditField::Private::pairsIn(int start, int end) const
         }
         return found;
     }
-    return shownPairsIn(start, end);
+    return shownPairsIn(toDoc(start), toDoc(end));
 }
 
 int EditField::Private::shownPairsIn(int docStart, int docEnd) const
@@ -432,8 +434,8 @@ SelectionStyle EditField::Private::selectionStyle() const
     if (edit) {
         if (shownSelectionStyle && shownSelectionStart == start && shownSelectionEnd == end)
             return *shownSelectionStyle;
-        const int docStart = start;
-        const int docEnd = end;
+        const int docStart = toDoc(start);
+        const int docEnd = toDoc(end);
         for (QTextBlock block = document()->findBlock(docStart); block.isValid() && block.position() < docEnd;
              block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -512,8 +514,10 @@ void EditField::Private::replaceSelection(const QString &systemText, Source sour
                 format = cursor.charFormat();
             cursor.beginEditBlock();
             cursor.removeSelectedText();
+            const int from = cursor.position();
             insertSystemText(cursor, systemText, format);
             cursor.endEditBlock();
+            splitLongBlocks(from, cursor.position());
             edit->setTextCursor(cursor);
         } else {
             StyleRun style;
@@ -574,7 +578,7 @@ int EditField::PreviousCharacterPos(int pos) const
 int EditField::SelStart() const
 {
     if (d->edit)
-        return d->edit->textCursor().selectionStart();
+        return d->toText(d->edit->textCursor().selectionStart());
     return d->selStart;
 }
 
@@ -582,7 +586,7 @@ int EditField::SelLength() const
 {
     if (d->edit) {
         const QTextCursor cursor = d->edit->textCursor();
-        return cursor.selectionEnd() - cursor.selectionStart();
+        return d->toText(cursor.selectionEnd()) - d->toText(cursor.selectionStart());
     }
     return d->selLength;
 }
@@ -593,7 +597,7 @@ void EditField::setSelStart(int start)
     if (d->edit) {
         d->fillThrough(at);
         QTextCursor cursor = d->edit->textCursor();
-        cursor.setPosition(at);
+        cursor.setPosition(d->toDoc(at));
         d->edit->setTextCursor(cursor);
     } else {
         d->selStart = at;
@@ -610,8 +614,8 @@ void EditField::setSelLength(int length)
     if (d->edit) {
         d->fillThrough(end);
         QTextCursor cursor = d->edit->textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.setPosition(d->toDoc(start));
+        cursor.setPosition(d->toDoc(end), QTextCursor::KeepAnchor);
         d->edit->setTextCursor(cursor);
     } else {
         d->selLength = end - start;
@@ -763,7 +767,7 @@ int EditField::CharPosAtXY(int x, int y) const
     if (!d->edit)
         return 0;
     const QPoint inViewport = d->edit->viewport()->mapFrom(d->edit.data(), QPoint(x, y));
-    return std::clamp(d->edit->cursorForPosition(inViewport).position(), 0, d->length());
+    return std::clamp(d->toText(d->edit->cursorForPosition(inViewport).position()), 0, d->length());
 }
 
 bool EditField::MouseHeld() const

@@ -43,6 +43,18 @@ inline bool needsStandIn(QChar c)
 // than the line in one pass over that line (EditField_display.cpp).
 constexpr int kLongestUnbrokenRun = 2048;
 
+// The widget lays a paragraph out again whole on each change of it, and
+// cannot lay out one of more than some 68 million glyphs at all. A paragraph
+// of the text longer than kLongestShownParagraph is therefore shown as
+// paragraphs of the widget of about kShownParagraph characters each, split
+// by display breaks: paragraph breaks of the widget's document that stand
+// for no character, marked by kDisplayBreakMark in the character format of
+// the paragraph they start. Text, runs and positions never see one; a line
+// of the paragraph ends early where one is.
+constexpr int kLongestShownParagraph = 16384;
+constexpr int kShownParagraph = 8192;
+constexpr int kDisplayBreakMark = QTextFormat::UserProperty + 4;
+
 ::StyledText styledFromStyleData(const QString &text, const QByteArray &styleData, const StyleRun &fallback);
 QByteArray styleDataOf(const ::StyledText &styled);
 
@@ -221,6 +233,53 @@ struct EditField::Private
     // Gives the shown home's widget a document laid out by the field's own
     // layout, which wraps a long run as the widget does, in one pass.
     void useFieldLayout();
+
+    // The display breaks of the shown home: their positions in the widget's
+    // document, in order, kept as the document changes. None was made in
+    // the present text while displayBreaksMade is false.
+    std::vector<int> displayBreaks;
+    bool displayBreaksMade = false;
+    void noteDisplayBreaksChange(int position, int removed, int added);
+    bool isDisplayBreak(int docPos) const
+    {
+        return std::binary_search(displayBreaks.begin(), displayBreaks.end(), docPos);
+    }
+    // Positions of the text and of the widget's document. The two sides of a
+    // display break are one position of the text; a position of the text
+    // goes to the side after it, where its character is.
+    int toText(int docPos) const
+    {
+        return docPos - int(std::lower_bound(displayBreaks.begin(), displayBreaks.end(), docPos) -
+                            displayBreaks.begin());
+    }
+    int toDoc(int textPos) const
+    {
+        if (displayBreaks.empty())
+            return textPos;
+        // The i-th break stands between characters textPos - 1 and textPos of
+        // the text when its position less i is textPos.
+        int low = 0;
+        int high = int(displayBreaks.size());
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (displayBreaks[size_t(mid)] - mid <= textPos)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return textPos + low;
+    }
+    // Splits the paragraphs of the document in [from, to] that are longer
+    // than kLongestShownParagraph; the widget's cursor and every other keep
+    // their places in the text, and no change is reported.
+    void splitLongBlocks(int from, int to);
+    // After the widget's own edit of the text (a key typed or deleted).
+    void splitLongBlocksEdited();
+    int editedFrom = -1;
+    int editedTo = -1;
+    // A key that steps or deletes across a display break takes the break
+    // along, so that no key seems to do nothing.
+    void stepOverDisplayBreak(const QKeyEvent *event);
 
     // A text too long to go into the shown home's document at once goes in
     // a piece at a time: the first piece with the text, so that it shows at

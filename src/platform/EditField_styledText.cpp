@@ -8,7 +8,7 @@
 
 QTextCharFormat EditField::Private::formatAt(int pos) const
 {
-    const int at = pos;
+    const int at = toDoc(pos);
     const QTextBlock block = document()->findBlock(at);
     if (!block.isValid())
         return {};
@@ -23,12 +23,15 @@ QTextCharFormat EditField::Private::formatAt(int pos) const
 }
 
 void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &systemText,
-                                          const QTextCharFormat &format)
+                                          const QTextCharFormat &textFormat)
 {
     qsizetype from = 0;
     const qsizetype n = systemText.size();
     // The widget's own insertion makes a paragraph of each CR, in the
     // paragraph format of the cursor's block, so whole paragraphs go in at once.
+    // The format of a display break's paragraph is never the text's.
+    QTextCharFormat format = textFormat;
+    format.clearProperty(kDisplayBreakMark);
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = systemText.at(i);
         if (!needsStandIn(c))
@@ -46,18 +49,21 @@ void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &sy
 
 template <typename Fill> void EditField::Private::appendShown(Fill fill)
 {
-    // Copies of a cursor share its position, so the numbers are kept.
-    const int anchor = edit->textCursor().anchor();
-    const int position = edit->textCursor().position();
+    // Copies of a cursor share its position, so the numbers are kept, as
+    // positions of the text: display breaks may come before them.
+    const int anchor = toText(edit->textCursor().anchor());
+    const int position = toText(edit->textCursor().position());
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
+    const int from = cursor.position();
     cursor.beginEditBlock();
     fill(cursor);
     cursor.endEditBlock();
+    splitLongBlocks(from, cursor.position());
     QTextCursor now = edit->textCursor();
-    if (now.anchor() != anchor || now.position() != position) {
-        now.setPosition(anchor);
-        now.setPosition(position, QTextCursor::KeepAnchor);
+    if (toText(now.anchor()) != anchor || toText(now.position()) != position) {
+        now.setPosition(toDoc(anchor));
+        now.setPosition(toDoc(position), QTextCursor::KeepAnchor);
         edit->setTextCursor(now);
     }
 }
@@ -65,8 +71,8 @@ template <typename Fill> void EditField::Private::appendShown(Fill fill)
 QString EditField::Private::shownText(int textFrom, int textTo) const
 {
     QTextDocument *doc = document();
-    const int from = textFrom;
-    const int to = textTo;
+    const int from = toDoc(textFrom);
+    const int to = toDoc(textTo);
     QString raw;
     if (textFrom == 0 && textTo == length()) {
         raw = doc->toRawText();
@@ -78,6 +84,20 @@ QString EditField::Private::shownText(int textFrom, int textTo) const
     }
     raw.replace(QChar::ParagraphSeparator, kCR);
     restoreStandIns(raw, from, to);
+    // The display breaks go; they are at their places in raw until then.
+    const auto first = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), from);
+    const auto last = std::lower_bound(first, displayBreaks.end(), to);
+    if (first != last) {
+        QString kept;
+        kept.reserve(raw.size() - (last - first));
+        int start = 0;
+        for (auto it = first; it != last; ++it) {
+            kept.append(QStringView(raw).mid(start, *it - from - start));
+            start = *it - from + 1;
+        }
+        kept.append(QStringView(raw).mid(start));
+        raw = std::move(kept);
+    }
     return raw;
 }
 
@@ -152,14 +172,18 @@ void putPieceIn(EditField::Private &p, int upTo)
 void EditField::Private::fillPiece(QTextCursor &cursor, int upTo)
 {
     const QString &all = unfilled->Text();
-    // A piece ends with a paragraph, so that a long one is laid out once.
+    // A piece ends with a paragraph, so that a long one is broken once.
     int end = int(all.size());
     if (upTo < end) {
         const qsizetype paragraphEnd = all.indexOf(kCR, std::max(filledTo, upTo - 1));
         end = paragraphEnd < 0 ? end : int(paragraphEnd) + 1;
     }
+    const int from = cursor.position();
     insertRuns(cursor, *unfilled, filledTo, end);
     filledTo = end;
+    splitLongBlocks(from, cursor.position());
+    // The pieces' breaks are made; the next key looks at its own edit alone.
+    editedFrom = editedTo = -1;
     if (filledTo >= unfilled->Length()) {
         unfilled.reset();
         filledTo = 0;
@@ -335,7 +359,7 @@ QChar EditField::CharacterAt(int pos) const
     if (!d->edit)
         return d->text.Text().at(pos);
     d->fillThrough(pos);
-    const QChar c = d->document()->characterAt(pos);
+    const QChar c = d->document()->characterAt(d->toDoc(pos));
     if (c == QChar::ParagraphSeparator)
         return kCR;
     if (c == kStandIn) {
@@ -425,7 +449,7 @@ bool compactRuns(const ::StyledText &styled)
                     chars.replace(kStandIn, QChar(format.intProperty(kOriginalChar)));
                 add(chars, d->styleOf(format));
             }
-            if (block.next().isValid())
+            if (block.next().isValid() && !block.next().charFormat().hasProperty(kDisplayBreakMark))
                 add(QString(kCR), d->styleOf(block.next().charFormat()));
         }
         if (!have)
@@ -464,6 +488,8 @@ void EditField::setStyledText(const ::StyledText &styled)
             d->fillTimer->stop();
             d->unfilled.reset();
             d->filledTo = 0;
+            d->displayBreaks.clear();
+            d->displayBreaksMade = false;
             // Typing into an empty first paragraph takes this format.
             const QTextCharFormat first = d->formatOf(styled.styleAt(0));
             cursor.setBlockCharFormat(first);
@@ -477,6 +503,7 @@ void EditField::setStyledText(const ::StyledText &styled)
                 d->insertRuns(cursor, styled);
             }
             cursor.endEditBlock();
+            d->splitLongBlocks(0, cursor.position());
             edit->setTextCursor(QTextCursor(doc));
             if (styled.Length() == 0)
                 edit->setCurrentCharFormat(first);
@@ -560,8 +587,10 @@ void EditField::InsertStyledText(const ::StyledText &styled)
             QTextCursor cursor = d->edit->textCursor();
             cursor.beginEditBlock();
             cursor.removeSelectedText();
+            const int from = cursor.position();
             d->insertRuns(cursor, styled);
             cursor.endEditBlock();
+            d->splitLongBlocks(from, cursor.position());
             d->edit->setTextCursor(cursor);
         } else {
             if (removed > 0)

@@ -54,14 +54,8 @@ protected:
 TEST_F(OpenLongRunTest, ADatabaseOfOneRunOpensShownAndTakesAKey)
 {
     // 512 records of 4,096 letters, and a database of 20,000 such records,
-    // more than the toolkit lays out as one paragraph (see the manual's
-    // page on limits): it is kept and edited whole all the same.
-    const struct
-    {
-        qsizetype length;
-        bool laidOut;
-    } cases[] = {{qsizetype(512) * 4096, true}, {qsizetype(20000) * 4096, false}};
-    for (const auto &[length, laidOut] : cases) {
+    // more than the toolkit lays out as one paragraph.
+    for (const qsizetype length : {qsizetype(512) * 4096, qsizetype(20000) * 4096}) {
         SCOPED_TRACE(length);
         const QString path = dir.filePath(QStringLiteral("Run of %1.pdb").arg(length));
         {
@@ -81,9 +75,10 @@ TEST_F(OpenLongRunTest, ADatabaseOfOneRunOpensShownAndTakesAKey)
         // Shown and drawn, every line of it laid out.
         QApplication::processEvents();
         area.widget()->repaint();
-        if (laidOut) {
-            EXPECT_GT(area.LineNumAtCharPos(int(length)), int(length / 1000));
-        }
+        // The last line is laid out, and holds the run's last letters.
+        const int lastLineStart = area.CharPosAtLineNum(area.LineNumAtCharPos(int(length)));
+        EXPECT_GT(lastLineStart, length - 1000);
+        EXPECT_LT(lastLineStart, length);
         area.setSelStart(int(length / 2));
         area.widget()->setFocus();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));

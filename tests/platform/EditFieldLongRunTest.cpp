@@ -26,6 +26,9 @@ using styledRuns::styled;
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
 // Far longer than the widget lays out line by line at typing speed.
 constexpr int kRun = 20000;
+// The longest paragraph the widget is given whole, and a run that fits in it.
+constexpr int kLongestShownParagraph = 16384;
+constexpr int kShownRun = 16000;
 
 // Letters and digits in turn, with no place to break a line.
 QString unbroken(int length)
@@ -61,10 +64,16 @@ protected:
         window.show();
     }
     QPlainTextEdit *edit() const { return qobject_cast<QPlainTextEdit *>(field->widget()); }
-    // The widget's document holds the field's characters and nothing else.
-    void expectNothingOfTheWidgetsOwn(const QString &text) const
+    // The widget holds the field's characters, and of its own only the
+    // paragraph breaks that show a paragraph of the text far longer than a
+    // screen as paragraphs it lays out quickly, each followed by as many
+    // characters of the text as a paragraph's start and end make.
+    void expectTheTextsCharactersInShortParagraphs(const QString &text, int paragraphs) const
     {
-        EXPECT_EQ(edit()->document()->characterCount() - 1, text.size());
+        QTextDocument *doc = edit()->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            ASSERT_LE(b.length() - 1, kLongestShownParagraph) << b.position();
+        EXPECT_EQ(doc->characterCount() - 1 - (doc->blockCount() - paragraphs), text.size());
     }
     // The positions where the lines shown start.
     static std::vector<int> lineStarts(QPlainTextEdit &edit)
@@ -125,8 +134,7 @@ TEST_F(LongRunField, KeepsEachParagraphWholeAndReadsAsItWasGiven)
     };
     for (const auto &fill : fills) {
         fill();
-        EXPECT_EQ(edit()->document()->blockCount(), 3);
-        expectNothingOfTheWidgetsOwn(text);
+        expectTheTextsCharactersInShortParagraphs(text, 3);
         expectText(text);
         EXPECT_EQ(field->CodePointCount(0, field->TextLength()), text.size() - 3001);
         // A selection reads back its characters wherever it starts and ends.
@@ -150,8 +158,7 @@ TEST_F(LongRunField, ASnapshotBeforeALongRunReadsAndComesBackExactly)
     EXPECT_EQ(field->SnapshotText(), QStringLiteral("before"));
     expectText(pasted);
     EXPECT_EQ(field->SelStart(), kRun + 3);
-    EXPECT_EQ(edit()->document()->blockCount(), 1);
-    expectNothingOfTheWidgetsOwn(pasted);
+    expectTheTextsCharactersInShortParagraphs(pasted, 1);
     field->RestoreSnapshot();
     expectText(QStringLiteral("before"));
     EXPECT_EQ(edit()->document()->blockCount(), 1);
@@ -196,11 +203,14 @@ TEST_F(LongRunField, KeysActOnCharactersAcrossTheLineEndsOfARun)
     QString text = unbroken(kRun);
     field->setText(text);
     field->TakeSnapshot();
-    // The second line's start, a middle one's and one near the end.
+    // The second line's start, where the widget's second paragraph starts,
+    // a middle line's start and one near the end.
     const int last = field->LineNumAtCharPos(kRun);
     ASSERT_GT(last, 10);
-    const std::vector<int> pieces{field->CharPosAtLineNum(1), field->CharPosAtLineNum(last / 2),
-                                  field->CharPosAtLineNum(last - 3)};
+    ASSERT_GT(edit()->document()->blockCount(), 1);
+    const int shownSecond = edit()->document()->begin().next().position() - 1;
+    const std::vector<int> pieces{field->CharPosAtLineNum(1), field->CharPosAtLineNum(last / 3), shownSecond,
+                                  field->CharPosAtLineNum(2 * last / 3), field->CharPosAtLineNum(last - 3)};
     for (int piece : pieces) {
         field->setSelStart(piece - 3);
         for (int step = 1; step <= 6; ++step) {
@@ -324,7 +334,7 @@ TEST_F(LongRunField, ProgramEditsLeaveWhatAPlainFieldHolds)
 
 // Where the widget breaks the lines of a run, or of a paragraph far longer
 // than a screen, is where it breaks the text alone, in the run's typeface,
-// also after typing in it.
+// also after typing in it, for every paragraph it is given whole.
 TEST_F(LongRunField, WrapsAsTheTextAloneWrapsInTheRunsTypeface)
 {
     QString pairs;
@@ -340,13 +350,13 @@ TEST_F(LongRunField, WrapsAsTheTextAloneWrapsInTheRunsTypeface)
     };
     const Case cases[] = {
         {"words, then a run, then words",
-         QStringLiteral("a few words ") + unbroken(kRun) + QStringLiteral(" and more"), QString(),
-         12 + kRun / 2, QStringLiteral("x")},
-        {"a run in a monospaced face", unbroken(kRun), QStringLiteral("Monaco"), 3000,
+         QStringLiteral("a few words ") + unbroken(kShownRun) + QStringLiteral(" and more"), QString(),
+         12 + kShownRun / 2, QStringLiteral("x")},
+        {"a run in a monospaced face", unbroken(kShownRun), QStringLiteral("Monaco"), 3000,
          QStringLiteral("wide")},
-        {"a blank typed into a run", unbroken(kRun), QString(), kRun / 2, QStringLiteral(" ")},
+        {"a blank typed into a run", unbroken(kShownRun), QString(), kShownRun / 2, QStringLiteral(" ")},
         {"a run of pairs", pairs + QStringLiteral(" end"), QString(), 4000, kEmoji},
-        {"a paragraph of words", QStringLiteral("a few words that wrap ").repeated(1000),
+        {"a paragraph of words", QStringLiteral("a few words that wrap ").repeated(700),
          QStringLiteral("Geneva"), 9000, QStringLiteral("yes ")},
     };
     for (const Case &c : cases) {
