@@ -7,10 +7,12 @@
 #include "support/styledRuns.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QWidget>
@@ -330,6 +332,52 @@ TEST_F(LongRunField, ProgramEditsLeaveWhatAPlainFieldHolds)
             }
         }
     }
+}
+
+// Once a long run is shown, nothing of the field's keeps running while no
+// input comes: no timer, and no repaint.
+TEST_F(LongRunField, NothingRunsOnceTheRunIsShown)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    // The caret's blink is the desktop's, not the field's.
+    QApplication::setCursorFlashTime(0);
+    QWidget *shown = field->widget();
+    const auto timers = [shown] {
+        QList<QObject *> objects = shown->findChildren<QObject *>();
+        objects.append(shown);
+        qsizetype count = 0;
+        for (QObject *o : objects)
+            count += QAbstractEventDispatcher::instance()->registeredTimers(o).size();
+        return count;
+    };
+    struct Paints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paints;
+    edit()->viewport()->installEventFilter(&paints);
+    for (const int length : {200000, 2000000}) {
+        SCOPED_TRACE(length);
+        field->setText(unbroken(length));
+        field->setSelStart(length / 2);
+        shown->setFocus();
+        // The rest of a long text goes in from the event loop; then it is drawn.
+        QTRY_COMPARE(timers(), 0);
+        QTRY_VERIFY(paints.count > 0);
+        QApplication::processEvents();
+        paints.count = 0;
+        for (int turn = 0; turn < 20; ++turn)
+            QApplication::processEvents();
+        EXPECT_EQ(paints.count, 0);
+        EXPECT_EQ(timers(), 0);
+        EXPECT_EQ(field->TextLength(), length);
+    }
+    edit()->viewport()->removeEventFilter(&paints);
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 // Where the widget breaks the lines of a run, or of a paragraph far longer
