@@ -72,7 +72,7 @@ private:
     // A short paragraph costs the widget's own way nothing worth saving.
     bool laysOut(const QTextBlock &block) const
     {
-        return block.length() > kLongestUnbrokenRun &&
+        return block.length() > kLongestLaidOutByTheWidget &&
                document()->defaultTextOption().wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere &&
                !(document()->defaultTextOption().flags() &
                  QTextOption::AddSpaceForLineAndParagraphSeparators);

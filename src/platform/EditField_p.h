@@ -41,7 +41,7 @@ inline bool needsStandIn(QChar c)
 // A paragraph longer than this is laid out by the field's own layout of the
 // text widget's document, which lays out a line that starts in a word wider
 // than the line in one pass over that line (EditField_display.cpp).
-constexpr int kLongestUnbrokenRun = 2048;
+constexpr int kLongestLaidOutByTheWidget = 2048;
 
 // The widget lays a paragraph out again whole on each change of it, and
 // cannot lay out one of more than some 68 million glyphs at all. A paragraph
