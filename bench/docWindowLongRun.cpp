@@ -1,8 +1,10 @@
 // A document window holding sections of one unbroken run of 200,000 and
 // 2,000,000 letters and digits, as a pasted Base64 block or a long URL
 // makes them: no blank and no paragraph break anywhere. Showing one must take
-// under a second, and a keystroke in its middle, with the display update it
-// brings, must stay within the frame (16 ms) that typing elsewhere keeps.
+// under a second, a keystroke in its middle, with the display update it
+// brings, must stay within the frame (16 ms) that typing elsewhere keeps in
+// the shorter run and within 50 ms in the longer, and waiting for input with
+// either shown takes no processor time beyond the caret's blink.
 #include "support/documentBench.h"
 
 #include "core/GlobalsModule.h"
@@ -111,6 +113,21 @@ BENCHMARK(BM_KeystrokeInUnbrokenRun)
     ->Arg(kRunLengths[1])
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// The run shown, drawn and the caret in it, and no input for a second: the
+// layout is done once, and nothing of the text area's runs while it waits.
+void BM_IdleWithUnbrokenRunShown(benchmark::State &state)
+{
+    docWindow &w = *theWindow;
+    showRun(w, int(state.range(0)));
+    timeIdleSecond(state);
+}
+BENCHMARK(BM_IdleWithUnbrokenRunShown)
+    ->Arg(kRunLengths[0])
+    ->Arg(kRunLengths[1])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

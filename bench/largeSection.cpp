@@ -2,7 +2,8 @@
 // novel or a log brings it: lines of a dozen words, a paragraph at the end
 // of each, now and then a line of accented letters and curly quotes.
 // Choosing it in the section list must show it, drawn, within 2 s; the
-// rest of it may follow while the writer reads.
+// rest of it may follow while the writer reads, but a key typed at once is
+// drawn within 0.5 s, and once it is all in, waiting for input costs nothing.
 #include "support/documentBench.h"
 
 #include "core/GlobalsModule.h"
@@ -83,6 +84,19 @@ void BM_ShowSectionOf50MBAndType(benchmark::State &state)
     showLargeSection(state, typeKey);
 }
 BENCHMARK(BM_ShowSectionOf50MBAndType)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The section shown, all of it in, and no input for a second: the
+// processor has nothing to do.
+void BM_IdleWithSectionOf50MBShown(benchmark::State &state)
+{
+    docWindow &w = *theWindow;
+    w.topicsList->setListIndex(kLargeRow);
+    QApplication::processEvents();
+    w.wpText->setSelStart(w.wpText->TextLength());
+    QApplication::processEvents();
+    timeIdleSecond(state);
+}
+BENCHMARK(BM_IdleWithSectionOf50MBShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

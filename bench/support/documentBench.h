@@ -22,9 +22,12 @@
 #include <functional>
 #include <memory>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
+#include <time.h>
 
 constexpr int kWordsPerSection = 1000;
 constexpr int kRunsPerSection = 100;
@@ -130,6 +133,29 @@ inline void typeKey(docWindow &w)
     QApplication::sendEvent(area, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QApplication::sendEvent(area, &release);
+}
+
+// The processor time the program takes while it waits a second for input
+// that never comes, as a share of that second; the iteration's time is the
+// processor time. Nothing should run: no layout, repaint or timer of the
+// text area's own, only the caret's blink and the window's clock.
+inline void timeIdleSecond(benchmark::State &state)
+{
+    double share = 0;
+    for (auto _ : state) {
+        timespec before{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        timespec after{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+        const double seconds =
+            double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9;
+        state.SetIterationTime(seconds);
+        share += seconds;
+    }
+    state.counters["cpu_share"] = share / double(state.iterations());
 }
 
 // Runs the benchmarks of the program; before runs once the application

@@ -122,6 +122,7 @@ EditField::EditField(QWidget *parent) : d(std::make_unique<Private>())
     d->edit = edit;
     edit->setTabChangesFocus(!d->takesTabs());
     edit->viewport()->setMouseTracking(true);
+    d->useFieldLayout();
     QTextDocument *doc = edit->document();
     doc->setUndoRedoEnabled(false);
     d->fieldStyleChanged();

@@ -2,274 +2,241 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QtMath>
+
+#include <climits>
 
 namespace {
 
-// More display breaks to add or take than this, and the fragments they lie
-// in are written again whole: a fragment for each break would cost the
-// layout more than the breaks save.
-constexpr size_t kMostSingleBreakEdits = 64;
+// A word running on this many characters past where a line broken
+// anywhere ends cannot end on that line: the line is the one the widget's
+// own way would come to after laying the whole word out and finding it
+// too wide.
+constexpr int kWordPastLine = 8;
 
-// Where display breaks go in a paragraph of the text: before each character,
-// by its position, that they stand in front of.
-std::vector<int> displayBreaksIn(const QString &paragraph)
+// The widget lays out a paragraph line by line, and a line that starts in
+// a word wider than the line costs it a pass over the whole rest of that
+// word before it breaks the word where it no longer fits: a run of a
+// million letters with no place to break costs a pass over the rest of the
+// run for each of its lines. This layout lays such a line out broken
+// anywhere at once, which is where the widget's own way ends it, and every
+// other line the widget's own way; the lines are the same, found in one
+// pass over the paragraph (the field shows no paragraph longer than
+// kLongestShownParagraph whole, see EditField_p.h).
+class FieldDocumentLayout : public QPlainTextDocumentLayout
 {
-    std::vector<int> breaks;
-    if (paragraph.size() <= kLongestUnbrokenRun)
-        return breaks;
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, paragraph);
-    int runStart = 0;
-    for (qsizetype next = lines.toNextBoundary(); next > 0; next = lines.toNextBoundary()) {
-        int runEnd = int(next);
-        // Blanks hang at a line's end, where the text alone keeps them.
-        while (runEnd > runStart && paragraph.at(runEnd - 1).isSpace())
-            --runEnd;
-        if (runEnd - runStart > kLongestUnbrokenRun) {
-            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph.constData() + runStart,
-                                           runEnd - runStart);
-            characters.setPosition(kLongestUnbrokenRun);
-            qsizetype at = characters.isAtBoundary() ? kLongestUnbrokenRun : characters.toNextBoundary();
-            for (; at > 0 && at < runEnd - runStart; at = characters.toNextBoundary())
-                breaks.push_back(runStart + int(at));
-        }
-        runStart = int(next);
+public:
+    explicit FieldDocumentLayout(QTextDocument *document)
+        : QPlainTextDocumentLayout(document), m_blockCount(document->blockCount())
+    {
     }
-    return breaks;
-}
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override
+    {
+        if (block.isValid() && block.layout()->lineCount() == 0 && laysOut(block))
+            const_cast<FieldDocumentLayout *>(this)->layOut(block);
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        QTextDocument *doc = document();
+        const QTextBlock first = doc->findBlock(from);
+        const QTextBlock last = doc->findBlock(std::max(0, from + removed + added - 1));
+        // An edit inside one paragraph is laid out at once, as the base
+        // layout does; every other edit leaves the paragraphs to be laid out
+        // when they are asked for.
+        if (first == last && doc->blockCount() == m_blockCount && first.isValid() && laysOut(first)) {
+            const bool laidOut = first.layout()->lineCount() > 0;
+            const qreal before = laidOut ? QPlainTextDocumentLayout::blockBoundingRect(first).height() : -1;
+            layOut(first);
+            if (QPlainTextDocumentLayout::blockBoundingRect(first).height() == before)
+                emit updateBlock(first);
+            else
+                emit update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+            return;
+        }
+        m_blockCount = doc->blockCount();
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+private:
+    // A short paragraph costs the widget's own way nothing worth saving.
+    bool laysOut(const QTextBlock &block) const
+    {
+        return block.length() > kLongestLaidOutByTheWidget &&
+               document()->defaultTextOption().wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere &&
+               !(document()->defaultTextOption().flags() &
+                 QTextOption::AddSpaceForLineAndParagraphSeparators);
+    }
+
+    // The base layout's steps, with each line that starts in a word
+    // wider than itself broken anywhere directly.
+    void layOut(const QTextBlock &block)
+    {
+        QTextDocument *doc = document();
+        const qreal margin = doc->documentMargin();
+        QTextLayout *layout = block.layout();
+        const QTextOption option = doc->defaultTextOption();
+        QTextOption anywhere = option;
+        anywhere.setWrapMode(QTextOption::WrapAnywhere);
+        const QString text = block.text();
+        const int length = int(text.size());
+        // Where the word that a line starts with ends: the next place to
+        // break or the next blank, whichever comes first. Lines only go
+        // forward, and so do both.
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        int nextBreak = 0;
+        int nextBlank = 0;
+        auto wordEnd = [&](int from) {
+            if (nextBreak <= from) {
+                breaks.setPosition(from);
+                const qsizetype at = breaks.toNextBoundary();
+                nextBreak = at < 0 ? length : int(at);
+            }
+            nextBlank = std::max(nextBlank, from);
+            while (nextBlank < length && !text.at(nextBlank).isSpace())
+                ++nextBlank;
+            return std::min(nextBreak, nextBlank);
+        };
+
+        // The width the widget last gave: the frame is as wide, unless a
+        // line was ever wider than that, which only a character wider than
+        // the whole line makes.
+        qreal width = frameBoundingRect(nullptr).width();
+        if (width <= 0)
+            width = qreal(INT_MAX);
+        width -= 2 * margin;
+        qreal height = 0;
+        layout->setTextOption(option);
+        // Drawing a paragraph whose shaping was let go shapes it again
+        // first, whole: each blink of the caret in a long one would cost
+        // that.
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        for (;;) {
+            QTextLine line = layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLeadingIncluded(true);
+            const int from = line.textStart();
+            layout->setTextOption(anywhere);
+            line.setLineWidth(width);
+            layout->setTextOption(option);
+            if (wordEnd(from) < from + line.textLength() + kWordPastLine)
+                line.setLineWidth(width);
+            line.setPosition(QPointF(margin, height));
+            height += line.height();
+            if (line.leading() < 0)
+                height += qCeil(line.leading());
+        }
+        layout->endLayout();
+
+        const int linesBefore = doc->lineCount();
+        const_cast<QTextBlock &>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
+        if (doc->lineCount() != linesBefore)
+            emit documentSizeChanged(documentSize());
+    }
+
+    int m_blockCount;
+};
 
 } // namespace
+
+void EditField::Private::useFieldLayout()
+{
+    // The widget keeps a layout of its own kind that the document has.
+    auto *doc = new QTextDocument(edit);
+    doc->setDocumentLayout(new FieldDocumentLayout(doc));
+    edit->setDocument(doc);
+}
 
 void EditField::Private::noteDisplayBreaksChange(int position, int removed, int added)
 {
     editedFrom = editedFrom < 0 ? position : std::min(editedFrom, position);
     editedTo = std::max(editedTo, position + added);
-    if (!displayBreaksMade)
-        return;
-    // Those in the changed stretch are found again in what it holds now;
-    // those after it move with it.
+    // Those in the changed stretch are found again in what it holds now
+    // (one edit block reports its edits as one); those after it move with it.
     const auto first = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), position);
     const auto last = std::lower_bound(first, displayBreaks.end(), position + removed);
     const auto after = displayBreaks.erase(first, last);
     for (auto it = after; it != displayBreaks.end(); ++it)
         *it += added - removed;
+    if (!displayBreaksMade)
+        return;
     std::vector<int> found;
     const int end = position + added;
-    for (QTextBlock block = document()->findBlock(position); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(position, fragment.position());
-            const int to = std::min(end, fragment.position() + fragment.length());
-            if (from >= to || fragment.charFormat().hasProperty(kOriginalChar))
-                continue;
-            const QString chars = fragment.text();
-            for (int i = from; i < to; ++i) {
-                if (chars.at(i - fragment.position()) == kDisplayBreak)
-                    found.push_back(i);
-            }
-        }
+    for (QTextBlock block = document()->findBlock(position).next();
+         block.isValid() && block.position() <= end; block = block.next()) {
+        if (block.charFormat().hasProperty(kDisplayBreakMark))
+            found.push_back(block.position() - 1);
     }
     const auto at = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), position);
     displayBreaks.insert(at, found.begin(), found.end());
 }
 
-void EditField::Private::breakLongBlocks(int from, int to, QTextCursor *keep)
+void EditField::Private::splitLongBlocks(int from, int to)
 {
-    // A one-line field wraps nothing.
+    editedFrom = editedTo = -1;
+    // A one-line field wraps nothing, and holds no book.
     if (!multiLine)
         return;
     QTextDocument *doc = document();
-    const int firstBlock = doc->findBlock(from).blockNumber();
-    const int lastBlock = doc->findBlock(to).blockNumber();
-    for (int n = firstBlock; n >= 0 && n <= lastBlock; ++n)
-        breakLongRunsOf(doc->findBlockByNumber(n), keep);
-}
-
-void EditField::Private::breakLongBlocksEdited()
-{
-    const int from = std::exchange(editedFrom, -1);
-    const int to = std::exchange(editedTo, -1);
-    if (from < 0 || !multiLine)
+    std::vector<int> breaks;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        const int length = block.length() - 1;
+        if (length <= kLongestShownParagraph)
+            continue;
+        const QString text = block.text();
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        // Each piece ends after a blank near its length where it has one, so
+        // that words stay whole, and never in a character.
+        for (int start = 0; length - start > kLongestShownParagraph;) {
+            int at = start + kShownParagraph;
+            for (int blank = at; blank > at - kShownParagraph / 8; --blank) {
+                if (text.at(blank - 1).isSpace()) {
+                    at = blank;
+                    break;
+                }
+            }
+            graphemes.setPosition(at);
+            if (!graphemes.isAtBoundary())
+                at = int(graphemes.toNextBoundary());
+            breaks.push_back(block.position() + at);
+            start = at;
+        }
+    }
+    if (breaks.empty())
         return;
-    const QTextBlock block = document()->findBlock(from);
-    const bool marked = std::lower_bound(displayBreaks.begin(), displayBreaks.end(), block.position()) !=
-                        std::lower_bound(displayBreaks.begin(), displayBreaks.end(), to);
-    if (block.length() > kLongestUnbrokenRun || marked ||
-        block.blockNumber() != document()->findBlock(to).blockNumber())
-        breakLongBlocks(from, to);
+    Busy busyScope(*this, true);
+    displayBreaksMade = true;
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) {
+        cursor.setPosition(*it);
+        QTextCharFormat mark = cursor.charFormat();
+        mark.setProperty(kDisplayBreakMark, true);
+        cursor.insertBlock(cursor.blockFormat(), mark);
+    }
+    cursor.endEditBlock();
     editedFrom = editedTo = -1;
 }
 
-void EditField::Private::breakLongRunsOf(const QTextBlock &block, QTextCursor *keep)
+void EditField::Private::splitLongBlocksEdited()
 {
-    if (!block.isValid() || (block.length() - 1 <= kLongestUnbrokenRun && !displayBreaksMade))
-        return;
-    const int start = block.position();
-    const QString shown = block.text();
-    // The text's own zero-width spaces are in fragments of their own.
-    std::vector<std::pair<int, int>> own;
-    if (shown.contains(kDisplayBreak)) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.charFormat().hasProperty(kOriginalChar))
-                own.emplace_back(fragment.position() - start,
-                                 fragment.position() - start + fragment.length());
-        }
-    }
-    auto isBreak = [&shown, &own](int i) {
-        if (shown.at(i) != kDisplayBreak)
-            return false;
-        for (const auto &[from, to] : own) {
-            if (i >= from && i < to)
-                return false;
-        }
-        return true;
-    };
-    // The block's text, and the positions in it of the breaks it has.
-    QString plain;
-    plain.reserve(shown.size());
-    std::vector<int> have;
-    for (int i = 0; i < int(shown.size()); ++i) {
-        if (isBreak(i))
-            have.push_back(int(plain.size()));
-        else
-            plain += shown.at(i);
-    }
-    if (have.empty() && plain.size() <= kLongestUnbrokenRun)
-        return;
-    const std::vector<int> wanted = displayBreaksIn(plain);
-    if (have == wanted)
-        return;
-    displayBreaksMade = true;
-    std::vector<int> extra;
-    std::vector<int> missing;
-    std::set_difference(have.begin(), have.end(), wanted.begin(), wanted.end(), std::back_inserter(extra));
-    std::set_difference(wanted.begin(), wanted.end(), have.begin(), have.end(), std::back_inserter(missing));
-    QTextCursor cursor(document());
-    // The block's position of the character at textPos, after any breaks before it.
-    auto shownAt = [&have](int textPos) {
-        return textPos + int(std::upper_bound(have.begin(), have.end(), textPos) - have.begin());
-    };
-    auto breakFormat = [](QTextCharFormat format) {
-        format.clearProperty(kOriginalChar);
-        return format;
-    };
-    if (extra.size() + missing.size() <= kMostSingleBreakEdits) {
-        // From the last, so that each position still holds when its turn
-        // comes; one by one, so that every cursor keeps its place.
-        std::vector<std::pair<int, bool>> edits;
-        // The second break of one place is the one before the first.
-        for (size_t i = 0, same = 0; i < extra.size(); ++i) {
-            same = i > 0 && extra[i] == extra[i - 1] ? same + 1 : 0;
-            edits.emplace_back(shownAt(extra[i]) - 1 - int(same), false);
-        }
-        for (int textPos : missing)
-            edits.emplace_back(shownAt(textPos), true);
-        std::sort(edits.begin(), edits.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        cursor.beginEditBlock();
-        for (const auto &[at, adds] : edits) {
-            cursor.setPosition(start + at);
-            if (adds) {
-                cursor.insertText(QString(kDisplayBreak), breakFormat(cursor.charFormat()));
-            } else {
-                cursor.setPosition(start + at + 1, QTextCursor::KeepAnchor);
-                cursor.removeSelectedText();
-            }
-        }
-        cursor.endEditBlock();
-        return;
-    }
-
-    // Many: each fragment is written again whole with the breaks it should
-    // hold, a break going with the character before it, and the cursors in
-    // the paragraph are put back at their places in the text.
-    const int end = start + int(shown.size());
-    auto textAt = [&](int docPos) {
-        const int at = docPos - start;
-        int breaks = 0;
-        for (int i = 0; i < at; ++i)
-            breaks += isBreak(i) ? 1 : 0;
-        return at - breaks;
-    };
-    auto shownAfter = [&wanted, start](int textPos) {
-        return start + textPos +
-               int(std::upper_bound(wanted.begin(), wanted.end(), textPos) - wanted.begin());
-    };
-    struct Kept
-    {
-        QTextCursor *cursor;
-        std::optional<int> anchor, position;
-    };
-    QTextCursor widgetCursor = edit ? edit->textCursor() : QTextCursor();
-    std::vector<Kept> kept;
-    for (QTextCursor *c : {keep, &widgetCursor}) {
-        if (!c || c->isNull())
-            continue;
-        Kept k{c, {}, {}};
-        if (c->anchor() >= start && c->anchor() <= end)
-            k.anchor = textAt(c->anchor());
-        if (c->position() >= start && c->position() <= end)
-            k.position = textAt(c->position());
-        if (k.anchor || k.position)
-            kept.push_back(k);
-    }
-
-    struct Piece
-    {
-        int position, length, textStart;
-        QTextCharFormat format;
-        bool own;
-    };
-    std::vector<Piece> pieces;
-    int textPos = 0;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const bool isOwn = fragment.charFormat().hasProperty(kOriginalChar);
-        pieces.push_back({fragment.position(), fragment.length(), textPos, fragment.charFormat(), isOwn});
-        for (int i = fragment.position() - start; i < fragment.position() - start + fragment.length(); ++i)
-            textPos += isBreak(i) ? 0 : 1;
-    }
-    cursor.beginEditBlock();
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-        if (it->own)
-            continue;
-        const int from = it->position - start;
-        QString rewritten;
-        rewritten.reserve(it->length);
-        auto next = std::upper_bound(wanted.begin(), wanted.end(), it->textStart);
-        int at = it->textStart;
-        for (int i = from; i < from + it->length; ++i) {
-            if (isBreak(i))
-                continue;
-            rewritten += shown.at(i);
-            ++at;
-            if (next != wanted.end() && *next == at) {
-                rewritten += kDisplayBreak;
-                ++next;
-            }
-        }
-        if (QStringView(rewritten) == QStringView(shown).mid(from, it->length))
-            continue;
-        cursor.setPosition(it->position);
-        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
-        cursor.insertText(rewritten, breakFormat(it->format));
-    }
-    cursor.endEditBlock();
-    for (const Kept &k : kept) {
-        const int anchor = k.anchor ? shownAfter(*k.anchor) : k.cursor->anchor();
-        const int position = k.position ? shownAfter(*k.position) : k.cursor->position();
-        k.cursor->setPosition(anchor);
-        k.cursor->setPosition(position, QTextCursor::KeepAnchor);
-    }
-    if (!widgetCursor.isNull() &&
-        std::any_of(kept.begin(), kept.end(), [&](const Kept &k) { return k.cursor == &widgetCursor; }))
-        edit->setTextCursor(widgetCursor);
+    const int from = editedFrom;
+    const int to = editedTo;
+    if (from >= 0)
+        splitLongBlocks(from, to);
 }
 
 void EditField::Private::stepOverDisplayBreak(const QKeyEvent *event)

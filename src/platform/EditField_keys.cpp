@@ -185,7 +185,7 @@ void FieldTextEdit::keyPressEvent(QKeyEvent *event)
     }
     m_field.stepOverDisplayBreak(event);
     QPlainTextEdit::keyPressEvent(event);
-    m_field.breakLongBlocksEdited();
+    m_field.splitLongBlocksEdited();
 }
 
 void FieldTextEdit::mousePressEvent(QMouseEvent *event)
@@ -516,8 +516,8 @@ void EditField::Private::replaceSelection(const QString &systemText, Source sour
             cursor.removeSelectedText();
             const int from = cursor.position();
             insertSystemText(cursor, systemText, format);
-            breakLongBlocks(from, cursor.position(), &cursor);
             cursor.endEditBlock();
+            splitLongBlocks(from, cursor.position());
             edit->setTextCursor(cursor);
         } else {
             StyleRun style;

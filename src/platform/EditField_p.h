@@ -38,17 +38,22 @@ inline bool needsStandIn(QChar c)
     return c == kLF || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
 }
 
-// A line with no place to break costs the text widget a pass over the rest
-// of its run, for each line of the run. A run with no place to break longer
-// than kLongestUnbrokenRun is therefore shown with a display break, a
-// zero-width space that stands for no character, between each two of its
-// characters after the first kLongestUnbrokenRun: the widget then fills each
-// line as it would fill it anyway, in one pass. The run's first stretch,
-// wider than any line, still starts the run on a line of its own, as the
-// text alone does. Text, runs, positions and lines never see one; a
-// zero-width space of the text goes in marked with its own code.
-constexpr int kLongestUnbrokenRun = 2048;
-constexpr QChar kDisplayBreak = QChar(0x200B);
+// A paragraph longer than this is laid out by the field's own layout of the
+// text widget's document, which lays out a line that starts in a word wider
+// than the line in one pass over that line (EditField_display.cpp).
+constexpr int kLongestLaidOutByTheWidget = 2048;
+
+// The widget lays a paragraph out again whole on each change of it, and
+// cannot lay out one of more than some 68 million glyphs at all. A paragraph
+// of the text longer than kLongestShownParagraph is therefore shown as
+// paragraphs of the widget of about kShownParagraph characters each, split
+// by display breaks: paragraph breaks of the widget's document that stand
+// for no character, marked by kDisplayBreakMark in the character format of
+// the paragraph they start. Text, runs and positions never see one; a line
+// of the paragraph ends early where one is.
+constexpr int kLongestShownParagraph = 16384;
+constexpr int kShownParagraph = 8192;
+constexpr int kDisplayBreakMark = QTextFormat::UserProperty + 4;
 
 ::StyledText styledFromStyleData(const QString &text, const QByteArray &styleData, const StyleRun &fallback);
 QByteArray styleDataOf(const ::StyledText &styled);
@@ -225,6 +230,10 @@ struct EditField::Private
         settle();
     }
 
+    // Gives the shown home's widget a document laid out by the field's own
+    // layout, which wraps a long run as the widget does, in one pass.
+    void useFieldLayout();
+
     // The display breaks of the shown home: their positions in the widget's
     // document, in order, kept as the document changes. None was made in
     // the present text while displayBreaksMade is false.
@@ -260,15 +269,12 @@ struct EditField::Private
         }
         return textPos + low;
     }
-    // Gives the paragraphs in [from, to] of the document the display breaks
-    // their text asks for, and takes those it no longer asks for; inside an
-    // edit block, its one change then reports them.
-    // A cursor of the caller's, in keep, and the widget's own stay at their
-    // places in the text.
-    void breakLongBlocks(int from, int to, QTextCursor *keep = nullptr);
-    void breakLongRunsOf(const QTextBlock &block, QTextCursor *keep);
+    // Splits the paragraphs of the document in [from, to] that are longer
+    // than kLongestShownParagraph; the widget's cursor and every other keep
+    // their places in the text, and no change is reported.
+    void splitLongBlocks(int from, int to);
     // After the widget's own edit of the text (a key typed or deleted).
-    void breakLongBlocksEdited();
+    void splitLongBlocksEdited();
     int editedFrom = -1;
     int editedTo = -1;
     // A key that steps or deletes across a display break takes the break

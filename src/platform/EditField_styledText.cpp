@@ -23,21 +23,24 @@ QTextCharFormat EditField::Private::formatAt(int pos) const
 }
 
 void EditField::Private::insertSystemText(QTextCursor &cursor, const QString &systemText,
-                                          const QTextCharFormat &format)
+                                          const QTextCharFormat &textFormat)
 {
     qsizetype from = 0;
     const qsizetype n = systemText.size();
     // The widget's own insertion makes a paragraph of each CR, in the
     // paragraph format of the cursor's block, so whole paragraphs go in at once.
+    // The format of a display break's paragraph is never the text's.
+    QTextCharFormat format = textFormat;
+    format.clearProperty(kDisplayBreakMark);
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = systemText.at(i);
-        if (c != kDisplayBreak && !needsStandIn(c))
+        if (!needsStandIn(c))
             continue;
         if (i > from)
             cursor.insertText(systemText.mid(from, i - from), format);
         QTextCharFormat marked = format;
         marked.setProperty(kOriginalChar, int(c.unicode()));
-        cursor.insertText(QString(c == kDisplayBreak ? c : kStandIn), marked);
+        cursor.insertText(QString(kStandIn), marked);
         from = i + 1;
     }
     if (n > from)
@@ -55,8 +58,8 @@ template <typename Fill> void EditField::Private::appendShown(Fill fill)
     const int from = cursor.position();
     cursor.beginEditBlock();
     fill(cursor);
-    breakLongBlocks(from, cursor.position());
     cursor.endEditBlock();
+    splitLongBlocks(from, cursor.position());
     QTextCursor now = edit->textCursor();
     if (toText(now.anchor()) != anchor || toText(now.position()) != position) {
         now.setPosition(toDoc(anchor));
@@ -169,8 +172,7 @@ void putPieceIn(EditField::Private &p, int upTo)
 void EditField::Private::fillPiece(QTextCursor &cursor, int upTo)
 {
     const QString &all = unfilled->Text();
-    // A piece ends with a paragraph, so that a long one gets its display
-    // breaks once.
+    // A piece ends with a paragraph, so that a long one is broken once.
     int end = int(all.size());
     if (upTo < end) {
         const qsizetype paragraphEnd = all.indexOf(kCR, std::max(filledTo, upTo - 1));
@@ -179,7 +181,7 @@ void EditField::Private::fillPiece(QTextCursor &cursor, int upTo)
     const int from = cursor.position();
     insertRuns(cursor, *unfilled, filledTo, end);
     filledTo = end;
-    breakLongBlocks(from, cursor.position());
+    splitLongBlocks(from, cursor.position());
     // The pieces' breaks are made; the next key looks at its own edit alone.
     editedFrom = editedTo = -1;
     if (filledTo >= unfilled->Length()) {
@@ -445,11 +447,9 @@ bool compactRuns(const ::StyledText &styled)
                 QString chars = fragment.text();
                 if (format.hasProperty(kOriginalChar))
                     chars.replace(kStandIn, QChar(format.intProperty(kOriginalChar)));
-                else if (d->displayBreaksMade)
-                    chars.remove(kDisplayBreak);
                 add(chars, d->styleOf(format));
             }
-            if (block.next().isValid())
+            if (block.next().isValid() && !block.next().charFormat().hasProperty(kDisplayBreakMark))
                 add(QString(kCR), d->styleOf(block.next().charFormat()));
         }
         if (!have)
@@ -501,9 +501,9 @@ void EditField::setStyledText(const ::StyledText &styled)
                     d->fillTimer->start();
             } else {
                 d->insertRuns(cursor, styled);
-                d->breakLongBlocks(0, cursor.position());
             }
             cursor.endEditBlock();
+            d->splitLongBlocks(0, cursor.position());
             edit->setTextCursor(QTextCursor(doc));
             if (styled.Length() == 0)
                 edit->setCurrentCharFormat(first);
@@ -589,8 +589,8 @@ void EditField::InsertStyledText(const ::StyledText &styled)
             cursor.removeSelectedText();
             const int from = cursor.position();
             d->insertRuns(cursor, styled);
-            d->breakLongBlocks(from, cursor.position(), &cursor);
             cursor.endEditBlock();
+            d->splitLongBlocks(from, cursor.position());
             d->edit->setTextCursor(cursor);
         } else {
             if (removed > 0)

@@ -22,7 +22,6 @@ using styledRuns::run;
 using styledRuns::styled;
 
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-const QChar kDisplayBreak(0x200B);
 
 // Longer than a field takes into its widget at once: paragraphs of words
 // with pairs among them, a line feed and a zero-width space of the text's
@@ -68,6 +67,8 @@ protected:
     {
         auto made = makeField(Home::Shown, &window);
         made->widget()->setGeometry(0, 0, 400, 300);
+        // Shown as the first one is, so that both wrap at one width.
+        made->widget()->show();
         return made;
     }
     static QTextDocument *document(const EditField &f)
@@ -75,15 +76,14 @@ protected:
         return qobject_cast<QPlainTextEdit *>(f.widget())->document();
     }
     // The widget's document read as the text: its paragraph breaks and
-    // stand-ins as the characters they hold, without the display breaks.
+    // stand-ins as the characters they hold.
     static QString shown(const EditField &f)
     {
         QString raw = document(f)->toRawText();
         raw.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
         raw.replace(QChar::LineSeparator, QChar(0x0A));
-        return raw.remove(kDisplayBreak);
+        return raw;
     }
-    static QString withoutZeroWidthSpaces(QString text) { return text.remove(kDisplayBreak); }
     // Gives the field the large text; the widget holds only its start yet.
     void giveLargeText(EditField &f)
     {
@@ -152,9 +152,9 @@ TEST_F(LargeTextField, ReadersAnswerForTheWholeTextWhileItGoesIn)
     auto reference = shownField();
     reference->setStyledText(largeStyled());
     drain(*reference);
-    ASSERT_TRUE(shown(*reference) == withoutZeroWidthSpaces(largeText()));
-    // The run with no place to break got its display breaks in its piece.
-    EXPECT_GT(document(*reference)->toRawText().count(kDisplayBreak), largeText().count(kDisplayBreak));
+    // The widget holds the text's own characters, its zero-width spaces
+    // among them, and none of its own.
+    ASSERT_TRUE(shown(*reference) == largeText());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reader);
         giveLargeText(*field);
@@ -166,7 +166,7 @@ TEST_F(LargeTextField, ReadersAnswerForTheWholeTextWhileItGoesIn)
     giveLargeText(*field);
     drain(*field);
     EXPECT_EQ(textChanges, changes + 1);
-    EXPECT_TRUE(shown(*field) == withoutZeroWidthSpaces(largeText()));
+    EXPECT_TRUE(shown(*field) == largeText());
     expectText(largeText());
     EXPECT_EQ(describe(field->StyledText()), describe(largeStyled()));
 }
@@ -204,7 +204,7 @@ TEST_F(LargeTextField, EditsWhileItGoesInActOnTheWholeText)
         drain(*field);
         EXPECT_EQ(textChanges - before, c.changes);
         expectText(c.expected);
-        EXPECT_TRUE(shown(*field) == withoutZeroWidthSpaces(c.expected));
+        EXPECT_TRUE(shown(*field) == c.expected);
     }
     EXPECT_TRUE(field->SelBold());
     EXPECT_TRUE(describe(field->StyledText()).startsWith(QStringLiteral("*the*| manuscript grows")));

@@ -1,16 +1,18 @@
 // A shown field holding runs far longer than a line with no place to break
-// them, as a pasted Base64 block or a long URL makes them: the widget is
-// given places to break them that stand for no character, so it lays them
-// out in one pass and wraps them as the text alone wraps, while the text,
-// positions, keys and the clipboard see exactly the characters the user has.
+// them, as a pasted Base64 block or a long URL makes them: the widget lays
+// them out in one pass and wraps them as the text alone wraps, and holds
+// exactly the characters the user has, so the text, positions, keys and
+// the clipboard see nothing else.
 #include "editFieldHomes.h"
 #include "support/styledRuns.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QWidget>
@@ -26,7 +28,9 @@ using styledRuns::styled;
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
 // Far longer than the widget lays out line by line at typing speed.
 constexpr int kRun = 20000;
-const QChar kDisplayBreak(0x200B);
+// The longest paragraph the widget is given whole, and a run that fits in it.
+constexpr int kLongestShownParagraph = 16384;
+constexpr int kShownRun = 16000;
 
 // Letters and digits in turn, with no place to break a line.
 QString unbroken(int length)
@@ -62,38 +66,26 @@ protected:
         window.show();
     }
     QPlainTextEdit *edit() const { return qobject_cast<QPlainTextEdit *>(field->widget()); }
-    // Where the widget was given a place to break, as positions in its document.
-    std::vector<int> shownBreaks() const
+    // The widget holds the field's characters, and of its own only the
+    // paragraph breaks that show a paragraph of the text far longer than a
+    // screen as paragraphs it lays out quickly, each followed by as many
+    // characters of the text as a paragraph's start and end make.
+    void expectTheTextsCharactersInShortParagraphs(const QString &text, int paragraphs) const
     {
-        std::vector<int> at;
-        const QString shown = edit()->document()->toRawText();
-        for (int i = 0; i < shown.size(); ++i) {
-            if (shown.at(i) == kDisplayBreak)
-                at.push_back(i);
-        }
-        return at;
+        QTextDocument *doc = edit()->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            ASSERT_LE(b.length() - 1, kLongestShownParagraph) << b.position();
+        EXPECT_EQ(doc->characterCount() - 1 - (doc->blockCount() - paragraphs), text.size());
     }
-    // The same places as positions of the text.
-    std::vector<int> displayBreaks() const
-    {
-        std::vector<int> at = shownBreaks();
-        for (size_t i = 0; i < at.size(); ++i)
-            at[i] -= int(i);
-        return at;
-    }
-    // The text positions where the lines shown start, the document's
-    // positions in breaks standing for no character.
-    static std::vector<int> lineStarts(QPlainTextEdit &edit, const std::vector<int> &breaks = {})
+    // The positions where the lines shown start.
+    static std::vector<int> lineStarts(QPlainTextEdit &edit)
     {
         std::vector<int> starts;
         QTextDocument *doc = edit.document();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
             doc->documentLayout()->blockBoundingRect(b);
-            for (int i = 0; i < b.layout()->lineCount(); ++i) {
-                const int at = b.position() + b.layout()->lineAt(i).textStart();
-                starts.push_back(at -
-                                 int(std::lower_bound(breaks.begin(), breaks.end(), at) - breaks.begin()));
-            }
+            for (int i = 0; i < b.layout()->lineCount(); ++i)
+                starts.push_back(b.position() + b.layout()->lineAt(i).textStart());
         }
         return starts;
     }
@@ -144,8 +136,7 @@ TEST_F(LongRunField, KeepsEachParagraphWholeAndReadsAsItWasGiven)
     };
     for (const auto &fill : fills) {
         fill();
-        EXPECT_EQ(edit()->document()->blockCount(), 3);
-        EXPECT_FALSE(displayBreaks().empty());
+        expectTheTextsCharactersInShortParagraphs(text, 3);
         expectText(text);
         EXPECT_EQ(field->CodePointCount(0, field->TextLength()), text.size() - 3001);
         // A selection reads back its characters wherever it starts and ends.
@@ -158,7 +149,7 @@ TEST_F(LongRunField, KeepsEachParagraphWholeAndReadsAsItWasGiven)
     }
 }
 
-// The way back to a snapshot steps over the display breaks as the text had them.
+// A snapshot taken before a long run came in reads, and comes back, exactly.
 TEST_F(LongRunField, ASnapshotBeforeALongRunReadsAndComesBackExactly)
 {
     field->setText(QStringLiteral("before"));
@@ -169,8 +160,7 @@ TEST_F(LongRunField, ASnapshotBeforeALongRunReadsAndComesBackExactly)
     EXPECT_EQ(field->SnapshotText(), QStringLiteral("before"));
     expectText(pasted);
     EXPECT_EQ(field->SelStart(), kRun + 3);
-    EXPECT_EQ(edit()->document()->blockCount(), 1);
-    EXPECT_FALSE(displayBreaks().empty());
+    expectTheTextsCharactersInShortParagraphs(pasted, 1);
     field->RestoreSnapshot();
     expectText(QStringLiteral("before"));
     EXPECT_EQ(edit()->document()->blockCount(), 1);
@@ -208,18 +198,21 @@ TEST_F(LongRunField, StillWrapsAtWordsAndAnywhereInARun)
     }
 }
 
-// The two sides of a display break are one place in the text: each key acts
-// on the characters there as it would anywhere else.
-TEST_F(LongRunField, KeysActOnCharactersAcrossTheDisplayBreaks)
+// Where a line of a run ends is one place in the text: each key acts on the
+// characters there as it would anywhere else.
+TEST_F(LongRunField, KeysActOnCharactersAcrossTheLineEndsOfARun)
 {
     QString text = unbroken(kRun);
     field->setText(text);
     field->TakeSnapshot();
-    // The first display break, a middle one and one near the end, as
-    // positions of the text.
-    const std::vector<int> breaks = displayBreaks();
-    ASSERT_GT(breaks.size(), 3u);
-    const std::vector<int> pieces{breaks.front(), breaks[breaks.size() / 2], breaks[breaks.size() - 4]};
+    // The second line's start, where the widget's second paragraph starts,
+    // a middle line's start and one near the end.
+    const int last = field->LineNumAtCharPos(kRun);
+    ASSERT_GT(last, 10);
+    ASSERT_GT(edit()->document()->blockCount(), 1);
+    const int shownSecond = edit()->document()->begin().next().position() - 1;
+    const std::vector<int> pieces{field->CharPosAtLineNum(1), field->CharPosAtLineNum(last / 3), shownSecond,
+                                  field->CharPosAtLineNum(2 * last / 3), field->CharPosAtLineNum(last - 3)};
     for (int piece : pieces) {
         field->setSelStart(piece - 3);
         for (int step = 1; step <= 6; ++step) {
@@ -267,9 +260,129 @@ TEST_F(LongRunField, WhatLeavesTheWidgetIsTheText)
               text.left(100) + QLatin1Char('|') + QLatin1Char('/') + text.mid(100) + QLatin1Char('/'));
 }
 
+// Every edit the program makes puts the characters a plain field would
+// hold, whatever the length of the run it brings and wherever it lands: at
+// each end and in the middle of a long run, and of a paragraph of words.
+TEST_F(LongRunField, ProgramEditsLeaveWhatAPlainFieldHolds)
+{
+    const QString words = QStringLiteral("a few words that wrap ").repeated(20);
+    const QString base = QStringLiteral("Some words first\r") + unbroken(kRun) + QLatin1Char('\r') + words;
+    const int runStart = 17;
+    const int wordsStart = runStart + kRun + 1;
+    const struct
+    {
+        const char *what;
+        int at;
+    } places[] = {
+        {"at a run's start", runStart},
+        {"in a run's middle", runStart + kRun / 2},
+        {"at a run's end", runStart + kRun},
+        {"at a paragraph's start", wordsStart},
+        {"in a paragraph's middle", wordsStart + int(words.size()) / 2},
+        {"at a paragraph's end", int(base.size())},
+    };
+    using Edit = std::function<void(EditField &, const QString &)>;
+    const struct
+    {
+        const char *what;
+        Edit edit;
+    } edits[] = {
+        {"inserted twice",
+         [](EditField &f, const QString &letters) {
+             f.setSelText(letters);
+             f.setSelText(letters);
+         }},
+        {"over a selection",
+         [](EditField &f, const QString &letters) {
+             f.setSelStart(std::max(0, f.SelStart() - 5));
+             f.setSelLength(10);
+             f.setSelText(letters);
+         }},
+        {"as styled text",
+         [](EditField &f, const QString &letters) {
+             f.InsertStyledText(styled({run(QStringLiteral("<")), run(letters, true)}));
+         }},
+        {"pasted",
+         [](EditField &f, const QString &letters) {
+             QApplication::clipboard()->setText(letters);
+             f.Paste();
+         }},
+        {"appended", [](EditField &f, const QString &letters) { f.AppendText(letters); }},
+    };
+    QWidget plainWindow;
+    for (const int length : {2047, 2048, 2049, 20000, 200000}) {
+        const QString letters(length, QLatin1Char('t'));
+        for (const auto &place : places) {
+            for (const auto &edit : edits) {
+                SCOPED_TRACE(testing::Message() << length << " letters " << edit.what << " " << place.what);
+                const std::unique_ptr<EditField> plain = makeField(Home::Hidden, &plainWindow);
+                for (EditField *f : {field.get(), plain.get()}) {
+                    f->setText(base);
+                    f->setSelStart(place.at);
+                    edit.edit(*f, letters);
+                }
+                ASSERT_EQ(field->TextLength(), plain->TextLength());
+                ASSERT_EQ(field->Text(), plain->Text());
+                EXPECT_EQ(field->SelStart(), plain->SelStart());
+                EXPECT_EQ(field->SelLength(), plain->SelLength());
+                EXPECT_EQ(describe(field->StyledText()), describe(plain->StyledText()));
+                // Every line of what is shown can be reached.
+                const int last = field->LineNumAtCharPos(field->TextLength());
+                EXPECT_EQ(field->LineNumAtCharPos(field->CharPosAtLineNum(last)), last);
+            }
+        }
+    }
+}
+
+// Once a long run is shown, nothing of the field's keeps running while no
+// input comes: no timer, and no repaint.
+TEST_F(LongRunField, NothingRunsOnceTheRunIsShown)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    // The caret's blink is the desktop's, not the field's.
+    QApplication::setCursorFlashTime(0);
+    QWidget *shown = field->widget();
+    const auto timers = [shown] {
+        QList<QObject *> objects = shown->findChildren<QObject *>();
+        objects.append(shown);
+        qsizetype count = 0;
+        for (QObject *o : objects)
+            count += QAbstractEventDispatcher::instance()->registeredTimers(o).size();
+        return count;
+    };
+    struct Paints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paints;
+    edit()->viewport()->installEventFilter(&paints);
+    for (const int length : {200000, 2000000}) {
+        SCOPED_TRACE(length);
+        field->setText(unbroken(length));
+        field->setSelStart(length / 2);
+        shown->setFocus();
+        // The rest of a long text goes in from the event loop; then it is drawn.
+        QTRY_COMPARE(timers(), 0);
+        QTRY_VERIFY(paints.count > 0);
+        QApplication::processEvents();
+        paints.count = 0;
+        for (int turn = 0; turn < 20; ++turn)
+            QApplication::processEvents();
+        EXPECT_EQ(paints.count, 0);
+        EXPECT_EQ(timers(), 0);
+        EXPECT_EQ(field->TextLength(), length);
+    }
+    edit()->viewport()->removeEventFilter(&paints);
+    QApplication::setCursorFlashTime(flashTime);
+}
+
 // Where the widget breaks the lines of a run, or of a paragraph far longer
 // than a screen, is where it breaks the text alone, in the run's typeface,
-// also after typing in it.
+// also after typing in it, for every paragraph it is given whole.
 TEST_F(LongRunField, WrapsAsTheTextAloneWrapsInTheRunsTypeface)
 {
     QString pairs;
@@ -285,13 +398,13 @@ TEST_F(LongRunField, WrapsAsTheTextAloneWrapsInTheRunsTypeface)
     };
     const Case cases[] = {
         {"words, then a run, then words",
-         QStringLiteral("a few words ") + unbroken(kRun) + QStringLiteral(" and more"), QString(),
-         12 + kRun / 2, QStringLiteral("x")},
-        {"a run in a monospaced face", unbroken(kRun), QStringLiteral("Monaco"), 3000,
+         QStringLiteral("a few words ") + unbroken(kShownRun) + QStringLiteral(" and more"), QString(),
+         12 + kShownRun / 2, QStringLiteral("x")},
+        {"a run in a monospaced face", unbroken(kShownRun), QStringLiteral("Monaco"), 3000,
          QStringLiteral("wide")},
-        {"a blank typed into a run", unbroken(kRun), QString(), kRun / 2, QStringLiteral(" ")},
+        {"a blank typed into a run", unbroken(kShownRun), QString(), kShownRun / 2, QStringLiteral(" ")},
         {"a run of pairs", pairs + QStringLiteral(" end"), QString(), 4000, kEmoji},
-        {"a paragraph of words", QStringLiteral("a few words that wrap ").repeated(1000),
+        {"a paragraph of words", QStringLiteral("a few words that wrap ").repeated(700),
          QStringLiteral("Geneva"), 9000, QStringLiteral("yes ")},
     };
     for (const Case &c : cases) {
@@ -332,8 +445,8 @@ TEST_F(LongRunField, WrapsAsTheTextAloneWrapsInTheRunsTypeface)
             alone.show();
             QTextCursor(alone.document()).insertText(text, face);
             ASSERT_EQ(alone.viewport()->width(), edit()->viewport()->width());
-            EXPECT_EQ(lineStarts(*edit(), shownBreaks()), lineStarts(alone));
-            // Lines as high as the text's alone: the breaks take no other face.
+            EXPECT_EQ(lineStarts(*edit()), lineStarts(alone));
+            // Lines as high as the text's alone.
             for (QTextBlock b = edit()->document()->begin(), a = alone.document()->begin();
                  b.isValid() && a.isValid(); b = b.next(), a = a.next())
                 EXPECT_EQ(b.layout()->boundingRect().height(), a.layout()->boundingRect().height());
