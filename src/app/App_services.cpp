@@ -176,8 +176,10 @@ bool QuovelleApp::statsWindowIsOpen() const
 QList<::Window *> QuovelleApp::returnDocWindows()
 {
     QList<::Window *> documents;
+    // A document closing is gone already for whatever its close brings up
+    // to date.
     for (::Window *window : ::Window::frontToBack()) {
-        if (qobject_cast<docWindow *>(window))
+        if (qobject_cast<docWindow *>(window) && !window->isClosed())
             documents.append(window);
     }
     return documents;

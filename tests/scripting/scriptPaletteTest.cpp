@@ -604,6 +604,30 @@ TEST_F(ScriptPaletteTest, StartUpReopensThePaletteThatWasOpenAtTheLastQuit)
     EXPECT_EQ(shown(), (QStringList{"Second.qvsc", "Tool.qvsc"}));
 }
 
+// The palette open at the last quit comes back before any document does.
+TEST_F(ScriptPaletteTest, AReopenedPaletteOffersItsCommandsOnceADocumentOpens)
+{
+    write("Tool.qvsc", kHeader);
+    w->closeWithoutAsking();
+    gScriptPalette = true;
+    for (const QuovelleApp::StartUpStep &step : app->startUpSteps())
+        if (step.name == "palettes")
+            step.run();
+    ASSERT_TRUE(scriptPalette::exists());
+    EXPECT_EQ(enabledButtons(), "") << "no document to act on";
+
+    app->newDoc();
+    ASSERT_EQ(QuovelleApp::returnDocWindows().size(), 1);
+    // As the desktop activates the window it shows.
+    QuovelleApp::returnDocWindows().first()->onActivate();
+    EXPECT_EQ(enabledButtons(), "New") << "before the palette is clicked";
+    select("Tool.qvsc");
+    EXPECT_EQ(enabledButtons(), "Run New Edit Dup Hide");
+
+    QuovelleApp::returnDocWindows().first()->closeWithoutAsking();
+    EXPECT_EQ(enabledButtons(), "") << "the last document closed";
+}
+
 TEST_F(ScriptPaletteTest, WithoutAStoredPlaceThePaletteOpensAtTheLowerRight)
 {
     Window::setTestCanPlaceWindows(true);
