@@ -67,7 +67,7 @@ void BM_loadPrefsThenSavePrefs(benchmark::State &state)
     for (auto _ : state) {
         resetPrefsModule();
         resetGlobalsModule();
-        assignPreferenceDefaults(1000, 800);
+        assignPreferenceDefaults();
         loadPrefs({kFileName, QStringLiteral("bench old prefs"), QStringLiteral("1.0.0")});
         benchmark::DoNotOptimize(
             savePrefs({kFileName, QStringLiteral("bench old prefs"), QStringLiteral("1.0.0")}));

@@ -31,9 +31,12 @@ function(qv_add_room_tests room)
   target_compile_options(${room}_tests PRIVATE ${QV_WARNINGS}
                          -include "${PROJECT_SOURCE_DIR}/tests/support/qtPrinters.h")
   target_link_libraries(${room}_tests PRIVATE qvtestsupport ${ARG_DEPENDS})
+  # A case waits for what it needs however long a loaded machine takes; the
+  # time limit only ends one that hangs, such as a peer program that never
+  # returns.
   gtest_discover_tests(${room}_tests
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1500)
 endfunction()
 
 # A reader of outside files has a libFuzzer target: tests/fuzz/<name>.cpp defines

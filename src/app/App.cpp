@@ -14,7 +14,6 @@
 #include "platform/Keyboard.h"
 #include "platform/MenuBar.h"
 #include "platform/MsgBox.h"
-#include "platform/Screen.h"
 #include "spelling/spellingModule.h"
 #include "spelling/spellingWindow.h"
 #include "storage/installModule.h"
@@ -115,8 +114,7 @@ std::vector<QuovelleApp::StartUpStep> QuovelleApp::startUpSteps()
 {
     std::vector<StartUpStep> steps;
     steps.push_back({QStringLiteral("defaults"), QStringLiteral("Loading defaults..."), [this] {
-                         const Screen main(0);
-                         assignPreferenceDefaults(main.AvailableWidth(), main.AvailableHeight());
+                         assignPreferenceDefaults();
                          gRTFClipboard = true;
                          readyToOpen = false;
                          numUntitleds = 0;

@@ -124,13 +124,16 @@ public:
     void addWindow(const QString &title);
     static void adjustWindowSize(::Window *w);
     // Puts a palette that has no stored place into a corner of the main
-    // screen's working area: wholly inside it, and clear of the front
-    // document's menu bar.
+    // screen's working area: wholly inside it, clear of the front document's
+    // menu bar, and beside a palette already shown there rather than over it.
     static void placePalette(::Window *palette, Qt::Corner corner);
     void suspendDocTimers(bool suspend);
     bool statsWindowIsOpen() const;
     static ::Window *returnFrontDoc();
     static QList<::Window *> returnDocWindows();
+    // Show the palette at its stored place; with none, or with Option held,
+    // at the lower right of the main screen, beside a palette already shown
+    // there.
     virtual void showScriptPalette();
     virtual void showStylePalette();
     virtual void runScript(const QString &name, const QString &source);

@@ -25,8 +25,11 @@
 #include "text/styleDialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QRect>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,58 @@ constexpr int kScriptPaletteBottomMargin = 25;
 // The style palette's frame when none is stored.
 constexpr int kStylePaletteWidth = 200;
 constexpr int kStylePaletteHeight = 300;
+
+// A palette's frame with the title bar the desktop puts above it, as one
+// palette covers another.
+QRect withTitleBar(const QRect &frame)
+{
+    return frame.adjusted(0, -kTitleBarRoom, 0, 0);
+}
+
+// Where a palette that has no place of its own goes, given the place it
+// would take: there when no shown palette lies under it, else the nearest
+// place beside, above or below a shown palette that lies inside the working
+// area and clear of them all, as a new document steps aside from the one
+// already in its place. Where no such place is, it stays where it would go.
+QRect asideFromShownPalettes(const ::Window *palette, const QRect &frame)
+{
+    if (!::Window::canPlaceWindows())
+        return frame;
+    std::vector<QRect> shown;
+    for (const ::Window *other : ::Window::allWindows()) {
+        if (other != palette && other->kind() == ::Window::Kind::FloatingPalette && !other->isClosed() &&
+            other->Visible())
+            shown.push_back(
+                withTitleBar(QRect(other->Left(), other->Top(), other->Width(), other->Height())));
+    }
+    const auto isClear = [&shown](const QRect &place) {
+        return std::none_of(shown.begin(), shown.end(),
+                            [&place](const QRect &other) { return withTitleBar(place).intersects(other); });
+    };
+    if (isClear(frame))
+        return frame;
+    const Screen main(0);
+    const QRect area(main.AvailableLeft(), main.AvailableTop(), main.AvailableWidth(),
+                     main.AvailableHeight());
+    std::optional<QRect> nearest;
+    const auto distance = [&frame](const QRect &place) {
+        return std::abs(place.left() - frame.left()) + std::abs(place.top() - frame.top());
+    };
+    for (const QRect &other : shown) {
+        const QRect sides[] = {
+            frame.translated(other.left() - kPaletteMargin - frame.right() - 1, 0),
+            frame.translated(other.right() + 1 + kPaletteMargin - frame.left(), 0),
+            frame.translated(0, other.top() - kPaletteMargin - frame.bottom() - 1),
+            frame.translated(0, other.bottom() + 1 + kPaletteMargin + kTitleBarRoom - frame.top()),
+        };
+        for (const QRect &place : sides) {
+            if (area.contains(withTitleBar(place)) && isClear(place) &&
+                (!nearest || distance(place) < distance(*nearest)))
+                nearest = place;
+        }
+    }
+    return nearest.value_or(frame);
+}
 
 void cannotReadResources()
 {
@@ -126,10 +181,12 @@ void QuovelleApp::placePalette(::Window *palette, Qt::Corner corner)
     if (!palette || !::Window::canPlaceWindows())
         return;
     const Screen main(0);
-    const QRect area(main.AvailableLeft(), main.AvailableTop(), main.AvailableWidth(), main.AvailableHeight());
+    const QRect area(main.AvailableLeft(), main.AvailableTop(), main.AvailableWidth(),
+                     main.AvailableHeight());
     const bool right = corner == Qt::TopRightCorner || corner == Qt::BottomRightCorner;
     const bool bottom = corner == Qt::BottomLeftCorner || corner == Qt::BottomRightCorner;
-    int left = right ? area.left() + area.width() - palette->Width() - kPaletteMargin : area.left() + kPaletteMargin;
+    int left =
+        right ? area.left() + area.width() - palette->Width() - kPaletteMargin : area.left() + kPaletteMargin;
     int top = bottom ? area.top() + area.height() - palette->Height() - kPaletteMargin
                      : area.top() + kTitleBarRoom + kPaletteMargin;
     // Over the front document's menu bar it goes below the bar instead.
@@ -143,11 +200,14 @@ void QuovelleApp::placePalette(::Window *palette, Qt::Corner corner)
                 top = menus.bottom() + 1 + kTitleBarRoom;
         }
     }
-    left = std::clamp(left, area.left(), std::max(area.left(), area.left() + area.width() - palette->Width()));
+    left =
+        std::clamp(left, area.left(), std::max(area.left(), area.left() + area.width() - palette->Width()));
     top = std::clamp(top, area.top() + kTitleBarRoom,
                      std::max(area.top() + kTitleBarRoom, area.top() + area.height() - palette->Height()));
-    palette->setLeft(left);
-    palette->setTop(top);
+    const QRect place =
+        asideFromShownPalettes(palette, QRect(left, top, palette->Width(), palette->Height()));
+    palette->setLeft(place.left());
+    palette->setTop(place.top());
 }
 
 void QuovelleApp::suspendDocTimers(bool suspend)
@@ -176,8 +236,10 @@ bool QuovelleApp::statsWindowIsOpen() const
 QList<::Window *> QuovelleApp::returnDocWindows()
 {
     QList<::Window *> documents;
+    // A document closing is gone already for whatever its close brings up
+    // to date.
     for (::Window *window : ::Window::frontToBack()) {
-        if (qobject_cast<docWindow *>(window))
+        if (qobject_cast<docWindow *>(window) && !window->isClosed())
             documents.append(window);
     }
     return documents;
@@ -188,13 +250,18 @@ void QuovelleApp::showScriptPalette()
     if (gScriptPaletteLocation.isEmpty() || Keyboard::OptionKey()) {
         // The lower right of the main screen's working area.
         const Screen main(0);
+        const QRect corner(main.AvailableLeft() + main.AvailableWidth() - scriptPalette::kInitialWidth -
+                               kPaletteMargin,
+                           main.AvailableTop() + main.AvailableHeight() - scriptPalette::kInitialHeight -
+                               kScriptPaletteBottomMargin,
+                           scriptPalette::kInitialWidth, scriptPalette::kInitialHeight);
+        const QRect place =
+            asideFromShownPalettes(scriptPalette::exists() ? scriptPalette::instance() : nullptr, corner);
         gScriptPaletteLocation = QStringLiteral("%1 %2 %3 %4")
-                                     .arg(main.AvailableTop() + main.AvailableHeight() -
-                                          scriptPalette::kInitialHeight - kScriptPaletteBottomMargin)
-                                     .arg(main.AvailableLeft() + main.AvailableWidth() -
-                                          scriptPalette::kInitialWidth - kPaletteMargin)
-                                     .arg(scriptPalette::kInitialWidth)
-                                     .arg(scriptPalette::kInitialHeight);
+                                     .arg(place.top())
+                                     .arg(place.left())
+                                     .arg(place.width())
+                                     .arg(place.height());
     }
     scriptPalette *palette = scriptPalette::instance();
     palette->init(paletteScriptsLocation());
@@ -212,12 +279,16 @@ void QuovelleApp::showStylePalette()
         // The bottom right corner of the main screen's working area, the
         // whole palette inside it.
         const Screen main(0);
-        gStylePalettePosition =
-            QStringLiteral("%1,%2,%3,%4")
-                .arg(main.AvailableLeft() + main.AvailableWidth() - kStylePaletteWidth - kPaletteMargin)
-                .arg(main.AvailableTop() + main.AvailableHeight() - kStylePaletteHeight - kPaletteMargin)
-                .arg(kStylePaletteWidth)
-                .arg(kStylePaletteHeight);
+        const QRect corner(main.AvailableLeft() + main.AvailableWidth() - kStylePaletteWidth - kPaletteMargin,
+                           main.AvailableTop() + main.AvailableHeight() - kStylePaletteHeight -
+                               kPaletteMargin,
+                           kStylePaletteWidth, kStylePaletteHeight);
+        const QRect place = asideFromShownPalettes(palette, corner);
+        gStylePalettePosition = QStringLiteral("%1,%2,%3,%4")
+                                    .arg(place.left())
+                                    .arg(place.top())
+                                    .arg(place.width())
+                                    .arg(place.height());
     }
     // Read whole before any is applied: each move or resize stores the
     // frame again.

@@ -74,8 +74,9 @@ void wireRooms()
     registerStatisticsHooks();
     StatsDialog::registerPaletteHooks();
 
-    // Scripting: the scripts palette shows and hides with the others and
-    // gives the preferences its frame.
+    // Scripting: the scripts palette shows and hides with the others, offers
+    // its commands while a document is open, and gives the preferences its
+    // frame.
     scriptPalette::registerPalette();
 
     // Spelling: the palette follows the front document.

@@ -148,6 +148,7 @@ void setPaletteHooks(const PaletteHooks &given)
     replaceIfSet(current.loadStyles, given.loadStyles);
     replaceIfSet(current.spellingInitialized, given.spellingInitialized);
     replaceIfSet(current.followFrontDocument, given.followFrontDocument);
+    replaceIfSet(current.offerScriptCommands, given.offerScriptCommands);
 }
 
 const PaletteHooks &paletteHooks()
@@ -193,6 +194,8 @@ void updatePalettes()
         h.loadStyles();
     if (h.followFrontDocument)
         h.followFrontDocument();
+    if (h.offerScriptCommands)
+        h.offerScriptCommands();
 }
 
 void hidePalettes()

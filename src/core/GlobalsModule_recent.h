@@ -50,7 +50,7 @@ struct PaletteWindow
 };
 void setPaletteWindow(const QString &key, PaletteWindow palette);
 
-// What updatePalettes asks of the statistics and the style palette.
+// What updatePalettes asks of the palettes.
 struct PaletteHooks
 {
     // Whether the statistics window is open (the application's window services).
@@ -67,6 +67,8 @@ struct PaletteHooks
     std::function<bool()> spellingInitialized;
     // Turns the spelling palette to the front document's text, or disables it.
     std::function<void()> followFrontDocument;
+    // Offers the Scripts palette's commands while a document window is open.
+    std::function<void()> offerScriptCommands;
 };
 // Replaces only the hooks that are set in hooks.
 void setPaletteHooks(const PaletteHooks &hooks);
@@ -77,8 +79,8 @@ bool hasPaletteWindow(const QString &key);
 // and between tests.
 void resetPaletteHooks();
 
-// Brings the statistics window, the style palette and the spelling palette
-// up to date for the front document.
+// Brings the statistics window, the style palette, the spelling palette and
+// the Scripts palette's buttons up to date for the front document.
 void updatePalettes();
 // Records which palettes are open and hides those.
 void hidePalettes();

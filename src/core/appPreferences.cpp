@@ -5,7 +5,6 @@
 #include "core/prefsModule.h"
 #include "core/PrintGlobals.h"
 #include "core/scriptModuleSettings.h"
-#include "platform/Screen.h"
 #include "platform/textFunctions.h"
 
 #include <QCoreApplication>
@@ -196,16 +195,6 @@ QString httpsBaseAddress(const QString &value, const QString &fallback)
 
 void assignPreferenceDefaults()
 {
-    if (ScreenCount() > 0) {
-        const Screen main(0);
-        assignPreferenceDefaults(main.AvailableWidth(), main.AvailableHeight());
-    } else {
-        assignPreferenceDefaults(0, 0);
-    }
-}
-
-void assignPreferenceDefaults(int availableWidth, int availableHeight)
-{
     gRememberPath = QStringList{QString()};
     gTemplate.clear();
     gSecondsClock = false;
@@ -260,8 +249,9 @@ void assignPreferenceDefaults(int availableWidth, int availableHeight)
     gDefaultDividerStyle.clear();
     gWordsPerPage = kDefaultWordsPerPage;
     gAutoName = true;
-    gSpellingWindowPosition =
-        QStringLiteral("%1,%2").arg((availableWidth - 500) / 2).arg((availableHeight - 160) / 2);
+    // No place until the user gives the palette one: with none it opens over
+    // the document it checks.
+    gSpellingWindowPosition.clear();
     gScriptPaletteLocation.clear();
     gRTFCreator = QStringLiteral("MSWD");
     gSectionDividerText = kDividerText;

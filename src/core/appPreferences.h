@@ -22,10 +22,9 @@ struct PreferencesFiles
 
 // Start-up values of every setting the file carries, other than the four
 // that loadPrefs assigns itself, and the records they need (the margins, the
-// default header and footer, the working pair). Screen size is the main
-// screen's available size, which places the spelling window.
+// default header and footer, the working pair). No window's place is among
+// them: a place is stored only once the user gives one.
 void assignPreferenceDefaults();
-void assignPreferenceDefaults(int availableWidth, int availableHeight);
 
 // Reads the preferences file (or the older one) into the settings. True when
 // a file was read: the application is then ready to open documents.

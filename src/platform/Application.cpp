@@ -35,6 +35,8 @@ const QElapsedTimer &startUp()
 // Started with the program rather than at the first question.
 const QElapsedTimer &gStartUp = startUp();
 
+std::optional<qint64> gTestTicks;
+
 } // namespace
 
 Application *App()
@@ -164,7 +166,14 @@ bool Application::isInDoEvents()
 
 qint64 Application::Ticks()
 {
+    if (gTestTicks)
+        return *gTestTicks;
     return gStartUp.elapsed() * kTicksPerSecond / 1000;
+}
+
+void Application::setTestTicks(std::optional<qint64> ticks)
+{
+    gTestTicks = ticks;
 }
 
 qint64 Application::Microseconds()

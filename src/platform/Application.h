@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -65,6 +66,10 @@ public:
     static bool isInDoEvents();
     // Sixtieths of a second since start-up.
     static qint64 Ticks();
+    // Tests: the tick count stands at ticks, so that what a case dates in
+    // ticks reads the same however long a loaded machine takes between two
+    // lines; none lets the clock run again.
+    static void setTestTicks(std::optional<qint64> ticks);
     static qint64 Microseconds();
 
     // The windows front (0) to back; null past the end.

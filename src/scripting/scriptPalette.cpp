@@ -118,6 +118,14 @@ void scriptPalette::registerPalette()
                                                      if (exists())
                                                          instance()->Hide();
                                                  }});
+    // A palette reopened before any document, or left when the last one
+    // closes, offers its commands as the documents come and go.
+    PaletteHooks hooks;
+    hooks.offerScriptCommands = [] {
+        if (exists())
+            instance()->scriptLB_Change();
+    };
+    setPaletteHooks(hooks);
     setScriptPaletteFrame([]() -> std::optional<QRect> {
         if (!exists())
             return std::nullopt;

@@ -29,8 +29,9 @@ public:
     static scriptPalette *instance();
     // Whether the palette exists, without making it.
     static bool exists();
-    // Registers the palette's window with the palettes' bookkeeping and its
-    // frame with the preferences; neither makes a palette that is not open.
+    // Registers the palette's window and its buttons with the palettes'
+    // bookkeeping and its frame with the preferences; none of them makes a
+    // palette that is not open.
     static void registerPalette();
 
     static constexpr int kInitialWidth = 200;

@@ -26,7 +26,7 @@ protected:
         resetPrefsModule();
         resetGlobalsModule();
         scriptModule = {};
-        assignPreferenceDefaults(1000, 800);
+        assignPreferenceDefaults();
     }
     void TearDown() override
     {
@@ -57,7 +57,7 @@ protected:
         ASSERT_EQ(savePrefs(kFiles), "");
         resetPrefsModule();
         resetGlobalsModule();
-        assignPreferenceDefaults(1000, 800);
+        assignPreferenceDefaults();
         ASSERT_TRUE(loadPrefs(kFiles));
     }
     QStringList storeNames() const
@@ -147,7 +147,7 @@ TEST_F(AppPreferences, EachKeyReadsIntoItsSettingAndWritesBack)
     for (const Case &c : cases) {
         resetPrefsModule();
         resetGlobalsModule();
-        assignPreferenceDefaults(1000, 800);
+        assignPreferenceDefaults();
         writeFile(QByteArray("#") + c.key + " " + c.stored + "\n");
         ASSERT_TRUE(loadPrefs(kFiles)) << c.key;
         EXPECT_EQ(c.setting(), c.expected) << c.key << " " << c.stored;
@@ -162,7 +162,7 @@ TEST_F(AppPreferences, AbsentKeysTakeTheirEmptyReadingButNoFileKeepsStartUpValue
     EXPECT_EQ(gAutosave, 5);
     EXPECT_TRUE(gSmartQuotes);
     EXPECT_EQ(gDefaultFont, "Monaco");
-    EXPECT_EQ(gSpellingWindowPosition, "250,320");
+    EXPECT_EQ(gSpellingWindowPosition, "");
 
     writeFile("!nothing but a comment\n");
     ASSERT_TRUE(loadPrefs(kFiles));

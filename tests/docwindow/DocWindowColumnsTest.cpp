@@ -33,15 +33,6 @@ Columns columnsOf(const docWindow &w)
     return c;
 }
 
-// Waits for the tick count to step, so that a press dated a few ticks back
-// and the release that follows at once read the same tick.
-void startOfFreshTick()
-{
-    const qint64 start = Application::Ticks();
-    while (Application::Ticks() == start) {
-    }
-}
-
 } // namespace
 
 class DocWindowColumnsTest : public DocWindowTest
@@ -61,12 +52,14 @@ protected:
 
     void press() { ASSERT_TRUE(w->moveBar->onMouseDown(5, 5)); }
     void dragTo(int x) { w->moveBar->onMouseDrag(x, 5); }
-    // A release the given number of ticks after the press.
+    // A release the given number of ticks after the press, with the clock
+    // held so that no tick passes between the two.
     void releaseAfter(int ticks)
     {
-        startOfFreshTick();
+        Application::setTestTicks(Application::Ticks());
         w->clickTime = Application::Ticks() - ticks;
         w->moveBar->onMouseUp(0, 0);
+        Application::setTestTicks(std::nullopt);
     }
 
     // The layout adjustColumns gives column in the window as created.

@@ -6,6 +6,7 @@
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
 #include "docwindow/docWindow.h"
+#include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/EditField.h"
 #include "platform/Keyboard.h"
@@ -45,6 +46,7 @@ protected:
         resetPaletteHooks();
         resetGlobalsModule();
         Keyboard::clearTestModifiers();
+        Application::setTestTicks(std::nullopt);
         ModalAnswers::clear();
         home.reset();
     }

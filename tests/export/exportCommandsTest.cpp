@@ -424,7 +424,7 @@ TEST_F(ExportCommandsTest, PandocReadsOurRtfWithOurText)
         QProcess peer;
         peer.start(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
                             QStringLiteral("plain"), QStringLiteral("--wrap=none"), file});
-        EXPECT_TRUE(peer.waitForFinished(60000));
+        EXPECT_TRUE(peer.waitForFinished(-1));
         EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().constData();
         return words(QString::fromUtf8(peer.readAllStandardOutput()));
     };

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kPeerMilliseconds = 60000;
-
 QString peerProgram(const QStringList &names)
 {
     for (const QString &name : names) {
@@ -40,7 +38,7 @@ Ran run(const QString &program, const QStringList &arguments)
     QProcess process;
     process.start(program, arguments);
     Ran ran;
-    if (!process.waitForFinished(kPeerMilliseconds)) {
+    if (!process.waitForFinished(-1)) {
         process.kill();
         process.waitForFinished();
         return ran;

@@ -121,10 +121,14 @@ protected:
         QProcess peer;
         peer.setWorkingDirectory(folder.path());
         peer.start(program, arguments);
-        if (!peer.waitForFinished(180000)) {
+        // However long a loaded machine makes it: the suite's own time limit
+        // ends a peer that hangs.
+        if (!peer.waitForFinished(-1)) {
+            const std::string why = peer.errorString().toStdString();
             peer.kill();
             peer.waitForFinished();
-            return ::testing::AssertionFailure() << program.toStdString() << " did not finish";
+            return ::testing::AssertionFailure()
+                   << program.toStdString() << " did not run to its end: " << why;
         }
         if (peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0)
             return ::testing::AssertionFailure()

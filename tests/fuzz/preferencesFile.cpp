@@ -47,7 +47,7 @@ void startFresh()
 {
     resetPrefsModule();
     resetGlobalsModule();
-    assignPreferenceDefaults(1000, 800);
+    assignPreferenceDefaults();
 }
 
 QString headFoot(int member)

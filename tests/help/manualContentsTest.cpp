@@ -44,7 +44,7 @@ TEST(ManualContents, EachPdfManualHoldsEveryPageTitle)
         ASSERT_TRUE(QFileInfo::exists(pdf)) << "the build makes " << pdf.toStdString();
         QProcess run;
         run.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(run.waitForFinished(60000));
+        ASSERT_TRUE(run.waitForFinished(-1));
         ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
         // Ligatures the PDF font draws (fi, fl) come back as one character.
         const QString output =

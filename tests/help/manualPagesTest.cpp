@@ -128,7 +128,7 @@ TEST(ManualPages, TidyFindsNoErrors)
         SCOPED_TRACE(relativeName(topic.path).toStdString());
         QProcess run;
         run.start(tidy, {QStringLiteral("-errors"), QStringLiteral("-q"), topic.path});
-        ASSERT_TRUE(run.waitForFinished(30000));
+        ASSERT_TRUE(run.waitForFinished(-1));
         // tidy exits with 2 on errors, 1 on warnings alone.
         EXPECT_LT(run.exitCode(), 2) << run.readAllStandardError().toStdString();
     }

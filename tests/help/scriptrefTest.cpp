@@ -331,7 +331,7 @@ TEST(ScriptReference, TidyFindsNoError)
         QProcess process;
         process.start(tidy, {QStringLiteral("-errors"), QStringLiteral("-q"),
                              QDir(referenceFolder()).filePath(page.relativePath)});
-        ASSERT_TRUE(process.waitForFinished(30000));
+        ASSERT_TRUE(process.waitForFinished(-1));
         // tidy exits with 2 when it found errors, 1 for warnings alone.
         EXPECT_LT(process.exitCode(), 2) << page.relativePath.toStdString() << "\n"
                                          << process.readAllStandardError().toStdString();

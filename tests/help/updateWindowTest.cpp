@@ -445,9 +445,12 @@ TEST_F(UpdateWindowTest, EveryFailureIsReportedWithItsCodeAndLeavesNothingBehind
          {},
          kUpdateTooManyRedirects},
     };
-    HTTPSocket::setTestTransferTimeout(500);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // Only a server too slow for the check waits out its limit, here a
+        // short one; every other case ends on what the server sends, well
+        // within the check's own limit however loaded the machine.
+        HTTPSocket::setTestTransferTimeout(c.code == kUpdateTimedOut ? 500 : 0);
         ModalAnswers::clear();
         server.routes[kFeed] = c.feedRoute;
         server.routes[QStringLiteral("/files/q.bin")] = c.fileRoute;

@@ -593,7 +593,7 @@ TEST_F(ApplicationPrefsTest, DividerLinesAndLaunchChoicesComeBackUnlessChosenAne
 
 TEST_F(ApplicationPrefsTest, AFirstStartShowsAndStoresValidChoices)
 {
-    assignPreferenceDefaults(1000, 800);
+    assignPreferenceDefaults();
     open();
     EXPECT_FALSE(prefs->displayLinesCheck->Value());
     EXPECT_TRUE(prefs->thinDotRadio->Value());

@@ -36,7 +36,7 @@ QString poppler(const QString &tool, QStringList arguments)
 {
     QProcess process;
     process.start(QStandardPaths::findExecutable(tool), arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }

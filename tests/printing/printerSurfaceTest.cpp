@@ -33,7 +33,7 @@ std::optional<QString> poppler(const QString &tool, const QStringList &arguments
         return std::nullopt;
     QProcess p;
     p.start(program, arguments);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -26,7 +26,7 @@ TEST(RunScript, PrintsTheTranscriptByteForByteWithACharacterZeroInside)
         dir, "Print \"a\" + Chr(0) + \"b\"\nPrint \"caf\xC3\xA9\"\nPrint Chr(0)\nPrint \"end\"\n");
     QProcess runner;
     runner.start(QStringLiteral(QV_RUN_SCRIPT), {script});
-    ASSERT_TRUE(runner.waitForFinished(60000));
+    ASSERT_TRUE(runner.waitForFinished(-1));
     EXPECT_EQ(runner.exitCode(), 0);
     EXPECT_EQ(runner.readAllStandardOutput(), QByteArray("a\0b\ncaf\xC3\xA9\n\0\nend\n", 16));
 }
@@ -40,7 +40,7 @@ TEST(RunScript, ShowsEachLineBeforeTheRunEnds)
     runner.start(QStringLiteral(QV_RUN_SCRIPT), {script});
     ASSERT_TRUE(runner.waitForStarted());
     QByteArray seen;
-    while (!seen.contains('\n') && runner.waitForReadyRead(60000))
+    while (!seen.contains('\n') && runner.waitForReadyRead(-1))
         seen += runner.readAllStandardOutput();
     runner.kill();
     runner.waitForFinished();

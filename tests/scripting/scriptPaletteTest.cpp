@@ -12,6 +12,7 @@
 #include "scripting/scriptPalette.h"
 #include "scripting/scriptPalette_editor.h"
 #include "scripting/ScriptWindow.h"
+#include "text/styleDialog.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -604,6 +605,30 @@ TEST_F(ScriptPaletteTest, StartUpReopensThePaletteThatWasOpenAtTheLastQuit)
     EXPECT_EQ(shown(), (QStringList{"Second.qvsc", "Tool.qvsc"}));
 }
 
+// The palette open at the last quit comes back before any document does.
+TEST_F(ScriptPaletteTest, AReopenedPaletteOffersItsCommandsOnceADocumentOpens)
+{
+    write("Tool.qvsc", kHeader);
+    w->closeWithoutAsking();
+    gScriptPalette = true;
+    for (const QuovelleApp::StartUpStep &step : app->startUpSteps())
+        if (step.name == "palettes")
+            step.run();
+    ASSERT_TRUE(scriptPalette::exists());
+    EXPECT_EQ(enabledButtons(), "") << "no document to act on";
+
+    app->newDoc();
+    ASSERT_EQ(QuovelleApp::returnDocWindows().size(), 1);
+    // As the desktop activates the window it shows.
+    QuovelleApp::returnDocWindows().first()->onActivate();
+    EXPECT_EQ(enabledButtons(), "New") << "before the palette is clicked";
+    select("Tool.qvsc");
+    EXPECT_EQ(enabledButtons(), "Run New Edit Dup Hide");
+
+    QuovelleApp::returnDocWindows().first()->closeWithoutAsking();
+    EXPECT_EQ(enabledButtons(), "") << "the last document closed";
+}
+
 TEST_F(ScriptPaletteTest, WithoutAStoredPlaceThePaletteOpensAtTheLowerRight)
 {
     Window::setTestCanPlaceWindows(true);
@@ -619,6 +644,60 @@ TEST_F(ScriptPaletteTest, WithoutAStoredPlaceThePaletteOpensAtTheLowerRight)
         EXPECT_EQ(gScriptPaletteLocation, QString("%1 %2 200 300").arg(p->Top()).arg(p->Left()));
         p->closeWithoutAsking();
     }
+    Window::setTestCanPlaceWindows(std::nullopt);
+}
+
+// The frame with the title bar the desktop puts above a palette.
+QRect coveredBy(const Window &palette)
+{
+    return QRect(palette.Left(), palette.Top() - 25, palette.Width(), palette.Height() + 25);
+}
+
+TEST_F(ScriptPaletteTest, APaletteWithNoPlaceStepsAsideFromThePaletteAlreadyInTheCorner)
+{
+    Window::setTestCanPlaceWindows(true);
+    const Screen main(0);
+    const QRect area(main.AvailableLeft(), main.AvailableTop(), main.AvailableWidth(),
+                     main.AvailableHeight());
+    for (bool scriptsFirst : {false, true}) {
+        SCOPED_TRACE(scriptsFirst);
+        gScriptPaletteLocation.clear();
+        gStylePalettePosition.clear();
+        if (scriptsFirst) {
+            app->showScriptPalette();
+            app->showStylePalette();
+        } else {
+            app->showStylePalette();
+            app->showScriptPalette();
+        }
+        Window &scripts = *scriptPalette::instance();
+        Window &styles = *styleDialog::instance();
+        ASSERT_TRUE(scripts.Visible());
+        ASSERT_TRUE(styles.Visible());
+        EXPECT_FALSE(coveredBy(scripts).intersects(coveredBy(styles)));
+        EXPECT_TRUE(area.contains(coveredBy(scripts)));
+        EXPECT_TRUE(area.contains(coveredBy(styles)));
+        // The one already there keeps the corner; the other stands beside it.
+        Window &first = scriptsFirst ? scripts : styles;
+        Window &second = scriptsFirst ? styles : scripts;
+        EXPECT_EQ(first.Left() + first.Width(), area.right() + 1 - 5);
+        EXPECT_LT(second.Left() + second.Width(), first.Left());
+        // Each stores the place where it stands.
+        EXPECT_EQ(gScriptPaletteLocation, QString("%1 %2 200 300").arg(scripts.Top()).arg(scripts.Left()));
+        EXPECT_EQ(gStylePalettePosition, QString("%1,%2,200,300").arg(styles.Left()).arg(styles.Top()));
+        scripts.closeWithoutAsking();
+        styles.closeWithoutAsking();
+    }
+
+    // A place the user gave is kept, over another palette or not.
+    app->showStylePalette();
+    const QString stored = gStylePalettePosition;
+    const Window &styles = *styleDialog::instance();
+    gScriptPaletteLocation = QString("%1 %2 200 300").arg(styles.Top()).arg(styles.Left());
+    app->showScriptPalette();
+    EXPECT_EQ(scriptPalette::instance()->Left(), styles.Left());
+    EXPECT_EQ(scriptPalette::instance()->Top(), styles.Top());
+    EXPECT_EQ(gStylePalettePosition, stored);
     Window::setTestCanPlaceWindows(std::nullopt);
 }
 

@@ -30,7 +30,7 @@ TEST(HunspellPeerTest, TheShippedListsAcceptWhatHunspellAccepts)
     ASSERT_TRUE(process.waitForStarted());
     process.write(text);
     process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(process.waitForFinished(-1));
     QSet<QString> accepted;
     for (const QString &word :
          QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))

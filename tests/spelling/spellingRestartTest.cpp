@@ -1,8 +1,10 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "app/menuItemAccess.h"
+#include "core/appPreferences.h"
 #include "core/GlobalsModule.h"
 #include "core/GlobalsModule_recent.h"
+#include "core/prefsModule.h"
 #include "core/TextClass.h"
 #include "docwindow/docWindow.h"
 #include "platform/CheckBox.h"
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace {
 
@@ -105,6 +108,40 @@ TEST(SpellingRestartTest, TheReopenedPaletteChecksTheFrontDocument)
         EXPECT_FALSE(palette.pbFindNext().Enabled());
         EXPECT_TRUE(palette.stBadWord().Text().isEmpty());
     });
+    ModalAnswers::clear();
+}
+
+// A first start keeps no window's place of its own making, so the spelling
+// palette opens over the document it checks.
+TEST(SpellingRestartTest, AFirstStartStoresNoPlaceTheUserDidNotGive)
+{
+    TempHome home;
+    ModalAnswers::clear();
+    runSession([](QuovelleApp &) {});
+    ASSERT_TRUE(loadPrefs());
+    struct Place
+    {
+        const char *key;
+        const char *stored;
+    };
+    for (const Place &place : {Place{"spellingwindowposition", ""}, Place{"scriptpalettelocation", ""},
+                               Place{"statswindowpos", ""}, Place{"stylepalette", "F,"}})
+        EXPECT_EQ(pGetDirective(QString::fromLatin1(place.key)), QString::fromLatin1(place.stored))
+            << place.key;
+    resetGlobalsModule();
+
+    Window::setTestCanPlaceWindows(true);
+    runSession([](QuovelleApp &app) {
+        auto *doc = Window::create<docWindow>();
+        doc->Show();
+        doc->widget()->setGeometry(40, 60, 600, 420);
+        ASSERT_TRUE(app.MenuBar()->invoke(CheckSpelling()));
+        ASSERT_TRUE(spellingWindow::exists());
+        const QRect palette = spellingWindow::instance()->widget()->geometry();
+        EXPECT_EQ(palette.center().x(), doc->widget()->geometry().center().x());
+        EXPECT_GT(palette.top(), doc->widget()->geometry().top());
+    });
+    Window::setTestCanPlaceWindows(std::nullopt);
     ModalAnswers::clear();
 }
 

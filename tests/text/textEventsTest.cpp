@@ -15,6 +15,14 @@
 class TextEventsTest : public DocWindowTest
 {
 protected:
+    // The clock stands still: the ticks a case sets back are the only ones
+    // that pass, however long the machine takes.
+    void SetUp() override
+    {
+        DocWindowTest::SetUp();
+        Application::setTestTicks(100 * Application::kTicksPerSecond);
+    }
+
     // Shows a section holding text, with the typing clock well past a burst.
     void showText(const QString &text)
     {
@@ -62,7 +70,7 @@ TEST_F(TextEventsTest, TypingMarksTheDocumentAndKeepsOneSnapshotASecondAfterTheC
     EXPECT_TRUE(w->textHasChanged());
     EXPECT_EQ(w->undoText(), QStringLiteral("start one"));
     const qint64 snapshotAt = w->typingTime;
-    EXPECT_GE(snapshotAt, Application::Ticks() - 1);
+    EXPECT_EQ(snapshotAt, Application::Ticks());
 
     ticksPass(30);
     replace(9, 0, QStringLiteral(" two"));
@@ -72,7 +80,7 @@ TEST_F(TextEventsTest, TypingMarksTheDocumentAndKeepsOneSnapshotASecondAfterTheC
     w->typingTime = Application::Ticks() - 70;
     replace(13, 0, QStringLiteral(" three"));
     EXPECT_EQ(w->undoText(), QStringLiteral("start one two three")) << "70 ticks after the snapshot";
-    EXPECT_GE(w->typingTime, Application::Ticks() - 1);
+    EXPECT_EQ(w->typingTime, Application::Ticks());
 }
 
 TEST_F(TextEventsTest, AChangeDuringAnUndoMarksTheDocumentButTakesNoSnapshot)
