@@ -36,6 +36,9 @@ public:
     // Whole points in the style set last on the measurer, 2% wider when
     // bold or italic.
     int myStringWidth(QStringView text);
+    // The same width rounded up: what text covers once drawn, so that what
+    // is placed after it keeps its distance.
+    int drawnExtent(QStringView text);
     int getMaxPointSize(int pageIndex, int lineIndex) const;
     static QString nthFieldFast(QString &text, QChar separator);
     // The style of run i on the measurer (and the surface, when given).
