@@ -155,6 +155,13 @@ private:
     // Takes a section marker and then a page-break code off the front.
     void takeCodes(QStringView text, qsizetype &from);
     void place(const QString &piece, int width);
+    void placeStyled(bool bold, const Color &color, bool italic, const QString &font, int size,
+                     bool underline, const QString &piece, int width);
+    // The line being built ends where it may last end before `next`, the
+    // character that would begin the next line, and what followed that
+    // place begins the next line; false, and the line as it was, when it
+    // may end where it does or nowhere else.
+    bool carryWordToNextLine(QChar next);
     void endLine();
     // How far the line being built reaches below its baseline, in whole
     // points: its deepest piece's font.
