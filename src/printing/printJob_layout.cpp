@@ -671,20 +671,23 @@ void PrintJob::pageBreakCode()
             m_waitingSections.last() = defaultSection;
         return;
     }
+    // Text of the paragraph before the code ends its line, on the old page
+    // where it fits there, as any line does: the preview and the print
+    // both, so that they break their pages alike.
+    const auto &line = *pages[currentPage]->lines[currentLine];
+    bool lineHoldsText = false;
+    for (qsizetype k = 1; k < line.s.size() && !lineHoldsText; ++k)
+        lineHoldsText = holdsText(line.s[k]);
+    if (lineHoldsText)
+        endLine();
+    if (m_done)
+        return;
     if (m_sink == Sink::Keep) {
         addPage();
         addLine();
         x = leftMargin;
         y = topMargin;
     } else {
-        // Text of the paragraph before the code ends its line on the old
-        // page, as the preview keeps it.
-        const auto &line = *pages[currentPage]->lines[currentLine];
-        bool lineHoldsText = false;
-        for (qsizetype k = 1; k < line.s.size() && !lineHoldsText; ++k)
-            lineHoldsText = holdsText(line.s[k]);
-        if (lineHoldsText)
-            endLine();
         // The new page waits for its text as after a full page, and starts
         // from an empty line as the preview's does.
         m_waitingSections << defaultSection;

@@ -503,6 +503,45 @@ TEST_F(PrintLayoutTest, ALineThatWouldEndPastTheBottomMarginBeginsTheNextPage)
     }
 }
 
+// A page-break code in a later run of a paragraph ends the paragraph's line
+// first; a line that does not fit its page goes to the next in the preview
+// as in the print, so both count the same pages.
+TEST_F(PrintLayoutTest, ALineEndedByAPageBreakCodeGoesWhereItFitsInPreviewAndPrint)
+{
+    job.pageHeight = 100;
+    struct Case
+    {
+        const char *name;
+        QList<StyleRun> runs;
+        QStringList pages; // each line of text, as "PAGE TEXT"
+    };
+    const Case cases[] = {
+        // Six 12-point lines fill the page: the seventh would end past it.
+        {"the seventh line goes on",
+         {printRun(QStringLiteral("1\r2\r3\r4\r5\r6\r7")), printRun(QStringLiteral("<N>b"), 12, true)},
+         {"1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "2 7", "3 b"}},
+        {"the sixth line stays",
+         {printRun(QStringLiteral("1\r2\r3\r4\r5\r6")), printRun(QStringLiteral("<N>b"), 12, true)},
+         {"1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "2 b"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(c.runs);
+        job.buildDoc();
+        const int previewPages = job.totalPages;
+        EXPECT_EQ(previewedText(), c.pages);
+        RangeSurface surface;
+        QStringList printedLines;
+        for (const QString &event : printed(surface)) {
+            const QStringList fields = event.split(u' ');
+            if (fields.size() == 4 && fields.at(0) == u"line" && !fields.at(3).isEmpty())
+                printedLines << fields.at(1) + u' ' + fields.at(3);
+        }
+        EXPECT_EQ(printedLines, c.pages);
+        EXPECT_EQ(job.totalPages, previewPages);
+    }
+}
+
 TEST_F(PrintLayoutTest, SectionMarkersNameThePagesTheyBegin)
 {
     gSectionRange = QStringLiteral("Intro\tMiddle\tEnd");
