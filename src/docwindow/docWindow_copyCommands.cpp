@@ -62,7 +62,7 @@ bool docWindow::_EditCopySections_Action()
 {
     storeShownSection(StoreShown::Selected);
     loadSelectionRange();
-    if (chosenSections().isEmpty())
+    if (!rangeChosen())
         return false;
     const QStringList missing = dropMissingSectionNames();
     if (!missing.isEmpty()) {

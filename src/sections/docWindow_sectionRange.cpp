@@ -59,6 +59,11 @@ QList<std::shared_ptr<TextClass>> docWindow::chosenSections() const
     return chosen;
 }
 
+bool docWindow::rangeChosen() const
+{
+    return !gSectionRange.isEmpty() || (!m_rangeChoice.isEmpty() && m_rangeChoiceText == gSectionRange);
+}
+
 StyleRun docWindow::createSectionDividerStyleRun(const QString &text) const
 {
     return sectionCombiner::dividerStyleRun(*this, text);

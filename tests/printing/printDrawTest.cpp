@@ -263,7 +263,6 @@ TEST(PrintDrawFontsTest, PartsStandABlankApartOnDesktopFonts)
     job.topMargin = 72;
     job.pageWidth = 468;
     job.pageHeight = 648;
-    const QString ellipsis(QChar(0x2026));
     const QString letter = QStringLiteral("A letter to the editor of the county paper, The Letter");
     const QString date = QStringLiteral("Monday, 28 December 2026 at 16:45");
     const QStringList texts = {
