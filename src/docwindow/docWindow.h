@@ -660,6 +660,10 @@ private:
     QList<std::shared_ptr<TextClass>> m_rangeChoice;
     QString m_rangeChoiceText;
     QList<std::shared_ptr<TextClass>> chosenSections() const;
+    // The last range choice holds a section at least, though the section
+    // may be gone since: a choice of one section with an empty name reads
+    // as an empty range text, yet is one.
+    bool rangeChosen() const;
     // The section number of a record; 0 when it is no longer in the document.
     int sectionNumberOf(const std::shared_ptr<TextClass> &section) const;
     // The section shown before the rearrange dialog opened, selected again

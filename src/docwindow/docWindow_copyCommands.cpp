@@ -62,7 +62,7 @@ bool docWindow::_EditCopySections_Action()
 {
     storeShownSection(StoreShown::Selected);
     loadSelectionRange();
-    if (gSectionRange.isEmpty())
+    if (!rangeChosen())
         return false;
     const QStringList missing = dropMissingSectionNames();
     if (!missing.isEmpty()) {
@@ -77,7 +77,7 @@ bool docWindow::_EditCopySections_Action()
                     : QStringLiteral("No sections are named ") + quoted.join(QStringLiteral(", ")) +
                           QStringLiteral(" any more; they were left out of the copy.")));
     }
-    const int count = gSectionRange.isEmpty() ? 0 : int(gSectionRange.count(kTab)) + 1;
+    const int count = int(chosenSections().size());
     if (count == 0)
         return false;
 

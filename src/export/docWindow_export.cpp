@@ -86,13 +86,11 @@ void removeEveryCode(docWindow &w)
     w.removeHCodes();
 }
 
-// The chosen sections (gSectionRange) gathered into hiddenEdit4 with
-// insert codes expanded and every other code gone; false when none is
-// left to write.
+// The chosen sections (the caller has made sure that a choice was made)
+// gathered into hiddenEdit4 with insert codes expanded and every other
+// code gone; false when none is left to write.
 bool gatherPalmDocText(docWindow &w)
 {
-    if (gSectionRange.isEmpty())
-        return false;
     if (!w.loadChosenSections(QStringLiteral("TEXT")))
         return false;
     removeEveryCode(w);
@@ -171,7 +169,7 @@ void docWindow::RTFExportAll()
 bool docWindow::_ExportasText_Action()
 {
     loadSelectionRange();
-    if (gSectionRange.isEmpty())
+    if (!rangeChosen())
         return true;
     storeShownSection(StoreShown::Selected);
     const QList<std::shared_ptr<TextClass>> chosen = chosenSections();
@@ -198,7 +196,7 @@ bool docWindow::_ExportasText_Action()
 bool docWindow::_ExportasRTFMenu_Action()
 {
     loadSelectionRange();
-    if (gSectionRange.isEmpty())
+    if (!rangeChosen())
         return true;
     // Up through the save dialog, until the file is written or given up.
     ProgressScope progress(QStringLiteral("Convert to RTF"), QStringLiteral("Preparing..."), 0);
@@ -224,7 +222,7 @@ bool docWindow::_ExportasPalmDOC_Action()
     const QString proposed = (Title() + QStringLiteral(".DOC")).left(31);
     const QString path = GetSaveFolderItemPath(QStringLiteral("Palm DOC e-books (*.doc);;All files (*)"),
                                                proposed, documentPath());
-    if (path.isEmpty() || gSectionRange.isEmpty())
+    if (path.isEmpty() || !rangeChosen())
         return false;
     storeShownSection(StoreShown::Selected);
     WatchCursor watch;
@@ -305,7 +303,7 @@ bool docWindow::_ExportasHTML_Action()
         return true;
     storeShownSection(StoreShown::Selected);
     loadSelectionRange();
-    if (gSectionRange.isEmpty())
+    if (!rangeChosen())
         return true;
     // The window edits a copy: the document takes the options only when an
     // export runs, so a Cancel leaves them as they were.

@@ -243,6 +243,15 @@ struct Templates
     QString contents;
 };
 
+// What a link, title or heading shows for a section: its name, or for a
+// section with none the name of its page file, so that none is empty.
+QString shownName(const QString &name, const QString &pageFile)
+{
+    if (!name.isEmpty())
+        return name;
+    return QFileInfo(pageFile).completeBaseName();
+}
+
 // The pages of a linked export: names unique within the export, the
 // contents file's kept out (a later name that an earlier page has gets
 // "-2", "-3", ... before ".html"), and their titles as entities.
@@ -263,7 +272,7 @@ struct PageNames
             if (!byName.contains(section->name.toCaseFolded()))
                 byName.insert(section->name.toCaseFolded(), int(files.size()));
             files << name;
-            titles << HTMLexporter::HTMLReplaceSpecialCharsString(section->name);
+            titles << HTMLexporter::HTMLReplaceSpecialCharsString(shownName(section->name, name));
         }
     }
 
@@ -403,7 +412,7 @@ QStringList HTMLexporter::writeSinglePage(const TextClass &section, const QStrin
     if (length > kQuietSectionLength)
         progress.emplace(savingTitle(path), QString(), length / kCharactersPerStep);
     QString page = withoutNavigation(templates.page);
-    fill(page, QStringLiteral("{title}"), HTMLReplaceSpecialCharsString(section.name));
+    fill(page, QStringLiteral("{title}"), HTMLReplaceSpecialCharsString(shownName(section.name, path)));
     if (const auto html = conversion.convert(section, progress.has_value())) {
         fill(page, QStringLiteral("{sectiontext}"), *html);
         writePage(path, HTMLstripBlankHREF(page), conversion.shortfalls);
@@ -435,7 +444,8 @@ QStringList HTMLexporter::writeOneFile(const QList<std::shared_ptr<TextClass>> &
         if (!first)
             body += tag("<hr>", lcase) + kReturn;
         body += (first ? QString(kReturn) : QString()) + tag("<h2>", lcase) +
-                HTMLReplaceSpecialCharsString(section->name) + tag("</h2>", lcase) + kReturn;
+                HTMLReplaceSpecialCharsString(shownName(section->name, HTMLPageFilename(section->name))) +
+                tag("</h2>", lcase) + kReturn;
         body += *html + kReturn;
         first = false;
     }

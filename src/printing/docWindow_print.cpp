@@ -110,7 +110,7 @@ void docWindow::menuPrintAllSections()
     // The print names each section marker by its place in the range, so a
     // section that is gone leaves the range as it leaves the text.
     dropMissingSectionNames();
-    if (gSectionRange.isEmpty())
+    if (chosenSections().isEmpty())
         return;
     exportKind = QStringLiteral("PRINT");
     // Stopped, nothing is printed.

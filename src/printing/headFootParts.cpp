@@ -24,6 +24,17 @@ QString fitted(const QString &text, int room, const std::function<int(QStringVie
     return {};
 }
 
+// The least room a part needs beside its neighbours, a blank from them
+// included: its first character and an ellipsis, or the part itself when
+// that is narrower. None for a part that is not there.
+int leastRoom(const QString &text, int gap, const std::function<int(QStringView)> &measure)
+{
+    if (text.isEmpty())
+        return 0;
+    const qsizetype first = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate() ? 2 : 1;
+    return std::min(measure(text), measure(text.first(first) + kEllipsis)) + gap;
+}
+
 } // namespace
 
 QList<PlacedPart> placeHeadFootParts(const QStringList &parts, int width,
@@ -35,16 +46,23 @@ QList<PlacedPart> placeHeadFootParts(const QStringList &parts, int width,
     const bool alone = int(!left.isEmpty()) + int(!centre.isEmpty()) + int(!right.isEmpty()) == 1;
     // Parts that meet are kept a blank apart, so that they read as two.
     const int gap = measure(u" ");
+    // A part keeps room for the shortened forms of the ones it gives way
+    // to, so each is shortened before any goes; only where even those do
+    // not fit does the part take the room they would have had.
+    const auto shorten = [&](const QString &text, int room, int reserved) {
+        const QString shown = fitted(text, room - reserved, measure);
+        return shown.isEmpty() ? fitted(text, room, measure) : shown;
+    };
 
     QList<PlacedPart> placed;
     QString shownRight = right;
     if (!right.isEmpty() && !alone)
-        shownRight = fitted(right, width, measure);
+        shownRight = shorten(right, width, leastRoom(left, gap, measure) + leastRoom(centre, gap, measure));
     const int rightStart = width - measure(shownRight);
-    const int end = right.isEmpty() ? width : rightStart - gap;
+    const int end = shownRight.isEmpty() ? width : rightStart - gap;
     int leftEnd = 0;
     if (!left.isEmpty()) {
-        const QString shown = alone ? left : fitted(left, end, measure);
+        const QString shown = alone ? left : shorten(left, end, leastRoom(centre, gap, measure));
         if (!shown.isEmpty()) {
             placed.append({shown, 0});
             leftEnd = measure(shown) + gap;

@@ -14,12 +14,14 @@
 //         draw(part.text, left + part.x);
 //
 // The left part starts the line, the right one ends it, the centre stands
-// in the middle. No part runs over another: the centre moves aside for its
-// neighbours, and a part that still finds no room is shortened with an
-// ellipsis, the centre first, then the left; the right part (the page
-// number, the date) stays whole unless it alone is wider than the line.
-// A part with no neighbour stands where it would, however wide. Empty
-// parts and any past the third are left out.
+// in the middle. Parts stand at least a blank apart (`measure` gives
+// widths rounded up, so that they do on the page): the centre moves aside
+// for its neighbours, and a part that still finds no room is shortened
+// with an ellipsis, the centre first, then the left; the right part (the
+// page number, the date) stays whole unless it leaves no room for the
+// shortened others. A part goes only where not even its first character
+// and the ellipsis fit. A part with no neighbour stands where it would,
+// however wide. Empty parts and any past the third are left out.
 struct PlacedPart
 {
     QString text;

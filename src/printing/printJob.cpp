@@ -103,6 +103,17 @@ int PrintJob::myStringWidth(QStringView text)
     return pointsOf(m_measurer.width(text));
 }
 
+int PrintJob::drawnExtent(QStringView text)
+{
+    double width = m_measurer.width(text);
+    if (m_measurer.widened())
+        width *= 1.02;
+    const double whole = std::ceil(width);
+    if (!(whole >= 0))
+        return 0;
+    return whole > kFarPoints ? kFarPoints : int(whole);
+}
+
 int PrintJob::getMaxPointSize(int pageIndex, int lineIndex) const
 {
     if (pageIndex < 1 || pageIndex >= pages.size() || !pages[pageIndex])

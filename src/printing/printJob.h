@@ -36,6 +36,9 @@ public:
     // Whole points in the style set last on the measurer, 2% wider when
     // bold or italic.
     int myStringWidth(QStringView text);
+    // The same width rounded up: what text covers once drawn, so that what
+    // is placed after it keeps its distance.
+    int drawnExtent(QStringView text);
     int getMaxPointSize(int pageIndex, int lineIndex) const;
     static QString nthFieldFast(QString &text, QChar separator);
     // The style of run i on the measurer (and the surface, when given).
@@ -152,6 +155,13 @@ private:
     // Takes a section marker and then a page-break code off the front.
     void takeCodes(QStringView text, qsizetype &from);
     void place(const QString &piece, int width);
+    void placeStyled(bool bold, const Color &color, bool italic, const QString &font, int size,
+                     bool underline, const QString &piece, int width);
+    // The line being built ends where it may last end before `next`, the
+    // character that would begin the next line, and what followed that
+    // place begins the next line; false, and the line as it was, when it
+    // may end where it does or nowhere else.
+    bool carryWordToNextLine(QChar next);
     void endLine();
     // How far the line being built reaches below its baseline, in whole
     // points: its deepest piece's font.

@@ -129,7 +129,9 @@ void drawHeadOrFoot(PrintJob &job, PrintSurface &g, int page, bool header)
 
     const QString text = job.expandTokens(d->s.value(0), page, header, Date());
     if (!text.isEmpty()) {
-        const auto measure = [&job](QStringView part) { return job.myStringWidth(part); };
+        // Widths taken up to whole points, so that parts a blank apart on the
+        // layout are at least a blank apart on the page.
+        const auto measure = [&job](QStringView part) { return job.drawnExtent(part); };
         for (const PlacedPart &part :
              placeHeadFootParts(text.split(QLatin1Char('\t')), job.pageWidth, measure))
             g.drawString(part.text, job.leftMargin + part.x, job.y);

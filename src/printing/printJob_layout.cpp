@@ -27,6 +27,61 @@ bool breaksLine(QChar c)
            c == QChar(kReturn);
 }
 
+// Signs that close what stands before them. One that follows a character
+// with no blank between belongs to it: a line never begins with it.
+bool isClosingSign(QChar c)
+{
+    switch (c.unicode()) {
+    case u'.':
+    case u',':
+    case u':':
+    case u';':
+    case u'?':
+    case u'!':
+    case u')':
+    case u']':
+    case u'}':
+    case u'\'':
+    case u'"':
+    case 0x2019: // right single quotation mark
+    case 0x201D: // right double quotation mark
+    case 0x203A: // single right-pointing angle quotation mark
+    case 0x00BB: // right-pointing double angle quotation mark
+    case 0x2026: // horizontal ellipsis
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A line may end after `before` when `next` begins the line after it.
+bool mayBreakBetween(QChar before, QChar next)
+{
+    return before.isSpace() || before == QChar(kReturn) || !isClosingSign(next);
+}
+
+// Where the character before `at` begins: a pair's first half, and a
+// letter under its combining marks, move with what follows them.
+qsizetype characterBefore(QStringView text, qsizetype at)
+{
+    const auto codePointBefore = [text](qsizetype end) {
+        qsizetype k = end - 1;
+        if (k > 0 && text[k].isLowSurrogate() && text[k - 1].isHighSurrogate())
+            --k;
+        return k;
+    };
+    const auto isMarkAt = [text](qsizetype k) {
+        const char32_t c = k + 1 < text.size() && text[k].isHighSurrogate() && text[k + 1].isLowSurrogate()
+                               ? QChar::surrogateToUcs4(text[k], text[k + 1])
+                               : text[k].unicode();
+        return QChar::isMark(c);
+    };
+    qsizetype k = codePointBefore(at);
+    while (k > 0 && isMarkAt(k))
+        k = codePointBefore(k);
+    return k;
+}
+
 bool holdsText(QStringView piece)
 {
     for (QChar c : piece)
@@ -208,11 +263,23 @@ void PrintJob::laySegment(QStringView segment, bool lastOfRun)
     qsizetype from = 0;
     auto room = [this] { return qint64(pageWidth) - x + leftMargin; };
     if (room() < widthBetween(0, length)) {
+        bool wordCarried = false;
         while (!m_done) {
             bool addReturn = true;
             // The codes are never drawn, so they take no room on the line.
             takeCodes(segment, from);
             const qsizetype taken = wrapCut(segment, from, addReturn);
+            // Nothing of the segment fits, but the line may not end where its
+            // style changes: the word before goes on to the next line with it.
+            if (taken == 0 && !wordCarried && from < length && x > leftMargin &&
+                carryWordToNextLine(segment[from])) {
+                wordCarried = true;
+                if (m_done)
+                    return;
+                if (widthBetween(from, length) <= room())
+                    break;
+                continue;
+            }
             QString piece = segment.sliced(from, taken).toString();
             if (addReturn)
                 piece += QChar(kReturn);
@@ -234,6 +301,83 @@ void PrintJob::laySegment(QStringView segment, bool lastOfRun)
     if (!lastOfRun)
         endLine();
     pageFullTest();
+}
+
+bool PrintJob::carryWordToNextLine(QChar next)
+{
+    const std::shared_ptr<pSnippetClass> line = pages[currentPage]->lines[currentLine];
+    const qsizetype pieces = line->s.size();
+    QString flat;
+    for (qsizetype k = 1; k < pieces; ++k)
+        flat += line->s[k];
+    const qsizetype length = flat.size();
+    if (length == 0)
+        return false;
+    const auto nextAfter = [&](qsizetype c) { return c + 1 < length ? flat[c + 1] : next; };
+    // The last place where the line may end; when it may end where it does,
+    // nothing moves.
+    qsizetype cut = -1;
+    for (qsizetype c = length - 1; c >= 0 && cut < 0; --c) {
+        if (breaksLine(flat[c]) && mayBreakBetween(flat[c], nextAfter(c))) {
+            if (c == length - 1)
+                return false;
+            cut = c + 1;
+        }
+    }
+    // A line of one word gives up its last character, as a word too long
+    // for a line is cut.
+    if (cut < 0) {
+        cut = characterBefore(flat, length);
+        while (cut > 0 && !mayBreakBetween(flat[cut - 1], flat[cut]))
+            cut = characterBefore(flat, cut);
+        if (cut <= 0)
+            return false;
+    }
+
+    // The line keeps what stands before the cut; what follows it goes on,
+    // each part in its own run's style.
+    const pSnippetClass carried = *line;
+    QList<std::pair<qsizetype, QString>> tail;
+    qsizetype kept = 0;
+    qsizetype keptLength = 0;
+    qsizetype start = 0;
+    for (qsizetype k = 1; k < pieces; ++k) {
+        const QString &text = carried.s[k];
+        if (start < cut) {
+            kept = k;
+            keptLength = std::min(text.size(), cut - start);
+            if (keptLength < text.size())
+                tail.append({k, text.mid(keptLength)});
+        } else {
+            tail.append({k, text});
+        }
+        start += text.size();
+    }
+    line->s.resize(kept + 1);
+    line->fontName.resize(kept + 1);
+    line->fontBold.resize(kept + 1);
+    line->fontColor.resize(kept + 1);
+    line->fontItalic.resize(kept + 1);
+    line->fontSize.resize(kept + 1);
+    line->fontUnderline.resize(kept + 1);
+    line->s[kept] = carried.s[kept].left(keptLength) + QChar(kReturn);
+    currentSnippet = int(kept);
+
+    endLine();
+    pageFullTest();
+    if (m_done)
+        return true;
+    for (const auto &[k, text] : tail) {
+        setMeasureStyle(carried.fontName[k], carried.fontSize[k], carried.fontBold[k], carried.fontItalic[k],
+                        carried.fontUnderline[k], carried.fontColor[k]);
+        const int width = myStringWidth(text);
+        placeStyled(carried.fontBold[k], carried.fontColor[k], carried.fontItalic[k], carried.fontName[k],
+                    carried.fontSize[k], carried.fontUnderline[k], text, width);
+        if (m_done)
+            break;
+    }
+    restoreRunStyle();
+    return true;
 }
 
 void PrintJob::takeCodes(QStringView text, qsizetype &from)
@@ -308,7 +452,7 @@ qsizetype PrintJob::wrapCut(QStringView text, qsizetype from, bool &addReturn, q
             ++cut;
     }
     for (qsizetype k = overflows ? cut - 2 : cut - 1; k >= from; --k) {
-        if (breaksLine(text[k])) {
+        if (breaksLine(text[k]) && (k + 1 >= end || mayBreakBetween(text[k], text[k + 1]))) {
             addReturn = text[k] != QChar(kReturn);
             return k + 1 - from;
         }
@@ -322,6 +466,14 @@ qsizetype PrintJob::wrapCut(QStringView text, qsizetype from, bool &addReturn, q
             continue;
         ++characters;
         lastStart = k;
+    }
+    // A cut never leaves a closing sign to begin the next line: the
+    // character it closes goes along.
+    while (lastStart > from && !mayBreakBetween(text[lastStart - 1], text[lastStart])) {
+        const qsizetype before = characterBefore(text, lastStart);
+        if (before <= from)
+            break;
+        lastStart = before;
     }
     const qsizetype withoutLast = lastStart - from;
     if (characters >= 10)
@@ -381,14 +533,20 @@ void PrintJob::addSnippet(bool bold, const Color &color, bool italic, const QStr
 
 void PrintJob::place(const QString &piece, int width)
 {
+    const int i = m_run;
+    placeStyled(STBold[i], STColor[i], STItalic[i], STFont[i], STSize[i], STUnderline[i], piece, width);
+}
+
+void PrintJob::placeStyled(bool bold, const Color &color, bool italic, const QString &font, int size,
+                           bool underline, const QString &piece, int width)
+{
     if (holdsText(piece)) {
         // The pages waiting for text begin with it, blank ones before it too.
         while (!m_waitingSections.isEmpty() && !m_done)
             beginPrintedPage();
         m_pageHasText = true;
     }
-    const int i = m_run;
-    addSnippet(STBold[i], STColor[i], STItalic[i], STFont[i], STSize[i], STUnderline[i], piece);
+    addSnippet(bold, color, italic, font, size, underline, piece);
     x = int(qBound(qint64(-(1 << 30)), qint64(x) + width, qint64(1 << 30)));
 }
 
@@ -513,20 +671,23 @@ void PrintJob::pageBreakCode()
             m_waitingSections.last() = defaultSection;
         return;
     }
+    // Text of the paragraph before the code ends its line, on the old page
+    // where it fits there, as any line does: the preview and the print
+    // both, so that they break their pages alike.
+    const auto &line = *pages[currentPage]->lines[currentLine];
+    bool lineHoldsText = false;
+    for (qsizetype k = 1; k < line.s.size() && !lineHoldsText; ++k)
+        lineHoldsText = holdsText(line.s[k]);
+    if (lineHoldsText)
+        endLine();
+    if (m_done)
+        return;
     if (m_sink == Sink::Keep) {
         addPage();
         addLine();
         x = leftMargin;
         y = topMargin;
     } else {
-        // Text of the paragraph before the code ends its line on the old
-        // page, as the preview keeps it.
-        const auto &line = *pages[currentPage]->lines[currentLine];
-        bool lineHoldsText = false;
-        for (qsizetype k = 1; k < line.s.size() && !lineHoldsText; ++k)
-            lineHoldsText = holdsText(line.s[k]);
-        if (lineHoldsText)
-            endLine();
         // The new page waits for its text as after a full page, and starts
         // from an empty line as the preview's does.
         m_waitingSections << defaultSection;

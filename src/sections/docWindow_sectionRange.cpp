@@ -28,10 +28,12 @@ int countFields(const QString &range)
 QList<std::shared_ptr<TextClass>> docWindow::chosenSections() const
 {
     QList<std::shared_ptr<TextClass>> chosen;
-    if (theText.size() < 2 || gSectionRange.isEmpty())
+    if (theText.size() < 2)
         return chosen;
     // The records the range dialog was answered with, while they still
-    // stand for this range and are all still in the document.
+    // stand for this range and are all still in the document. They tell a
+    // choice of one section with an empty name from no choice, which read
+    // the same as a range of names.
     if (!m_rangeChoice.isEmpty() && m_rangeChoiceText == gSectionRange) {
         bool present = true;
         for (const auto &section : m_rangeChoice)
@@ -39,6 +41,8 @@ QList<std::shared_ptr<TextClass>> docWindow::chosenSections() const
         if (present)
             return m_rangeChoice;
     }
+    if (gSectionRange.isEmpty())
+        return chosen;
     // Otherwise each name takes the first section of that name not taken
     // yet, so a name given twice stands for two sections; a name that names
     // none is left out, never stood in for by another section.
@@ -53,6 +57,11 @@ QList<std::shared_ptr<TextClass>> docWindow::chosenSections() const
             chosen.append(theText.at(found->takeLast()));
     }
     return chosen;
+}
+
+bool docWindow::rangeChosen() const
+{
+    return !gSectionRange.isEmpty() || (!m_rangeChoice.isEmpty() && m_rangeChoiceText == gSectionRange);
 }
 
 StyleRun docWindow::createSectionDividerStyleRun(const QString &text) const

@@ -279,7 +279,10 @@ TEST_F(HTMLExportTest, EmptyNamesAndControlCharactersGiveWellFormedPages)
             EXPECT_TRUE(uchar(c) >= 32 || c == '\t' || c == '\n') << int(c) << " in " << page.toStdString();
         EXPECT_FALSE(bytes.contains("\xC2\x85")) << page.toStdString();
     }
-    EXPECT_TRUE(readFile(path("index.html")).contains("<a href=\"_.html\"></a>"));
+    // A link that would be empty shows the name of the page it leads to.
+    EXPECT_TRUE(readFile(path("index.html")).contains("<a href=\"_.html\">_</a>"));
+    EXPECT_FALSE(readFile(path("index.html")).contains("\"></a>"));
+    EXPECT_TRUE(readFile(path("_.html")).contains("<title>_</title>"));
     EXPECT_TRUE(readFile(path("index.html")).contains("<a href=\"n_u_l___l.html\">Null</a>"));
     EXPECT_TRUE(
         readFile(path("n_u_l___l.html")).contains("abc\td<p>\ne <a href=\"n_u_l___l.html\">Null</a>"));

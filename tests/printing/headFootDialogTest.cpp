@@ -449,16 +449,23 @@ TEST_F(HeadFootDialogTest, PreviewDrawsNoPartOverAnother)
     const QString longest =
         QStringLiteral("A long name of a document<TAB>Section: #s, a section with a long name of "
                        "its own, and longer still<TAB>#d at #t");
-    for (const QString &text : {longest, QStringLiteral("Left<TAB>") + QString(120, 'M') + "<TAB>Right"}) {
+    // Long left and right parts leave the centre its first letter and an
+    // ellipsis.
+    const QString crowded = QString(60, 'L') + "<TAB>Middle<TAB>" + QString(60, 'R');
+    for (const QString &text :
+         {longest, QStringLiteral("Left<TAB>") + QString(120, 'M') + "<TAB>Right", crowded}) {
         SCOPED_TRACE(text.toStdString());
         dialog->TextField[0]->setText(text);
         const QList<Drawn> shown = drawn(*dialog);
         ASSERT_EQ(shown.size(), 3);
         EXPECT_EQ(shown.at(0).x, 0);
+        // A blank's width at least between parts, so they read as two.
         for (int k = 1; k < 3; ++k)
-            EXPECT_LT(shown.at(k - 1).x + metrics.horizontalAdvance(shown.at(k - 1).text), shown.at(k).x);
+            EXPECT_GE(shown.at(k).x - (shown.at(k - 1).x + metrics.horizontalAdvance(shown.at(k - 1).text)),
+                      metrics.horizontalAdvance(QStringLiteral(" ")));
         EXPECT_LE(shown.at(2).x + metrics.horizontalAdvance(shown.at(2).text), 540);
     }
+    EXPECT_TRUE(drawn(*dialog).at(1).text.endsWith(QChar(0x2026)));
 }
 
 TEST_F(HeadFootDialogTest, RulesLieAtFixedRowsAndAreBlack)

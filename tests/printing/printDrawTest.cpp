@@ -227,9 +227,14 @@ TEST_F(PrintDrawTest, NoPartIsDrawnOverAnother)
         {"the left is shortened",
          QString(50, 'l') + "\t\t" + QString(40, 'r'),
          {{QString(36, 'l') + ellipsis, 72}, {QString(40, 'r'), 300}}},
-        {"the centre gives way to both",
+        // The left gives up room for the centre's first letter and an
+        // ellipsis, so the centre is shortened rather than gone.
+        {"the centre is shortened between long neighbours",
          QString(38, 'l') + "\tmiddle\t" + QString(38, 'r'),
-         {{QString(38, 'l'), 72}, {QString(38, 'r'), 312}}},
+         {{QString(35, 'l') + ellipsis, 72}, {"m" + ellipsis, 294}, {QString(38, 'r'), 312}}},
+        {"the right gives up room for both",
+         QString(30, 'l') + "\tmiddle\t" + QString(80, 'r'),
+         {{"l" + ellipsis, 72}, {"m" + ellipsis, 90}, {QString(71, 'r') + ellipsis, 108}}},
         {"a pair of halves is never split",
          "L\t" + QString(63, 'c') + QStringLiteral("\U0001F600\U0001F600x") + "\t" + QString(10, 'r'),
          {{"L", 72},
@@ -243,6 +248,52 @@ TEST_F(PrintDrawTest, NoPartIsDrawnOverAnother)
         job.drawHeader(g, 1);
         EXPECT_EQ(textsAndX(), c.expected);
     }
+}
+
+// On the desktop's fonts, whose widths are no whole points, parts still
+// stand at least a blank apart on the page, and none goes while its first
+// letter and an ellipsis would fit.
+TEST(PrintDrawFontsTest, PartsStandABlankApartOnDesktopFonts)
+{
+    resetPrintGlobals();
+    gUseHeader = true;
+    FontMeasurer fonts;
+    PrintJob job(fonts);
+    job.leftMargin = 72;
+    job.topMargin = 72;
+    job.pageWidth = 468;
+    job.pageHeight = 648;
+    const QString letter = QStringLiteral("A letter to the editor of the county paper, The Letter");
+    const QString date = QStringLiteral("Monday, 28 December 2026 at 16:45");
+    const QStringList texts = {
+        letter + "\t\t" + date,
+        letter + "\tSection One\t" + date,
+        letter + " " + letter + "\tSection One\t" + date + " " + date,
+        "Chapter\t" + letter + "\tPage 3 of 12",
+    };
+    for (const bool bold : {false, true}) {
+        for (const int size : {9, 10, 12, 14}) {
+            for (const QString &text : texts) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(size).arg(bold).arg(text).toStdString());
+                auto d = definition(text, size);
+                d->fontBold[0] = bold;
+                gPrintHeadFoot = {d, nullptr};
+                RecordingSurface g;
+                job.drawHeader(g, 1);
+                const auto drawn = g.ofKind(Draw::Kind::Text);
+                ASSERT_EQ(drawn.size(), text.count('\t') + 1 - (text.contains("\t\t") ? 1 : 0));
+                fonts.setStyle(QStringLiteral("Geneva"), size, bold, false);
+                const double widen = bold ? 1.02 : 1.0;
+                const double blank = fonts.width(u" ") * widen;
+                for (qsizetype k = 1; k < drawn.size(); ++k) {
+                    const double end = drawn.at(k - 1).x + fonts.width(drawn.at(k - 1).text) * widen;
+                    EXPECT_GE(drawn.at(k).x - end, blank) << drawn.at(k - 1).text.toStdString();
+                }
+                EXPECT_LE(drawn.last().x + fonts.width(drawn.last().text) * widen, 72 + 468 + 1);
+            }
+        }
+    }
+    resetPrintGlobals();
 }
 
 TEST_F(PrintDrawTest, FooterPageOfTotalEndsAtTheRightMargin)

@@ -170,7 +170,11 @@ TEST_F(PrintLayoutTest, WrappingTakesThePartOfTheTextThatGoesOnTheLine)
         // A sign after a full line would reach past the room: it moves to the
         // next line with its word.
         {60, 0, QStringLiteral("abcd efghi, next"), QStringLiteral("abcd \r")},
-        {60, 0, QStringLiteral("abcdefghi).- x"), QStringLiteral("abcdefghi\r")},
+        // A closing sign never begins a line after a letter: a cut takes
+        // the letter along, a break moves back to where the line may end.
+        {60, 0, QStringLiteral("abcdefghi).- x"), QStringLiteral("abcdefgh\r")},
+        {60, 0, QStringLiteral("abcd efgh,) x"), QStringLiteral("abcd \r")},
+        {60, 0, QStringLiteral("abcd efgh.; x"), QStringLiteral("abcd \r")},
         {60, 0, QStringLiteral("abcdefghi\u201D x"), QStringLiteral("abcdefghi\u201D \r")},
         // The last letter of a word past the room takes its word along,
         // though a blank follows it; so does a break sign past the room.
@@ -228,9 +232,17 @@ QString wrapOneByOne(PrintJob &job, const QString &text)
     const qsizetype candidate = k;
     while (!past && k < text.size() && text[k] == u' ')
         take();
+    // A closing sign after anything but a blank may not begin a line.
+    const auto closes = [&](qsizetype at) {
+        return at > 0 && at < text.size() && text[at - 1] != u' ' && text[at - 1] != QChar(13) &&
+               QStringLiteral(".,:;?!)]}'\"\u2019\u201D\u203A\u00BB\u2026").contains(text[at]);
+    };
     for (qsizetype b = past ? candidate - 2 : k - 1; b >= 0; --b)
-        if (QStringLiteral(".,!?_- \r").contains(text[b]))
+        if (QStringLiteral(".,!?_- \r").contains(text[b]) && !closes(b + 1))
             return text.left(b + 1) + (text[b] == QChar(13) ? QString() : QStringLiteral("\r"));
+    // Every character here is one UTF-16 unit.
+    while (last > 1 && closes(last))
+        --last;
     if (characters >= 10)
         return text.left(last) + QChar(13);
     return job.x <= job.leftMargin && k > 0 ? text.left(last > 0 ? last : k) + QChar(13)
@@ -354,6 +366,32 @@ TEST_F(PrintLayoutTest, SegmentsWrapIntoLinesAndPiecesOfTheirRuns)
          60,
          {printRun("abcd "), printRun("efghijkl", 12, true)},
          {"abcd |~", "efghijkl"}},
+        // A change of style is no place to break: the word before it goes
+        // on to the next line with what follows it.
+        {"a sign in the next style stays with its word",
+         60,
+         {printRun("abcd "), printRun("efghi", 12, false, true), printRun(", ijk")},
+         {"abcd ~", "efghi|, ijk"}},
+        {"a closing bracket stays with its sign",
+         60,
+         {printRun("abc "), printRun("defgh,", 12, false, true), printRun(") x")},
+         {"abc ~", "defgh,|) x"}},
+        {"a word in two styles moves whole",
+         60,
+         {printRun("abcd "), printRun("ef", 12, true), printRun("ghijk")},
+         {"abcd ~", "ef|ghijk"}},
+        {"a word across three styles moves whole",
+         60,
+         {printRun("abc de"), printRun("fgh", 12, true), printRun("ij", 12, false, true), printRun("k;")},
+         {"abc ~", "de|fgh|ij|k;"}},
+        {"a line of one word gives up its last letter",
+         60,
+         {printRun("abcdefghij"), printRun(",x", 12, false, true)},
+         {"abcdefghi~", "j|,x"}},
+        {"a blank before the change is a place to break",
+         60,
+         {printRun("abcd efgh "), printRun("jklmn", 12, true)},
+         {"abcd efgh |~", "jklmn"}},
         {"a long word is cut", 60, {printRun("abcdefghijklmnop")}, {"abcdefghi~", "jklmnop"}},
         {"a word wider than any line ends", 24, {printRun("abcdefgh")}, {"abc~", "def~", "gh"}},
         {"a page-break code in a segment is text", 468, {printRun("a<N>b")}, {"a<N>b"}},
@@ -462,6 +500,45 @@ TEST_F(PrintLayoutTest, ALineThatWouldEndPastTheBottomMarginBeginsTheNextPage)
         ASSERT_GE(first, 0) << trace.join('\n').toStdString();
         EXPECT_EQ(trace.mid(first), c.expected);
         EXPECT_EQ(previewed.last().front(), u'2');
+    }
+}
+
+// A page-break code in a later run of a paragraph ends the paragraph's line
+// first; a line that does not fit its page goes to the next in the preview
+// as in the print, so both count the same pages.
+TEST_F(PrintLayoutTest, ALineEndedByAPageBreakCodeGoesWhereItFitsInPreviewAndPrint)
+{
+    job.pageHeight = 100;
+    struct Case
+    {
+        const char *name;
+        QList<StyleRun> runs;
+        QStringList pages; // each line of text, as "PAGE TEXT"
+    };
+    const Case cases[] = {
+        // Six 12-point lines fill the page: the seventh would end past it.
+        {"the seventh line goes on",
+         {printRun(QStringLiteral("1\r2\r3\r4\r5\r6\r7")), printRun(QStringLiteral("<N>b"), 12, true)},
+         {"1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "2 7", "3 b"}},
+        {"the sixth line stays",
+         {printRun(QStringLiteral("1\r2\r3\r4\r5\r6")), printRun(QStringLiteral("<N>b"), 12, true)},
+         {"1 1", "1 2", "1 3", "1 4", "1 5", "1 6", "2 b"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(c.runs);
+        job.buildDoc();
+        const int previewPages = job.totalPages;
+        EXPECT_EQ(previewedText(), c.pages);
+        RangeSurface surface;
+        QStringList printedLines;
+        for (const QString &event : printed(surface)) {
+            const QStringList fields = event.split(u' ');
+            if (fields.size() == 4 && fields.at(0) == u"line" && !fields.at(3).isEmpty())
+                printedLines << fields.at(1) + u' ' + fields.at(3);
+        }
+        EXPECT_EQ(printedLines, c.pages);
+        EXPECT_EQ(job.totalPages, previewPages);
     }
 }
 

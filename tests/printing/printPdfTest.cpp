@@ -282,6 +282,72 @@ TEST_F(PrintPdfTest, EveryWordPrintsInsideTheMargins)
     }
 }
 
+// Words in italics followed by signs in roman, as a printed Bible sets its
+// supplied words: no line of the paper begins with the sign.
+TEST_F(PrintPdfTest, NoLineBeginsWithASignThatFollowsAWordInAnotherStyle)
+{
+    const QStringList words =
+        QStringLiteral("the LORD judgment not people Israel wilderness said spoken").split(u' ');
+    const QStringList signs = {QStringLiteral(","), QStringLiteral(")"), QStringLiteral("."),
+                               QStringLiteral(";"), QStringLiteral(":"), QStringLiteral("?")};
+    auto styled = std::make_shared<StyledText>();
+    QString text;
+    for (int i = 0; i < 400; ++i) {
+        StyleRun word;
+        word.setFont(QStringLiteral("Geneva"));
+        word.setSize(12);
+        word.setItalic(true);
+        word.setText(words[(i * 5 + i / 7) % words.size()]);
+        StyleRun rest = word;
+        rest.setItalic(false);
+        rest.setText(signs[i % signs.size()] + QStringLiteral(" and ") + QString(i % 9, u'm') + u' ');
+        for (const StyleRun &run : {word, rest}) {
+            styled->AppendStyleRun(run);
+            text += run.Text();
+        }
+    }
+    gUseHeader = false;
+    gUseFooter = false;
+    const int n = addSection(QStringLiteral("Signs"));
+    w->theText[n]->sText = styled;
+    w->theText[n]->text = text;
+    showSection(n);
+    w->menuPrintSection();
+    int lines = 0;
+    for (const QString &page : pages()) {
+        for (const QString &line : page.split(u'\n')) {
+            const QString printed = line.trimmed();
+            if (printed.isEmpty())
+                continue;
+            ++lines;
+            EXPECT_FALSE(signs.contains(printed.left(1))) << printed.toStdString();
+        }
+    }
+    EXPECT_GT(lines, 40);
+}
+
+// A left part shortened to meet a date on the right stays a blank from it,
+// and a centre between long neighbours is shortened, not gone.
+TEST_F(PrintPdfTest, HeaderPartsReadAsWordsApart)
+{
+    addSection(QStringLiteral("Chapter"), QStringLiteral("Body text."));
+    const QString left = QStringLiteral("A letter to the editor of the county paper about The Letter");
+    const QString right = QStringLiteral("Monday, 28 December 2026, late in the evening");
+    setPair(left + QStringLiteral("\t\t") + right, left + QStringLiteral("\tMiddle\t") + right);
+    gUseHeader = true;
+    gUseFooter = true;
+    printAll();
+    const QString text = pages().value(0);
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << text.toStdString();
+    // Whatever the left part kept, a blank parts it from the date.
+    EXPECT_TRUE(text.contains(QStringLiteral("\u2026 Monday")) ||
+                text.contains(QStringLiteral("Letter Monday")))
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\u2026 +M\\S*\u2026? +Monday")).match(text).hasMatch())
+        << text.toStdString();
+}
+
 TEST_F(PrintPdfTest, TheHeaderEditedInTheDialogIsWhatPrints)
 {
     addSection(QStringLiteral("Chapter"), QStringLiteral("Body text."));

@@ -466,9 +466,11 @@ int main(int argc, char **argv)
                 gHTMLExport = QStringList{flag(!separate), flag(prefs->generateTOC), flag(prefs->keepFonts),
                                           flag(prefs->lcase), prefs->templateName}
                                   .join(QLatin1Char(','));
-                const bool one = !gSectionRange.isEmpty() && !gSectionRange.contains(QLatin1Char('\t'));
-                const QString proposed = docWindow::HTMLPageFilename(
-                    one && window->theText.size() > 1 ? window->theText.at(1)->name : window->Title());
+                // Every row is ticked: one section is chosen when the
+                // document holds one, whatever its name.
+                const bool one = window->theText.size() == 2 && window->theText.at(1);
+                const QString proposed =
+                    docWindow::HTMLPageFilename(one ? window->theText.at(1)->name : window->Title());
                 QDir().mkpath(exportHtml);
                 ModalAnswers::pushPath(QDir(exportHtml).filePath(proposed));
                 ModalAnswers::pushAcknowledge();
