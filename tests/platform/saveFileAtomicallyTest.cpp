@@ -115,6 +115,32 @@ TEST(saveFileAtomically, AFailedSaveLeavesTheOldFileWholeAndNoTemporary)
     EXPECT_EQ(entries(dir), (QStringList{"folder", "novel.qvx"}));
 }
 
+// A folder that is missing, and a name in the folder's place that is no
+// folder, are each told for what they are.
+TEST(saveFileAtomically, WhatStandsWhereTheFolderShouldBeIsNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    ASSERT_EQ(saveFileAtomically(dir.filePath("plain"), "x"), "");
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {dir.filePath("missing/index.html"),
+         "The file \"index.html\" could not be saved: its folder does not exist."},
+        {dir.filePath("pipe/index.html"),
+         "The file \"index.html\" could not be saved: its folder \u201Cpipe\u201D is a pipe, not a folder."},
+        {dir.filePath("plain/index.html"),
+         "The file \"index.html\" could not be saved: its folder \u201Cplain\u201D is a file, not a folder."},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(saveFileAtomically(c.path, "page"), c.message);
+        EXPECT_EQ(saveFileAtomically(c.path, "page", LinkAtName::ReplaceLink), c.message);
+    }
+    EXPECT_EQ(entries(dir), (QStringList{"pipe", "plain"}));
+}
+
 // A save killed between its write and its rename leaves a hidden temporary;
 // the next save of that file removes every such leftover of its own, and
 // nothing that another file's save or a person made.
