@@ -149,6 +149,10 @@ QVariant rbsClass::getSectionList()
     QPointer<docWindow> w = frontDoc();
     if (!w)
         return {};
+    qint64 chars = 0;
+    for (int i = 1; i < w->theText.size(); ++i)
+        chars += w->theText.at(i) ? w->theText.at(i)->name.size() : 0;
+    ScriptContext::reserveText(chars, w->theText.size() - 1);
     QStringList names;
     names.reserve(w->theText.size());
     SectionLoopYield yield;
@@ -377,7 +381,8 @@ QString rbsClass::findAndReplaceGrep(const QString &sectionName, const QString &
     expression.setReplacementPattern(replacement);
     expression.Options().ReplaceAllMatches = true;
     try {
-        return expression.Replace(text);
+        // The result is the script's to hold: each growth is counted before it is made.
+        return expression.Replace(text, 0, [](qsizetype chars) { ScriptContext::reserveText(chars); });
     } catch (const RuntimeException &) {
         return text;
     }
@@ -404,7 +409,11 @@ void rbsClass::appendText(const QString &text)
 QString rbsClass::getSelectedText()
 {
     docWindow *w = frontDoc();
-    return w ? w->wpText->SelText() : QString();
+    if (!w)
+        return {};
+    // The selection is read out of the text area as a text of its own.
+    ScriptContext::reserveText(w->wpText->SelLength());
+    return w->wpText->SelText();
 }
 
 qlonglong rbsClass::selStart()

@@ -109,6 +109,14 @@ TEST_F(ScriptHostTest, HostMethodsEndWithTheBudgetsErrorBeforeTheyMakeTooMuch)
         {"append 200 KB to the text area again and again",
          "Dim s As String = pad(\"x\", 100000)\nFor i As Integer = 1 To 100\n  appendText s\nNext",
          int64_t(2) << 20, 3},
+        {"replace each letter by thirty copies of its group",
+         "setSectionText \"Intro\", pad(\"a\", 10000000)\n"
+         "Dim s As String = findAndReplaceGrep(\"Intro\", \"(a)\", pad(\"$1\", 30), False)",
+         int64_t(64) << 20, 2},
+        {"replace the whole text by thirty copies of it",
+         "setSectionText \"Intro\", pad(\"a\", 10000000)\n"
+         "Dim s As String = findAndReplaceGrep(\"Intro\", \"(a+)\", pad(\"$1\", 30), False)",
+         int64_t(64) << 20, 2},
         {"grow a section tenfold each time",
          "setSectionText \"Body\", pad(\"o\", 10000)\nFor i As Integer = 1 To 4\n"
          "  findAndReplace \"Body\", \"o\", \"oooooooooo\", False\nNext",
