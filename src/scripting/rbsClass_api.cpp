@@ -84,8 +84,8 @@ constexpr qint64 kLayoutCopies = 70;
 // A section's record holds its plain text and its styled copy.
 constexpr qint64 kRecordCopies = 2;
 
-// The longest paragraph of text once first, its first paragraph, has joined
-// a paragraph of joined characters before it.
+// The longest paragraph that text makes when its first paragraph joins one
+// of joined characters already there.
 qint64 longestParagraph(QStringView text, qint64 joined)
 {
     qint64 longest = 0;
