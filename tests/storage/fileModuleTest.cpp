@@ -1,5 +1,7 @@
 #include "storageFixture.h"
 
+#include "support/fileSizeLimit.h"
+
 #include "core/docPrintingClass.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/infoClass.h"
@@ -15,34 +17,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
-
-// While it lives, files may grow only so far, as a limit set on the process
-// (ulimit -f) lets them; a write past it fails instead of ending the program.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = std::min(bytes, m_saved.rlim_max);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 QStringList filesIn(const QString &folder)
 {
