@@ -25,8 +25,9 @@ class StaticText;
 // shares the width, a status line naming the file a link leads to, and a
 // search along the bottom. The window is built once; closing it hides it
 // with its topics, folders and page as they are, and lets go of the pages'
-// search texts until the next search; it ends only when the program quits. The manual and the scripting
-// reference are two windows of this one design that differ only in the folder they are shown with.
+// search texts until the next search; it ends only when the program quits.
+// The manual and the scripting reference are two windows of this one design
+// that differ only in the folder they are shown with.
 class helpWindowWeb : public Window
 {
     Q_OBJECT
