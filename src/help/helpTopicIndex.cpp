@@ -6,6 +6,21 @@ void helpTopicIndex::clear()
 {
     m_pages.clear();
     m_positions.clear();
+    m_holdsSearchTexts = true;
+}
+
+void helpTopicIndex::releaseSearchTexts()
+{
+    for (Page &page : m_pages)
+        page.searchText = QString();
+    m_holdsSearchTexts = false;
+}
+
+void helpTopicIndex::setSearchText(int position, const QString &searchText)
+{
+    if (position < 0 || position >= Count())
+        throw OutOfBoundsException(QStringLiteral("No help page at position %1").arg(position));
+    m_pages[size_t(position)].searchText = searchText;
 }
 
 QString helpTopicIndex::add(const QString &title, const FolderItem &file, bool indent,

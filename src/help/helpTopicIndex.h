@@ -36,7 +36,15 @@ public:
     // case; -1 when no page has it.
     int indexOf(const QString &title) const;
 
+    // The search texts are what the index costs; they can be let go while
+    // no one searches and filled again, page by page, when one does.
+    bool holdsSearchTexts() const { return m_holdsSearchTexts; }
+    void releaseSearchTexts();
+    void setSearchText(int position, const QString &searchText);
+    void searchTextsHeld() { m_holdsSearchTexts = true; }
+
 private:
     std::vector<Page> m_pages;
     QHash<QString, int> m_positions;
+    bool m_holdsSearchTexts = true;
 };

@@ -21,6 +21,10 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kDesignWidth = 600;
@@ -216,8 +220,16 @@ bool helpWindowWeb::onCancelClose(bool appQuitting)
 {
     if (appQuitting)
         return false;
-    // The window keeps its topics and page for the next time it is shown.
+    // The window keeps its topics and page for the next time it is shown;
+    // the search texts, which are most of what a folder of pages costs, go
+    // until someone searches again.
     Hide();
+    m_pages.releaseSearchTexts();
+#ifdef __GLIBC__
+    // Texts of a few megabytes come from the heap, which keeps what is freed
+    // for the next allocation unless asked to hand it back.
+    malloc_trim(0);
+#endif
     return true;
 }
 

@@ -24,9 +24,10 @@ class StaticText;
 // the page of the chosen topic on the right, a splitter between the two that
 // shares the width, a status line naming the file a link leads to, and a
 // search along the bottom. The window is built once; closing it hides it
-// with its topics, folders and page as they are, and it ends only when the
-// program quits. The manual and the scripting reference are two windows of
-// this one design that differ only in the folder they are shown with.
+// with its topics, folders and page as they are, and lets go of the pages'
+// search texts until the next search; it ends only when the program quits.
+// The manual and the scripting reference are two windows of this one design
+// that differ only in the folder they are shown with.
 class helpWindowWeb : public Window
 {
     Q_OBJECT
@@ -55,6 +56,12 @@ public:
 
     // A page longer than this is no help page, and is not read.
     static constexpr qint64 kLargestPage = 16 * 1024 * 1024;
+    // The pages of one folder together: once so many bytes are indexed, a
+    // page that would pass the bound is left out as a page too long is.
+    static constexpr qint64 kLargestIndex = 64 * 1024 * 1024;
+    // Tests: the bound of every index built from now on; 0 restores
+    // kLargestIndex.
+    static void setTestLargestIndex(qint64 bytes);
     // The page's whole text, UTF-8 or else Windows-1252; empty when it cannot
     // be read, or is no regular file, or is longer than kLargestPage.
     static QString helpReadFile(const FolderItem &file);
@@ -126,6 +133,8 @@ private:
     void helpInit(const FolderItem &folder);
     void helpProcessFolder(const FolderItem &folder, bool top);
     void helpDisplayTopics();
+    // Reads the pages' search texts again after a closing let them go.
+    void helpRefillSearchTexts();
 
     helpTopicIndex m_pages;
     // The resolved path of the folder indexed: nothing outside it is a page.
@@ -136,6 +145,8 @@ private:
     // The position of each page by its file's resolved path, for the page a
     // followed link shows.
     QHash<QString, int> m_pageByPath;
+    // The bytes of the pages read into the index so far.
+    qint64 m_indexedBytes = 0;
     int m_oldColumn = 0;
     int m_oldX = 0;
     bool m_firstSearch = false;

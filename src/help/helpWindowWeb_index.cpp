@@ -8,6 +8,13 @@
 
 namespace {
 
+qint64 gTestLargestIndex = 0;
+
+qint64 largestIndex()
+{
+    return gTestLargestIndex > 0 ? gTestLargestIndex : helpWindowWeb::kLargestIndex;
+}
+
 const QLatin1String kTitleStart("<title>");
 const QLatin1String kTitleEnd("</title>");
 
@@ -23,6 +30,11 @@ bool liesInside(const QString &resolved, const QString &root)
 }
 
 } // namespace
+
+void helpWindowWeb::setTestLargestIndex(qint64 bytes)
+{
+    gTestLargestIndex = qMax<qint64>(0, bytes);
+}
 
 void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
 {
@@ -47,10 +59,13 @@ void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
             continue;
         }
         const QString path = QFileInfo(item->NativePath()).canonicalFilePath();
+        const qint64 size = QFileInfo(path).size();
         if (isStyleSheet(item->Name()) || !liesInside(path, m_root) || !notRegularFile(path).isEmpty() ||
-            QFileInfo(path).size() > kLargestPage)
+            size > kLargestPage || m_indexedBytes + size > largestIndex())
             continue;
         const QString text = helpReadFile(*item);
+        // A page that grew since its size was taken is counted as it was read.
+        m_indexedBytes += qMax<qint64>(size, text.size());
         QString title = helpReturnTitle(text);
         // A page without a title of its own is listed under its file's name.
         if (title.trimmed().isEmpty())
@@ -62,6 +77,24 @@ void helpWindowWeb::helpProcessFolder(const FolderItem &folder, bool top)
         if (!child)
             firstPage = false;
     }
+}
+
+void helpWindowWeb::helpRefillSearchTexts()
+{
+    if (m_pages.holdsSearchTexts())
+        return;
+    // The same pages as the walk indexed, within the same bound, however
+    // they may have grown since.
+    qint64 read = 0;
+    for (int p = 0; p < m_pages.Count(); ++p) {
+        const FolderItem &file = m_pages.page(p).file;
+        if (read + QFileInfo(file.NativePath()).size() > largestIndex())
+            continue;
+        const QString text = helpReadFile(file);
+        read += text.size();
+        m_pages.setSearchText(p, helpStripHTML(text).toCaseFolded());
+    }
+    m_pages.searchTextsHeld();
 }
 
 QString helpWindowWeb::helpReadFile(const FolderItem &file)

@@ -26,6 +26,7 @@ void helpWindowWeb::helpInit(const FolderItem &folder)
     m_pages.clear();
     m_pageByPath.clear();
     m_walked.clear();
+    m_indexedBytes = 0;
     findEdit->setText(QString());
     // Find is offered from the start; an empty text says it is on no page.
     findButton->setEnabled(true);

@@ -34,6 +34,7 @@ void helpWindowWeb::findButton_Action()
     findButton->setCaption(QStringLiteral("Find Next"));
     const QString find = findEdit->Text();
     const QString folded = find.toCaseFolded();
+    helpRefillSearchTexts();
     const int n = m_pages.Count();
     const int s = topicsList->ListIndex() < 0 ? -1 : helpReturnIndex(topicsList->Text());
     // Find Next goes on through the page shown before it leaves it.

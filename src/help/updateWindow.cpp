@@ -14,11 +14,13 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 QPointer<updateWindow> gUpdateWindow;
+int gTestCheckTimeout = 0;
 
 // The leading decimal number of a field, as a floating-point value.
 double leadingNumber(const QString &field)
@@ -148,8 +150,19 @@ updateWindow *updateWindow::existing()
     return gUpdateWindow && !gUpdateWindow->isClosed() ? gUpdateWindow.data() : nullptr;
 }
 
-updateWindow::updateWindow() : Window(Kind::MovableModal)
+void updateWindow::setTestCheckTimeout(int milliseconds)
 {
+    gTestCheckTimeout = qMax(0, milliseconds);
+}
+
+updateWindow::updateWindow() : Window(Kind::MovableModal), m_checkDeadline(new QTimer(this))
+{
+    m_checkDeadline->setSingleShot(true);
+    m_checkDeadline->setInterval(gTestCheckTimeout > 0 ? gTestCheckTimeout : kCheckTimeout);
+    connect(m_checkDeadline, &QTimer::timeout, this, [this] {
+        if (!isDownloadingFile && !isClosed())
+            hp_Error(kUpdateTimedOut);
+    });
     setTitle(QStringLiteral("Update"));
     setFixedSize(kWidth, kHeight);
     QWidget *content = contentWidget();
@@ -202,6 +215,7 @@ bool updateWindow::isShortLink(const QString &address)
 void updateWindow::onOpen()
 {
     m_bar->setMaximum(0);
+    m_checkDeadline->start();
     if (isShortLink(feedAddress()))
         followShortLink(feedAddress());
     else
@@ -237,6 +251,8 @@ void updateWindow::hp_PageReceived(const QString &url, int status, const QByteAr
             m_hp.Get(target);
         return;
     }
+    // The feed is in: what follows waits on the user, or is a download.
+    m_checkDeadline->stop();
     if (content.isEmpty()) {
         Close();
         return;
@@ -353,6 +369,7 @@ void updateWindow::hp_DownloadComplete(const QString &url, const QString &file)
 
 void updateWindow::hp_Error(int code)
 {
+    m_checkDeadline->stop();
     m_hp.Close();
     Beep();
     MsgBox(
@@ -363,6 +380,7 @@ void updateWindow::hp_Error(int code)
 
 void updateWindow::PushButton1_Action()
 {
+    m_checkDeadline->stop();
     m_hp.Close();
     Close();
 }

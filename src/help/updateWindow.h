@@ -8,6 +8,7 @@
 
 class ProgressBar;
 class PushButton;
+class QTimer;
 class StaticText;
 
 // The failures the communication-error message shows as its code: an HTTP
@@ -42,6 +43,13 @@ public:
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 120;
     static constexpr int kMaxShortLinks = 3;
+    // The longest the check waits for the feed, whatever the server does:
+    // one that trickles is given up as one that is silent. A download is
+    // bounded by the socket's least rate instead, however long it takes.
+    static constexpr int kCheckTimeout = 20000;
+    // Tests: the check's bound for every window made from now on; 0
+    // restores kCheckTimeout.
+    static void setTestCheckTimeout(int milliseconds);
 
     updateWindow();
     ~updateWindow() override;
@@ -81,6 +89,7 @@ private:
     std::unique_ptr<ProgressBar> m_bar;
     std::unique_ptr<PushButton> m_button;
     HTTPSocket m_hp;
+    QTimer *m_checkDeadline;
     // Follows a short link to the page it names, a few at most.
     void followShortLink(const QString &address);
 

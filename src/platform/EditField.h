@@ -193,6 +193,10 @@ public:
     // paragraph wraps. A line past the last gives the end of the text.
     int LineNumAtCharPos(int pos) const;
     int CharPosAtLineNum(int line) const;
+    // The characters of the paragraph that holds pos, its break not counted:
+    // what text put there joins. A shown field counts its display breaks,
+    // which are laid out with the paragraph.
+    int ParagraphLengthAt(int pos) const;
     // The top visible line; a work field only remembers it.
     int ScrollPosition() const;
     void setScrollPosition(int line);

@@ -276,6 +276,19 @@ int EditField::LineNumAtCharPos(int pos) const
     return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
 }
 
+int EditField::ParagraphLengthAt(int pos) const
+{
+    const int at = std::clamp(pos, 0, d->length());
+    if (!d->edit) {
+        const QString &t = d->text.Text();
+        const qsizetype end = t.indexOf(kCR, at);
+        const qsizetype start = at > 0 ? t.lastIndexOf(kCR, at - 1) + 1 : 0;
+        return int((end < 0 ? t.size() : end) - start);
+    }
+    d->fillThrough(at);
+    return d->document()->findBlock(d->toDoc(at)).length() - 1;
+}
+
 int EditField::CharPosAtLineNum(int line) const
 {
     if (line <= 0)

@@ -169,8 +169,9 @@ int errorCodeFor(int error)
         return FolderItem::kNotAFile;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return FolderItem::kDiskFull;
+    case EFBIG:
+        return FolderItem::kFileTooLarge;
     default:
         return FolderItem::kIOError;
     }

@@ -50,6 +50,9 @@ public:
         kBadVolume = -60,
         kFolderNotFound = -120,
         kNotAFile = -1302,
+        // Larger than the system lets a file grow (a limit set on the
+        // process), though the disk has room.
+        kFileTooLarge = -1309,
         kAccessDenied = -5000,
     };
 

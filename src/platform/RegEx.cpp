@@ -17,6 +17,19 @@ qsizetype startIn(const QString &target, qsizetype start)
     return start;
 }
 
+// Appends piece to out, its storage grown by doubling as QString grows it, each
+// growth told first to beforeGrowth with the old storage and the new together.
+void appendGrowing(QString &out, QStringView piece, const RegEx::GrowthCheck &beforeGrowth)
+{
+    const qsizetype needed = out.size() + piece.size();
+    if (beforeGrowth && needed > out.capacity()) {
+        const qsizetype grown = std::max(needed, out.capacity() * 2);
+        beforeGrowth(out.capacity() + grown);
+        out.reserve(grown);
+    }
+    out.append(piece);
+}
+
 } // namespace
 
 const QRegularExpression &RegEx::compiled()
@@ -72,57 +85,57 @@ std::optional<RegExMatch> RegEx::Search()
     return RegExMatch(std::move(match), m_lastTarget);
 }
 
-QString RegEx::Replace(const QString &target, int startPos)
+QString RegEx::Replace(const QString &target, int startPos, const GrowthCheck &beforeGrowth)
 {
     const QRegularExpression &re = compiled();
     const qsizetype start = startIn(target, startPos);
-    if (!m_options.ReplaceAllMatches) {
-        const QRegularExpressionMatch match = re.match(target, start);
-        if (!match.hasMatch())
-            return target;
-        return target.first(match.capturedStart()) + expand(match) + target.sliced(match.capturedEnd());
-    }
     QString out;
     qsizetype done = 0;
     QRegularExpressionMatchIterator it = re.globalMatch(target, start);
+    bool matched = false;
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        out.append(QStringView(target).sliced(done, match.capturedStart() - done));
-        out.append(expand(match));
+        matched = true;
+        appendGrowing(out, QStringView(target).sliced(done, match.capturedStart() - done), beforeGrowth);
+        expandInto(out, match, beforeGrowth);
         done = match.capturedEnd();
+        if (!m_options.ReplaceAllMatches)
+            break;
     }
-    out.append(QStringView(target).sliced(done));
+    if (!matched)
+        return target;
+    appendGrowing(out, QStringView(target).sliced(done), beforeGrowth);
     return out;
 }
 
-QString RegEx::expand(const QRegularExpressionMatch &match) const
+void RegEx::expandInto(QString &out, const QRegularExpressionMatch &match,
+                       const GrowthCheck &beforeGrowth) const
 {
     const QString &p = m_replacementPattern;
-    QString out;
+    const auto append = [&](QStringView piece) { appendGrowing(out, piece, beforeGrowth); };
     for (qsizetype i = 0; i < p.size(); ++i) {
         const QChar c = p[i];
         if ((c != u'\\' && c != u'$') || i + 1 == p.size()) {
-            out.append(c);
+            append(QStringView(p).sliced(i, 1));
             continue;
         }
         const QChar next = p[i + 1];
         if (next >= u'0' && next <= u'9') {
-            out.append(match.captured(next.unicode() - u'0'));
+            append(match.capturedView(next.unicode() - u'0'));
         } else if (c == u'$' && next == u'&') {
-            out.append(match.captured(0));
+            append(match.capturedView(0));
         } else if (c == u'\\' && (next == u'\\' || next == u'$')) {
-            out.append(next);
+            append(QStringView(p).sliced(i + 1, 1));
         } else if (c == u'\\' && next == u't') {
-            out.append(u'\t');
+            append(u"\t");
         } else if (c == u'\\' && next == u'r') {
-            out.append(u'\r');
+            append(u"\r");
         } else if (c == u'\\' && next == u'n') {
-            out.append(u'\n');
+            append(u"\n");
         } else {
-            out.append(c);
+            append(QStringView(p).sliced(i, 1));
             continue;
         }
         ++i;
     }
-    return out;
 }

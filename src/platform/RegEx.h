@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct RegExOptions
@@ -37,13 +38,20 @@ public:
     // so a loop over Search() ends.
     std::optional<RegExMatch> Search();
 
+    // Told, before the result grows, how many characters it will then take, the storage it
+    // moves out of included; a caller that keeps to a budget throws from it, so nothing
+    // that large is ever made.
+    using GrowthCheck = std::function<void(qsizetype characters)>;
+
     // The target with the first match at or after startPos replaced, or every match with
     // ReplaceAllMatches; unchanged when nothing matches.
-    QString Replace(const QString &target, int startPos = 0);
+    QString Replace(const QString &target, int startPos = 0, const GrowthCheck &beforeGrowth = {});
 
 private:
     const QRegularExpression &compiled();
-    QString expand(const QRegularExpressionMatch &match) const;
+    // Appends the replacement for match to out.
+    void expandInto(QString &out, const QRegularExpressionMatch &match,
+                    const GrowthCheck &beforeGrowth) const;
 
     QString m_searchPattern;
     QString m_replacementPattern;

@@ -221,8 +221,16 @@ QString AtomicFileWriter::begin()
     if (m_exists && writeProtected(old))
         return failure(QStringLiteral("it is locked"));
     struct stat dir;
-    if (::stat(m_folder.constData(), &dir) != 0 || !S_ISDIR(dir.st_mode))
+    if (::stat(m_folder.constData(), &dir) != 0)
         return failure(QStringLiteral("its folder does not exist"));
+    // Something else at the folder's name is named for what it is, so the
+    // user does not look for a folder that is missing.
+    if (!S_ISDIR(dir.st_mode)) {
+        const QString kind = notRegularFile(info.absolutePath());
+        return failure(QStringLiteral("its folder \u201C%1\u201D is %2, not a folder")
+                           .arg(QFileInfo(info.absolutePath()).fileName(),
+                                kind.isEmpty() ? QStringLiteral("a file") : kind));
+    }
     if (writeProtected(dir))
         return failure(QStringLiteral("its folder is locked"));
 

@@ -75,6 +75,32 @@ std::shared_ptr<StyledText> defaultStyledText(const QString &text)
     return styled;
 }
 
+// What text costs in the text area, in copies of its characters: a shown
+// character is held by the document, its runs and the snapshot Undo keeps;
+// a paragraph is laid out whole whenever it changes, the old layout beside
+// the new one while it is made, at some seventy times its characters.
+constexpr qint64 kShownCopies = 5;
+constexpr qint64 kLayoutCopies = 70;
+// A section's record holds its plain text and its styled copy.
+constexpr qint64 kRecordCopies = 2;
+
+// The longest paragraph that text makes when its first paragraph joins one
+// of joined characters already there.
+qint64 longestParagraph(QStringView text, qint64 joined)
+{
+    qint64 longest = 0;
+    qint64 paragraph = joined;
+    for (const QChar c : text) {
+        if (c == u'\r') {
+            longest = std::max(longest, paragraph);
+            paragraph = 0;
+        } else {
+            ++paragraph;
+        }
+    }
+    return std::max(longest, paragraph);
+}
+
 // The codes of the find and replace fields as the characters they stand for.
 QString withCodesConverted(const QString &text)
 {
@@ -82,9 +108,23 @@ QString withCodesConverted(const QString &text)
                       QStringLiteral("\t"));
 }
 
+// The longest paragraph of text once every find in it has grown by extra
+// characters; a find that holds a return may join paragraphs, and then the
+// whole text is the bound.
+qint64 longestParagraphGrown(const QString &text, const QString &find, qint64 extra, Qt::CaseSensitivity cs)
+{
+    if (find.contains(u'\r'))
+        return text.size() + text.count(find, cs) * extra;
+    qint64 longest = 0;
+    for (const QStringView paragraph : QStringView(text).tokenize(u'\r'))
+        longest = std::max(longest, paragraph.size() + paragraph.count(find, cs) * extra);
+    return longest;
+}
+
 // A replace that grows the sections from first to last adds to the document
-// what the script made: counted against its budget before it is made, the
-// largest new text with it. Overlapping matches count each, which can only
+// what the script made: counted against its budget before it is made, as
+// the records hold it, with the largest new text as the text area shows it
+// while it is replaced in. Overlapping matches count each, which can only
 // overstate the growth.
 void reserveReplaceGrowth(docWindow &w, int first, int last, const QString &findText,
                           const QString &replaceText, bool caseSensitive)
@@ -97,16 +137,20 @@ void reserveReplaceGrowth(docWindow &w, int first, int last, const QString &find
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     qint64 added = 0;
     qint64 largest = 0;
+    qint64 longest = 0;
     for (int i = first; i <= last && i < w.theText.size(); ++i) {
         if (!w.theText.at(i))
             continue;
         const QString text = i == shown ? w.wpText->Text() : w.theText.at(i)->text;
         const qint64 grown = text.count(find, cs) * extra;
+        if (grown == 0)
+            continue;
         added += grown;
         largest = std::max(largest, text.size() + grown);
+        longest = std::max(longest, longestParagraphGrown(text, find, extra, cs));
     }
-    ScriptContext::keepText(added);
-    ScriptContext::reserveText(largest);
+    ScriptContext::keepText(added * kRecordCopies);
+    ScriptContext::reserveText(largest * kShownCopies + longest * kLayoutCopies);
 }
 
 bool hasCurrentSection(const docWindow &w)
@@ -149,6 +193,10 @@ QVariant rbsClass::getSectionList()
     QPointer<docWindow> w = frontDoc();
     if (!w)
         return {};
+    qint64 chars = 0;
+    for (int i = 1; i < w->theText.size(); ++i)
+        chars += w->theText.at(i) ? w->theText.at(i)->name.size() : 0;
+    ScriptContext::reserveText(chars, w->theText.size() - 1);
     QStringList names;
     names.reserve(w->theText.size());
     SectionLoopYield yield;
@@ -192,7 +240,10 @@ void rbsClass::setSectionText(const QString &sectionName, const QString &newText
     if (index < 1)
         return;
     TextClass &section = *w->theText[index];
-    ScriptContext::keepText(qint64(newText.size()) - section.text.size());
+    ScriptContext::keepText((qint64(newText.size()) - section.text.size()) * kRecordCopies);
+    if (w->topicsList->ListIndex() + 1 == index)
+        ScriptContext::reserveText(newText.size() * kShownCopies +
+                                   longestParagraph(newText, 0) * kLayoutCopies);
     section.text = newText;
     section.sText = defaultStyledText(newText);
     section.selStart = 0;
@@ -211,9 +262,10 @@ bool rbsClass::newSection(const QString &sectionName, const QString &text)
     docWindow *w = frontDoc();
     if (!w || returnSectionIndex(sectionName) > 0)
         return false;
-    ScriptContext::keepText(text.size());
     // The new section gets a styled copy in the default font and becomes
     // the shown one.
+    ScriptContext::keepText(text.size() * kRecordCopies);
+    ScriptContext::reserveText(text.size() * kShownCopies + longestParagraph(text, 0) * kLayoutCopies);
     w->addDroppedSection(sectionName, text, defaultStyledText(text));
     return true;
 }
@@ -262,7 +314,7 @@ void rbsClass::duplicateSection(const QString &a, const QString &b)
     Q_UNUSED(b)
     docWindow *w = frontDoc();
     if (w && w->topicsList->ListIndex() >= 0) {
-        ScriptContext::keepText(w->wpText->TextLength());
+        ScriptContext::keepText(w->wpText->TextLength() * kRecordCopies);
         w->menuDuplicateSection();
     }
 }
@@ -377,7 +429,8 @@ QString rbsClass::findAndReplaceGrep(const QString &sectionName, const QString &
     expression.setReplacementPattern(replacement);
     expression.Options().ReplaceAllMatches = true;
     try {
-        return expression.Replace(text);
+        // The result is the script's to hold: each growth is counted before it is made.
+        return expression.Replace(text, 0, [](qsizetype chars) { ScriptContext::reserveText(chars); });
     } catch (const RuntimeException &) {
         return text;
     }
@@ -388,7 +441,10 @@ QString rbsClass::findAndReplaceGrep(const QString &sectionName, const QString &
 void rbsClass::typeText(const QString &text)
 {
     if (docWindow *w = frontDoc()) {
-        ScriptContext::keepText(text.size());
+        // The text joins the paragraph at the selection, which is laid out again whole.
+        ScriptContext::reserveText(
+            longestParagraph(text, w->wpText->ParagraphLengthAt(w->wpText->SelStart())) * kLayoutCopies);
+        ScriptContext::keepText(text.size() * kShownCopies);
         w->wpText->setSelText(text);
     }
 }
@@ -396,7 +452,10 @@ void rbsClass::typeText(const QString &text)
 void rbsClass::appendText(const QString &text)
 {
     if (docWindow *w = frontDoc()) {
-        ScriptContext::keepText(text.size());
+        // The text joins the last paragraph, which is laid out again whole.
+        ScriptContext::reserveText(
+            longestParagraph(text, w->wpText->ParagraphLengthAt(w->wpText->TextLength())) * kLayoutCopies);
+        ScriptContext::keepText(text.size() * kShownCopies);
         w->wpText->AppendText(text);
     }
 }
@@ -404,7 +463,11 @@ void rbsClass::appendText(const QString &text)
 QString rbsClass::getSelectedText()
 {
     docWindow *w = frontDoc();
-    return w ? w->wpText->SelText() : QString();
+    if (!w)
+        return {};
+    // The selection is read out of the text area as a text of its own.
+    ScriptContext::reserveText(w->wpText->SelLength());
+    return w->wpText->SelText();
 }
 
 qlonglong rbsClass::selStart()

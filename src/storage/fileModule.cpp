@@ -18,6 +18,7 @@
 #include "storage/qvFileFormatXML_1p3.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
@@ -296,6 +297,9 @@ QString backupCopyFailure(const QString &fileName, int errorCode)
     case FolderItem::kDiskFull:
         why = QStringLiteral("there is no space left on the disk");
         break;
+    case FolderItem::kFileTooLarge:
+        why = QStringLiteral("the system allows no file that large");
+        break;
     case FolderItem::kLocked:
     case FolderItem::kAccessDenied:
         why = QStringLiteral("its folder is read-only");
@@ -343,8 +347,10 @@ QString saveTheDocumentXML(DocumentModel *doc, documentHost *host, const FolderI
             backup->Delete();
     });
     // Only a file has contents to keep; whatever else has the name is
-    // refused by the save itself.
-    const bool copyFirst = gSaveCopyFirst && f.Exists() && notRegularFile(f.NativePath()).isEmpty();
+    // refused by the save itself, and a link that leads nowhere has nothing
+    // behind it to copy: the save writes where it leads.
+    const bool copyFirst =
+        gSaveCopyFirst && QFileInfo::exists(f.NativePath()) && notRegularFile(f.NativePath()).isEmpty();
     if (copyFirst && !backup) {
         const QString stem = backupStem(f);
         return QStringLiteral("Error: Couldn't duplicate temp file.") + EndOfLine() +

@@ -5,6 +5,8 @@
 
 #include "platform/FolderItem.h"
 
+#include <sys/stat.h>
+
 TEST_F(HTMLExportTest, PlaceholdersAreFilledAsEachModeSays)
 {
     addSection("Alpha", "first <link gamma>");
@@ -257,6 +259,26 @@ TEST_F(HTMLExportTest, BadNamesAndTemplatesStayInTheFolderAndAreReported)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown.last().contains("notes.html")) << shown.last().toStdString();
     EXPECT_EQ(ModalAnswers::beeps(), 1);
+}
+
+// A pipe where the folder should be is named for what it is, and the
+// export writes nothing.
+TEST_F(HTMLExportTest, AnExportIntoAPipeSaysItIsNoFolder)
+{
+    addSection("Notes", "text");
+    QTemporaryDir parent;
+    const QString chosen = QDir(parent.path()).filePath("site");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+    gSectionRange = "Notes";
+    gHTMLExport = "F,F,F,T,";
+    ModalAnswers::pushPath(QDir(chosen).filePath("index.html"));
+    ModalAnswers::pushAcknowledge();
+    w->exportHTMLRoutine();
+    const QString shown = ModalAnswers::shownTexts().join(" | ");
+    EXPECT_TRUE(shown.contains("its folder \u201Csite\u201D is a pipe, not a folder")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("does not exist")) << shown.toStdString();
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"site"});
 }
 
 // A section without a name still gets a page that reads as HTML, and

@@ -415,6 +415,39 @@ TEST_F(HelpSearchTest, EachPressFindsTheNextPageWithTheTextGoingRoundPastTheLast
     EXPECT_EQ(ModalAnswers::beeps(), 0);
 }
 
+// The pages together have a bound, as each page has: a page that would pass
+// it is left out. Closing the window lets go of the search texts, and the
+// next search reads them again.
+TEST_F(HelpSearchTest, TheWholeIndexIsBoundedAndClosingLetsGoOfItsSearchTexts)
+{
+    std::vector<HelpEntry> pages;
+    static const char *names[] = {"0.html", "1.html", "2.html", "3.html", "4.html", "5.html"};
+    for (int p = 0; p < 6; ++p)
+        pages.push_back({names[p], helpPage("P" + QByteArray::number(p), "needle" + QByteArray(1000, 'h'))});
+    const qint64 pageSize = pages.front().second.size();
+    helpWindowWeb::setTestLargestIndex(4 * pageSize + pageSize / 2);
+    helpWindowWeb *w = showOn(pages);
+    helpWindowWeb::setTestLargestIndex(0);
+    EXPECT_EQ(rows(*w), (QStringList{"P0", "P1", "P2", "P3"}));
+    qint64 held = 0;
+    for (int p = 0; p < w->helpPages().Count(); ++p)
+        held += w->helpPages().page(p).searchText.size();
+    EXPECT_EQ(held, 4 * (2 + 6 + 1000)); // each title and its text
+
+    EXPECT_FALSE(w->Close());
+    EXPECT_FALSE(w->helpPages().holdsSearchTexts());
+    for (int p = 0; p < w->helpPages().Count(); ++p)
+        EXPECT_TRUE(w->helpPages().page(p).searchText.isEmpty()) << p;
+
+    w->helpShow(std::nullopt);
+    EXPECT_EQ(rows(*w), (QStringList{"P0", "P1", "P2", "P3"}));
+    w->topicsList->setListIndex(1);
+    find(*w, "NEEDLE");
+    EXPECT_EQ(w->topicsList->Text(), "P2");
+    EXPECT_TRUE(w->helpPages().holdsSearchTexts());
+    EXPECT_EQ(ModalAnswers::beeps(), 0);
+}
+
 // The text found is marked and scrolled into view; Find Next goes on through
 // the page shown before it moves to the next page with the text.
 TEST_F(HelpSearchTest, FindMarksWhatItFoundAndShowsIt)

@@ -50,7 +50,8 @@ public:
         bool silent = false;    // accepts and never answers
         qint64 stallAfter = -1; // sends this much of the body, then waits
         QString location = {};  // a Location header, for a redirect
-        int trickle = 0;        // milliseconds between the body's bytes; 0 sends it whole
+        int trickle = 0;        // milliseconds between pieces of the body; 0 sends it whole
+        int trickleBytes = 1;   // the size of each piece
     };
 
     TestServer()
@@ -96,7 +97,7 @@ private:
             reply += "Connection: close\r\n\r\n";
             if (route.trickle > 0) {
                 socket->write(reply);
-                trickle(socket, route.body, route.trickle);
+                trickle(socket, route.body, route.trickle, route.trickleBytes);
                 return;
             }
             reply += route.stallAfter >= 0 ? route.body.left(route.stallAfter) : route.body;
@@ -106,19 +107,20 @@ private:
         });
     }
 
-    // One byte each interval until the body is out or the client has gone.
-    static void trickle(QSslSocket *socket, const QByteArray &body, int interval)
+    // A piece each interval until the body is out or the client has gone.
+    static void trickle(QSslSocket *socket, const QByteArray &body, int interval, int piece)
     {
         auto *timer = new QTimer(socket);
         auto sent = std::make_shared<qsizetype>(0);
         connect(socket, &QSslSocket::disconnected, timer, &QTimer::stop);
-        connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent, piece] {
             if (*sent >= body.size()) {
                 timer->stop();
                 socket->disconnectFromHost();
                 return;
             }
-            socket->write(body.mid((*sent)++, 1));
+            socket->write(body.mid(*sent, piece));
+            *sent += piece;
         });
         timer->start(interval);
     }
@@ -170,6 +172,7 @@ protected:
         setTestUrlOpener({});
         HTTPSocket::setTestCaCertificates({});
         HTTPSocket::setTestTransferTimeout(0);
+        updateWindow::setTestCheckTimeout(0);
         QuovelleApp::setTestVersion({});
         pRemoveAll(QString::fromLatin1(kWebSiteKey));
         pRemoveAll(QString::fromLatin1(kShortLinkHostKey));
@@ -462,6 +465,32 @@ TEST_F(UpdateWindowTest, EveryFailureIsReportedWithItsCodeAndLeavesNothingBehind
         EXPECT_EQ(ModalAnswers::beeps(), 1);
         EXPECT_TRUE(desktopFiles().isEmpty()) << desktopFiles().join(", ").toStdString();
     }
+}
+
+// A feed that trickles fast enough for the least rate still ends the check
+// at its bound; a download that takes longer than that bound goes on to
+// the end, held only to the least rate.
+TEST_F(UpdateWindowTest, ATricklingFeedEndsTheCheckAtItsBoundAndADownloadMayTakeLonger)
+{
+    updateWindow::setTestCheckTimeout(300);
+    // 400 KB in pieces of 64 bytes every 20 ms: two minutes at best.
+    server.routes[kFeed] = {200, QByteArray(400 * 1024, 'f'), -1, false, -1, {}, 20, 64};
+    ModalAnswers::pushAcknowledge();
+    runCheck();
+    EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{kCommunicationError.arg(kUpdateTimedOut)});
+    EXPECT_EQ(ModalAnswers::beeps(), 1);
+
+    // 40 KB in twenty pieces every 50 ms: longer than the check's bound.
+    ModalAnswers::clear();
+    const QByteArray file(40 * 1024, 'd');
+    server.routes[QStringLiteral("/files/slow.bin")] = {200, file, -1, false, -1, {}, 50, 2048};
+    server.routes[kFeed] = {200, feed("2.0", "No", server.url("/files/slow.bin"), sha256(file))};
+    ModalAnswers::push(ModalAnswers::ActionButton); // Download
+    ModalAnswers::push(ModalAnswers::CancelButton); // No, do not open it
+    runCheck();
+    EXPECT_EQ(ModalAnswers::shownTexts().value(1),
+              "The file 'slow.bin' is on your Desktop. Would you like to open it now?");
+    EXPECT_EQ(desktopFiles(), QStringList{"slow.bin"});
 }
 
 TEST_F(UpdateWindowTest, CancelDuringADownloadLeavesNothing)

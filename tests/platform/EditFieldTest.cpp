@@ -137,6 +137,20 @@ TEST_P(EditFieldHomes, AppendingAddsRunsAndKeepsTheSelection)
     EXPECT_EQ(field->SelStart(), 1);
 }
 
+TEST_P(EditFieldHomes, TheParagraphAtAPositionIsMeasuredWithoutItsBreak)
+{
+    field->setText(QStringLiteral("one\rthree\r\rlast \U0001F600"));
+    const struct
+    {
+        int pos;
+        int length;
+    } cases[] = {{-5, 3}, {0, 3}, {3, 3}, {4, 5}, {9, 5}, {10, 0}, {11, 7}, {18, 7}, {99, 7}};
+    for (const auto &c : cases)
+        EXPECT_EQ(field->ParagraphLengthAt(c.pos), c.length) << c.pos;
+    field->setText(QString());
+    EXPECT_EQ(field->ParagraphLengthAt(0), 0);
+}
+
 TEST_P(EditFieldHomes, SelectionCountsStringUnits)
 {
     const QString text = QStringLiteral("a") + kEmoji + QStringLiteral("b\rc") + kEmoji;

@@ -1,8 +1,10 @@
 #include "platform/RegEx.h"
 #include "platform/RuntimeException.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 TEST(RegEx, OptionsChangeWhatMatches)
 {
@@ -72,7 +74,35 @@ TEST(RegEx, ReplaceFirstOrAllWithBackReferences)
         rx.Options().Greedy = c.pattern != "<.+>";
         EXPECT_EQ(rx.Replace(c.target), c.expected)
             << c.pattern.toStdString() << " / " << c.replacement.toStdString();
+        // Told of every growth, the replace makes the same text; one that
+        // matches nothing gives back the target and makes nothing.
+        qsizetype told = 0;
+        EXPECT_EQ(rx.Replace(c.target, 0, [&told](qsizetype chars) { told = std::max(told, chars); }),
+                  c.expected);
+        EXPECT_GE(told, c.expected == c.target ? 0 : c.expected.size());
     }
+}
+
+// The growth check hears of each growth before it is made, the storage moved
+// out of counted with the new, so one that throws stops the replace before
+// the result is larger than it allows.
+TEST(RegEx, AGrowthCheckThatThrowsStopsTheReplaceBeforeItGrows)
+{
+    RegEx rx;
+    rx.setSearchPattern("(a)");
+    rx.setReplacementPattern(QString("$1").repeated(30));
+    rx.Options().ReplaceAllMatches = true;
+    const QString target(100000, QLatin1Char('a'));
+    constexpr qsizetype kAllowed = 100000;
+    qsizetype largest = 0;
+    const auto check = [&largest](qsizetype chars) {
+        if (chars > kAllowed)
+            throw std::length_error("too large");
+        largest = std::max(largest, chars);
+    };
+    EXPECT_THROW(rx.Replace(target, 0, check), std::length_error);
+    EXPECT_LE(largest, kAllowed);
+    EXPECT_GT(largest, kAllowed / 4);
 }
 
 TEST(RegEx, StartPositionLeavesTheTextBeforeIt)

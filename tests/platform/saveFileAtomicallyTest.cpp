@@ -1,13 +1,13 @@
 #include "platform/saveFileAtomically.h"
 
+#include "support/fileSizeLimit.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -29,30 +29,6 @@ QStringList entries(const QTemporaryDir &dir)
     return QDir(dir.path())
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
-
-// Files may grow only to a few bytes while it lives, so a write fails the way
-// a full disk makes it fail.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -113,6 +89,32 @@ TEST(saveFileAtomically, AFailedSaveLeavesTheOldFileWholeAndNoTemporary)
     EXPECT_EQ(contents(path), old);
     EXPECT_EQ(modeOf(path), 0444u);
     EXPECT_EQ(entries(dir), (QStringList{"folder", "novel.qvx"}));
+}
+
+// A folder that is missing, and a name in the folder's place that is no
+// folder, are each told for what they are.
+TEST(saveFileAtomically, WhatStandsWhereTheFolderShouldBeIsNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    ASSERT_EQ(saveFileAtomically(dir.filePath("plain"), "x"), "");
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {dir.filePath("missing/index.html"),
+         "The file \"index.html\" could not be saved: its folder does not exist."},
+        {dir.filePath("pipe/index.html"),
+         "The file \"index.html\" could not be saved: its folder \u201Cpipe\u201D is a pipe, not a folder."},
+        {dir.filePath("plain/index.html"),
+         "The file \"index.html\" could not be saved: its folder \u201Cplain\u201D is a file, not a folder."},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(saveFileAtomically(c.path, "page"), c.message);
+        EXPECT_EQ(saveFileAtomically(c.path, "page", LinkAtName::ReplaceLink), c.message);
+    }
+    EXPECT_EQ(entries(dir), (QStringList{"pipe", "plain"}));
 }
 
 // A save killed between its write and its rename leaves a hidden temporary;

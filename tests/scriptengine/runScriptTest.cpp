@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,4 +46,31 @@ TEST(RunScript, ShowsEachLineBeforeTheRunEnds)
     runner.kill();
     runner.waitForFinished();
     EXPECT_EQ(seen, QByteArray("first\n"));
+}
+
+TEST(RunScript, RefusesAPipeAndADeviceAsTheProgramsScriptReadersDo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("script.rbs"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct
+    {
+        QString path;
+        QByteArray refusal;
+    } cases[] = {
+        {pipe, "\xE2\x80\x9Cscript.rbs\xE2\x80\x9D is a pipe, not a file.\n"},
+        {QStringLiteral("/dev/zero"), "\xE2\x80\x9C"
+                                      "zero\xE2\x80\x9D is a device, not a file.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QProcess runner;
+        runner.start(QStringLiteral(QV_RUN_SCRIPT), {c.path});
+        // A runner that waits on the pipe or reads the device is stopped here.
+        ASSERT_TRUE(runner.waitForFinished(60000));
+        EXPECT_EQ(runner.exitCode(), 2);
+        EXPECT_EQ(runner.readAllStandardOutput(), QByteArray());
+        EXPECT_EQ(runner.readAllStandardError(), c.refusal);
+    }
 }

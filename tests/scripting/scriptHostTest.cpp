@@ -109,10 +109,27 @@ TEST_F(ScriptHostTest, HostMethodsEndWithTheBudgetsErrorBeforeTheyMakeTooMuch)
         {"append 200 KB to the text area again and again",
          "Dim s As String = pad(\"x\", 100000)\nFor i As Integer = 1 To 100\n  appendText s\nNext",
          int64_t(2) << 20, 3},
-        {"grow a section tenfold each time",
-         "setSectionText \"Body\", pad(\"o\", 10000)\nFor i As Integer = 1 To 4\n"
+        {"replace each letter by thirty copies of its group",
+         "setSectionText \"Body\", pad(\"a\", 10000000)\n"
+         "Dim s As String = findAndReplaceGrep(\"Body\", \"(a)\", pad(\"$1\", 30), False)",
+         int64_t(96) << 20, 2},
+        {"replace the whole text by thirty copies of it",
+         "setSectionText \"Body\", pad(\"a\", 10000000)\n"
+         "Dim s As String = findAndReplaceGrep(\"Body\", \"(a+)\", pad(\"$1\", 30), False)",
+         int64_t(96) << 20, 2},
+        {"grow a section of short paragraphs tenfold each time",
+         "setSectionText \"Body\", pad(\"o\" + Chr(13), 5000)\nFor i As Integer = 1 To 4\n"
          "  findAndReplace \"Body\", \"o\", \"oooooooooo\", False\nNext",
-         int64_t(8) << 20, 3},
+         int64_t(16) << 20, 3},
+        // One long paragraph is laid out whole in the text area whenever it
+        // changes, at many times what its characters take.
+        {"append 100 KB of one word again and again",
+         "Dim s As String = pad(\"x\", 100000)\nFor i As Integer = 1 To 20\n  appendText s\nNext",
+         int64_t(64) << 20, 3},
+        {"grow one paragraph tenfold each time",
+         "setSectionText \"Body\", pad(\"o\", 10000)\nFor i As Integer = 1 To 3\n"
+         "  findAndReplace \"Body\", \"o\", \"oooooooooo\", False\nNext",
+         int64_t(64) << 20, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,7 +137,16 @@ TEST_F(ScriptHostTest, HostMethodsEndWithTheBudgetsErrorBeforeTheyMakeTooMuch)
         EXPECT_EQ(end, QStringLiteral("OutOfMemoryException line %1").arg(c.line));
     }
     // The replace that would have broken the budget changed nothing.
-    EXPECT_EQ(savedText(QStringLiteral("Body")).size(), 1000000);
+    EXPECT_EQ(savedText(QStringLiteral("Body")).size(), 100000);
+
+    // Text in paragraphs of their own costs the text area what it holds,
+    // and the same budget lets it grow.
+    w->closeWithoutAsking();
+    w = makeDocument({{"Intro", "Once upon\ra time"}});
+    EXPECT_EQ(endUnderBudget(QStringLiteral("Dim s As String = pad(\"x\", 100000) + Chr(13)\n"
+                                            "For i As Integer = 1 To 40\n  appendText s\nNext"),
+                             int64_t(64) << 20),
+              QStringLiteral("finished"));
 }
 
 TEST_F(ScriptHostTest, ACompileErrorNamesTheLineTheNumberAndBothMessages)

@@ -1,5 +1,7 @@
 #include "storageFixture.h"
 
+#include "support/fileSizeLimit.h"
+
 #include "core/docPrintingClass.h"
 #include "core/HTMLPrefsClass.h"
 #include "core/infoClass.h"
@@ -206,6 +208,7 @@ TEST_F(StorageTest, ABackupCopyThatCannotBeMadeSaysWhichFileAndWhy)
     };
     const Case cases[] = {
         {FolderItem::kDiskFull, "there is no space left on the disk"},
+        {FolderItem::kFileTooLarge, "the system allows no file that large"},
         {FolderItem::kLocked, "its folder is read-only"},
         {FolderItem::kAccessDenied, "its folder is read-only"},
         {FolderItem::kIOError, "the system reported error -36"},
@@ -217,6 +220,47 @@ TEST_F(StorageTest, ABackupCopyThatCannotBeMadeSaysWhichFileAndWhy)
                            "could not be made: ") +
                 QLatin1String(c.why) +
                 QStringLiteral(". \u201Cdoc.qvx\u201D was not saved and is as it was."));
+}
+
+// Each failure of a resave names its own cause: a file larger than the
+// process may write is no full disk, and a link that leads nowhere is
+// saved where it leads, with no backup of a file that is not there.
+TEST_F(StorageTest, AResaveThatFailsSaysWhyAndALinkToNothingIsSavedWhereItLeads)
+{
+    addSection(QStringLiteral("One"), {{QString(4000, QLatin1Char('a'))}});
+    ASSERT_EQ(save("doc.qvx"), "");
+    const QByteArray old = readFile("doc.qvx");
+    gSaveCopyFirst = true;
+    QString answer;
+    {
+        const FileSizeLimit limit(rlim_t(old.size() / 2));
+        answer = save("doc.qvx");
+    }
+    EXPECT_EQ(answer, backupCopyFailure("doc.qvx", FolderItem::kFileTooLarge));
+    EXPECT_EQ(readFile("doc.qvx"), old);
+    EXPECT_EQ(filesIn(home->path()), QStringList{"doc.qvx"});
+
+    struct Case
+    {
+        const char *what;
+        QString target; // where the link leads, from the home
+        QString answer;
+    };
+    const Case cases[] = {
+        {"a link to a file not yet there", QStringLiteral("later.qvx"), QString()},
+        {"a link into a missing folder", QStringLiteral("gone/later.qvx"),
+         QStringLiteral("Error: Can't create/open XML file.") + EndOfLine() +
+             QStringLiteral("The file \"later.qvx\" could not be saved: its folder does not exist.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString link = QStringLiteral("link.qvx");
+        QFile::remove(pathOf(link));
+        ASSERT_TRUE(QFile::link(pathOf(c.target), pathOf(link)));
+        EXPECT_EQ(save(link), c.answer);
+        EXPECT_TRUE(QFileInfo(pathOf(link)).isSymLink());
+        EXPECT_EQ(QFileInfo::exists(pathOf(c.target)), c.answer.isEmpty());
+    }
 }
 
 // With every backup name taken the last free one is still found, and with

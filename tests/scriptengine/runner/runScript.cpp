@@ -2,6 +2,8 @@
 // the transcript. run-script --check FILE.rbs compares it with FILE.expected.
 #include "scriptHarness.h"
 
+#include "platform/regularFile.h"
+
 #include <cstdio>
 #include <QFile>
 
@@ -15,7 +17,7 @@ static void writeText(const QString &text, FILE *to)
 static bool readText(const QString &path, QString *text)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!openRegularFile(f))
         return false;
     *text = QString::fromUtf8(f.readAll());
     return true;
@@ -29,6 +31,12 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[argc - 1]);
+    // A pipe or a device is refused as the program's own script readers
+    // refuse it, so a run never waits on a pipe or reads a device without end.
+    if (const QString refusal = notRegularFileMessage(path); !refusal.isEmpty()) {
+        std::fprintf(stderr, "%s\n", refusal.toUtf8().constData());
+        return 2;
+    }
     QString source;
     if (!readText(path, &source)) {
         std::fprintf(stderr, "cannot read %s\n", argv[argc - 1]);

@@ -53,6 +53,7 @@
 #include "platform/Listbox.h"
 #include "platform/ModalAnswers.h"
 #include "platform/QvApplication.h"
+#include "platform/regularFile.h"
 #include "printing/PrintSurface.h"
 #include "scripting/rbsClass.h"
 #include "sections/RangeDialog.h"
@@ -390,7 +391,12 @@ int main(int argc, char **argv)
             }
             if (!runScript.isEmpty()) {
                 QFile file(runScript);
-                if (!file.open(QIODevice::ReadOnly)) {
+                // Refused as the program's own script readers refuse it:
+                // a pipe would hold the run, a device feed it without end.
+                if (const QString refusal = notRegularFileMessage(runScript); !refusal.isEmpty()) {
+                    std::fprintf(stderr, "script: %s\n", refusal.toUtf8().constData());
+                    status = 1;
+                } else if (!openRegularFile(file)) {
                     std::fprintf(stderr, "script: cannot read %s\n", runScript.toUtf8().constData());
                     status = 1;
                 } else {
