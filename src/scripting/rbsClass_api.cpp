@@ -77,8 +77,9 @@ std::shared_ptr<StyledText> defaultStyledText(const QString &text)
 
 // What text costs in the text area, in copies of its characters: a shown
 // character is held by the document, its runs and the snapshot Undo keeps;
-// a paragraph is laid out whole whenever it changes, the old layout beside
-// the new one while it is made, at some seventy times its characters.
+// a paragraph (a long one: the piece of it the text area shows as one) is
+// laid out whole whenever it changes, the old layout beside the new one while
+// it is made, at some seventy times its characters.
 constexpr qint64 kShownCopies = 5;
 constexpr qint64 kLayoutCopies = 70;
 // A section's record holds its plain text and its styled copy.

@@ -121,11 +121,6 @@ TEST_F(ScriptHostTest, HostMethodsEndWithTheBudgetsErrorBeforeTheyMakeTooMuch)
          "setSectionText \"Body\", pad(\"o\" + Chr(13), 5000)\nFor i As Integer = 1 To 4\n"
          "  findAndReplace \"Body\", \"o\", \"oooooooooo\", False\nNext",
          int64_t(16) << 20, 3},
-        // One long paragraph is laid out whole in the text area whenever it
-        // changes, at many times what its characters take.
-        {"append 100 KB of one word again and again",
-         "Dim s As String = pad(\"x\", 100000)\nFor i As Integer = 1 To 20\n  appendText s\nNext",
-         int64_t(64) << 20, 3},
         {"grow one paragraph tenfold each time",
          "setSectionText \"Body\", pad(\"o\", 10000)\nFor i As Integer = 1 To 3\n"
          "  findAndReplace \"Body\", \"o\", \"oooooooooo\", False\nNext",
@@ -139,14 +134,19 @@ TEST_F(ScriptHostTest, HostMethodsEndWithTheBudgetsErrorBeforeTheyMakeTooMuch)
     // The replace that would have broken the budget changed nothing.
     EXPECT_EQ(savedText(QStringLiteral("Body")).size(), 100000);
 
-    // Text in paragraphs of their own costs the text area what it holds,
-    // and the same budget lets it grow.
-    w->closeWithoutAsking();
-    w = makeDocument({{"Intro", "Once upon\ra time"}});
-    EXPECT_EQ(endUnderBudget(QStringLiteral("Dim s As String = pad(\"x\", 100000) + Chr(13)\n"
-                                            "For i As Integer = 1 To 40\n  appendText s\nNext"),
-                             int64_t(64) << 20),
-              QStringLiteral("finished"));
+    // Appended text costs the text area what it holds, whether it ends its
+    // own paragraphs or grows one word: the text area lays a long paragraph
+    // out in pieces, so the same budget lets either grow.
+    for (const char *append : {"pad(\"x\", 100000) + Chr(13)", "pad(\"x\", 100000)"}) {
+        SCOPED_TRACE(append);
+        w->closeWithoutAsking();
+        w = makeDocument({{"Intro", "Once upon\ra time"}});
+        EXPECT_EQ(endUnderBudget(QStringLiteral("Dim s As String = %1\n"
+                                                "For i As Integer = 1 To 40\n  appendText s\nNext")
+                                     .arg(QLatin1String(append)),
+                                 int64_t(64) << 20),
+                  QStringLiteral("finished"));
+    }
 }
 
 TEST_F(ScriptHostTest, ACompileErrorNamesTheLineTheNumberAndBothMessages)
