@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +29,7 @@ namespace {
 struct LineEndCount
 {
     qsizetype breaks = 0;
-    qsizetype consumed = 0; // characters of text taken by those line ends
+    qsizetype consumed = 0;     // characters of text taken by those line ends
     bool alreadyUniform = true; // every line end is exactly lineEnd already
 };
 
@@ -685,6 +686,57 @@ qsizetype previousCharacterIndex(QStringView s, qsizetype i)
 qsizetype characterStartIndex(QStringView s, qsizetype i)
 {
     return i > 0 && i < s.size() && s.at(i).isLowSurrogate() && s.at(i - 1).isHighSurrogate() ? i - 1 : i;
+}
+
+namespace {
+
+// A grapheme surely begins before a return or a printable ASCII character
+// and at either end of the text; the boundaries near i are found from the
+// last such place before it to the first after it, looking no further than
+// kGraphemeReach units either way.
+
+bool startsGraphemeSurely(QStringView s, qsizetype i)
+{
+    if (i <= 0 || i >= s.size())
+        return true;
+    const char16_t u = s.at(i).unicode();
+    return u == u'\r' || (u >= 0x20 && u < 0x7F);
+}
+
+} // namespace
+
+qsizetype nextGraphemeIndex(QStringView s, qsizetype i)
+{
+    if (i >= s.size())
+        return s.size();
+    if (i < 0)
+        return 0;
+    qsizetype from = i;
+    while (i - from < kGraphemeReach && !startsGraphemeSurely(s, from))
+        --from;
+    qsizetype to = i + 1;
+    while (to - i < kGraphemeReach && !startsGraphemeSurely(s, to))
+        ++to;
+    const QStringView near = s.sliced(from, to - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, near.data(), near.size());
+    finder.setPosition(i - from);
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? to : from + next;
+}
+
+qsizetype previousGraphemeIndex(QStringView s, qsizetype i)
+{
+    if (i <= 0)
+        return 0;
+    i = std::min(i, s.size());
+    qsizetype from = i - 1;
+    while (i - from < kGraphemeReach && !startsGraphemeSurely(s, from))
+        --from;
+    const QStringView near = s.sliced(from, i - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, near.data(), near.size());
+    finder.setPosition(near.size());
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous < 0 ? from : from + previous;
 }
 
 bool hasLoneSurrogate(QStringView s)
