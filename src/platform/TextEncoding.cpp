@@ -278,7 +278,7 @@ qsizetype afterMark(const QByteArray &bytes, int unitSize, bool bigEndian, bool 
 // meets characters no text holds.
 struct TextReading
 {
-    bool plausible = true;  // nothing that no text holds
+    bool plausible = true;  // reads as text, with nothing that no text holds
     qsizetype evidence = 0; // what a wrong reading seldom gives
     qsizetype oddities = 0; // what a right reading seldom gives
     qsizetype letters = 0;
@@ -645,12 +645,13 @@ TextEncoding detectTextEncoding(const QByteArray &bytes)
     // UTF-8.
     const bool zerosInHead =
         QByteArrayView(bytes.constData(), std::min(bytes.size(), kTextHeadLength)).contains('\0');
-    const bool utf8 = isValidUtf8(bytes);
-    if (utf8 && !zerosInHead)
+    if (!zerosInHead && isValidUtf8(bytes))
         return TextEncoding::UTF8;
     if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytes, bytes.size() <= kTextHeadLength))
         return *utf16;
-    return utf8 ? TextEncoding::UTF8 : byteEncoding(bytes);
+    if (zerosInHead && isValidUtf8(bytes))
+        return TextEncoding::UTF8;
+    return byteEncoding(bytes);
 }
 
 bool looksBinary(const QByteArray &bytes)
