@@ -29,7 +29,7 @@ namespace {
 struct LineEndCount
 {
     qsizetype breaks = 0;
-    qsizetype consumed = 0;     // characters of text taken by those line ends
+    qsizetype consumed = 0; // characters of text taken by those line ends
     bool alreadyUniform = true; // every line end is exactly lineEnd already
 };
 
@@ -694,7 +694,6 @@ namespace {
 // and at either end of the text; the boundaries near i are found from the
 // last such place before it to the first after it, looking no further than
 // kGraphemeReach units either way.
-
 bool startsGraphemeSurely(QStringView s, qsizetype i)
 {
     if (i <= 0 || i >= s.size())
