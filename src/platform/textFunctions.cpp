@@ -29,7 +29,7 @@ namespace {
 struct LineEndCount
 {
     qsizetype breaks = 0;
-    qsizetype consumed = 0; // characters of text taken by those line ends
+    qsizetype consumed = 0;     // characters of text taken by those line ends
     bool alreadyUniform = true; // every line end is exactly lineEnd already
 };
 
@@ -727,13 +727,18 @@ qsizetype previousGraphemeIndex(QStringView s, qsizetype i)
 {
     if (i <= 0)
         return 0;
-    i = std::min(i, s.size());
+    if (i > s.size())
+        return s.size();
     qsizetype from = i - 1;
     while (i - from < kGraphemeReach && !startsGraphemeSurely(s, from))
         --from;
-    const QStringView near = s.sliced(from, i - from);
+    // Past i too, as far as the character i may fall inside.
+    qsizetype to = i;
+    while (to - i < kGraphemeReach && !startsGraphemeSurely(s, to))
+        ++to;
+    const QStringView near = s.sliced(from, to - from);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, near.data(), near.size());
-    finder.setPosition(near.size());
+    finder.setPosition(i - from);
     const qsizetype previous = finder.toPreviousBoundary();
     return previous < 0 ? from : from + previous;
 }

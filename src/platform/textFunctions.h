@@ -119,7 +119,7 @@ qsizetype characterStartIndex(QStringView s, qsizetype i);
 // before i, at least 0. Each reads no further than kGraphemeReach units
 // from i: a reader's character is a few units, and a key in a long unbroken
 // text stays cheap.
-inline constexpr qsizetype kGraphemeReach = 64;
+inline constexpr qsizetype kGraphemeReach = 128;
 qsizetype nextGraphemeIndex(QStringView s, qsizetype i);
 qsizetype previousGraphemeIndex(QStringView s, qsizetype i);
 // Whether the text holds half a pair without its other half, which no
