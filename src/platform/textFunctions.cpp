@@ -702,6 +702,26 @@ bool startsGraphemeSurely(QStringView s, qsizetype i)
     return u == u'\r' || (u >= 0x20 && u < 0x7F);
 }
 
+// The stretch of s that a boundary finder needs: from the last sure start at
+// or before first to the first one at or after last, kGraphemeReach units
+// further out at most.
+struct GraphemeContext
+{
+    qsizetype from;
+    QStringView near;
+};
+
+GraphemeContext graphemeContext(QStringView s, qsizetype first, qsizetype last)
+{
+    qsizetype from = first;
+    while (first - from < kGraphemeReach && !startsGraphemeSurely(s, from))
+        --from;
+    qsizetype to = last;
+    while (to - last < kGraphemeReach && !startsGraphemeSurely(s, to))
+        ++to;
+    return {from, s.sliced(from, to - from)};
+}
+
 } // namespace
 
 qsizetype nextGraphemeIndex(QStringView s, qsizetype i)
@@ -710,17 +730,11 @@ qsizetype nextGraphemeIndex(QStringView s, qsizetype i)
         return s.size();
     if (i < 0)
         return 0;
-    qsizetype from = i;
-    while (i - from < kGraphemeReach && !startsGraphemeSurely(s, from))
-        --from;
-    qsizetype to = i + 1;
-    while (to - i < kGraphemeReach && !startsGraphemeSurely(s, to))
-        ++to;
-    const QStringView near = s.sliced(from, to - from);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, near.data(), near.size());
-    finder.setPosition(i - from);
+    const GraphemeContext context = graphemeContext(s, i, i + 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, context.near.data(), context.near.size());
+    finder.setPosition(i - context.from);
     const qsizetype next = finder.toNextBoundary();
-    return next < 0 ? to : from + next;
+    return next < 0 ? context.from + context.near.size() : context.from + next;
 }
 
 qsizetype previousGraphemeIndex(QStringView s, qsizetype i)
@@ -729,18 +743,12 @@ qsizetype previousGraphemeIndex(QStringView s, qsizetype i)
         return 0;
     if (i > s.size())
         return s.size();
-    qsizetype from = i - 1;
-    while (i - from < kGraphemeReach && !startsGraphemeSurely(s, from))
-        --from;
     // Past i too, as far as the character i may fall inside.
-    qsizetype to = i;
-    while (to - i < kGraphemeReach && !startsGraphemeSurely(s, to))
-        ++to;
-    const QStringView near = s.sliced(from, to - from);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, near.data(), near.size());
-    finder.setPosition(i - from);
+    const GraphemeContext context = graphemeContext(s, i - 1, i);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, context.near.data(), context.near.size());
+    finder.setPosition(i - context.from);
     const qsizetype previous = finder.toPreviousBoundary();
-    return previous < 0 ? from : from + previous;
+    return previous < 0 ? context.from : context.from + previous;
 }
 
 bool hasLoneSurrogate(QStringView s)
