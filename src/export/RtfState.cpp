@@ -1,6 +1,7 @@
 #include "export/RtfState.h"
 
 #include "platform/CodePages.h"
+#include "platform/textFunctions.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ QString RtfState::DecodeUnicode(int code) const
     // pair RTF writes as two escapes.
     if (point >= 0xD800 && point <= 0xDFFF)
         return QString(QChar(char16_t(point)));
-    const char32_t ucs4 = char32_t(point);
-    return QString::fromUcs4(&ucs4, 1);
+    // Not through a decoder, which would drop U+FEFF as a byte-order mark.
+    return Chr(int(point));
 }
 
 QString rtfDecodeBytes(int encoding, const QByteArray &bytes)

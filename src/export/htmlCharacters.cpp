@@ -13,6 +13,7 @@
 #include "core/HTMLSpecialCharClass.h"
 #include "platform/StyledText.h"
 #include "platform/StyleRun.h"
+#include "platform/textFunctions.h"
 
 #include <QHash>
 
@@ -46,9 +47,10 @@ bool leftOutOfPages(char32_t point)
     return c0 || (point >= 0x7F && point < 0xA0);
 }
 
+// Not through a decoder, which would drop U+FEFF as a byte-order mark.
 QString fromCodePoint(char32_t point)
 {
-    return QString::fromUcs4(&point, 1);
+    return Chr(int(point));
 }
 
 // The table as it was when the maps were made, and the maps: the entity of

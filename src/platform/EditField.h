@@ -65,8 +65,9 @@ public:
     // a pair of surrogates is one character. A field that holds no pair
     // answers from the length alone; the range is clipped to the text.
     int CodePointCount(int start, int length) const;
-    // The position one character after pos, and one before it, a surrogate
-    // pair taken whole; both stay within the text.
+    // The position one character after pos, and one before it, a character
+    // being what a reader sees as one (a grapheme: a letter with its
+    // accents, an emoji with its skin tone, a flag); both stay within the text.
     int NextCharacterPos(int pos) const;
     int PreviousCharacterPos(int pos) const;
     // Discards the styles: the text takes the field's own font, size and

@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/MsgBox.h"
+#include "platform/textFunctions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -555,6 +556,20 @@ int EditField::CodePointCount(int start, int length) const
     return end - start - d->pairsIn(start, end);
 }
 
+// The characters around pos, as far as a grapheme boundary near it depends
+// on them: a key in a book-length text reads a few dozen, never the whole.
+static QString textAround(const EditField &field, int pos, int *from)
+{
+    constexpr int kReach = int(kGraphemeReach) + 1;
+    *from = qMax(0, pos - kReach);
+    const int to = qMin(field.TextLength(), pos + kReach);
+    QString near;
+    near.reserve(to - *from);
+    for (int i = *from; i < to; ++i)
+        near += field.CharacterAt(i);
+    return near;
+}
+
 int EditField::NextCharacterPos(int pos) const
 {
     const int last = d->length();
@@ -562,7 +577,9 @@ int EditField::NextCharacterPos(int pos) const
         return last;
     if (pos < 0)
         return 0;
-    return CharacterAt(pos).isHighSurrogate() && CharacterAt(pos + 1).isLowSurrogate() ? pos + 2 : pos + 1;
+    int from = 0;
+    const QString near = textAround(*this, pos, &from);
+    return from + int(nextGraphemeIndex(near, pos - from));
 }
 
 int EditField::PreviousCharacterPos(int pos) const
@@ -570,9 +587,9 @@ int EditField::PreviousCharacterPos(int pos) const
     if (pos <= 0)
         return 0;
     pos = qMin(pos, d->length());
-    return pos >= 2 && CharacterAt(pos - 1).isLowSurrogate() && CharacterAt(pos - 2).isHighSurrogate()
-               ? pos - 2
-               : pos - 1;
+    int from = 0;
+    const QString near = textAround(*this, pos, &from);
+    return from + int(previousGraphemeIndex(near, pos - from));
 }
 
 int EditField::SelStart() const

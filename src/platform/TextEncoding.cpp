@@ -270,55 +270,196 @@ qsizetype afterMark(const QByteArray &bytes, int unitSize, bool bigEndian, bool 
     return unitAt(s, unitSize, bigEndian) == kByteOrderMark ? unitSize : 0;
 }
 
-// A control character that no text holds: all below the blank but TAB, the
-// line ends and the page break.
-bool isBinaryControl(char16_t unit)
+// How one reading of a file's head fares as text. A real text has its blanks
+// and line ends where they read as such, its letters in one script or a few
+// (the East Asian ones counting as one), and no control character but the
+// layout ones; a wrong reading of the same bytes puts blanks and line ends
+// inside other characters, mixes scripts from one letter to the next and
+// meets characters no text holds.
+struct TextReading
 {
-    return unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r' && unit != u'\f' && unit != u'\v';
+    bool plausible = true;  // reads as text, with nothing that no text holds
+    qsizetype evidence = 0; // what a wrong reading seldom gives
+    qsizetype oddities = 0; // what a right reading seldom gives
+    qsizetype letters = 0;
+    qsizetype merit() const { return evidence - oddities; }
+};
+
+// A few letters with nothing against them say too little to tell one reading
+// from another; this many do.
+constexpr qsizetype kFewestLetters = 4;
+// Zero bytes that stand this many units apart or more are strays in a byte
+// text, unless blanks, line ends or Latin letters read as such explain them.
+constexpr qsizetype kMostUnitsPerZero = 64;
+
+bool isLayoutControl(char32_t c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
 }
 
-// UTF-16 without a mark: the head's zero bytes lie mostly on one side of the
-// byte pairs, the high bytes of its ASCII and Latin-1 characters (letters, and
-// in any script its blanks, digits and line ends); read in that order it is
-// well-formed UTF-16, every surrogate paired and no unit 0, which no text
-// holds. A character whose low byte is 0 (U+0100, the emoji U+1F600) puts a
-// zero on the other side now and then. A pair that the end of the head cuts
-// off may still be whole in the file. Text has its blanks and line ends at
-// least every few dozen characters and no control characters but the
-// layout ones, so a stray zero in a byte text, or a binary header, is not
-// taken for it.
-std::optional<TextEncoding> unmarkedUtf16(const QByteArray &bytes)
+bool isNoncharacter(char32_t c)
 {
-    const qsizetype head = std::min(bytes.size(), kTextHeadLength);
-    qsizetype zerosAt[2] = {0, 0};
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// The script a letter counts in: Chinese, Japanese and Korean text mixes its
+// ideographs, kana and Hangul freely.
+QChar::Script letterScript(char32_t c)
+{
+    const QChar::Script script = QChar::script(c);
+    switch (script) {
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Hangul:
+        return QChar::Script_Han;
+    default:
+        return script;
+    }
+}
+
+// Counts a letter, and a change of script from the letter before it.
+void noteLetter(TextReading &reading, char32_t c, QChar::Script &lastScript)
+{
+    ++reading.letters;
+    const QChar::Script script = letterScript(c);
+    if (script == QChar::Script_Common || script == QChar::Script_Inherited)
+        return;
+    if (lastScript != QChar::Script_Unknown && script != lastScript)
+        ++reading.oddities;
+    lastScript = script;
+}
+
+// The head read as UTF-16 in one order. Blanks, line ends and ASCII that read
+// as such, and surrogates that pair, are the evidence; a unit 0, a control
+// character, a lone surrogate, a noncharacter or an unassigned character
+// rule the reading out. Unless the head is the whole file, a pair that its
+// end cuts off may still be whole in the file.
+TextReading readAsUtf16(const QByteArray &bytes, qsizetype head, bool bigEndian, bool whole)
+{
+    TextReading reading;
+    if (whole && head % 2 != 0) {
+        reading.plausible = false;
+        return reading;
+    }
+    qsizetype zeros = 0;
     for (qsizetype i = 0; i < head; ++i)
-        if (bytes[i] == '\0')
-            ++zerosAt[i % 2];
-    if (zerosAt[0] == zerosAt[1])
-        return std::nullopt;
-    const bool bigEndian = zerosAt[0] > zerosAt[1];
-    constexpr qsizetype kMostUnitsPerZero = 64;
-    if (std::max(zerosAt[0], zerosAt[1]) * kMostUnitsPerZero < head / 2)
-        return std::nullopt;
-    const bool whole = head == bytes.size();
-    if (whole && head % 2 != 0)
-        return std::nullopt;
+        zeros += bytes[i] == '\0' ? 1 : 0;
     const auto *s = reinterpret_cast<const uchar *>(bytes.constData());
+    QChar::Script lastScript = QChar::Script_Unknown;
+    const qsizetype units = head / 2;
     for (qsizetype i = 0; i + 1 < head; i += 2) {
         const char16_t unit = char16_t(unitAt(s + i, 2, bigEndian));
-        if (unit == 0 || QChar::isLowSurrogate(unit) || isBinaryControl(unit))
-            return std::nullopt;
-        if (!QChar::isHighSurrogate(unit))
+        if (QChar::isHighSurrogate(unit)) {
+            if (i + 3 >= head) {
+                reading.plausible = !whole;
+                break;
+            }
+            const char16_t low = char16_t(unitAt(s + i + 2, 2, bigEndian));
+            if (!QChar::isLowSurrogate(low) || isNoncharacter(QChar::surrogateToUcs4(unit, low))) {
+                reading.plausible = false;
+                break;
+            }
+            ++reading.evidence;
+            const char32_t c = QChar::surrogateToUcs4(unit, low);
+            if (QChar::category(c) == QChar::Other_PrivateUse)
+                ++reading.oddities;
+            else if (QChar::isLetter(c))
+                noteLetter(reading, c, lastScript);
+            i += 2;
             continue;
-        if (i + 3 >= head) {
-            if (whole)
-                return std::nullopt;
+        }
+        const QChar::Category category = QChar::category(char32_t(unit));
+        if (unit == 0 || QChar::isLowSurrogate(unit) || isNoncharacter(unit) ||
+            category == QChar::Other_NotAssigned ||
+            (category == QChar::Other_Control && !isLayoutControl(unit))) {
+            reading.plausible = false;
             break;
         }
-        if (!QChar::isLowSurrogate(char16_t(unitAt(s + i + 2, 2, bigEndian))))
-            return std::nullopt;
-        i += 2;
+        if (isLayoutControl(unit) || (unit >= 0x20 && unit < 0x7F))
+            ++reading.evidence;
+        if (category == QChar::Other_PrivateUse)
+            ++reading.oddities;
+        else if (QChar::isLetter(unit))
+            noteLetter(reading, unit, lastScript);
     }
+    const bool denseZeros = zeros * kMostUnitsPerZero >= units;
+    reading.plausible =
+        reading.plausible && reading.merit() >= 0 &&
+        (reading.merit() > 0 || (reading.letters >= kFewestLetters && (zeros == 0 || denseZeros)));
+    return reading;
+}
+
+// The head read a byte a character in an encoding that decodes every byte.
+// Blanks and line ends are the evidence; control characters, symbols and a
+// capital straight after a small letter are what UTF-16 read a byte at a
+// time gives, and prose seldom holds.
+TextReading readAsBytes(const QByteArray &bytes, qsizetype head, TextEncoding encoding)
+{
+    TextReading reading;
+    const QString text = decodeText(QByteArray::fromRawData(bytes.constData(), head), encoding, false);
+    bool afterSmallLetter = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || isLayoutControl(u)) {
+            ++reading.evidence;
+        } else if (c.category() == QChar::Other_Control) {
+            ++reading.oddities;
+        } else if (u >= 0x80) {
+            switch (c.category()) {
+            case QChar::Symbol_Math:
+            case QChar::Symbol_Modifier:
+            case QChar::Symbol_Other:
+            case QChar::Number_Other:
+            case QChar::Other_Format:
+            case QChar::Other_PrivateUse:
+                ++reading.oddities;
+                break;
+            default:
+                break;
+            }
+        }
+        if (afterSmallLetter && c.isUpper())
+            ++reading.oddities;
+        afterSmallLetter = c.isLower();
+        if (c.isLetter())
+            ++reading.letters;
+    }
+    return reading;
+}
+
+// Classic Mac files end their lines in CR alone.
+TextEncoding byteEncoding(const QByteArray &bytes)
+{
+    return bytes.contains('\r') && !bytes.contains('\n') ? TextEncoding::MacRoman
+                                                         : TextEncoding::WindowsLatin1;
+}
+
+// UTF-16 without a mark, in the order whose reading of the head is the more
+// plausible text (the one with more zero bytes where the high bytes of Latin
+// letters stand when the two are alike). A head with zero bytes that neither
+// order reads as text is no text at all; one without them is UTF-16 only
+// when that reads as better text than its bytes one at a time do.
+std::optional<TextEncoding> unmarkedUtf16(const QByteArray &bytes, bool whole)
+{
+    const qsizetype head = std::min(bytes.size(), kTextHeadLength);
+    const TextReading little = readAsUtf16(bytes, head, false, whole);
+    const TextReading big = readAsUtf16(bytes, head, true, whole);
+    if (!little.plausible && !big.plausible)
+        return std::nullopt;
+    bool bigEndian = big.plausible;
+    if (little.plausible && big.plausible && little.merit() == big.merit()) {
+        qsizetype zerosAt[2] = {0, 0};
+        for (qsizetype i = 0; i < head; ++i)
+            zerosAt[i % 2] += bytes[i] == '\0' ? 1 : 0;
+        bigEndian = zerosAt[0] > zerosAt[1];
+    } else if (little.plausible && big.plausible) {
+        bigEndian = big.merit() > little.merit();
+    }
+    const TextReading &chosen = bigEndian ? big : little;
+    const bool zerosInHead = QByteArrayView(bytes.constData(), head).contains('\0');
+    if (!zerosInHead && chosen.merit() <= readAsBytes(bytes, head, byteEncoding(bytes)).merit())
+        return std::nullopt;
     return bigEndian ? TextEncoding::UTF16BE : TextEncoding::UTF16LE;
 }
 
@@ -499,32 +640,29 @@ TextEncoding detectTextEncoding(const QByteArray &bytes)
         return TextEncoding::UTF16BE;
     if (startsWith(bytes, {0xFF, 0xFE}))
         return TextEncoding::UTF16LE;
-    // Before UTF-8, which takes the zero bytes of ASCII in UTF-16 as valid.
-    if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytes))
-        return *utf16;
-    if (isValidUtf8(bytes))
+    // UTF-8 takes the zero bytes of ASCII in UTF-16 as valid, so a head
+    // with zero bytes is tried as UTF-16 first; valid UTF-8 without them is
+    // UTF-8.
+    const bool zerosInHead =
+        QByteArrayView(bytes.constData(), std::min(bytes.size(), kTextHeadLength)).contains('\0');
+    if (!zerosInHead && isValidUtf8(bytes))
         return TextEncoding::UTF8;
-    // Classic Mac files end their lines in CR alone.
-    if (bytes.contains('\r') && !bytes.contains('\n'))
-        return TextEncoding::MacRoman;
-    return TextEncoding::WindowsLatin1;
+    if (const std::optional<TextEncoding> utf16 = unmarkedUtf16(bytes, bytes.size() <= kTextHeadLength))
+        return *utf16;
+    if (zerosInHead && isValidUtf8(bytes))
+        return TextEncoding::UTF8;
+    return byteEncoding(bytes);
 }
 
 bool looksBinary(const QByteArray &bytes)
 {
-    const QByteArray head =
-        QByteArray::fromRawData(bytes.constData(), std::min(bytes.size(), kTextHeadLength));
-    if (!head.contains('\0'))
+    if (!QByteArrayView(bytes.constData(), std::min(bytes.size(), kTextHeadLength)).contains('\0'))
         return false;
-    switch (detectTextEncoding(head)) {
-    case TextEncoding::UTF16LE:
-    case TextEncoding::UTF16BE:
-    case TextEncoding::UTF32LE:
-    case TextEncoding::UTF32BE:
+    if (startsWith(bytes, {0xFE, 0xFF}) || startsWith(bytes, {0xFF, 0xFE}) ||
+        startsWith(bytes, {0x00, 0x00, 0xFE, 0xFF}))
         return false;
-    default:
-        return true;
-    }
+    // Bytes as long as a head may be only the head of the file.
+    return !unmarkedUtf16(bytes, bytes.size() < kTextHeadLength);
 }
 
 QString textEncodingName(TextEncoding encoding)

@@ -51,18 +51,20 @@ QString ConvertEncoding(const QString &text, TextEncoding encoding);
 bool isValidUtf8(const QByteArray &bytes);
 
 // The import rule for outside text files: a byte-order mark decides (UTF-32 and
-// UTF-16 with their order, UTF-8); else UTF-16 when the head's zero bytes lie
-// mostly on one side of the byte pairs and it reads as well-formed UTF-16 that
-// way (little-endian when they are the odd bytes, big-endian when the even
-// ones); else valid UTF-8 (plain ASCII included); else Mac Roman when the
-// lines end in CR alone; else Windows-1252.
+// UTF-16 with their order, UTF-8); else valid UTF-8 (plain ASCII included)
+// when the head holds no zero byte; else UTF-16 in the order that reads as
+// the more plausible text (blanks and line ends that read as such, surrogates
+// paired, no control or unassigned character, letters that keep to their
+// script), when one does; else Mac Roman when the lines end in CR alone; else
+// Windows-1252. A head without zero bytes is UTF-16 only when that reads as
+// better text than its bytes one at a time do.
 TextEncoding detectTextEncoding(const QByteArray &bytes);
 
 // How much of a file's beginning tells text from anything else.
 inline constexpr qsizetype kTextHeadLength = 4096;
 // Whether the head holds NUL bytes that no reading as text explains: a
 // picture, a program or an archive, but not UTF-16 or UTF-32 that a
-// byte-order mark or the zero-byte rule above announces.
+// byte-order mark announces or that reads as text in one order.
 bool looksBinary(const QByteArray &bytes);
 
 // The encoding's usual name ("UTF-8", "macintosh", "windows-1252", ...).

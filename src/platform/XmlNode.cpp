@@ -215,11 +215,11 @@ XmlNodeData *cloneInto(XmlDocumentData &store, const XmlNodeData *root, bool dee
 bool sameText(QStringView text, QByteArrayView utf8)
 {
     if (text.size() != utf8.size())
-        return text.size() < utf8.size() && text == QString::fromUtf8(utf8);
+        return text.size() < utf8.size() && text == xmlUtf8Text(utf8);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         if (byte >= 0x80)
-            return text == QString::fromUtf8(utf8);
+            return text == xmlUtf8Text(utf8);
         if (text[i].unicode() != byte)
             return false;
     }
@@ -309,7 +309,7 @@ QString XmlNode::Value() const
     QString text;
     for (const XmlNodeData *n = root; n;) {
         if (n->type == XmlNodeType::TEXT_NODE || n->type == XmlNodeType::CDATA_SECTION_NODE)
-            text.append(n->utf8 ? QString::fromUtf8(n->utf8, n->utf8Size) : n->value);
+            text.append(n->utf8 ? xmlUtf8Text(QByteArrayView(n->utf8, n->utf8Size)) : n->value);
         n = n->children.empty() ? nextAfter(n, root, [](const XmlNodeData *) {}) : n->children.front();
     }
     return text;

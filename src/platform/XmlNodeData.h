@@ -13,6 +13,20 @@
 #include <memory>
 #include <vector>
 
+// The document's own UTF-8 as text. QString::fromUtf8 takes a leading U+FEFF
+// for a byte-order mark and drops it; inside a document it is a character
+// like any other, and a name or a value may begin with it.
+inline QString xmlUtf8Text(QByteArrayView utf8)
+{
+    constexpr QByteArrayView kFeff("\xEF\xBB\xBF");
+    qsizetype marks = 0;
+    while (utf8.sliced(3 * marks).startsWith(kFeff))
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(utf8);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(utf8.sliced(3 * marks));
+}
+
 struct XmlAttribute
 {
     QString name;
@@ -94,14 +108,14 @@ public:
     QString textOf(QByteArrayView utf8)
     {
         if (utf8.isEmpty() || utf8.size() > kLongestKept)
-            return QString::fromUtf8(utf8);
+            return xmlUtf8Text(utf8);
         quint32 h = 2166136261u;
         for (const char c : utf8)
             h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
         KeptText &slot = kept[(h ^ (h >> 16)) % kept.size()];
         if (slot.size == utf8.size() && std::memcmp(slot.bytes, utf8.data(), size_t(utf8.size())) == 0)
             return slot.text;
-        slot.text = QString::fromUtf8(utf8);
+        slot.text = xmlUtf8Text(utf8);
         slot.size = utf8.size();
         std::memcpy(slot.bytes, utf8.data(), size_t(utf8.size()));
         return slot.text;
@@ -119,7 +133,7 @@ public:
 
 inline QString valueOf(const XmlNodeData *n)
 {
-    return n->utf8 ? QString::fromUtf8(n->utf8, n->utf8Size) : n->value;
+    return n->utf8 ? xmlUtf8Text(QByteArrayView(n->utf8, n->utf8Size)) : n->value;
 }
 
 inline void setValueOf(XmlNodeData *n, const QString &value)
@@ -166,7 +180,7 @@ inline std::vector<XmlAttribute> &attributesOf(const XmlNodeData *n)
 {
     if (n->rawAttributes) {
         forEachRawAttribute(n, [n](QByteArrayView name, QByteArrayView value) {
-            n->attributes.push_back({QString::fromUtf8(name), QString::fromUtf8(value)});
+            n->attributes.push_back({xmlUtf8Text(name), xmlUtf8Text(value)});
             return true;
         });
         n->rawAttributes = nullptr;

@@ -346,11 +346,11 @@ private:
     QString stringOf(QByteArrayView utf8)
     {
         if (utf8.size() > StringPool::kLongest)
-            return QString::fromUtf8(utf8);
+            return xmlUtf8Text(utf8);
         std::array<char16_t, StringPool::kLongest> wide;
         for (qsizetype i = 0; i < utf8.size(); ++i) {
             if (static_cast<unsigned char>(utf8[i]) >= 0x80)
-                return m_pool.get(QString::fromUtf8(utf8));
+                return m_pool.get(xmlUtf8Text(utf8));
             wide[size_t(i)] = char16_t(utf8[i]);
         }
         return m_pool.get(QStringView(wide.data(), utf8.size()));
@@ -444,7 +444,7 @@ private:
             }
         }
         fail(QStringLiteral("The entity \"%1\" is not declared.")
-                 .arg(QString::fromUtf8(name.data(), qsizetype(name.size()))),
+                 .arg(xmlUtf8Text(QByteArrayView(name.data(), qsizetype(name.size())))),
              at);
     }
 
@@ -588,9 +588,9 @@ private:
             }
         }
         if (!rebuilt)
-            return QString::fromUtf8(QByteArrayView(from, to - from));
+            return xmlUtf8Text(QByteArrayView(from, to - from));
         m_scratch.append(copied, to - copied);
-        return QString::fromUtf8(m_scratch);
+        return xmlUtf8Text(m_scratch);
     }
 
     const char *find(std::string_view what) const

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +29,7 @@ namespace {
 struct LineEndCount
 {
     qsizetype breaks = 0;
-    qsizetype consumed = 0; // characters of text taken by those line ends
+    qsizetype consumed = 0;     // characters of text taken by those line ends
     bool alreadyUniform = true; // every line end is exactly lineEnd already
 };
 
@@ -685,6 +686,69 @@ qsizetype previousCharacterIndex(QStringView s, qsizetype i)
 qsizetype characterStartIndex(QStringView s, qsizetype i)
 {
     return i > 0 && i < s.size() && s.at(i).isLowSurrogate() && s.at(i - 1).isHighSurrogate() ? i - 1 : i;
+}
+
+namespace {
+
+// A grapheme surely begins before a return or a printable ASCII character
+// and at either end of the text; the boundaries near i are found from the
+// last such place before it to the first after it, looking no further than
+// kGraphemeReach units either way.
+bool startsGraphemeSurely(QStringView s, qsizetype i)
+{
+    if (i <= 0 || i >= s.size())
+        return true;
+    const char16_t u = s.at(i).unicode();
+    return u == u'\r' || (u >= 0x20 && u < 0x7F);
+}
+
+// The stretch of s that a boundary finder needs: from the last sure start at
+// or before first to the first one at or after last, kGraphemeReach units
+// further out at most.
+struct GraphemeContext
+{
+    qsizetype from;
+    QStringView near;
+};
+
+GraphemeContext graphemeContext(QStringView s, qsizetype first, qsizetype last)
+{
+    qsizetype from = first;
+    while (first - from < kGraphemeReach && !startsGraphemeSurely(s, from))
+        --from;
+    qsizetype to = last;
+    while (to - last < kGraphemeReach && !startsGraphemeSurely(s, to))
+        ++to;
+    return {from, s.sliced(from, to - from)};
+}
+
+} // namespace
+
+qsizetype nextGraphemeIndex(QStringView s, qsizetype i)
+{
+    if (i >= s.size())
+        return s.size();
+    if (i < 0)
+        return 0;
+    const GraphemeContext context = graphemeContext(s, i, i + 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, context.near.data(), context.near.size());
+    finder.setPosition(i - context.from);
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? context.from + context.near.size() : context.from + next;
+}
+
+qsizetype previousGraphemeIndex(QStringView s, qsizetype i)
+{
+    if (i <= 0)
+        return 0;
+    if (i > s.size())
+        return s.size();
+    // Past i too, as far as the character i may fall inside.
+    const GraphemeContext context = graphemeContext(s, i - 1, i);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, context.near.data(), context.near.size());
+    finder.setPosition(i - context.from);
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous < 0 ? context.from : context.from + previous;
 }
 
 bool hasLoneSurrogate(QStringView s)

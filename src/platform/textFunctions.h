@@ -113,6 +113,15 @@ int Asc(const QString &s);
 qsizetype nextCharacterIndex(QStringView s, qsizetype i);
 qsizetype previousCharacterIndex(QStringView s, qsizetype i);
 qsizetype characterStartIndex(QStringView s, qsizetype i);
+// Stepping by what a reader sees as one character (a grapheme: a letter
+// with its combining accents, an emoji with its skin tone or joiners, a
+// flag's two letters): the boundary after i, at most the end, and the one
+// before i, at least 0. Each reads no further than kGraphemeReach units
+// from i: a reader's character is a few units, and a key in a long unbroken
+// text stays cheap.
+inline constexpr qsizetype kGraphemeReach = 128;
+qsizetype nextGraphemeIndex(QStringView s, qsizetype i);
+qsizetype previousGraphemeIndex(QStringView s, qsizetype i);
 // Whether the text holds half a pair without its other half, which no
 // encoding can write.
 bool hasLoneSurrogate(QStringView s);

@@ -333,8 +333,13 @@ Value fnChr(Interp &in, Value *a, int)
         throwScriptError(ScriptError::InvalidArgument, QStringLiteral("Chr(%1)").arg(code));
     if (code < 256)
         return in.singleChar(QChar(char16_t(code)));
+    // Built unit by unit: a decoder would take U+FEFF for a byte-order mark
+    // and drop it.
     const char32_t c = char32_t(code);
-    return str(QString::fromUcs4(&c, 1));
+    if (!QChar::requiresSurrogates(c))
+        return str(QString(QChar(char16_t(c))));
+    const QChar pair[2] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+    return str(QString(pair, 2));
 }
 
 Value fnAsc(Interp &, Value *a, int)

@@ -128,6 +128,16 @@ void fileWord(const QString &word)
         entry += kWordSeparator + word;
 }
 
+// One word a line, the last one ended too, so that a word another editor
+// appends starts a line of its own.
+QString userListText(const QStringList &words)
+{
+    QString text;
+    for (const QString &word : words)
+        text += word + QLatin1Char('\n');
+    return text;
+}
+
 void saveUserList()
 {
     Store &s = store();
@@ -138,8 +148,7 @@ void saveUserList()
         error = QStringLiteral("The file \"%1\" could not be read, so it is left as it is.")
                     .arg(s.userDictionaryFile->Name());
     else
-        error = saveFileAtomically(s.userDictionaryFile->NativePath(),
-                                   s.userDict.join(QLatin1Char('\n')).toUtf8());
+        error = saveFileAtomically(s.userDictionaryFile->NativePath(), userListText(s.userDict).toUtf8());
     if (error.isEmpty() || s.reportedSaveFailure)
         return;
     s.reportedSaveFailure = true;
@@ -199,7 +208,11 @@ bool loadDictionaries(const std::optional<FolderItem> &mainList,
     auto fileUserWords = [&] {
         if (!userWords)
             return;
+        // An empty line holds no word: the line end after the last word
+        // gives one, and a list emptied by hand is one.
         forEachLine(*userWords, [&](QStringView line) {
+            if (line.isEmpty())
+                return;
             const QString word = line.toString();
             fileWord(word);
             s.userDict.append(word);
@@ -257,7 +270,7 @@ void addWord(const QString &typed, bool save)
 {
     const QString word = asListed(typed);
     fileWord(word);
-    if (save) {
+    if (save && !word.isEmpty()) {
         store().userDict.append(word);
         saveUserList();
     }

@@ -49,7 +49,7 @@ int wordForward(const EditField &field, int p)
         ++i;
     while (i < length && !isWordStop(field.CharacterAt(i)))
         ++i;
-    return std::min(i + 1, length);
+    return field.NextCharacterPos(i);
 }
 
 // The character just before p goes whatever it is, so a full stop or a

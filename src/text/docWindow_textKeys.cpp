@@ -260,6 +260,16 @@ bool docWindow::wpText_KeyDown(const QString &key)
         return true;
     }
 
+    // Backspace takes the whole character before the caret, as a reader sees
+    // it: no accent or skin tone stays behind without its letter or emoji.
+    if (!shift && !command && !option && code == kBackspace && noSelection) {
+        const int caret = field.SelStart();
+        const int from = field.PreviousCharacterPos(caret);
+        if (from < caret)
+            replaceSpan(*this, from, caret - from, QString());
+        return true;
+    }
+
     if (gSmartQuotes && command && isQuote && straightenQuoteBefore(*this))
         return true;
 

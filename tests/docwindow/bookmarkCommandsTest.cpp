@@ -378,12 +378,33 @@ TEST_F(BookmarkCommandsTest, TwiddleExchangesThePairTheSelectionNames)
     // The rows from the third hold characters outside the BMP: two units that
     // move whole, and a caret between the two exchanged stays between them.
     const QList<Case> cases{
-        {"teh", 2, 0, "the", 2, 0},       {"abc", 0, 0, "bac", 0, 0},     {"abc", 3, 0, "acb", 3, 0},
-        {"abcd", 2, 1, "acbd", 1, 1},     {"abcd", 1, 3, "acbd", 1, 3},   {"abcd", 0, 1, "bacd", 0, 1},
-        {"ab😀", 4, 0, "a😀b", 4, 0},       {"😀b", 0, 0, "b😀", 0, 0},       {"a😀b", 3, 0, "ab😀", 2, 0},
-        {"a😀b", 1, 2, "😀ab", 0, 2},       {"x😀ab", 1, 3, "xa😀b", 1, 3},   {"😀", 0, 0, "😀", 0, 0},
-        {"a😀b😺c", 3, 0, "ab😀😺c", 2, 0}, {"a😀b", 1, 0, "😀ab", 2, 0},     {"😀😺", 2, 0, "😺😀", 2, 0},
+        {"teh", 2, 0, "the", 2, 0},
+        {"abc", 0, 0, "bac", 0, 0},
+        {"abc", 3, 0, "acb", 3, 0},
+        {"abcd", 2, 1, "acbd", 1, 1},
+        {"abcd", 1, 3, "acbd", 1, 3},
+        {"abcd", 0, 1, "bacd", 0, 1},
+        {"ab😀", 4, 0, "a😀b", 4, 0},
+        {"😀b", 0, 0, "b😀", 0, 0},
+        {"a😀b", 3, 0, "ab😀", 2, 0},
+        {"a😀b", 1, 2, "😀ab", 0, 2},
+        {"x😀ab", 1, 3, "xa😀b", 1, 3},
+        {"😀", 0, 0, "😀", 0, 0},
+        {"a😀b😺c", 3, 0, "ab😀😺c", 2, 0},
+        {"a😀b", 1, 0, "😀ab", 2, 0},
+        {"😀😺", 2, 0, "😺😀", 2, 0},
         {"a😀b", 3, 1, "ab😀", 1, 1},
+        // What a reader sees as one character moves whole: an emoji with its
+        // skin tone or joiners, a flag's two letters, a letter with its accent.
+        {"q👍🏽r", 5, 0, "qr👍🏽", 2, 0},
+        {"f🇸🇪g", 5, 0, "fg🇸🇪", 2, 0},
+        {"e\u0301d", 2, 0, "de\u0301", 1, 0},
+        {"ae\u0301", 1, 0, "e\u0301a", 2, 0},
+        {"ab👍🏽", 6, 0, "a👍🏽b", 6, 0},
+        {"👍🏽🇸🇪x", 0, 0, "🇸🇪👍🏽x", 0, 0},
+        {"x👨\u200D👩\u200D👧", 9, 0, "👨\u200D👩\u200D👧x", 9, 0},
+        {"a👍🏽b", 1, 4, "👍🏽ab", 0, 4},
+        {"a🇸🇪🇫🇮b", 5, 0, "a🇫🇮🇸🇪b", 5, 0},
     };
     addSection("S", "x");
     showSection(1);

@@ -191,10 +191,32 @@ TEST_F(FileImportTest, UnmarkedUtf16AndRtfAfterBlanksOrAMarkComeIn)
     }
     // A NUL past the head of a text is the text's own affair.
     const QByteArray lateNul = QByteArray(kTextHeadLength, 'x') + QByteArray("\0y", 2);
+    // Emoji and a line end, Japanese paragraphs with LF ends (a zero byte
+    // once in ninety), Chinese with no line end (no zero byte at all).
+    const auto utf16 = [](const QString &text, bool bigEndian) {
+        QByteArray out;
+        for (const QChar unit : text) {
+            out += char(bigEndian ? unit.unicode() >> 8 : unit.unicode() & 0xFF);
+            out += char(bigEndian ? unit.unicode() & 0xFF : unit.unicode() >> 8);
+        }
+        return out;
+    };
+    const QString emoji = QStringLiteral("\U0001F600\U0001F600\U0001F600\n");
+    const QString paragraph =
+        QStringLiteral("\u543E\u8F29\u306F\u732B\u3067\u3042\u308B\u3002").repeated(12).left(89);
+    const QString japanese = (paragraph + u'\n').repeated(5);
+    const QString chinese =
+        QStringLiteral("\u6211\u4EEC\u660E\u5929\u5728\u56FE\u4E66\u9986\u89C1\u9762\u5427");
+    const auto modelText = [](QString text) { return text.replace(u'\n', QChar(13)); };
     const Case cases[] = {
         {"little.txt", little, QStringLiteral("Caf\u00E9 one") + kCR + QStringLiteral("line two"), nullptr},
         {"big.txt", big, QStringLiteral("Caf\u00E9 one") + kCR + QStringLiteral("line two"), nullptr},
         {"late.txt", lateNul, QString(kTextHeadLength, u'x') + QChar(0) + u'y', nullptr},
+        {"emoji.txt", utf16(emoji, false), modelText(emoji), nullptr},
+        {"japanese-le.txt", utf16(japanese, false), modelText(japanese), nullptr},
+        {"japanese-be.txt", utf16(japanese, true), modelText(japanese), nullptr},
+        {"chinese-le.txt", utf16(chinese, false), chinese, nullptr},
+        {"chinese-be.txt", utf16(chinese, true), chinese, nullptr},
         {"story.rtf", "\xEF\xBB\xBF\r\n  {\\rtf1 plain {\\b bold}}", QStringLiteral("plain bold"),
          "plain |*bold*"},
     };

@@ -96,6 +96,8 @@ TEST(RtfParserTest, UnicodeEscapesHonourTheSubstituteCountOfTheirGroup)
         {"{\\rtf1\\uc3 \\u8364{\\b y}}", QStringLiteral("€y")},
         // Negative numbers, surrogate pairs, any code page.
         {"{\\rtf1 \\u-3908?}", QString(QChar(char16_t(0xF0BC)))},
+        // U+FEFF is a character here, not a byte-order mark.
+        {"{\\rtf1 a\\u65279?b \\u-257?}", QStringLiteral("a\uFEFFb \uFEFF")},
         {"{\\rtf1 \\u-10179?\\u-8704?}", QStringLiteral("😀")},
         {"{\\rtf1 \\u-10179?x}", QString(QChar(QChar::ReplacementCharacter)) + u'x'},
         {"{\\rtf1\\mac \\u233?}", QStringLiteral("é")},

@@ -23,6 +23,19 @@ QString chars(std::initializer_list<char32_t> codePoints)
     return out;
 }
 
+// The text in UTF-16 of that order, without a mark.
+QByteArray utf16Bytes(const QString &text, bool bigEndian)
+{
+    QByteArray out;
+    for (const QChar unit : text) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
 // The C library's own tables, a second opinion on ours; nullopt when it has
 // no table or no character for the byte.
 std::optional<char32_t> libcDecode(const char *charset, uchar byte)
@@ -272,6 +285,18 @@ TEST(TextEncoding, DetectsTheEncodingOfImportedText)
         // Zeros in both orders are no UTF-16.
         {QByteArray("\0\0\0\0", 4), TextEncoding::UTF8},
         {QByteArray("ab\0\0", 4), TextEncoding::UTF8},
+        // Western texts a byte a character, without blanks or with few
+        // letters, stay so however they would read as UTF-16.
+        {"M\xFCller", TextEncoding::WindowsLatin1},
+        {"Stra\xDF"
+         "e",
+         TextEncoding::WindowsLatin1},
+        {"na\xEFve", TextEncoding::WindowsLatin1},
+        {"\xA9\xAE", TextEncoding::WindowsLatin1},
+        {"\xA9\xAE\xB1\xB0", TextEncoding::WindowsLatin1},
+        {"\x93quoted\x94 \x96 dashes\n", TextEncoding::WindowsLatin1},
+        {"caf\x8E\rcr\x8Ame\r", TextEncoding::MacRoman},
+        {"\x8E\x8F", TextEncoding::WindowsLatin1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(detectTextEncoding(c.bytes), c.expected) << c.bytes.toHex().toStdString();
@@ -284,14 +309,7 @@ TEST(TextEncoding, DetectsTheEncodingOfImportedText)
 TEST(TextEncoding, UnmarkedUtf16OfAnyScriptIsReadAndMalformedUnitsAreNot)
 {
     const auto utf16 = [](const char *text, bool bigEndian) {
-        QByteArray out;
-        for (const QChar unit : QString::fromUtf8(text)) {
-            const char high = char(unit.unicode() >> 8);
-            const char low = char(unit.unicode() & 0xFF);
-            out += bigEndian ? high : low;
-            out += bigEndian ? low : high;
-        }
-        return out;
+        return utf16Bytes(QString::fromUtf8(text), bigEndian);
     };
     const char *const texts[] = {
         "Pages 3\u20135, \u201Cquoted\u201D\n",
@@ -299,6 +317,7 @@ TEST(TextEncoding, UnmarkedUtf16OfAnyScriptIsReadAndMalformedUnitsAreNot)
         "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440\r\n",
         "\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8 2024\n",
         "Smile \U0001F600 and \U0001F63A\n",
+        "\U0001F600 first\n",
     };
     for (const char *text : texts) {
         for (const bool bigEndian : {false, true}) {
@@ -313,6 +332,8 @@ TEST(TextEncoding, UnmarkedUtf16OfAnyScriptIsReadAndMalformedUnitsAreNot)
             QByteArray longer =
                 utf16("x", bigEndian).repeated(kTextHeadLength / 2 - 1) + utf16(text, bigEndian);
             EXPECT_EQ(detectTextEncoding(longer), expected);
+            EXPECT_FALSE(looksBinary(longer));
+            EXPECT_FALSE(looksBinary(longer.left(kTextHeadLength))) << "the head of a longer file";
         }
     }
     struct Case
@@ -339,6 +360,60 @@ TEST(TextEncoding, UnmarkedUtf16OfAnyScriptIsReadAndMalformedUnitsAreNot)
         EXPECT_NE(detectTextEncoding(c.bytes), TextEncoding::UTF16LE) << c.what;
         EXPECT_NE(detectTextEncoding(c.bytes), TextEncoding::UTF16BE) << c.what;
         EXPECT_TRUE(looksBinary(c.bytes)) << c.what;
+    }
+}
+
+// Text without a mark in UTF-16 of either order, whatever its script, with or
+// without line ends or blanks, reads in its own order: never as the other
+// order's letters, nor as bytes one at a time.
+TEST(TextEncoding, UnmarkedUtf16ReadsInTheOrderThatMakesTextOfIt)
+{
+    // Five paragraphs of 89 characters, each ending in LF: a zero byte once
+    // in 90 units, and no blank.
+    const QString sentence = QString::fromUtf8("\u543E\u8F29\u306F\u732B\u3067\u3042\u308B\u3002"
+                                               "\u540D\u524D\u306F\u307E\u3060\u7121\u3044\u3002"
+                                               "\u3069\u3053\u3067\u751F\u308C\u305F\u304B\u3068"
+                                               "\u3093\u3068\u898B\u5F53\u304C\u3064\u304B\u306C\u3002");
+    QString paragraphs;
+    for (int p = 0; p < 5; ++p)
+        paragraphs += (sentence.repeated(3) + sentence.left(p + 1)).left(89) + u'\n';
+    ASSERT_EQ(paragraphs.size(), 5 * 90);
+    struct Case
+    {
+        const char *what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"emoji and a line end", QString::fromUtf8("\U0001F600\U0001F600\U0001F600\n")},
+        {"emoji only", QString::fromUtf8("\U0001F600\U0001F600\U0001F600")},
+        {"emoji with a skin tone and a flag", QString::fromUtf8("\U0001F44D\U0001F3FD\U0001F1F8\U0001F1EA")},
+        {"Chinese without a line end",
+         QString::fromUtf8("\u6211\u4EEC\u660E\u5929\u5728\u56FE\u4E66\u9986\u89C1\u9762\u5427")},
+        {"Japanese without a line end", QString::fromUtf8("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9"
+                                                          "\u30C8\u3067\u3059")},
+        {"Chinese numbers, a zero byte in the first", QString::fromUtf8("\u4E00\u4E8C\u4E09\u56DB\u4E94")},
+        {"Chinese with CR LF", QString::fromUtf8("\u4E2D\u6587\u7684\u6587\u672C\u3002\r\n"
+                                                 "\u7B2C\u4E8C\u884C\u3002\r\n")},
+        {"Chinese with LF", QString::fromUtf8("\u4E2D\u6587\u7684\u6587\u672C\u3002\n\u7B2C\u4E8C\u884C")},
+        {"Japanese paragraphs with LF", paragraphs},
+        {"Korean", QString::fromUtf8("\uC548\uB155\uD558\uC138\uC694 \uC138\uACC4\n")},
+        {"Greek", QString::fromUtf8("\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 "
+                                    "\u03BA\u03CC\u03C3\u03BC\u03B5")},
+        {"Cyrillic", QString::fromUtf8("\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440\r\n")},
+        {"mixed Latin", QString::fromUtf8("Na\u00EFve caf\u00E9 \u2013 \u201Cquoted\u201D, "
+                                          "\u0141\u00F3d\u017A\n")},
+        {"plain English without a line end", QStringLiteral("Hello world")},
+    };
+    for (const Case &c : cases) {
+        for (const bool bigEndian : {false, true}) {
+            const QByteArray bytes = utf16Bytes(c.text, bigEndian);
+            SCOPED_TRACE(std::string(c.what) + (bigEndian ? " big-endian " : " little-endian ") +
+                         bytes.left(64).toHex().toStdString());
+            const TextEncoding expected = bigEndian ? TextEncoding::UTF16BE : TextEncoding::UTF16LE;
+            EXPECT_EQ(detectTextEncoding(bytes), expected);
+            EXPECT_FALSE(looksBinary(bytes));
+            EXPECT_EQ(decodeText(bytes, detectTextEncoding(bytes)), c.text);
+        }
     }
 }
 

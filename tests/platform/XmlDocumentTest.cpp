@@ -495,3 +495,49 @@ TEST(XmlDocument, AttributesReadAsWrittenOrChangedAnswerByExactName)
     EXPECT_EQ(first.ToString(), QString::fromUtf8("<e a=\"2\" \U0001D4B3=\"&quot;q&quot;\" ab=\"x'y\"/>"));
     EXPECT_EQ(first.Clone().GetAttribute("ab"), "x'y");
 }
+
+// U+FEFF inside a document is a character, not a byte-order mark: a name or a
+// value that begins with it reads with it, and what is written loads again
+// the same, short or long, in a name, a value, a text or its raw bytes.
+TEST(XmlDocument, ANameOrValueThatBeginsWithUFeffKeepsIt)
+{
+    const QString feff(QChar(0xFEFF));
+    const QString longText = feff + feff + QString("long text ").repeated(8);
+    const struct
+    {
+        const char *what;
+        QString text;
+        QString name;  // of the document element's first attribute
+        QString value; // of that attribute
+        QString inner; // the document element's text
+    } cases[] = {
+        {"an attribute name after line ends", "<Ve\r\n\n" + feff + "=\"Quov l\\le\"/>", feff, "Quov l\\le",
+         ""},
+        {"a name that holds it later", "<Ve a" + feff + "='x'/>", "a" + feff, "x", ""},
+        {"a value", "<Ve a='" + feff + feff + "x'/>", "a", feff + feff + "x", ""},
+        {"a short text", "<Ve a='1'>" + feff + "x</Ve>", "a", "1", feff + "x"},
+        {"a long text", "<Ve a='1'>" + longText + "</Ve>", "a", "1", longText},
+        {"an element name", "<" + feff + "e a='1'>" + feff + "</" + feff + "e>", "a", "1", feff},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool asBytes : {false, true}) {
+            XmlDocument doc;
+            if (asBytes)
+                doc.LoadXml(c.text.toUtf8());
+            else
+                doc.LoadXml(c.text);
+            const XmlNode root = doc.DocumentElement();
+            ASSERT_EQ(root.AttributeCount(), 1);
+            EXPECT_EQ(root.AttributeName(0), c.name);
+            EXPECT_EQ(root.AttributeValue(0), c.value);
+            EXPECT_EQ(root.GetAttribute(c.name), c.value);
+            EXPECT_EQ(root.Value(), c.inner);
+            const QString written = doc.ToString();
+            XmlDocument again;
+            ASSERT_NO_THROW(again.LoadXml(written.toUtf8())) << written.toStdString();
+            EXPECT_EQ(again.ToString(), written);
+            EXPECT_EQ(again.DocumentElement().AttributeName(0), c.name);
+        }
+    }
+}

@@ -1,9 +1,11 @@
 #include "platform/textFunctions.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -344,6 +346,38 @@ TEST(TextFunctions, SteppingByTheCharacterTakesSurrogatePairsWhole)
     EXPECT_FALSE(hasLoneSurrogate(QString()));
     for (const QString &broken : {text, QString(QChar(0xDE00)) + u'a', QStringLiteral("a\U0001F600").left(2)})
         EXPECT_TRUE(hasLoneSurrogate(broken)) << broken.size();
+}
+
+// Stepping by what a reader sees as one character agrees, at every index,
+// with a boundary finder run over the whole text: emoji with skin tones and
+// joiners, runs of flags, letters with many accents, Hangul, line ends.
+TEST(TextFunctions, SteppingByTheGraphemeAgreesWithTheWholeTextsBoundaries)
+{
+    const QString flags = QStringLiteral("\U0001F1F8\U0001F1EA\U0001F1EB\U0001F1EE").repeated(15);
+    const QString texts[] = {
+        QStringLiteral("q\U0001F44D\U0001F3FDr f\U0001F1F8\U0001F1EAg e\u0301d"),
+        QStringLiteral("x\U0001F468\u200D\U0001F469\u200D\U0001F467y\r\rz"),
+        u'a' + flags + u'b',
+        flags.left(flags.size() - 2),
+        u'e' + QString(40, QChar(0x0301)) + u'f',
+        QStringLiteral("\u1100\u1161\u11A8\uAC00 1\uFE0F\u20E3 \u0915\u094D\u0937"),
+        QStringLiteral("\u4E2D\u6587").repeated(100) + u'\r' + QStringLiteral("\u65E5"),
+    };
+    for (const QString &text : texts) {
+        QList<qsizetype> boundaries;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary())
+            boundaries << at;
+        for (qsizetype i = -1; i <= text.size() + 1; ++i) {
+            const auto after = std::upper_bound(boundaries.cbegin(), boundaries.cend(), i);
+            const auto before = std::lower_bound(boundaries.cbegin(), boundaries.cend(), i);
+            const qsizetype next = after == boundaries.cend() ? text.size() : *after;
+            const qsizetype previous = before == boundaries.cbegin() ? 0 : *(before - 1);
+            EXPECT_EQ(nextGraphemeIndex(text, i), std::max<qsizetype>(0, next)) << text.size() << " at " << i;
+            EXPECT_EQ(previousGraphemeIndex(text, i), std::min(text.size(), previous))
+                << text.size() << " at " << i;
+        }
+    }
 }
 
 TEST(TextFunctions, HexIsUpperCaseWithoutLeadingZeros)

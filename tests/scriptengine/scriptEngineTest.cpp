@@ -437,3 +437,24 @@ TEST(ScriptEngine, MessagesNameTheStrayBlockEndAndQuoteTheScriptShortAndEscaped)
     EXPECT_EQ(o.runtimeMessage,
               QStringLiteral("Unknown method or property: ") + longName.left(80) + QChar(0x2026));
 }
+
+// Chr gives the character of every code point, U+FEFF among them (a decoder
+// would drop it as a byte-order mark), and Asc reads it back.
+TEST(ScriptEngine, ChrGivesEveryCodePointAndAscReadsItBack)
+{
+    const char32_t codes[] = {0x41, 0xE9, 0xFF, 0x100, 0x2028, 0xFEFF, 0xFFFD, 0xFFFF, 0x1F600, 0x10FFFF};
+    for (const char32_t code : codes) {
+        SCOPED_TRACE(int(code));
+        const Outcome o =
+            run(QString("Print Chr(%1)\nPrint Asc(Chr(%1))\nPrint Len(Chr(%1) + \"x\")").arg(uint(code)));
+        ASSERT_EQ(o.printed.size(), 3) << o.runtimeMessage.toStdString();
+        QString expected;
+        if (QChar::requiresSurrogates(code))
+            expected.append(QChar(QChar::highSurrogate(code))).append(QChar(QChar::lowSurrogate(code)));
+        else
+            expected.append(QChar(char16_t(code)));
+        EXPECT_EQ(o.printed.at(0), expected);
+        EXPECT_EQ(o.printed.at(1), QString::number(uint(code)));
+        EXPECT_EQ(o.printed.at(2), QString::number(expected.size() + 1));
+    }
+}

@@ -160,14 +160,14 @@ TEST_F(SpellingMenuTest, LearnAndIgnoreTakeTheWholeWord)
     EXPECT_TRUE(spellingModule::checkWord(dont, false, false));
     QFile file(userList);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), "don't") << "whole, as the list can match it";
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), "don't\n") << "whole, as the list can match it";
 
     showText(dont + " x&y", 9);
     ASSERT_EQ(w->wpText->Text().size(), 9);
     choose("ignore");
     EXPECT_TRUE(spellingModule::checkWord("x&y", false, false));
     file.seek(0);
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), "don't") << "an ignored word is not written";
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), "don't\n") << "an ignored word is not written";
     EXPECT_EQ(w->wpText->Text(), dont + " x&y");
 }
 

@@ -241,14 +241,52 @@ TEST_F(SpellingModuleTest, LearnedWordsSurviveARestartIgnoredOnesDoNot)
     addWord("colour", true);
     addWord("teh", false);
     EXPECT_TRUE(checkWord("teh", false, false));
-    EXPECT_EQ(readAll(user), "first\nsecond\ncolour\ncolour")
-        << "file order, duplicates kept, no final line end";
+    EXPECT_EQ(readAll(user), "first\nsecond\ncolour\ncolour\n") << "file order, duplicates kept";
     EXPECT_EQ(returnSuggestions("colr"), (QStringList{"colour", "colour"}));
 
     restart();
     EXPECT_TRUE(checkWord("colour", false, false));
     EXPECT_TRUE(checkWord("first", false, false));
     EXPECT_FALSE(checkWord("teh", false, false)) << "an ignored word is forgotten";
+    EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
+}
+
+// Whatever line ends the list had, Learn writes one word a line with every
+// line ended, and no empty line: not from an empty list, nor from the line
+// end after its last word.
+TEST_F(SpellingModuleTest, LearnWritesOneWordALineEachLineEnded)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"no list", {}, "new\n"},
+        {"an empty list", "", "new\n"},
+        {"a list of one line end", "\n", "new\n"},
+        {"a last line without its end", "first\nsecond", "first\nsecond\nnew\n"},
+        {"a last line ended", "first\nsecond\n", "first\nsecond\nnew\n"},
+        {"CR LF line ends", "first\r\nsecond\r\n", "first\nsecond\nnew\n"},
+        {"CR line ends", "first\rsecond\r", "first\nsecond\nnew\n"},
+        {"empty lines between words", "first\n\n\nsecond\n\n", "first\nsecond\nnew\n"},
+    };
+    const QString user = startSpelling(folder, {"alpha"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(user);
+        if (!c.before.isNull())
+            writeAll(user, c.before);
+        restart();
+        addWord("new", true);
+        EXPECT_EQ(readAll(user), c.after);
+        // Read back and learned again, the list only grows by the new word.
+        restart();
+        addWord("newer", true);
+        EXPECT_EQ(readAll(user), c.after + "newer\n");
+        EXPECT_EQ(returnSuggestions("1999"), QStringList{kNoSuggestions}) << "no empty word is offered";
+    }
     EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
 }
 
@@ -267,7 +305,7 @@ TEST_F(SpellingModuleTest, TheUserListIsKeptWhenTheMainListsAreMissing)
     EXPECT_TRUE(checkWord("2024", false, false));
     EXPECT_FALSE(checkWord("the", false, false));
     addWord("learned", true);
-    EXPECT_EQ(readAll(user), "mine\nyours\nlearned") << "the first Learn keeps the user's words";
+    EXPECT_EQ(readAll(user), "mine\nyours\nlearned\n") << "the first Learn keeps the user's words";
 }
 
 TEST_F(SpellingModuleTest, AUserListThatCannotBeReadIsNeverWrittenOver)
@@ -331,7 +369,7 @@ TEST_F(SpellingModuleTest, AUserListInAnotherEncodingKeepsItsLetters)
         for (const QString &word : {cafe, naive, zoe})
             EXPECT_TRUE(checkWord(word, false, false)) << word.toStdString();
         addWord("new", true);
-        EXPECT_EQ(QString::fromUtf8(readAll(user)), cafe + '\n' + naive + '\n' + zoe + "\nnew");
+        EXPECT_EQ(QString::fromUtf8(readAll(user)), cafe + '\n' + naive + '\n' + zoe + "\nnew\n");
     }
     EXPECT_TRUE(ModalAnswers::shownTexts().isEmpty());
 
@@ -432,7 +470,7 @@ TEST_F(SpellingModuleTest, ATypographicApostropheIsCheckedAsTheListsOwn)
     EXPECT_EQ(returnSuggestions("dont"), QStringList{"don't"});
 
     addWord(QString::fromUtf8("rock\u2019n\u2019roll"), true);
-    EXPECT_EQ(readAll(user), "rock'n'roll") << "learned as the list can match it";
+    EXPECT_EQ(readAll(user), "rock'n'roll\n") << "learned as the list can match it";
     restart();
     EXPECT_TRUE(checkWord(QString::fromUtf8("rock\u2019n\u2019roll"), false, false));
     EXPECT_TRUE(checkWord("rock'n'roll", false, false));

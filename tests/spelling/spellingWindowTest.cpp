@@ -221,7 +221,7 @@ TEST_F(SpellingWindowTest, IgnoreAllAndLearnFileTheWordAndGoOn)
     EXPECT_EQ(ModalAnswers::shownTexts(), QStringList{kNoErrors});
     QFile file(userList);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "bdb");
+    EXPECT_EQ(file.readAll(), "bdb\n");
 }
 
 TEST_F(SpellingWindowTest, TheCheckBoxesRunAWalkAtOnce)

@@ -64,6 +64,14 @@ TEST_F(CaseParagraphTest, CaseToolsConvertTheSelection)
         {"SENTENCECASE", "one. two", 0, -1, "One. Two"},
         // A name that is none of the four converts to upper case.
         {"Shout", "some text", 0, -1, "SOME TEXT"},
+        // A letter keeps its combining accents, an emoji its skin tone and a
+        // flag its letters.
+        {"Uppercase", "e\u0301cole 👍🏽 🇸🇪 stra\u00DFe", 0, -1,
+         "E\u0301COLE 👍🏽 🇸🇪 STRASSE"},
+        {"lowercase", "E\u0301COLE 👍🏽", 0, -1, "e\u0301cole 👍🏽"},
+        {"Wordcase", "e\u0301lan 👍🏽ok \u01C6emal", 0, -1, "E\u0301lan 👍🏽Ok \u01C5emal"},
+        {"Sentencecase", "done. e\u0301te\u0301 ended. \u201Ce\u0301t\u00E9\u201D", 0, -1,
+         "Done. E\u0301te\u0301 ended. \u201CE\u0301t\u00E9\u201D"},
         // Nothing selected: nothing changes.
         {"Uppercase", "caret only", 3, 0, "caret only"},
     };

@@ -203,6 +203,46 @@ TEST_F(TextKeys, EditingAndMovementKeys)
         check(c);
 }
 
+// Every key that deletes or steps over a character takes what a reader sees
+// as one: an emoji with its skin tone, a flag's two letters, a letter with
+// its combining accent; none is left in halves or without its mark.
+TEST_F(TextKeys, KeysTakeWholeCharactersAsAReaderSeesThem)
+{
+    const Key backspace{Qt::Key_Backspace, Qt::NoModifier, ""};
+    const Key shiftBackspace{Qt::Key_Backspace, Qt::ShiftModifier, ""};
+    const Key del{Qt::Key_Delete, Qt::NoModifier, ""};
+    const Key left{Qt::Key_Left, Qt::NoModifier, ""};
+    const Key right{Qt::Key_Right, Qt::NoModifier, ""};
+    const Key altBackspace{Qt::Key_Backspace, Qt::AltModifier, ""};
+    const Key ctrlDelete{Qt::Key_Delete, Qt::ControlModifier, ""};
+    const Case cases[] = {
+        {"q👍🏽|r", backspace, "q|r"},
+        {"f🇸🇪|g", backspace, "f|g"},
+        {"fe\u0301|d", backspace, "f|d"},
+        {"x👨\u200D👩\u200D👧|", backspace, "x|"},
+        {"🇸🇪🇸🇪|🇸🇪", backspace, "🇸🇪|🇸🇪"},
+        {"|r", backspace, "|r"},
+        {"q|👍🏽r", shiftBackspace, "q|r"},
+        {"f|🇸🇪g", shiftBackspace, "f|g"},
+        {"|e\u0301d", shiftBackspace, "|d"},
+        {"q|👍🏽r", del, "q|r"},
+        {"|e\u0301d", del, "|d"},
+        {"q👍🏽|r", left, "q|👍🏽r"},
+        {"f|🇸🇪g", right, "f🇸🇪|g"},
+        {"e\u0301|d", left, "|e\u0301d"},
+        // The word deletes: the character before the caret goes whole even
+        // when it starts with a stop, and the stop after a word goes with
+        // its accent.
+        {"one two .\u0301|", altBackspace, "one |"},
+        {"|one.\u0301 two", ctrlDelete, "| two"},
+        {"one 👍🏽|", altBackspace, "|"},
+    };
+    for (const Case &c : cases) {
+        check(c);
+        EXPECT_TRUE(w->wpText->Text().isValidUtf16()) << c.before;
+    }
+}
+
 // Through the desktop's way in, where the menu bar's shortcuts see every
 // chord first: none of these belongs to a menu or to the field's own keys.
 TEST_F(TextKeys, ChordsReachTheHandlerPastTheMenuShortcuts)
@@ -366,6 +406,7 @@ TEST_F(TextKeys, KeyEditsFollowTheTypingUndoRules)
         {"say “|", kDouble, "say ”|"},
         {"one two|", {Qt::Key_Backspace, Qt::AltModifier, ""}, "one |"},
         {"a|bc", {Qt::Key_Backspace, Qt::ShiftModifier, ""}, "a|c"},
+        {"a👍🏽|b", {Qt::Key_Backspace, Qt::NoModifier, ""}, "a|b"},
         {"a|b", {Qt::Key_Tab, Qt::NoModifier, "\t"}, "a     |b"},
     };
     gTabWidth = QStringLiteral("     ");
