@@ -117,6 +117,25 @@ bool isTyping(const QKeyEvent *event)
     return !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
 }
 
+// Whether the key edits or moves the text at the selection alone, by a
+// character or a paragraph break.
+bool staysAtSelection(const QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return isTyping(event);
+    }
+}
+
 } // namespace
 
 bool FieldTextEdit::event(QEvent *event)
@@ -135,8 +154,12 @@ bool FieldTextEdit::event(QEvent *event)
 
 void FieldTextEdit::keyPressEvent(QKeyEvent *event)
 {
-    // Keys may reach anywhere in the text, and edit it.
-    m_field.fillRest();
+    // Keys may reach anywhere in the text, and edit it; one that types,
+    // deletes or steps a character at a selection that ends inside the
+    // pieces of the text in stays there, and the rest may follow it.
+    const int selEnd = m_field.q->SelStart() + m_field.q->SelLength();
+    if (!staysAtSelection(event) || selEnd >= m_field.filledLength())
+        m_field.fillRest();
     // A field that does not take Tab never types one, even where there
     // is no other control to move to.
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
@@ -503,7 +526,7 @@ void EditField::Private::replaceSelection(const QString &systemText, Source sour
     {
         Busy busyScope(*this);
         if (edit) {
-            fillRest();
+            fillThrough(start + removed);
             QTextCursor cursor = edit->textCursor();
             QTextCharFormat format;
             if (removed > 0)

@@ -153,16 +153,27 @@ void putPieceIn(EditField::Private &p, int upTo)
 {
     EditField::Private::Busy busyScope(p, true);
     QTextDocument *doc = p.document();
-    // No edit was made since the text was set, so the record of edits is
-    // empty: the pieces go in unrecorded and the snapshot stays the text.
+    // The document records no edit while pieces wait, so the pieces go in
+    // unrecorded and no snapshot loses its way back.
     const bool recording = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     p.filling = true;
+    // A caret at the end of the pieces in, where a key may have left it,
+    // stands before the rest: it stays there as the piece goes in.
+    const QTextCursor now = p.edit->textCursor();
+    const int anchor = p.toText(now.anchor());
+    const int position = p.toText(now.position());
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
     p.fillPiece(cursor, upTo);
     cursor.endEditBlock();
+    QTextCursor after = p.edit->textCursor();
+    if (p.toText(after.anchor()) != anchor || p.toText(after.position()) != position) {
+        after.setPosition(p.toDoc(anchor));
+        after.setPosition(p.toDoc(position), QTextCursor::KeepAnchor);
+        p.edit->setTextCursor(after);
+    }
     p.filling = false;
     doc->setUndoRedoEnabled(recording);
 }
@@ -268,6 +279,19 @@ void EditField::TakeSnapshot()
         d->snapshotText = d->text;
         d->snapshot = Private::Snapshot::Taken;
         return;
+    }
+    // While pieces of the text wait, the document's record would have to
+    // keep the edits apart from the pieces going in between them, so the
+    // snapshot is a copy: free while the text is still the one set, whose
+    // runs are kept; else the rest goes in first.
+    if (d->unfilled) {
+        if (d->shownRuns) {
+            d->snapshotText = *d->shownRuns;
+            d->snapshot = Private::Snapshot::Taken;
+            d->forgetEdits();
+            return;
+        }
+        d->fillRest();
     }
     QTextDocument *doc = d->document();
     d->forgetEdits();

@@ -210,6 +210,82 @@ TEST_F(LargeTextField, EditsWhileItGoesInActOnTheWholeText)
     EXPECT_TRUE(describe(field->StyledText()).startsWith(QStringLiteral("*the*| manuscript grows")));
 }
 
+// Keys typed before the rest is in go in where they were typed without
+// waiting for it, and the rest follows them: the field then holds what a
+// field given the whole text first holds after the same keys, its runs,
+// selection and snapshot with it.
+TEST_F(LargeTextField, KeysTypedWhileItGoesInLeaveWhatTheWholeTextWouldHold)
+{
+    const QString &text = largeText();
+    struct Key
+    {
+        int key;
+        QString text;
+    };
+    const Key x{Qt::Key_X, QStringLiteral("x")};
+    const Key emoji{Qt::Key_unknown, kEmoji};
+    const Key back{Qt::Key_Backspace, {}};
+    const Key del{Qt::Key_Delete, {}};
+    const Key left{Qt::Key_Left, {}};
+    const Key right{Qt::Key_Right, {}};
+    const Key ret{Qt::Key_Return, {}};
+    // From the end of the pieces in: a negative start counts back from it.
+    struct Case
+    {
+        const char *name;
+        int start;
+        int length;
+        std::vector<Key> keys;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"a letter typed", 1000, 0, {x}, false},
+        {"a pair typed", 1000, 0, {emoji, emoji}, false},
+        {"a paragraph break typed", 1000, 0, {ret, x}, false},
+        {"characters deleted either way", 1000, 0, {back, del, back, x}, false},
+        {"a selection typed over", 1000, 10, {x}, false},
+        {"a selection deleted", 1000, 10, {del}, false},
+        {"steps and a letter", 1000, 0, {left, left, x, right, x}, false},
+        {"a letter typed in the last paragraph in", -5, 0, {x, back, x}, false},
+        {"the last break in deleted, then a letter", -1, 0, {del, x}, true},
+        {"a step to the end of the pieces in", -1, 0, {right}, false},
+        {"a letter typed where the rest begins", 0, 0, {x}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reference = shownField();
+        reference->setStyledText(largeStyled());
+        drain(*reference);
+        giveLargeText(*field);
+        const int in = document(*field)->characterCount() - 1;
+        const int start = c.start > 0 ? c.start : in + c.start;
+        for (EditField *f : {field.get(), reference.get()}) {
+            f->setSelStart(start);
+            f->setSelLength(c.length);
+            f->TakeSnapshot();
+            f->widget()->setFocus();
+            for (const Key &key : c.keys) {
+                QKeyEvent event(QEvent::KeyPress, key.key, Qt::NoModifier, key.text);
+                QApplication::sendEvent(f->widget(), &event);
+            }
+        }
+        // Keys inside the pieces in took effect there, the rest still out.
+        EXPECT_EQ(document(*field)->characterCount() - 1 == field->TextLength(), c.waits);
+        EXPECT_EQ(field->TextLength(), reference->TextLength());
+        EXPECT_EQ(field->SelStart(), reference->SelStart());
+        drain(*field);
+        EXPECT_EQ(field->SelStart(), reference->SelStart());
+        EXPECT_EQ(field->SelLength(), reference->SelLength());
+        EXPECT_TRUE(field->Text() == reference->Text());
+        EXPECT_TRUE(shown(*field) == reference->Text());
+        EXPECT_EQ(describe(field->StyledText()), describe(reference->StyledText()));
+        EXPECT_TRUE(field->SnapshotText() == text);
+        field->RestoreSnapshot();
+        drain(*field);
+        expectText(text);
+    }
+}
+
 // A snapshot taken before the rest is in holds the whole text, and a new
 // text given meanwhile ends the old one's pieces.
 TEST_F(LargeTextField, ASnapshotOrANewTextWhileItGoesInKeepsToTheWholeText)
