@@ -211,10 +211,24 @@ void FieldTextEdit::keyPressEvent(QKeyEvent *event)
     m_field.splitLongBlocksEdited();
 }
 
+// A press may drag the selected text away, or extend it; a plain one that
+// places the caret inside the pieces of the text in stays there, and the
+// rest may follow it.
+void FieldTextEdit::fillRestUnlessPlacing(QMouseEvent *event)
+{
+    if (!m_field.unfilled)
+        return;
+    const bool placing =
+        event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+        !textCursor().hasSelection() &&
+        cursorForPosition(event->position().toPoint()).position() < document()->characterCount() - 1;
+    if (!placing)
+        m_field.fillRest();
+}
+
 void FieldTextEdit::mousePressEvent(QMouseEvent *event)
 {
-    // A press may drag the selected text away, or extend it.
-    m_field.fillRest();
+    fillRestUnlessPlacing(event);
     m_field.mouseHeld = true;
     m_field.pressInSelection = false;
     if (event->button() == Qt::LeftButton && textCursor().hasSelection()) {
@@ -229,7 +243,7 @@ void FieldTextEdit::mousePressEvent(QMouseEvent *event)
 // was: whoever watches the presses hears of both.
 void FieldTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    m_field.fillRest();
+    fillRestUnlessPlacing(event);
     m_field.mouseHeld = true;
     m_field.pressInSelection = false;
     if (!takenByMouseDown(event))

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QWidget>
@@ -237,6 +238,8 @@ TEST_F(LargeTextField, KeysTypedWhileItGoesInLeaveWhatTheWholeTextWouldHold)
         int length;
         std::vector<Key> keys;
         bool waits;
+        // Presses of the pointer near the top left before the keys.
+        int clicks = 0;
     };
     const Case cases[] = {
         {"a letter typed", 1000, 0, {x}, false},
@@ -250,6 +253,9 @@ TEST_F(LargeTextField, KeysTypedWhileItGoesInLeaveWhatTheWholeTextWouldHold)
         {"the last break in deleted, then a letter", -1, 0, {del, x}, true},
         {"a step to the end of the pieces in", -1, 0, {right}, false},
         {"a letter typed where the rest begins", 0, 0, {x}, true},
+        {"a click, then a letter", 1000, 0, {x}, false, 1},
+        {"a word chosen by a double click, then typed over", 1000, 0, {x}, false, 2},
+        {"a click from a selection", 1000, 10, {x}, true, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +270,17 @@ TEST_F(LargeTextField, KeysTypedWhileItGoesInLeaveWhatTheWholeTextWouldHold)
             f->setSelLength(c.length);
             f->TakeSnapshot();
             f->widget()->setFocus();
+            QWidget *viewport = qobject_cast<QPlainTextEdit *>(f->widget())->viewport();
+            const QPointF at(60, 20);
+            for (int click = 0; click < c.clicks; ++click) {
+                const auto type = click == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick;
+                QMouseEvent down(type, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(viewport, &down);
+                QMouseEvent up(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &up);
+            }
             for (const Key &key : c.keys) {
                 QKeyEvent event(QEvent::KeyPress, key.key, Qt::NoModifier, key.text);
                 QApplication::sendEvent(f->widget(), &event);
