@@ -48,6 +48,14 @@ protected:
         home.reset();
     }
 
+    // Opens the file; the one window open then, or null.
+    docWindow *open(const QString &path)
+    {
+        app->openFile(FolderItem(path));
+        const auto windows = QuovelleApp::returnDocWindows();
+        return windows.size() == 1 ? qobject_cast<docWindow *>(windows.first()) : nullptr;
+    }
+
     std::unique_ptr<TempHome> home;
     QTemporaryDir dir;
     std::unique_ptr<QuovelleApp> app;
@@ -111,18 +119,14 @@ TEST_F(OpenLongRunTest, AKeyTypedAtOnceInABookIsSavedWithEveryCharacter)
         file.write(database);
     }
     // The book as a window holds it, read once it is all in.
-    app->openFile(FolderItem(plainPath));
-    ASSERT_EQ(QuovelleApp::returnDocWindows().size(), 1);
-    auto *plain = qobject_cast<docWindow *>(QuovelleApp::returnDocWindows().first());
+    docWindow *plain = open(plainPath);
     ASSERT_NE(plain, nullptr);
     const QString opened = plain->wpText->Text();
     ASSERT_GE(opened.size(), book.size());
     plain->closeWithoutAsking();
     QApplication::processEvents();
 
-    app->openFile(FolderItem(typedPath));
-    ASSERT_EQ(QuovelleApp::returnDocWindows().size(), 1);
-    auto *w = qobject_cast<docWindow *>(QuovelleApp::returnDocWindows().first());
+    docWindow *w = open(typedPath);
     ASSERT_NE(w, nullptr);
     EditField &area = *w->wpText;
     const QTextDocument *shown = qobject_cast<QPlainTextEdit *>(area.widget())->document();
@@ -138,9 +142,7 @@ TEST_F(OpenLongRunTest, AKeyTypedAtOnceInABookIsSavedWithEveryCharacter)
     w->closeWithoutAsking();
     QApplication::processEvents();
 
-    app->openFile(FolderItem(saved));
-    ASSERT_EQ(QuovelleApp::returnDocWindows().size(), 1);
-    auto *reopened = qobject_cast<docWindow *>(QuovelleApp::returnDocWindows().first());
+    docWindow *reopened = open(saved);
     ASSERT_NE(reopened, nullptr);
     const QString expected = opened.left(kAt) + QLatin1Char('a') + opened.mid(kAt);
     EXPECT_TRUE(reopened->wpText->Text() == expected);
