@@ -297,6 +297,9 @@ struct EditField::Private
     bool filling = false;
     QTimer *fillTimer = nullptr;
     int unfilledLength() const { return unfilled ? unfilled->Length() - filledTo : 0; }
+    // While set, StyledText reads the pieces in and the rest that waits as
+    // they will read once the rest is in, and puts none of it in.
+    bool readingWithRest = false;
     // The characters of the text the document holds.
     int filledLength() const;
     // Puts the text in from filledTo through the paragraph that reaches upTo.

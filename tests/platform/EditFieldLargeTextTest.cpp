@@ -290,16 +290,29 @@ TEST_F(LargeTextField, KeysTypedWhileItGoesInLeaveWhatTheWholeTextWouldHold)
         EXPECT_EQ(document(*field)->characterCount() - 1 == field->TextLength(), c.waits);
         EXPECT_EQ(field->TextLength(), reference->TextLength());
         EXPECT_EQ(field->SelStart(), reference->SelStart());
+        EXPECT_TRUE(field->SnapshotText() == text);
+        // A second snapshot while the rest still waits, as a burst of
+        // typing takes one a second, and a key after it, which waits only
+        // where the rest begins.
+        const bool atRest = field->SelStart() == document(*field)->characterCount() - 1;
+        for (EditField *f : {field.get(), reference.get()}) {
+            f->TakeSnapshot();
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+            QApplication::sendEvent(f->widget(), &event);
+        }
+        EXPECT_EQ(document(*field)->characterCount() - 1 == field->TextLength(), c.waits || atRest);
         drain(*field);
         EXPECT_EQ(field->SelStart(), reference->SelStart());
         EXPECT_EQ(field->SelLength(), reference->SelLength());
         EXPECT_TRUE(field->Text() == reference->Text());
         EXPECT_TRUE(shown(*field) == reference->Text());
         EXPECT_EQ(describe(field->StyledText()), describe(reference->StyledText()));
-        EXPECT_TRUE(field->SnapshotText() == text);
+        EXPECT_EQ(describe(field->SnapshotStyledText()), describe(reference->SnapshotStyledText()));
         field->RestoreSnapshot();
+        reference->RestoreSnapshot();
         drain(*field);
-        expectText(text);
+        EXPECT_TRUE(field->Text() == reference->Text());
+        EXPECT_EQ(describe(field->StyledText()), describe(reference->StyledText()));
     }
 }
 
