@@ -77,8 +77,8 @@ void BM_ShowSectionOf50MB(benchmark::State &state)
 }
 BENCHMARK(BM_ShowSectionOf50MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The same, and a key typed at once: the whole section is in the text area
-// before the key reaches it, however soon the key comes.
+// The same, and a key typed at once: it goes in where it was typed while
+// the rest of the section still goes into the text area behind it.
 void BM_ShowSectionOf50MBAndType(benchmark::State &state)
 {
     showLargeSection(state, typeKey);

@@ -100,8 +100,12 @@ QFont drawingFont(const QString &storedName, int size)
 
 int EditField::Private::length() const
 {
-    return edit ? document()->characterCount() - 1 - int(displayBreaks.size()) + unfilledLength()
-                : text.Length();
+    return edit ? filledLength() + unfilledLength() : text.Length();
+}
+
+int EditField::Private::filledLength() const
+{
+    return document()->characterCount() - 1 - int(displayBreaks.size());
 }
 
 QTextDocument *EditField::Private::document() const

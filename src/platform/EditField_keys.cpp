@@ -118,6 +118,25 @@ bool isTyping(const QKeyEvent *event)
     return !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
 }
 
+// Whether the key edits or moves the text at the selection alone, by a
+// character or a paragraph break.
+bool staysAtSelection(const QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return isTyping(event);
+    }
+}
+
 } // namespace
 
 bool FieldTextEdit::event(QEvent *event)
@@ -136,8 +155,12 @@ bool FieldTextEdit::event(QEvent *event)
 
 void FieldTextEdit::keyPressEvent(QKeyEvent *event)
 {
-    // Keys may reach anywhere in the text, and edit it.
-    m_field.fillRest();
+    // Keys may reach anywhere in the text, and edit it; one that types,
+    // deletes or steps a character at a selection that ends inside the
+    // pieces of the text in stays there, and the rest may follow it.
+    const int selEnd = m_field.q->SelStart() + m_field.q->SelLength();
+    if (!staysAtSelection(event) || selEnd >= m_field.filledLength())
+        m_field.fillRest();
     // A field that does not take Tab never types one, even where there
     // is no other control to move to.
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
@@ -189,10 +212,24 @@ void FieldTextEdit::keyPressEvent(QKeyEvent *event)
     m_field.splitLongBlocksEdited();
 }
 
+// A press may drag the selected text away, or extend it; a plain one that
+// places the caret inside the pieces of the text in stays there, and the
+// rest may follow it.
+void FieldTextEdit::fillRestUnlessPlacing(QMouseEvent *event)
+{
+    if (!m_field.unfilled)
+        return;
+    const bool placing =
+        event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+        !textCursor().hasSelection() &&
+        cursorForPosition(event->position().toPoint()).position() < document()->characterCount() - 1;
+    if (!placing)
+        m_field.fillRest();
+}
+
 void FieldTextEdit::mousePressEvent(QMouseEvent *event)
 {
-    // A press may drag the selected text away, or extend it.
-    m_field.fillRest();
+    fillRestUnlessPlacing(event);
     m_field.mouseHeld = true;
     m_field.pressInSelection = false;
     if (event->button() == Qt::LeftButton && textCursor().hasSelection()) {
@@ -207,7 +244,7 @@ void FieldTextEdit::mousePressEvent(QMouseEvent *event)
 // was: whoever watches the presses hears of both.
 void FieldTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    m_field.fillRest();
+    fillRestUnlessPlacing(event);
     m_field.mouseHeld = true;
     m_field.pressInSelection = false;
     if (!takenByMouseDown(event))
@@ -504,7 +541,7 @@ void EditField::Private::replaceSelection(const QString &systemText, Source sour
     {
         Busy busyScope(*this);
         if (edit) {
-            fillRest();
+            fillThrough(start + removed);
             QTextCursor cursor = edit->textCursor();
             QTextCharFormat format;
             if (removed > 0)

@@ -284,21 +284,31 @@ struct EditField::Private
     // A text too long to go into the shown home's document at once goes in
     // a piece at a time: the first piece with the text, so that it shows at
     // once, the rest from the event loop. The field answers as if it held the
-    // whole text meanwhile; whatever edits the text, or needs a position past
-    // the pieces in, puts the rest in first. No edit is made while pieces
-    // wait, so none is recorded between them.
+    // whole text meanwhile; a key or an edit of the pieces in goes in there
+    // at once, and the pieces after it follow it; whatever reads the whole
+    // text, or needs a position past the pieces in, puts the rest in first.
+    // The document records no edit while pieces wait (a snapshot taken
+    // meanwhile is a copy, see TakeSnapshot), so none is recorded between
+    // them and none is lost when one goes in.
     std::optional<::StyledText> unfilled;
+    // Where in unfilled the pieces in end: the rest follows the document's
+    // end, however the pieces in were edited since.
     int filledTo = 0;
     bool filling = false;
     QTimer *fillTimer = nullptr;
     int unfilledLength() const { return unfilled ? unfilled->Length() - filledTo : 0; }
+    // While set, StyledText reads the pieces in and the rest that waits as
+    // they will read once the rest is in, and puts none of it in.
+    bool readingWithRest = false;
+    // The characters of the text the document holds.
+    int filledLength() const;
     // Puts the text in from filledTo through the paragraph that reaches upTo.
     void fillPiece(QTextCursor &cursor, int upTo);
     void fillNextPiece();
     void fillRest();
     void fillThrough(int textPos)
     {
-        if (unfilled && textPos >= filledTo)
+        if (unfilled && textPos >= filledLength())
             fillRest();
     }
 
@@ -423,6 +433,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool takenByMouseDown(QMouseEvent *event);
+    void fillRestUnlessPlacing(QMouseEvent *event);
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;

@@ -1,6 +1,7 @@
 #include "platform/EditField_p.h"
 
 #include <QDataStream>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -153,16 +154,27 @@ void putPieceIn(EditField::Private &p, int upTo)
 {
     EditField::Private::Busy busyScope(p, true);
     QTextDocument *doc = p.document();
-    // No edit was made since the text was set, so the record of edits is
-    // empty: the pieces go in unrecorded and the snapshot stays the text.
+    // The document records no edit while pieces wait, so the pieces go in
+    // unrecorded and no snapshot loses its way back.
     const bool recording = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     p.filling = true;
+    // A caret at the end of the pieces in, where a key may have left it,
+    // stands before the rest: it stays there as the piece goes in.
+    const QTextCursor now = p.edit->textCursor();
+    const int anchor = p.toText(now.anchor());
+    const int position = p.toText(now.position());
     QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
     p.fillPiece(cursor, upTo);
     cursor.endEditBlock();
+    QTextCursor after = p.edit->textCursor();
+    if (p.toText(after.anchor()) != anchor || p.toText(after.position()) != position) {
+        after.setPosition(p.toDoc(anchor));
+        after.setPosition(p.toDoc(position), QTextCursor::KeepAnchor);
+        p.edit->setTextCursor(after);
+    }
     p.filling = false;
     doc->setUndoRedoEnabled(recording);
 }
@@ -267,6 +279,21 @@ void EditField::TakeSnapshot()
     if (!d->edit) {
         d->snapshotText = d->text;
         d->snapshot = Private::Snapshot::Taken;
+        return;
+    }
+    // While pieces of the text wait, the document's record would have to
+    // keep the edits apart from the pieces going in between them, so the
+    // snapshot is a copy: free while the text is still the one set, whose
+    // runs are kept; else the pieces in are read, and the rest as it waits.
+    if (d->unfilled) {
+        if (d->shownRuns) {
+            d->snapshotText = *d->shownRuns;
+        } else {
+            const QScopedValueRollback<bool> reading(d->readingWithRest, true);
+            d->snapshotText = StyledText();
+        }
+        d->snapshot = Private::Snapshot::Taken;
+        d->forgetEdits();
         return;
     }
     QTextDocument *doc = d->document();
@@ -413,6 +440,7 @@ bool compactRuns(const ::StyledText &styled)
 {
     if (d->edit && d->shownRuns)
         return *d->shownRuns;
+    const bool withRest = d->edit && d->readingWithRest && d->unfilled;
     if (!d->edit && compactRuns(d->text))
         return d->text;
     ::StyledText result;
@@ -438,7 +466,8 @@ bool compactRuns(const ::StyledText &styled)
         if (!have)
             add(QString(), d->text.styleAt(0));
     } else {
-        d->fillRest();
+        if (!withRest)
+            d->fillRest();
         QTextDocument *doc = d->document();
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -452,11 +481,23 @@ bool compactRuns(const ::StyledText &styled)
             if (block.next().isValid() && !block.next().charFormat().hasProperty(kDisplayBreakMark))
                 add(QString(kCR), d->styleOf(block.next().charFormat()));
         }
+        // The rest goes in run by run, each in its run's format, which its
+        // paragraph breaks take too.
+        if (withRest) {
+            const ::StyledText &rest = *d->unfilled;
+            for (int i = rest.RunIndexAt(d->filledTo); i >= 0 && i < rest.StyleRunCount(); ++i) {
+                const Range range = rest.StyleRunRange(i);
+                const int start = std::max(range.StartPos, d->filledTo);
+                if (range.EndPos() > start)
+                    add(rest.Text().mid(start, range.EndPos() - start),
+                        d->styleOf(d->formatOf(rest.styleAt(range.StartPos))));
+            }
+        }
         if (!have)
             add(QString(), d->styleOf(doc->begin().charFormat()));
     }
     result.AppendStyleRun(current.withText(pending));
-    if (d->edit)
+    if (d->edit && !withRest)
         d->shownRuns = result;
     return result;
 }

@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <memory>
@@ -44,6 +46,14 @@ protected:
         resetGlobalsModule();
         ModalAnswers::clear();
         home.reset();
+    }
+
+    // Opens the file; the one window open then, or null.
+    docWindow *open(const QString &path)
+    {
+        app->openFile(FolderItem(path));
+        const auto windows = QuovelleApp::returnDocWindows();
+        return windows.size() == 1 ? qobject_cast<docWindow *>(windows.first()) : nullptr;
     }
 
     std::unique_ptr<TempHome> home;
@@ -89,6 +99,53 @@ TEST_F(OpenLongRunTest, ADatabaseOfOneRunOpensShownAndTakesAKey)
         w->closeWithoutAsking();
         QApplication::processEvents();
     }
+}
+
+// A book of prose opened, a key typed at once while the rest of it still
+// goes into the text area, and the document saved right after: the saved
+// file holds every character of the book, the key where it was typed.
+TEST_F(OpenLongRunTest, AKeyTypedAtOnceInABookIsSavedWithEveryCharacter)
+{
+    QString book;
+    for (int n = 0; book.size() < 6000000; ++n)
+        book += QStringLiteral("Chapter %1 ends where the manuscript grows word by word.\r").arg(n);
+    const QByteArray database = palmDocDatabase(book, QStringLiteral("Book"), 0);
+    ASSERT_FALSE(database.isEmpty());
+    const QString typedPath = dir.filePath(QStringLiteral("Book.pdb"));
+    const QString plainPath = dir.filePath(QStringLiteral("Same book.pdb"));
+    for (const QString &path : {typedPath, plainPath}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(database);
+    }
+    // The book as a window holds it, read once it is all in.
+    docWindow *plain = open(plainPath);
+    ASSERT_NE(plain, nullptr);
+    const QString opened = plain->wpText->Text();
+    ASSERT_GE(opened.size(), book.size());
+    plain->closeWithoutAsking();
+    QApplication::processEvents();
+
+    docWindow *w = open(typedPath);
+    ASSERT_NE(w, nullptr);
+    EditField &area = *w->wpText;
+    const QTextDocument *shown = qobject_cast<QPlainTextEdit *>(area.widget())->document();
+    constexpr int kAt = 1234;
+    area.setSelStart(kAt);
+    area.widget()->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(area.widget(), &press);
+    // The key went in before the rest of the book.
+    EXPECT_LT(shown->characterCount() - 1, area.TextLength());
+    const QString saved = dir.filePath(QStringLiteral("Book.qvx"));
+    w->saveTheFile(FolderItem(saved));
+    w->closeWithoutAsking();
+    QApplication::processEvents();
+
+    docWindow *reopened = open(saved);
+    ASSERT_NE(reopened, nullptr);
+    const QString expected = opened.left(kAt) + QLatin1Char('a') + opened.mid(kAt);
+    EXPECT_TRUE(reopened->wpText->Text() == expected);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QWidget>
@@ -208,6 +209,111 @@ TEST_F(LargeTextField, EditsWhileItGoesInActOnTheWholeText)
     }
     EXPECT_TRUE(field->SelBold());
     EXPECT_TRUE(describe(field->StyledText()).startsWith(QStringLiteral("*the*| manuscript grows")));
+}
+
+// Keys typed before the rest is in go in where they were typed without
+// waiting for it, and the rest follows them: the field then holds what a
+// field given the whole text first holds after the same keys, its runs,
+// selection and snapshot with it.
+TEST_F(LargeTextField, KeysTypedWhileItGoesInLeaveWhatTheWholeTextWouldHold)
+{
+    const QString &text = largeText();
+    struct Key
+    {
+        int key;
+        QString text;
+    };
+    const Key x{Qt::Key_X, QStringLiteral("x")};
+    const Key emoji{Qt::Key_unknown, kEmoji};
+    const Key back{Qt::Key_Backspace, {}};
+    const Key del{Qt::Key_Delete, {}};
+    const Key left{Qt::Key_Left, {}};
+    const Key right{Qt::Key_Right, {}};
+    const Key ret{Qt::Key_Return, {}};
+    // From the end of the pieces in: a negative start counts back from it.
+    struct Case
+    {
+        const char *name;
+        int start;
+        int length;
+        std::vector<Key> keys;
+        bool waits;
+        // Presses of the pointer near the top left before the keys.
+        int clicks = 0;
+    };
+    const Case cases[] = {
+        {"a letter typed", 1000, 0, {x}, false},
+        {"a pair typed", 1000, 0, {emoji, emoji}, false},
+        {"a paragraph break typed", 1000, 0, {ret, x}, false},
+        {"characters deleted either way", 1000, 0, {back, del, back, x}, false},
+        {"a selection typed over", 1000, 10, {x}, false},
+        {"a selection deleted", 1000, 10, {del}, false},
+        {"steps and a letter", 1000, 0, {left, left, x, right, x}, false},
+        {"a letter typed in the last paragraph in", -5, 0, {x, back, x}, false},
+        {"the last break in deleted, then a letter", -1, 0, {del, x}, true},
+        {"a step to the end of the pieces in", -1, 0, {right}, false},
+        {"a letter typed where the rest begins", 0, 0, {x}, true},
+        {"a click, then a letter", 1000, 0, {x}, false, 1},
+        {"a word chosen by a double click, then typed over", 1000, 0, {x}, false, 2},
+        {"a click from a selection", 1000, 10, {x}, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reference = shownField();
+        reference->setStyledText(largeStyled());
+        drain(*reference);
+        giveLargeText(*field);
+        const int in = document(*field)->characterCount() - 1;
+        const int start = c.start > 0 ? c.start : in + c.start;
+        for (EditField *f : {field.get(), reference.get()}) {
+            f->setSelStart(start);
+            f->setSelLength(c.length);
+            f->TakeSnapshot();
+            f->widget()->setFocus();
+            QWidget *viewport = qobject_cast<QPlainTextEdit *>(f->widget())->viewport();
+            const QPointF at(60, 20);
+            for (int click = 0; click < c.clicks; ++click) {
+                const auto type = click == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick;
+                QMouseEvent down(type, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(viewport, &down);
+                QMouseEvent up(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &up);
+            }
+            for (const Key &key : c.keys) {
+                QKeyEvent event(QEvent::KeyPress, key.key, Qt::NoModifier, key.text);
+                QApplication::sendEvent(f->widget(), &event);
+            }
+        }
+        // Keys inside the pieces in took effect there, the rest still out.
+        EXPECT_EQ(document(*field)->characterCount() - 1 == field->TextLength(), c.waits);
+        EXPECT_EQ(field->TextLength(), reference->TextLength());
+        EXPECT_EQ(field->SelStart(), reference->SelStart());
+        EXPECT_TRUE(field->SnapshotText() == text);
+        // A second snapshot while the rest still waits, as a burst of
+        // typing takes one a second, and a key after it, which waits only
+        // where the rest begins.
+        const bool atRest = field->SelStart() == document(*field)->characterCount() - 1;
+        for (EditField *f : {field.get(), reference.get()}) {
+            f->TakeSnapshot();
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+            QApplication::sendEvent(f->widget(), &event);
+        }
+        EXPECT_EQ(document(*field)->characterCount() - 1 == field->TextLength(), c.waits || atRest);
+        drain(*field);
+        EXPECT_EQ(field->SelStart(), reference->SelStart());
+        EXPECT_EQ(field->SelLength(), reference->SelLength());
+        EXPECT_TRUE(field->Text() == reference->Text());
+        EXPECT_TRUE(shown(*field) == reference->Text());
+        EXPECT_EQ(describe(field->StyledText()), describe(reference->StyledText()));
+        EXPECT_EQ(describe(field->SnapshotStyledText()), describe(reference->SnapshotStyledText()));
+        field->RestoreSnapshot();
+        reference->RestoreSnapshot();
+        drain(*field);
+        EXPECT_TRUE(field->Text() == reference->Text());
+        EXPECT_EQ(describe(field->StyledText()), describe(reference->StyledText()));
+    }
 }
 
 // A snapshot taken before the rest is in holds the whole text, and a new
